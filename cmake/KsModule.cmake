@@ -1,0 +1,118 @@
+# Helpers that turn a folder set into one of the system's modules.
+#
+# Every module (shared library, program or test program) gets:
+#   - the per-module static-initialiser table (library ksmodule, hidden symbols, one copy per module);
+#   - its compiled resources (from <module>/resources/resources.list when present);
+#   - a generated entry object, linked last, whose constructor registers the module with the
+#     module list and runs the module's initialisers after every other static constructor of it.
+
+set(KS_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/source)
+set(KS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The per-module part: each module links its own hidden copy.
+add_library(ksmodule STATIC ${KS_SOURCE_ROOT}/module/module_entry.cpp)
+target_include_directories(ksmodule PRIVATE ${KS_SOURCE_ROOT})
+set_target_properties(ksmodule PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+# Collect the non-test C++ sources of the given folders (not recursive).
+function(ks_collect_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "_test\\.cpp$")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(ks_collect_tests out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Compile a resource list into a C++ table; sets <out> to the generated source.
+function(ks_compile_resources module list_file out)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${module}_resources.cpp)
+  set(depends ${list_file} ${KS_CMAKE_DIR}/ResourceCompile.cmake)
+  if(EXISTS ${list_file})
+    get_filename_component(list_dir ${list_file} DIRECTORY)
+    file(STRINGS ${list_file} lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$" OR line MATCHES "^[ \t]*string[ \t]")
+        continue()
+      endif()
+      separate_arguments(fields UNIX_COMMAND "${line}")
+      list(GET fields 3 file)
+      list(APPEND depends ${list_dir}/${file})
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  endif()
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DLIST=${list_file} -DOUT=${generated}
+            -P ${KS_CMAKE_DIR}/ResourceCompile.cmake
+    DEPENDS ${depends}
+    COMMENT "Compiling resources of ${module}"
+    VERBATIM)
+  set(${out} ${generated} PARENT_SCOPE)
+endfunction()
+
+# Give a target the module machinery: resources, the initialiser table and the entry object.
+function(ks_make_module target module_name resource_list)
+  ks_compile_resources(${module_name} "${resource_list}" resources_cpp)
+  set(entry ${CMAKE_CURRENT_BINARY_DIR}/${module_name}_module_entry.cpp)
+  set(KS_MODULE_NAME ${module_name})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set(KS_MODULE_IS_PROGRAM true)
+  else()
+    set(KS_MODULE_IS_PROGRAM false)
+  endif()
+  configure_file(${KS_CMAKE_DIR}/module_entry.cpp.in ${entry} @ONLY)
+  # The entry object must be the last object on the link line: GNU ld keeps the
+  # constructors of the objects in link order, so its constructor runs after all others.
+  target_sources(${target} PRIVATE ${resources_cpp} ${entry})
+  set_source_files_properties(${entry} ${resources_cpp} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_link_libraries(${target} PRIVATE ksmodule)
+  if(NOT target STREQUAL "ksbase")
+    # The module part calls into ksbase, so ksbase follows it on the link line.
+    target_link_libraries(${target} PRIVATE ksbase)
+  endif()
+endfunction()
+
+# ks_add_library(<name> DIRS <folders> [SOURCES <files>] [LINKS <targets>] [RESOURCES <list>])
+function(ks_add_library name)
+  cmake_parse_arguments(ARG "" "RESOURCES" "DIRS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  ks_collect_sources(sources ${ARG_DIRS})
+  add_library(${name} SHARED ${sources} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/source ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  ks_make_module(${name} ${name} "${ARG_RESOURCES}")
+endfunction()
+
+# ks_add_plugin(<name> SOURCES <files> [LINKS <targets>] [RESOURCES <list>]): a module loaded by name.
+function(ks_add_plugin name)
+  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "lib")
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  ks_make_module(${name} ${name} "${ARG_RESOURCES}")
+endfunction()
+
+# ks_add_tests(<name> DIRS <folders> [SOURCES <files>] LINKS <targets> [RESOURCES <list>])
+# One test program per library keeps link time low; tests sit beside the code as *_test.cpp.
+function(ks_add_tests name)
+  cmake_parse_arguments(ARG "" "RESOURCES" "DIRS;SOURCES;LINKS" ${ARGN})
+  ks_collect_tests(tests ${ARG_DIRS})
+  add_executable(${name} ${tests} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  ks_make_module(${name} ${name} "${ARG_RESOURCES}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()

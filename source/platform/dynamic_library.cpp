@@ -1,0 +1,34 @@
+#include "platform/dynamic_library.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+
+void* OpenLibrary(const std::string& path, std::string& error) {
+  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = ::dlerror();
+    error = why ? why : "unknown error";
+  }
+  return library;
+}
+
+void CloseLibrary(void* library) {
+  if (library) ::dlclose(library);
+}
+
+void* LibrarySymbol(void* library, const char* name) { return ::dlsym(library, name); }
+
+const void* ModuleBaseOf(const void* address) {
+  Dl_info info;
+  if (::dladdr(address, &info) == 0) return nullptr;
+  return info.dli_fbase;
+}
+
+std::string ModulePathOf(const void* address) {
+  Dl_info info;
+  if (::dladdr(address, &info) == 0 || !info.dli_fname) return std::string();
+  return info.dli_fname;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Condition checks and the fatal-error path.
+//
+// Every pre-condition, post-condition and assertion is a call of `CheckCondition` with the
+// condition's text, the source path (without extension, with backslashes, as the system names
+// its sources in reports), the line, the kind and whether it is fatal. A failed check is logged;
+// a fatal one goes on to `ICritical::Fatal`, which reports "Program Exception" and throws
+// `Xfatal`, so the code after a failed fatal check never runs.
+//
+// Fatal checks guard invariants inside the program; malformed outside bytes raise `Xmsg`.
+//
+// Each source file that checks declares its report path once:
+//     static const char kSourcePath[] = "source\\collect\\keys";
+// and writes KS_REQUIRE(cond), KS_ENSURE(cond) or KS_ASSERT(cond).
+#pragma once
+
+#include "standard/lstring.h"
+
+enum ConditionKind : int { kPreCondition = 0, kPostCondition = 1, kAssertion = 2 };
+
+// The report of a failed check (called only when the check failed). Kinds above 2 count as 0.
+void __Condition(const char* sourcePath, int line, const char* conditionText, int kind, bool fatal);
+
+inline void CheckCondition(bool failed, const char* sourcePath, int line, const char* conditionText,
+                           int kind, bool fatal) {
+  if (failed) __Condition(sourcePath, line, conditionText, kind, fatal);
+}
+
+// The text a failed check is reported with: kind, path, line and condition.
+LString ConditionText(const char* sourcePath, int line, const char* conditionText, int kind);
+
+// The fatal-error path: logs the text, shows the report (through the installed reporter; by
+// default the report goes to the log only) and throws `Xfatal` carrying the same text.
+class ICritical {
+ public:
+  using Reporter = void (*)(const LString& title, const LString& text);
+
+  [[noreturn]] static void Fatal(const LString& text, const LString& title = "Program Exception");
+
+  // Replaces the reporter that shows fatal reports (the display installs a message box);
+  // null restores the default. Returns the previous one.
+  static Reporter SetReporter(Reporter reporter);
+};
+
+#define KS_CHECK_AT(path, cond, kind) ::CheckCondition(!(cond), path, __LINE__, #cond, kind, true)
+#define KS_REQUIRE(cond) KS_CHECK_AT(kSourcePath, cond, ::kPreCondition)
+#define KS_ENSURE(cond) KS_CHECK_AT(kSourcePath, cond, ::kPostCondition)
+#define KS_ASSERT(cond) KS_CHECK_AT(kSourcePath, cond, ::kAssertion)
