@@ -113,13 +113,20 @@ long double AtoF(const LString& text) {
   if (EqualsIgnoringCase(s + first, s + last, "true")) return 1;
   if (EqualsIgnoringCase(s + first, s + last, "false")) return 0;
 
-  std::string kept;
-  kept.reserve(last - first);
+  // The kept characters, never more than the text has (plus the terminating zero).
+  char small[64];
+  std::string large;
+  char* kept = small;
+  if (last - first >= sizeof small) {
+    large.resize(last - first + 1);
+    kept = large.data();
+  }
+  size_t count = 0;
   bool sawDigit = false;
   for (unsigned int i = first; i < last; ++i) {
     char c = s[i];
     if (IsDigit(c) || c == '.' || c == '(' || c == '-') {
-      kept += c;
+      kept[count++] = c;
       sawDigit = sawDigit || IsDigit(c);
       continue;
     }
@@ -129,15 +136,15 @@ long double AtoF(const LString& text) {
       unsigned int digit = i + 1;
       if (digit < last && (s[digit] == '+' || s[digit] == '-')) ++digit;
       if (digit < last && IsDigit(s[digit])) {
-        kept += 'e';
-        if (digit == i + 2) kept += s[i + 1];
+        kept[count++] = 'e';
+        if (digit == i + 2) kept[count++] = s[i + 1];
         i = digit - 1;
       }
     }
   }
-  bool negative = !kept.empty() && (kept[0] == '-' || kept[0] == '(');
-  const char* rest = kept.c_str() + (negative ? 1 : 0);
-  long double value = ReadDouble(rest, nullptr);
+  kept[count] = 0;
+  bool negative = count > 0 && (kept[0] == '-' || kept[0] == '(');
+  long double value = ReadDouble(kept + (negative ? 1 : 0), nullptr);
   return negative ? -value : value;
 }
 
