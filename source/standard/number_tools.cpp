@@ -1,5 +1,6 @@
 #include "standard/number_tools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -239,8 +240,9 @@ double RoundToSigFig(const double& x, const std::int32_t& sigfig) {
   if (!std::isfinite(x)) return x;
   double magnitude = std::fabs(x);
   if (magnitude <= kTiny) return 0;
-  auto places = static_cast<std::int32_t>(sigfig - 1 - std::floor(std::log10(magnitude)));
-  double rounded = RoundToDP(magnitude, places);
+  // Beyond +-400 places a double has nothing left to round (and the count stays in range).
+  double places = std::clamp(sigfig - 1 - std::floor(std::log10(magnitude)), -400.0, 400.0);
+  double rounded = RoundToDP(magnitude, static_cast<std::int32_t>(places));
   return x < 0 ? -rounded : rounded;
 }
 

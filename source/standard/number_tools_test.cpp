@@ -207,6 +207,8 @@ TEST(NumberTools, RoundToSigFigKeepsTheSign) {
   EXPECT_EQ(RoundToSigFig(123456, 3), 123000);
   EXPECT_EQ(RoundToSigFig(-0.0012345, 2), -0.0012);
   EXPECT_EQ(RoundToSigFig(9.96, 2), 10);
+  EXPECT_EQ(RoundToSigFig(1.25, INT32_MAX), 1.25);
+  EXPECT_EQ(RoundToSigFig(1e300, 1), 1e300);
   EXPECT_EQ(RoundToSigFig(1.0842021724855041e-19, 3), 0);
   EXPECT_EQ(RoundToSigFig(-1e-25, 3), 0);
   EXPECT_TRUE(std::isnan(RoundToSigFig(std::nan(""), 3)));
