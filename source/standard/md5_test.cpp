@@ -78,7 +78,7 @@ TEST(MD5Hash, LengthsAroundBlockBoundaries) {
 }
 
 TEST(MD5Hash, MillionAsThroughTheRequestor) {
-  // RFC 1321's extended case: one million times "a". Pieces of odd sizes cross the slices.
+  // One million times "a" (digest from Python's hashlib). Pieces of odd sizes cross the slices.
   std::vector<LString> pieces;
   unsigned int total = 0;
   for (unsigned int size = 1; total < 1000000; size = size * 3 % 10007 + 1) {
