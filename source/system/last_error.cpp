@@ -1,0 +1,28 @@
+#include "system/last_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/os.h"
+
+LString LastErrorString() {
+  DWORD number = static_cast<DWORD>(errno);
+  return LastErrorString(number);
+}
+
+LString LastErrorString(const DWORD& errorNumber) {
+  try {
+    std::string text;
+    if (errorNumber == 0) {
+      text = "Unknown";
+    } else {
+      text = platform::ErrorText(static_cast<int>(errorNumber));
+      // glibc answers numbers it does not know with "Unknown error <n>".
+      if (text.empty() || text.rfind("Unknown error", 0) == 0) text = "Message not found";
+    }
+    return LString(("(" + std::to_string(errorNumber) + ") " + text).c_str());
+  } catch (...) {
+    return LString();
+  }
+}
