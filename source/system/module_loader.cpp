@@ -247,8 +247,10 @@ void ModuleWrapper::Drop() {
 HINSTANCE ModuleWrapper::Instance() const { return module ? module->instance : nullptr; }
 
 void* GetExecutableEntry(const ModuleWrapper& wrapper, const LString& name) {
-  KS_REQUIRE(wrapper.module != NULL);
-  KS_REQUIRE(wrapper.module->instance != NULL);
+  // Written out: the check macros would expand NULL inside the condition's text.
+  CheckCondition(wrapper.module == nullptr, kSourcePath, __LINE__, "wrapper.module != NULL", kPreCondition, true);
+  CheckCondition(wrapper.module->instance == nullptr, kSourcePath, __LINE__, "wrapper.module->instance != NULL",
+                 kPreCondition, true);
   if (void* entry = platform::LibrarySymbol(wrapper.module->library, ("_" + name).c_str())) return entry;
   return platform::LibrarySymbol(wrapper.module->library, name.c_str());
 }
