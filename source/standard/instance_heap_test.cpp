@@ -17,6 +17,7 @@ bool Aligned16(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 16 
 
 TEST(InstanceHeap, CountsBlocksAndBytesPerCaller) {
   const HeapCaller caller = 0x5EED0001;
+  const QWord madeBefore = CountsOf(caller).allocations;
   void* a = _InstanceCreate(100, caller);
   void* b = _InstanceCreate(28, caller);
   ASSERT_TRUE(a && b);
@@ -25,13 +26,13 @@ TEST(InstanceHeap, CountsBlocksAndBytesPerCaller) {
   InstanceHeapCount counts = CountsOf(caller);
   EXPECT_EQ(counts.blocks, 2u);
   EXPECT_EQ(counts.bytes, 128u);
-  EXPECT_EQ(counts.allocations, 2u);
+  EXPECT_EQ(counts.allocations, madeBefore + 2);
 
   _InstanceDestroy(a, 0);
   counts = CountsOf(caller);
   EXPECT_EQ(counts.blocks, 1u);
   EXPECT_EQ(counts.bytes, 28u);
-  EXPECT_EQ(counts.allocations, 2u) << "allocations made since the start";
+  EXPECT_EQ(counts.allocations, madeBefore + 2) << "allocations made since the start";
   _InstanceDestroy(b, caller);
   _InstanceDestroy(nullptr, caller);
   EXPECT_EQ(CountsOf(caller).blocks, 0u);
