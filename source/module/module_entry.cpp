@@ -3,13 +3,13 @@
 #include "module/module_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "module/init_table.h"
 #include "platform/dynamic_library.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "system/module_list.h"
 
 extern const CompiledResourceTable ks_module_resources __attribute__((visibility("hidden")));
@@ -21,13 +21,9 @@ const char kSourcePath[] = "source\\system\\dllentry";
 // The table of this module (one per module: this file is linked into each with hidden symbols).
 ClassInitTable g_table;
 
-// Decimal text of a line number. (Not std::to_string: its digit table is a "unique" symbol, and
-// glibc never unloads a library that holds one, so the module's exits would not run at unload.)
-LString LineText(int line) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", line);
-  return LString(buffer);
-}
+// Nothing here may use std::to_string or other library templates with function-local statics:
+// those become "unique" symbols, and glibc never unloads a library that holds one, so the
+// module's exits would not run at unload.
 
 void RunLogged(baseClassInit::Function fn, const char* sourcePath, int line, const char* what) {
   if (!fn) return;
@@ -35,7 +31,7 @@ void RunLogged(baseClassInit::Function fn, const char* sourcePath, int line, con
     fn();
   } catch (const Xmsg& x) {
     DebugString(LString("ModuleEntry: Exception in ") + what + " registered at " + sourcePath + " line " +
-                    LineText(line) + ": " + x.why(),
+                    LargeInt2Str(line) + ": " + x.why(),
                 kSourcePath, __LINE__);
   } catch (...) {
     DebugString(LString("ModuleEntry: Unknown Exception in ") + what + " registered at " + sourcePath,

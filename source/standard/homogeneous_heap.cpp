@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "standard/formatters.h"
 #include "standard/heap_block.h"
 
 static const char kSourcePath[] = "source\\standard\\homogeneous_heap";
@@ -138,7 +138,7 @@ HomogeneousHeap::~HomogeneousHeap() {
     }
   }
   if (stillOut != 0)
-    DebugString("HomogeneousHeap " + name_ + " destroyed with " + LString(std::to_string(stillOut).c_str()) +
+    DebugString("HomogeneousHeap " + name_ + " destroyed with " + UHugeInt2Str(stillOut) +
                     " blocks in use",
                 kSourcePath, __LINE__);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os.h"
+#include "standard/formatters.h"
 
 LString LastErrorString() {
   DWORD number = static_cast<DWORD>(errno);
@@ -21,7 +22,7 @@ LString LastErrorString(const DWORD& errorNumber) {
       // glibc answers numbers it does not know with "Unknown error <n>".
       if (text.empty() || text.rfind("Unknown error", 0) == 0) text = "Message not found";
     }
-    return LString(("(" + std::to_string(errorNumber) + ") " + text).c_str());
+    return "(" + DWord2Str(errorNumber) + ") " + text.c_str();
   } catch (...) {
     return LString();
   }

@@ -2,13 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
-#include <string>
 #include <thread>
 
 #include "platform/os.h"
 #include "standard/check.h"
+#include "standard/date_time.h"
 #include "standard/debug_log.h"
+#include "standard/formatters.h"
+#include "standard/random.h"
 
 static const char kSourcePath[] = "source\\system\\profiler";
 
@@ -20,39 +21,25 @@ constexpr unsigned int kLongestPause = 60;
 
 void SleepPause(unsigned int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-LString Format(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return LString(buffer);
-}
+LString Number(QWord value) { return UHugeInt2Str(value); }
 
-LString Number(QWord value) { return LString(std::to_string(value).c_str()); }
-
-LString Seconds(const ProfileRecord& record, QWord counts) { return Format("%.6f", record.Seconds(counts)) + " s"; }
+LString Seconds(double seconds) { return Real2Str(seconds, 6) + " s"; }
 
 // One record line: the label and either "count 0" or every figure.
 LString RecordLine(const LString& label, const ProfileRecord& record, bool asTime) {
   LString line = "  " + label + ": count " + Number(record.Count());
   if (record.Count() == 0) return line;
-  auto shown = [&](QWord counts) { return asTime ? Seconds(record, counts) : Number(counts); };
+  auto shown = [&](QWord counts) { return asTime ? Seconds(record.Seconds(counts)) : Number(counts); };
   line += ", total " + shown(record.Total());
   if (asTime)
-    line += ", average " + Format("%.6f", record.Seconds(record.Total()) / static_cast<double>(record.Count())) + " s";
+    line += ", average " + Seconds(record.Seconds(record.Total()) / static_cast<double>(record.Count()));
   else
-    line += ", average " + Format("%.3f", static_cast<double>(record.Total()) / static_cast<double>(record.Count()));
+    line += ", average " + Real2Str(static_cast<double>(record.Total()) / static_cast<double>(record.Count()), 3);
   line += ", smallest " + shown(record.Smallest()) + ", largest " + shown(record.Largest());
   return line;
 }
 
 LString Key(const LString& name, const LString& type) { return "[" + to_lower(type) + "] " + to_lower(name); }
-
-LString Timestamp() {
-  platform::CalendarTime now = platform::LocalNow();
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
-  return LString(buffer);
-}
 
 }  // namespace
 
@@ -104,7 +91,7 @@ void ProfileManager::SetPause(PauseFunction pause) { pause_ = pause ? pause : Sl
 
 LString ProfileManager::Stats() const {
   _BeginCriticalSection hold(lock_, "Stats", kSourcePath, __LINE__);
-  LString text = "Profile statistics: " + title_ + ", " + Timestamp() + "\r\n";
+  LString text = "Profile statistics: " + title_ + ", " + DateTime::Now().AsString() + "\r\n";
   for (const auto& [key, profile] : profiles_) {
     text += key + "\r\n";
     text += RecordLine("Times", profile->Times(), true) + "\r\n";
@@ -117,15 +104,13 @@ LString ProfileManager::Stats() const {
 
 void ProfileManager::DumpStats() {
   LString text = Stats();
-  std::minstd_rand random(static_cast<std::uint_fast32_t>(platform::MonotonicNanoseconds()));
-  std::uniform_int_distribution<unsigned int> pause(kShortestPause, kLongestPause);
   for (int attempt = 1; attempt <= kOpenTries; ++attempt) {
     if (std::FILE* file = std::fopen(dumpFile_.c_str(), "ab")) {
       std::fwrite(text.c_str(), 1, text.length(), file);
       std::fclose(file);
       return;
     }
-    if (attempt < kOpenTries) pause_(pause(random));
+    if (attempt < kOpenTries) pause_(kShortestPause + static_cast<unsigned int>(Random(kLongestPause - kShortestPause + 1)));
   }
   DebugString(text, kSourcePath, __LINE__);
 }
