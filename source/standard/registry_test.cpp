@@ -72,7 +72,9 @@ TEST_F(RegistryTest, ReadsValuesAsTextByTypeAndSize) {
       EXPECT_EQ(value, c.text ? LString(c.text) : LString('x', 2048)) << c.name;
     } else {
       EXPECT_EQ(value, "") << c.name;
-      if (c.text) EXPECT_TRUE(log.Contains(c.text)) << c.name;
+      if (c.text) {
+        EXPECT_TRUE(log.Contains(c.text)) << c.name;
+      }
     }
   }
   ::unsetenv("KS_REGISTRY_TEST_HOME");
