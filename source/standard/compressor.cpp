@@ -1,11 +1,11 @@
 #include "standard/compressor.h"
 
 #include <memory>
-#include <string>
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "standard/mem_buffer.h"
 #include "standard/xdr_stream.h"
 #include "standard/zlib_wrapper.h"
@@ -17,10 +17,8 @@ namespace {
 constexpr char kZLibTag[] = "ZL";
 constexpr unsigned int kHeaderBytes = 10;
 
-LString Decimal(QWord value) { return LString(std::to_string(value).c_str()); }
-
 LString Lengths(DWORD sourceLen, DWORD destLen) {
-  return ", sourceLen=" + Decimal(sourceLen) + ", destLen=" + Decimal(destLen);
+  return ", sourceLen=" + UHugeInt2Str(sourceLen) + ", destLen=" + UHugeInt2Str(destLen);
 }
 
 void PutBigEndian(BYTE* to, DWORD value) {
@@ -83,16 +81,16 @@ void ZLibMemCompressor::Decompress(MemBufferOut& from, MemBufferIn& to) {
     const DWORD available = from.Len();
     if (!from.Peek(header, 2) || header[0] != 'Z' || header[1] != 'L') ThrowXmsg("Failed to get zip tag");
     if (!from.Peek(header, kHeaderBytes))
-      ThrowXmsg("Truncated compressed block: " + Decimal(available) + " bytes, less than its header");
+      ThrowXmsg("Truncated compressed block: " + UHugeInt2Str(available) + " bytes, less than its header");
     destLen = BigEndianWord(header + 2);
     sourceLen = BigEndianWord(header + 6);
     if (destLen == 0 || sourceLen == 0) ThrowXmsg("Corrupt compressed block: a stored length is 0");
     const DWORD present = available - kHeaderBytes;
     if (sourceLen > present)
-      ThrowXmsg("Truncated compressed block: " + Decimal(sourceLen) + " bytes stored, " + Decimal(present) +
+      ThrowXmsg("Truncated compressed block: " + UHugeInt2Str(sourceLen) + " bytes stored, " + UHugeInt2Str(present) +
                 " present");
     if (sourceLen < present)
-      ThrowXmsg("Compressed block followed by " + Decimal(present - sourceLen) + " further bytes");
+      ThrowXmsg("Compressed block followed by " + UHugeInt2Str(present - sourceLen) + " further bytes");
 
     std::unique_ptr<BYTE[]> source(new BYTE[sourceLen]);
     from.Release(kHeaderBytes);

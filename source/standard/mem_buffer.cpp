@@ -1,11 +1,11 @@
 #include "standard/mem_buffer.h"
 
 #include <cstring>
-#include <string>
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 
 static const char kSourcePath[] = "source\\standard\\membuf";
 
@@ -154,8 +154,8 @@ void MemBuffer::ReleaseLocked(unsigned int length) {
   const DWORD unread = write_ - read_;
   if (length > unread) {
     read_ = write_;
-    DebugString(LString("MemBuffer::Release: Warning bytes=") + std::to_string(length).c_str() +
-                    ", len=" + std::to_string(unread).c_str() + " - corrected",
+    DebugString("MemBuffer::Release: Warning bytes=" + DWord2Str(length) + ", len=" + DWord2Str(unread) +
+                    " - corrected",
                 kSourcePath, __LINE__);
   } else {
     read_ += length;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "standard/check.h"
+#include "standard/date_time.h"
 #include "standard/mem_buffer.h"
 
 static const char kSourcePath[] = "source\\standard\\basestrm";
@@ -127,4 +128,24 @@ void LString::_Streamer(InStream* inStream, OutStream* outStream, LString& text)
 InStream& LString::operator>>(InStream& sink) const {
   _Streamer(&sink, nullptr, const_cast<LString&>(*this));
   return sink;
+}
+
+InStream& operator<<(InStream& sink, const DateTime& value) {
+  StreamGroup group(sink, "DateTime");
+  DWORD julian = value.Julian(), seconds = value.Seconds();
+  StreamMember(&sink, nullptr, "Julnum", julian);
+  StreamMember(&sink, nullptr, "sec", seconds);
+  group.End();
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, DateTime& value) {
+  OutStream* from = const_cast<OutStream*>(&source);
+  StreamGroup group(source, "DateTime");
+  DWORD julian = 0, seconds = 0;
+  StreamMember(nullptr, from, "Julnum", julian);
+  StreamMember(nullptr, from, "sec", seconds);
+  group.End();
+  value = DateTime(QWord{julian} | (QWord{seconds} << 32));
+  return source;
 }

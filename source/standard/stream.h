@@ -30,6 +30,7 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class DateTime;
 class MemBuffer;
 class InStream;
 class OutStream;
@@ -140,6 +141,11 @@ class OutStream : public StreamIndents {
   // Reads one counted block and appends its bytes to the buffer.
   void GetBuffer(MemBuffer& buffer) const;
 };
+
+// The stream form of a date-time: the Julian day number ("Julnum") and the seconds since
+// midnight ("sec"), each an unsigned 32-bit value; in named mode a group "DateTime".
+InStream& operator<<(InStream& sink, const DateTime& value);
+const OutStream& operator>>(const OutStream& source, DateTime& value);
 
 // A counted block read by the stream, owned here.
 struct StreamBlock {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hex_bytes.h"
+#include "standard/date_time.h"
 #include "standard/memory_stream.h"
 
 namespace {
@@ -178,4 +179,21 @@ TEST(StreamStrings, StringTravelsAsOneCountedBlock) {
   s >> back;
   EXPECT_EQ(back.length(), 3u);
   EXPECT_EQ(back, zero);
+}
+
+TEST(StreamDateTime, DayNumberThenSeconds) {
+  using testing_bytes::Hex;
+  XDRInOutStream s;
+  const DateTime noon(Date(2460000u), Time(12u * 3600u));
+  s << noon << DateTime::Null;
+  EXPECT_EQ(Hex(s), "00 25 89 60 00 00 A8 C0 00 00 00 00 FF FF FF FF");
+  DateTime a, b(noon);
+  s >> a >> b;
+  EXPECT_EQ(a, noon);
+  EXPECT_EQ(b, DateTime::Null);
+
+  RecordingSink named;
+  named << noon;
+  EXPECT_EQ(named.seen, (std::vector<std::string>{"{ (DateTime)", " (DateTime).Julnum=2460000",
+                                                  " (DateTime).sec=43200", "}"}));
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "standard/check.h"
+#include "standard/formatters.h"
 
 static const char kSourcePath[] = "source\\standard\\xdr";
 
@@ -22,8 +22,6 @@ constexpr unsigned int kExtendedBytes = 10;
 // Counted blocks of unknown media are read in pieces of this size, so that a stored length
 // larger than the data costs at most one piece before the short read is noticed.
 constexpr unsigned int kBlockReadPiece = 1u << 20;
-
-LString Decimal(QWord value) { return LString(std::to_string(value).c_str()); }
 
 unsigned int PaddingOf(unsigned int length) { return (4u - length % 4u) % 4u; }
 
@@ -209,8 +207,8 @@ bool BaseXDROutStream::DecodeVarOpaque(void*& data, unsigned int& maxDataLength)
 
   if (data) {
     if (length > maxDataLength)
-      throw XDRStreamError(1, "Counted block of " + Decimal(length) + " bytes does not fit its field of " +
-                                  Decimal(maxDataLength) + " bytes");
+      throw XDRStreamError(1, "Counted block of " + UHugeInt2Str(length) + " bytes does not fit its field of " +
+                                  UHugeInt2Str(maxDataLength) + " bytes");
     std::memset(data, 0, maxDataLength);
     try {
       if (length) Get(data, length);
@@ -224,8 +222,8 @@ bool BaseXDROutStream::DecodeVarOpaque(void*& data, unsigned int& maxDataLength)
   const QWord available = Available();
   const QWord needed = QWord{length} + padding;
   if (available != kUnknownAvailable && needed > available)
-    throw XDRStreamError(1, "Counted block of " + Decimal(length) + " bytes, but only " +
-                                Decimal(available) + " bytes are left in the stream");
+    throw XDRStreamError(1, "Counted block of " + UHugeInt2Str(length) + " bytes, but only " +
+                                UHugeInt2Str(available) + " bytes are left in the stream");
   std::unique_ptr<char[]> block;
   try {
     if (available != kUnknownAvailable || length <= kBlockReadPiece) {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 
 static const char kSourcePath[] = "source\\zlib\\qfzlib";
 
@@ -23,8 +23,6 @@ constexpr QWord kFirstOutput = 1u << 20;
 
 void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
-LString Decimal(QWord value) { return LString(std::to_string(value).c_str()); }
-
 }  // namespace
 
 LString ZLibResultText(int result) {
@@ -38,7 +36,7 @@ LString ZLibResultText(int result) {
     case Z_MEM_ERROR: return "Z_MEM_ERROR";
     case Z_BUF_ERROR: return "Z_BUF_ERROR";
     case Z_VERSION_ERROR: return "Z_VERSION_ERROR";
-    default: return "Unknown(" + Decimal(static_cast<unsigned int>(result)) + ")";
+    default: return "Unknown(" + UHugeInt2Str(static_cast<unsigned int>(result)) + ")";
   }
 }
 
@@ -112,8 +110,8 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     KS_REQUIRE(source != NULL);
     KS_REQUIRE(sourceLen > 0);
     if (expected > QWord{sourceLen} * kMaxInflateRatio + 64) {
-      Log("QFZLib_Uncompress: Error: " + Decimal(expected) + " bytes cannot come from " +
-              Decimal(sourceLen) + " compressed bytes",
+      Log("QFZLib_Uncompress: Error: " + UHugeInt2Str(expected) + " bytes cannot come from " +
+              UHugeInt2Str(sourceLen) + " compressed bytes",
           __LINE__);
       return false;
     }
@@ -160,7 +158,7 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     }
     const QWord produced = stream.total_out;
     if (failure.empty() && produced != expected)
-      failure = "stream of " + Decimal(produced) + " bytes, " + Decimal(expected) + " expected";
+      failure = "stream of " + UHugeInt2Str(produced) + " bytes, " + UHugeInt2Str(expected) + " expected";
     if (!failure.empty()) {
       Log("QFZLib_Uncompress: Error: inflate returned " + failure, __LINE__);
       inflateEnd(&stream);
