@@ -1,0 +1,303 @@
+#include "standard/settings_text.h"
+
+#include <algorithm>
+
+#include "standard/check.h"
+#include "standard/debug_log.h"
+#include "standard/settings_files.h"
+#include "standard/settings_reader.h"
+#include "standard/string_tools.h"
+
+static const char kSourcePath[] = "source\\standard\\winini";
+
+namespace {
+
+const LString kBlanksAndTabs(" \t");
+
+LString StripBlanksAndTabs(const LString& text) { return text.strip(kBlanksAndTabs, LString::Both); }
+LString StripBlanks(const LString& text) { return text.strip(LString::Both, ' '); }
+
+std::string Key(const LString& name) {
+  LString lower = to_lower(name);
+  return std::string(lower.c_str(), lower.length());
+}
+
+bool Begins(const LString& text, const LString& prefix) {
+  return text.length() >= prefix.length() && text.substr(0, prefix.length()) == prefix;
+}
+
+}  // namespace
+
+SettingsConditions::~SettingsConditions() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+_Item::_Item(_Section* owner) : owner(owner) {}
+
+_Item::_Item(_Section* owner, const LString& name, const LString& value)
+    : name(name), value(value), owner(owner) {}
+
+void _Item::Parse(const std::vector<LString>& lines, unsigned int& index, const LString& sourceName) {
+  name = LString();
+  value = LString();
+  while (index < lines.size()) {
+    LString line = StripBlanksAndTabs(lines[index]);
+    ++index;
+    if (Begins(line, "[")) {
+      --index;  // the header stays for the next section
+      return;
+    }
+    const unsigned quote = line.find("=`");
+    const unsigned closing = quote == LString::npos ? LString::npos : line.find("`", quote + 2);
+    if (closing != LString::npos) {
+      // A value between backticks keeps a "//" and loses what follows the closing backtick.
+      line = line.substr(0, quote) + "=" + line.substr(quote + 2, closing - quote - 2);
+    } else {
+      const unsigned comment = line.find("//");
+      if (comment != LString::npos) line = StripBlanksAndTabs(line.substr(0, comment));
+    }
+    const unsigned equals = line.find("=");
+    if (equals == LString::npos) {
+      if (index < lines.size()) continue;  // skipped while lines remain
+      if (line.length() == 0) return;
+      ThrowXmsg("_Item::Parse: Error - bad syntax ='" + line + "'");
+    }
+    name = StripBlanks(line.substr(0, equals));
+    value = StripBlanks(line.substr(equals + 1));
+    if (value.length() >= 2 && Begins(value, "##")) RunCommand(lines, index, sourceName);
+    return;
+  }
+}
+
+void _Item::RunCommand(const std::vector<LString>& lines, unsigned int& index, const LString& sourceName) {
+  const LString lower = to_lower(value);
+  _Sections& store = *owner->owner;
+  if (Begins(lower, "##include ")) {
+    const LString rest = value.substr(10);
+    const unsigned comma = rest.find(",");
+    const LString library = comma == LString::npos ? rest : rest.substr(0, comma);
+    FieldLibrary& fields = store.Library(library, sourceName);
+    LString text;
+    if (comma != LString::npos) {
+      const LString field = rest.substr(comma + 1);
+      if (!fields.Get(field, text)) ThrowXmsg("Unable to locate field " + field + " in library " + library);
+    } else if (!fields.GetDefault(text)) {
+      ThrowXmsg("Unable to load from library " + library);
+    }
+    value = "##" + text;
+  } else if (Begins(lower, "##embedded")) {
+    value = "##" + ReadEmbedded(lines, index);
+  }
+}
+
+LString _Item::ReadEmbedded(const std::vector<LString>& lines, unsigned int& index) {
+  if (index >= lines.size() || lines[index] != "[--")
+    ThrowXmsg("bad format for structured streamed buffer at start");
+  ++index;
+  LString text;
+  while (index < lines.size()) {
+    bool end = false;
+    text += FieldLibrary::BlockLine(lines[index++], end, nullptr);
+    if (end) return text;
+  }
+  ThrowXmsg("bad format for structured streamed buffer at end");
+}
+
+void _Item::Write(LString& text) const {
+  KS_REQUIRE(Valid());
+  if (value.length() == 0) return;
+  text += name + "=";
+  if (value.find("\n") != LString::npos) {
+    LString block = Begins(value, "##") ? value.substr(2) : value;
+    text += "##embedded\n[--\n" + FlattenString(block) + "\n--]\n";
+  } else if (value.find("//") != LString::npos) {
+    text += "`" + value + "`\n";
+  } else {
+    text += value + "\n";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+_Section::_Section(_Sections* owner) : owner(owner) {}
+
+_Section::_Section(_Sections* owner, const LString& name) : name(name), owner(owner) {}
+
+void _Section::Clear() {
+  items_.clear();
+  byName_.clear();
+}
+
+void _Section::Parse(const LString& sourceName, const std::vector<LString>& lines, unsigned int& index) {
+  name = LString();
+  Clear();
+  const LString line = lines[index];
+  ++index;
+  const unsigned close = line.find("]");
+  if (!Begins(line, "[") || close == LString::npos) return;  // not a header: dropped
+  name = StripBlanksAndTabs(line.substr(1, close - 1));
+  try {
+    while (true) {
+      _Item item(this);
+      item.Parse(lines, index, sourceName);
+      if (!item.Valid()) break;
+      Insert(item);
+    }
+  } catch (const Xfatal&) {
+    throw;
+  } catch (const Xmsg& error) {
+    LString text = "[" + name + "] " + error.why();
+    DebugString("_Section::Parse: Error - " + text, kSourcePath, __LINE__);
+    ThrowXmsg(text);
+  } catch (...) {
+    LString text = "[" + name + "] Unknown";
+    DebugString("_Section::Parse: Error - " + text, kSourcePath, __LINE__);
+    ThrowXmsg(text);
+  }
+}
+
+void _Section::Insert(const _Item& item) {
+  const DWORD itemOrder = static_cast<DWORD>(nextOrder++);  // taken before the duplicate test
+  std::string key = Key(item.name);
+  if (byName_.count(key) != 0) {
+    DebugString("_Section::Insert: Warning: Duplicate Item.  Discarding new item.  SectionName=" + name +
+                    ", item->Name=" + item.name,
+                kSourcePath, __LINE__);
+    return;
+  }
+  auto stored = std::make_unique<_Item>(item);
+  stored->order = itemOrder;
+  stored->owner = this;
+  byName_.emplace(std::move(key), stored.get());
+  items_.push_back(std::move(stored));
+}
+
+_Item* _Section::Find(const LString& itemName) const {
+  auto found = byName_.find(Key(itemName));
+  return found == byName_.end() ? nullptr : found->second;
+}
+
+bool _Section::Remove(const LString& itemName) {
+  auto found = byName_.find(Key(itemName));
+  if (found == byName_.end()) return false;
+  _Item* item = found->second;
+  byName_.erase(found);
+  items_.erase(std::find_if(items_.begin(), items_.end(), [item](const auto& held) { return held.get() == item; }));
+  return true;
+}
+
+std::vector<const _Item*> _Section::OrderedItems() const {
+  std::vector<const _Item*> ordered;
+  ordered.reserve(items_.size());
+  for (const auto& item : items_) ordered.push_back(item.get());  // held in ascending order
+  return ordered;
+}
+
+std::vector<LString> _Section::ItemNames() const {
+  std::vector<LString> names;
+  names.reserve(items_.size());
+  for (const auto& item : items_) names.push_back(item->name);
+  return names;
+}
+
+void _Section::Write(LString& text) const {
+  text += "[" + name + "]\n";
+  for (const auto& item : items_) item->Write(text);
+  text += "\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store
+
+_Sections::_Sections(const SettingsConditions* context) : context(context) {}
+
+_Sections::_Sections(const SettingsConditions* context, const LString& includePath)
+    : includePath(includePath), context(context) {}
+
+_Sections::~_Sections() = default;
+
+void _Sections::Clear() {
+  sections_.clear();
+}
+
+_Section* _Sections::Find(const LString& sectionName) const {
+  auto found = sections_.find(Key(sectionName));
+  return found == sections_.end() ? nullptr : found->second.get();
+}
+
+_Section* _Sections::Insert(const LString& sectionName) {
+  std::string key = Key(sectionName);
+  _Section* newsect = sections_.count(key) == 0 ? new _Section(this, sectionName) : nullptr;
+  KS_ASSERT(newsect != NULL);
+  newsect->order = nextOrder++;
+  sections_.emplace(std::move(key), std::unique_ptr<_Section>(newsect));
+  return newsect;
+}
+
+bool _Sections::Remove(const LString& sectionName) { return sections_.erase(Key(sectionName)) != 0; }
+
+std::vector<_Section*> _Sections::Sections() const {
+  std::vector<_Section*> all;
+  all.reserve(sections_.size());
+  for (const auto& entry : sections_) all.push_back(entry.second.get());
+  return all;
+}
+
+void _Sections::Load(const LString& fileName) {
+  Clear();
+  if (!SettingsFileExists(fileName)) return;
+  ReadAll(fileName, ReadSettingsFile(fileName, false));
+}
+
+void _Sections::Load(const char* buffer, unsigned int length) {
+  KS_REQUIRE(buffer != NULL);
+  Clear();
+  LString text;
+  text.append(buffer, 0, length);
+  ReadAll(LString(), text);
+}
+
+void _Sections::ReadAll(const LString& sourceName, const LString& text) {
+  std::vector<LString> lines;
+  SettingsReader stream(sourceName, text);
+  reading_.clear();
+  ReadIncluded(sourceName.length() > 0 ? "file:" + to_lower(sourceName) : LString(), sourceName, stream, lines,
+               false);
+  unsigned int index = 0;
+  while (index < lines.size()) {
+    const unsigned int check = index;
+    _Section parsed(this);
+    parsed.Parse(sourceName, lines, index);
+    if (parsed.Valid()) Merge(parsed);
+    const unsigned int i = index;
+    KS_ASSERT(check < i);
+  }
+}
+
+void _Sections::Merge(const _Section& parsed) {
+  _Section* held = Find(parsed.name);
+  if (held == nullptr) held = Insert(parsed.name);
+  for (const _Item* item : parsed.OrderedItems()) {
+    held->Remove(item->name);  // the later value wins and moves to the end
+    held->Insert(*item);
+  }
+}
+
+LString _Sections::Text() const {
+  std::vector<const _Section*> ordered(sections_.size());
+  std::transform(sections_.begin(), sections_.end(), ordered.begin(), [](const auto& entry) { return entry.second.get(); });
+  std::sort(ordered.begin(), ordered.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
+  LString text;
+  for (const _Section* section : ordered) section->Write(text);
+  return text;
+}
+
+void _Sections::Write(const LString& fileName) const { WriteSettingsFile(fileName, Text()); }
+
+LString _Sections::Variable(const LString& name) const {
+  LString value;
+  if (context != nullptr && context->Find(name, value)) return value;
+  return LString();
+}
