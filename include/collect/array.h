@@ -32,7 +32,7 @@ class PrimitiveArray : public BaseArray {
     Cursor& operator=(const Cursor& other) = default;
     T& Current() const {
       KS_CHECK_AT("INCLUDE\\collect/array2", Valid(), kPreCondition);
-      return static_cast<const PrimitiveArray&>(Array())[Index()];
+      return *static_cast<const PrimitiveArray&>(Array()).Slot(Index());
     }
     T& operator*() const { return Current(); }
     T* operator->() const { return &Current(); }
