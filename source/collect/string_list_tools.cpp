@@ -9,6 +9,7 @@
 
 #include "platform/os.h"
 #include "standard/exceptions.h"
+#include "standard/string_tools.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void Refill(StringList& list, const std::vector<LString>& items) {
   for (const LString& item : items) list.Append(item);
 }
 
-LString Stripped(const LString& text) { return text.strip(LString(" \t"), LString::Both); }
+LString Stripped(const LString& text) { return StripString(text); }
 
 }  // namespace
 
