@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "collect/container_stream.h"
 #include "standard/check.h"
+#include "standard/exceptions.h"
 
 static const char kSourcePath[] = "source\\collect\\array2";
 
@@ -281,4 +283,52 @@ void BaseArray::Cursor::Empty() {
   KS_REQUIRE(!OwnerDied());  // before anything reads the array
   KS_REQUIRE(owner.extendable);
   MutableArray().Empty();
+}
+
+// ---- streaming ----
+// Layout: the count (unsigned 32-bit), then every element from position 0 (an empty slot is
+// filled with a new default element first); named mode as for lists.
+
+InStream& operator<<(InStream& sink, const ArrayStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  const DWORD count = list.base->Count();
+  const LString last = sink.LastField();
+  {
+    const LString countName = container_stream::CountName(sink);
+    StreamFieldName field(sink, countName.c_str());
+    sink << static_cast<unsigned int>(count);
+  }
+  for (DWORD index = 0; index < count; ++index) {
+    void* item = (*list.base)[index];
+    if (sink.DoStreamIndents()) {
+      const LString name = container_stream::ElementName(sink, last, index);
+      StreamFieldName field(sink, name.c_str());
+      list.Out(sink, item);
+    } else {
+      list.Out(sink, item);
+    }
+  }
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, ArrayStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  list.base->Empty();
+  unsigned int count = 0;
+  const LString last = source.LastField();
+  {
+    const LString countName = container_stream::CountName(source);
+    StreamFieldName field(source, countName.c_str());
+    source >> count;
+  }
+  for (DWORD index = 0; index < count; ++index) {
+    if (source.DoStreamIndents()) {
+      const LString name = container_stream::ElementName(source, last, index);
+      StreamFieldName field(source, name.c_str());
+      list.In(source);
+    } else {
+      list.In(source);
+    }
+  }
+  return source;
 }

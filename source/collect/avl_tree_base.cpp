@@ -1,16 +1,45 @@
 #include "collect/avl_tree_base.h"
 
+#include <mutex>
 #include <new>
 
+#include "standard/homogeneous_heap.h"
+#include "standard/instance_heap.h"
+
 #include "standard/check.h"
+#include "standard/stream.h"
 
 static const char kSourcePath[] = "source\\collect\\avltree";
 
 // ---- node memory ----
 
-void* iAVLTreeBase::Node::operator new(std::size_t size) { return ::operator new(size); }
+// Every node of every tree comes from the process-wide pool "Node", made on the first
+// allocation (exactly once, also when two threads allocate their first nodes together). The
+// pool lives until the end of the process; a node given back after that goes to the general
+// heap's release, which knows the pool block.
+namespace {
 
-void iAVLTreeBase::Node::operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+HomogeneousHeap* g_nodeHeap = nullptr;
+
+HomogeneousHeap* AccessHeap() {
+  static std::once_flag once;
+  std::call_once(once, [] { static HomogeneousHeap pool(g_nodeHeap, "Node", sizeof(iAVLTreeBase::Node)); });
+  HomogeneousHeap* heap = g_nodeHeap;
+  KS_ENSURE(heap != NULL);
+  return heap;
+}
+
+}  // namespace
+
+void* iAVLTreeBase::Node::operator new(std::size_t size) {
+  return AccessHeap()->Create(static_cast<unsigned int>(size), reinterpret_cast<HeapCaller>(&AccessHeap));
+}
+
+void iAVLTreeBase::Node::operator delete(void* block, std::size_t) noexcept {
+  if (block == nullptr) return;
+  if (HomogeneousHeap* heap = g_nodeHeap) heap->Destroy(block, reinterpret_cast<HeapCaller>(&AccessHeap));
+  else _InstanceDestroy(block);
+}
 
 // ---- rotations ----
 // Each rotation works on the link (a parent's child pointer or the root) that holds the subtree
@@ -580,4 +609,44 @@ iAVLTreeBase::CursorBase::CursorBase(const CursorBase& other, long steps) : Curs
 iAVLTreeBase::CursorBase& iAVLTreeBase::CursorBase::operator=(const CursorBase& other) {
   current = other.tree == tree ? other.current : nullptr;
   return *this;
+}
+
+// ---- streaming ----
+// Layout (plain streams only): the count as a signed 32-bit number, then the nodes level by
+// level: the root, the nodes of depth 1 from left to right, then depth 2, and so on.
+
+namespace {
+
+void StreamLayer(InStream& sink, const __AVLStream& list, const iAVLTreeBase::Node* node, DWORD depth,
+                 DWORD& written, void (*out)(InStream&, const __AVLStream&, const iAVLTreeBase::Node*)) {
+  if (node == nullptr) return;
+  if (depth == 0) {
+    out(sink, list, node);
+    ++written;
+    return;
+  }
+  StreamLayer(sink, list, node->left, depth - 1, written, out);
+  StreamLayer(sink, list, node->right, depth - 1, written, out);
+}
+
+}  // namespace
+
+InStream& operator<<(InStream& sink, const __AVLStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  const DWORD count = list.base->Count();
+  sink << static_cast<int>(count);
+  DWORD written = 0;
+  for (DWORD depth = 0; written < count; ++depth)
+    StreamLayer(sink, list, list.base->Root(), depth, written,
+                [](InStream& s, const __AVLStream& l, const iAVLTreeBase::Node* n) { l.Out(s, n); });
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, __AVLStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  list.base->Clear();
+  int count = 0;
+  source >> count;
+  for (int i = 0; i < count; ++i) list.In(source);
+  return source;
 }

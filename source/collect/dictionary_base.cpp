@@ -63,6 +63,12 @@ DictionaryBase::Node* DictionaryBase::_Find(const void* key, const DWORD& hash) 
   return nullptr;
 }
 
+DictionaryBase::Node* DictionaryBase::_FindItem(const void* item, const DWORD& hash) const {
+  for (Node* walk = table[table.CalcBucket(hash)].head; walk != nullptr && walk->hash <= hash; walk = walk->next)
+    if (walk->hash == hash && EqualItem(walk, item)) return walk;
+  return nullptr;
+}
+
 void DictionaryBase::_Remove(const void* key, const DWORD& hash) {
   Node* node = _Find(key, hash);
   if (node == nullptr) ThrowXmsg("Cannot find item to remove");

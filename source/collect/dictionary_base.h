@@ -68,6 +68,8 @@ class DictionaryBase : public iCursorOwner {
   virtual void _Remove(const void* key, const DWORD& hash);
 
   Node* _Find(const void* key, const DWORD& hash) const;
+  // The node holding an item equal to `item` (by `EqualItem`), or null.
+  Node* _FindItem(const void* item, const DWORD& hash) const;
   void _Remove(Node* node);
   void Clear();
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "collect/container_stream.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -223,4 +224,56 @@ bool ListBase::BaseCursor::Remove() {
   bool removed = const_cast<ListBase*>(list)->Remove(node);
   current = nullptr;
   return removed;
+}
+
+// ---- streaming ----
+// Layout: the count (unsigned 32-bit), then each element from the first; in named mode the count
+// goes under "<last>.count" and element i under "<last>[i]".
+
+InStream& operator<<(InStream& sink, const ListStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  const DWORD count = list.base->Count();
+  if (sink.DoStreamIndents()) {
+    const LString last = sink.LastField();
+    const LString countName = container_stream::CountName(sink);
+    {
+      StreamFieldName field(sink, countName.c_str());
+      sink << static_cast<unsigned int>(count);
+    }
+    DWORD index = 0;
+    for (ListBase::Node* p = list.base->First(); index < count; p = ListBase::Next(p), ++index) {
+      KS_REQUIRE(p != NULL);
+      const LString name = container_stream::ElementName(sink, last, index);
+      StreamFieldName field(sink, name.c_str());
+      list.Out(sink, p);
+    }
+  } else {
+    sink << static_cast<unsigned int>(count);
+    for (ListBase::Node* p = list.base->First(); p != nullptr; p = ListBase::Next(p)) list.Out(sink, p);
+  }
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, ListStream& list) {
+  KS_REQUIRE(list.base != NULL);
+  while (list.base->First() != nullptr)
+    if (!list.base->Remove(list.base->First())) ThrowXmsg("Failed to clean list for instream");
+  unsigned int count = 0;
+  const bool named = source.DoStreamIndents();
+  const LString last = source.LastField();
+  {
+    const LString countName = container_stream::CountName(source);
+    StreamFieldName field(source, countName.c_str());
+    source >> count;
+  }
+  for (DWORD index = 0; index < count; ++index) {
+    if (named) {
+      const LString name = container_stream::ElementName(source, last, index);
+      StreamFieldName field(source, name.c_str());
+      list.In(source);
+    } else {
+      list.In(source);
+    }
+  }
+  return source;
 }
