@@ -155,7 +155,7 @@ void RemoveLastStorePath() {
 // Step 2: the connection file. True with `folder` set when it decides the kind.
 bool FromConnectionFile(const LString& key, const LString& appDir, LString& folder) {
   WorkingDirSettings* settings = Settings();
-  if (!settings || !ApplicationFolderKnown(appDir) || !Exists(appDir + kConnectFile)) return false;
+  if (!settings || !ApplicationFolderKnown(appDir)) return false;
   LString path = appDir + kConnectFile;
   try {
     bool allowRemovable = false;
@@ -179,7 +179,8 @@ bool FromConnectionFile(const LString& key, const LString& appDir, LString& fold
     if (value.empty()) return false;
     LString expanded = ExpandReferences(AddBackSlash(value), key);
     if (expanded.empty()) return false;
-    expanded = AddBackSlash(expanded);
+    // The system writes "/"; a folder written the Windows way is taken in that form.
+    expanded = AddBackSlash(ForceForwardSlash(expanded));
     if (ProbeDirectory(expanded, allowRemovable)) {
       folder = expanded;
       Log("GetWorkingDir: ConnectINI: Using " + key + " = " + folder);
