@@ -3,7 +3,6 @@
 #include <atomic>
 #include <climits>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -11,6 +10,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "standard/native_path.h"
 
 static const char kSourcePath[] = "source\\collect\\filebase";
@@ -33,8 +33,6 @@ constexpr int kPermitWrite = 0x80;
 constexpr int kPermitRead = 0x100;
 
 constexpr DWORD kCopyChunk = 32768;
-
-LString Decimal(long long value) { return LString(std::to_string(value).c_str()); }
 
 LString SystemErrorText(int error) { return LString(platform::ErrorText(error).c_str()); }
 
@@ -106,8 +104,8 @@ LString FileBase::ReadLine() const {
   return line;
 }
 
-std::recursive_mutex& FileBase::GetCritical() {
-  static std::recursive_mutex lock;
+_SysCriticalSection& FileBase::GetCritical() {
+  static _SysCriticalSection lock(kSourcePath, __LINE__);
   return lock;
 }
 
@@ -127,12 +125,12 @@ void FileBase::RetryWaitFor(unsigned int milliseconds) {
 PhysicalFile::PhysicalFile() = default;
 
 PhysicalFile::~PhysicalFile() {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   ShutDown(handle);
 }
 
 bool PhysicalFile::ShutDown(int*& holder) {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), &holder, kSourcePath, __LINE__);
   if (!holder) return true;
   bool ok = true;
   if (*holder != -1) {
@@ -148,7 +146,7 @@ bool PhysicalFile::ShutDown(int*& holder) {
 }
 
 bool PhysicalFile::Close() {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   return ShutDown(handle);
 }
 
@@ -156,7 +154,7 @@ bool PhysicalFile::IsOpen() const { return handle != nullptr && *handle != -1; }
 
 bool PhysicalFile::Open(const LString& fileName, const int& flags, const int& sharing,
                         const int& permission, const char* sourceFile, const int& sourceLine) {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   Close();
   FileBase::Open(fileName, sourceFile, sourceLine);
   KS_REQUIRE(handle == NULL);
@@ -172,19 +170,19 @@ bool PhysicalFile::Open(const LString& fileName, const int& flags, const int& sh
     ++attempt;
     if (attempt >= maxAttempts) {
       DebugString("PhysicalFile::Open: Error: could not open file " + name +
-                      ", maxAttempts exceeded, attempt=" + Decimal(attempt),
+                      ", maxAttempts exceeded, attempt=" + DWord2Str(attempt),
                   kSourcePath, __LINE__);
       break;
     }
     DebugString("PhysicalFile::Open: Warning: could not open file " + name + ", retrying in " +
-                    Decimal(retryDelay) + " milliseconds, attempt=" + Decimal(attempt) +
-                    ", maxAttempts=" + Decimal(maxAttempts),
+                    DWord2Str(retryDelay) + " milliseconds, attempt=" + DWord2Str(attempt) +
+                    ", maxAttempts=" + DWord2Str(maxAttempts),
                 kSourcePath, __LINE__);
     RetryWaitFor(retryDelay);
   }
   if (*handle == -1) {
     DebugString("File Error whilst opening file " + name, kSourcePath, __LINE__);
-    DebugString("Error was : " + Decimal(error) + " : " + SystemErrorText(error), kSourcePath,
+    DebugString("Error was : " + LargeInt2Str(error) + " : " + SystemErrorText(error), kSourcePath,
                 __LINE__);
   }
   return *handle != -1;
@@ -247,7 +245,7 @@ void PhysicalFile::RequireOpen(int) const {
 }
 
 DWORD PhysicalFile::Length() const {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   DWORD position = Position();
   const_cast<PhysicalFile*>(this)->Flush();
@@ -259,19 +257,19 @@ DWORD PhysicalFile::Length() const {
 }
 
 DWORD PhysicalFile::Position(const DWORD& position) const {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   const_cast<PhysicalFile*>(this)->Flush();
   int error = 0;
   std::int64_t at = platform::SeekFile(*handle, position, platform::SeekFrom::start, error);
   if (at < 0)
-    ThrowXmsg("Failed to seek position " + Decimal(position) + " on " + name + "\nReason: " +
+    ThrowXmsg("Failed to seek position " + DWord2Str(position) + " on " + name + "\nReason: " +
               SystemErrorText(error));
   return static_cast<DWORD>(at);
 }
 
 DWORD PhysicalFile::Position() const {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   int error = 0;
   std::int64_t at = platform::SeekFile(*handle, 0, platform::SeekFrom::current, error);
@@ -284,7 +282,7 @@ DWORD PhysicalFile::End() const { return Position(Length()); }
 bool PhysicalFile::Eof() const { return Position() >= Length(); }
 
 DWORD PhysicalFile::Write(const void* data, const DWORD& length) {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   KS_REQUIRE(length <= UINT_MAX -1);
   if (mode == fm_Text) return WriteText(static_cast<const char*>(data), length);
@@ -311,7 +309,7 @@ DWORD PhysicalFile::WriteText(const char* data, DWORD length) {
 }
 
 DWORD PhysicalFile::Read(void* buffer, const DWORD& length) const {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   KS_REQUIRE(length <= UINT_MAX -1);
   const_cast<PhysicalFile*>(this)->Flush();
@@ -385,7 +383,7 @@ void PhysicalFile::ForceFlush() { flushPending = true; }
 
 // The commit goes through a second descriptor of the same file, which is synced and closed.
 void PhysicalFile::Flush() {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   if (!flushPending) return;
   int duplicate = platform::DuplicateFile(*handle);
@@ -403,7 +401,7 @@ void PhysicalFile::Flush() {
 // Each chunk asks for what is left of the file at most, so that a file that refuses short
 // reads copies too.
 void PhysicalFile::CloneFile(FileBase& dest) {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   KS_REQUIRE(IsOpen());
   KS_REQUIRE(dest.IsOpen());
   KS_REQUIRE(dest.Length() == 0);
@@ -422,7 +420,7 @@ void PhysicalFile::CloneFile(FileBase& dest) {
 }
 
 void PhysicalFile::CloneFile(const int& target) {
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
   RequireOpen(__LINE__);
   int duplicate = platform::DuplicateFile(*handle);
   if (duplicate < 0) {
@@ -452,7 +450,7 @@ void PhysicalFile::CloneFile(const int& target) {
   platform::SeekFile(*handle, remembered, platform::SeekFrom::start, error);
   if (failed) {
     LString text = "PhysicalFile::CloneFile: Error: filename=" + name +
-                   ", can't seek to old position=" + Decimal(remembered);
+                   ", can't seek to old position=" + LargeInt2Str(static_cast<std::int32_t>(remembered));
     DebugString(text, kSourcePath, __LINE__);
     ThrowXmsg(text);
   }

@@ -18,10 +18,9 @@
 // one thread at a time. Destroying a file object closes it.
 #pragma once
 
-#include <mutex>
-
 #include "standard/lstring.h"
 #include "standard/widths.h"
+#include "system/critical_section.h"
 
 // The mode of an open (the values are the open flags of the original runtime).
 enum FileMode : int { fm_Text = 0x4000, fm_Binary = 0x8000 };
@@ -76,7 +75,7 @@ class FileBase {
   LString ReadLine() const;
 
   // The process-wide file lock.
-  static std::recursive_mutex& GetCritical();
+  static _SysCriticalSection& GetCritical();
 
   // The wait between two open attempts, in milliseconds. The default sleeps; a message loop
   // installs a wait that keeps the thread's messages flowing. Returns the previous wait.

@@ -9,9 +9,9 @@
 #include "platform/file_system.h"
 #include "standard/exceptions.h"
 #include "standard/file_operations.h"
+#include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
-using testing_support::LogCapture;
 using testing_support::ScratchFolder;
 
 namespace {
@@ -75,15 +75,15 @@ platform::ChildProcess HoldInChild(const LString& path, bool (*open)(PhysicalFil
 TEST(PhysicalFile, OpenAttemptsNeedBothAttemptsAndDelay) {
   ScratchFolder scratch;
   RetryWaitOverride waits;
-  LogCapture log;
+  DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(3, 0);
   EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kHere, __LINE__));
   file.OpenAttempts(0, 200);
   EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kHere, __LINE__));
   EXPECT_TRUE(Waits().empty());
-  EXPECT_EQ(log.Count("Warning: could not open file"), 0);
-  EXPECT_EQ(log.Count("File Error whilst opening file " + std::string((scratch / "missing").c_str())), 2);
+  EXPECT_TRUE(log.Lines("PhysicalFile::Open: Warning").empty());
+  EXPECT_EQ(log.Lines("File Error whilst opening file " + std::string((scratch / "missing").c_str())).size(), 2u);
 }
 
 // One process holds the file exclusively; the other's open is refused on every attempt, with
@@ -100,21 +100,21 @@ TEST(PhysicalFile, SharingRefusedAcrossProcessesIsRetriedThenFails) {
   ASSERT_EQ(reply, 'o');
 
   RetryWaitOverride waits;
-  LogCapture log;
+  DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(3, 100);
   EXPECT_FALSE(file.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(Waits(), (std::vector<unsigned>{100, 100}));
   std::string name = path.c_str();
-  EXPECT_TRUE(log.Has("PhysicalFile::Open: Warning: could not open file " + name +
+  EXPECT_TRUE(log.Contains("PhysicalFile::Open: Warning: could not open file " + name +
                       ", retrying in 100 milliseconds, attempt=1, maxAttempts=3"));
-  EXPECT_TRUE(log.Has("PhysicalFile::Open: Warning: could not open file " + name +
+  EXPECT_TRUE(log.Contains("PhysicalFile::Open: Warning: could not open file " + name +
                       ", retrying in 100 milliseconds, attempt=2, maxAttempts=3"));
-  EXPECT_TRUE(log.Has("PhysicalFile::Open: Error: could not open file " + name +
+  EXPECT_TRUE(log.Contains("PhysicalFile::Open: Error: could not open file " + name +
                       ", maxAttempts exceeded, attempt=3"));
-  EXPECT_TRUE(log.Has("File Error whilst opening file " + name));
-  EXPECT_TRUE(log.Has("Error was : 13 : Permission denied"));
+  EXPECT_TRUE(log.Contains("File Error whilst opening file " + name));
+  EXPECT_TRUE(log.Contains("Error was : 13 : Permission denied"));
 
   // Reading alongside a reader that denies only writing is allowed.
   EXPECT_FALSE(file.OpenReadOnlyEx(path, fm_Binary, false, false, kHere, __LINE__));
@@ -147,13 +147,13 @@ TEST(PhysicalFile, FileFreedDuringTheWaitOpensOnTheNextAttempt) {
 
   g_holder = &child;
   RetryWaitOverride waits(&ReleaseHolder);
-  LogCapture log;
+  DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(10, 50);
   EXPECT_TRUE(file.OpenReadWrite(path, fm_Text, false, fc_OpenExisting, kHere, __LINE__));
   EXPECT_EQ(Waits().size(), 1u);
-  EXPECT_EQ(log.Count("Warning: could not open file"), 1);
-  EXPECT_FALSE(log.Has("File Error whilst opening file"));
+  EXPECT_EQ(log.Lines("PhysicalFile::Open: Warning").size(), 1u);
+  EXPECT_FALSE(log.Contains("File Error whilst opening file"));
   g_holder = nullptr;
   EXPECT_EQ(child.Wait(), 0);
 }
@@ -287,15 +287,15 @@ TEST(PhysicalFile, ThreeArgumentOpenCreatesAndRefusesShortReads) {
 
 TEST(PhysicalFile, FailedOpenLeavesAClosedObject) {
   ScratchFolder scratch;
-  LogCapture log;
+  DebugLogCapture log;
   PhysicalFile file;
   LString path = scratch / "no/such/folder/file.dat";
   EXPECT_FALSE(file.OpenReadWrite(path, fm_Binary, false, fc_Create, kHere, __LINE__));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(file.FileName(), path);
-  EXPECT_TRUE(log.Has("File Error whilst opening file " + std::string(path.c_str())));
-  EXPECT_TRUE(log.Has("Error was : 2 : No such file or directory"));
+  EXPECT_TRUE(log.Contains("File Error whilst opening file " + std::string(path.c_str())));
+  EXPECT_TRUE(log.Contains("Error was : 2 : No such file or directory"));
   EXPECT_THROW(file.GetFileMode(), Xfatal);
   EXPECT_THROW(file.Length(), Xfatal);
   // A folder is not a file.

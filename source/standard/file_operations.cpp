@@ -12,13 +12,14 @@
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
 #include "standard/file_exception.h"
+#include "standard/formatters.h"
 #include "standard/native_path.h"
 #include "standard/path_tools.h"
 
 static const char kSourcePath[] = "source\\standard\\fileops";
 
 FileException::FailedDriveAccess::FailedDriveAccess(DWORD drive)
-    : FileException(LString("Failed Drive Access") + std::to_string(drive).c_str()) {}
+    : FileException(LString("Failed Drive Access") + DWord2Str(drive)) {}
 
 namespace {
 
@@ -318,7 +319,7 @@ bool LaunchFile(const LString& path, LString& error) {
   } else {
     return true;
   }
-  DebugString("LaunchFile: Error: errorNo = " + LString(std::to_string(result).c_str()) + ": " + error,
+  DebugString("LaunchFile: Error: errorNo = " + LargeInt2Str(result) + ": " + error,
               kSourcePath, __LINE__);
   return false;
 }

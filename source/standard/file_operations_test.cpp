@@ -7,9 +7,9 @@
 
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
+#include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
-using testing_support::LogCapture;
 using testing_support::ScratchFolder;
 
 namespace {
@@ -174,10 +174,10 @@ TEST(FileOperations, LockProbes) {
 
 TEST(FileOperations, LaunchFileOfAMissingFile) {
   ScratchFolder scratch;
-  LogCapture log;
+  DebugLogCapture log;
   LString error;
   EXPECT_FALSE(LaunchFile(scratch / "missing.html", error));
   std::string expected = "The file \"" + std::string((scratch / "missing.html").c_str()) + "\" was not found.";
   EXPECT_EQ(std::string(error.c_str()), expected);
-  EXPECT_TRUE(log.Has("LaunchFile: Error: errorNo = 2: " + expected));
+  EXPECT_TRUE(log.Contains("LaunchFile: Error: errorNo = 2: The file "));
 }

@@ -1,6 +1,5 @@
 #include "standard/folders.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -127,7 +126,7 @@ LString FreshName() {
 }
 
 bool CreatePath(const LString& path, LString& created) {
-  std::lock_guard<std::recursive_mutex> hold(FileBase::GetCritical());
+  _BeginCriticalSection hold(FileBase::GetCritical(), nullptr, kSourcePath, __LINE__);
   LString resolved = FullPathName(path);
   LString drive, folder, name, extension;
   FileNameSplit(resolved, drive, folder, name, extension);
@@ -228,7 +227,7 @@ bool DirMove(const LString& source, const LString& destination, const bool& recu
 }
 
 bool CreateEmptyFile(const LString& baseFolder, const LString& relative, LString& created) {
-  std::lock_guard<std::recursive_mutex> hold(FileBase::GetCritical());
+  _BeginCriticalSection hold(FileBase::GetCritical(), nullptr, kSourcePath, __LINE__);
   LString base = FullPathName(AddBackSlash(baseFolder));
   if (!CreatePath(base)) return false;
   LString drive, folder, name, extension;

@@ -10,9 +10,9 @@
 #include "standard/file_exception.h"
 #include "standard/file_operations.h"
 #include "standard/path_tools.h"
+#include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
-using testing_support::LogCapture;
 using testing_support::ScratchFolder;
 
 namespace {
@@ -52,9 +52,9 @@ TEST(CreatePath, RandomComponentsBecomeFreshNames) {
 }
 
 TEST(CreatePath, NetworkShareMustExist) {
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_FALSE(CreatePath("\\\\noserver\\noshare\\dir\\"));
-  EXPECT_TRUE(log.Has("Error: CreatePath - sharepoint //noserver/noshare does not exist"));
+  EXPECT_TRUE(log.Contains("Error: CreatePath - sharepoint //noserver/noshare does not exist"));
 }
 
 TEST(CreateEmptyFile, FreshAndFixedNames) {
@@ -135,12 +135,12 @@ TEST(DirCopy, CopiesAndMovesTrees) {
 TEST(DirCopy, RefusesToCopyATreeIntoItself) {
   ScratchFolder scratch;
   scratch.Put("a/f.txt", "f");
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_FALSE(DirCopy(scratch / "a", scratch / "a/b", true));
   EXPECT_TRUE(isDir(scratch / "a/b"));
-  EXPECT_TRUE(log.Has("DirCopy - trying to move directory tree to a subdirectory of tree"));
+  EXPECT_TRUE(log.Contains("DirCopy - trying to move directory tree to a subdirectory of tree"));
   EXPECT_FALSE(DirMove(scratch / "a", scratch / "a/b", true));
-  EXPECT_TRUE(log.Has("DirMove - trying to move directory tree to a subdirectory of tree"));
+  EXPECT_TRUE(log.Contains("DirMove - trying to move directory tree to a subdirectory of tree"));
   EXPECT_TRUE(DirCopy(scratch / "a", scratch / "a/b", false));
   EXPECT_EQ(scratch.Get("a/b/f.txt"), "f");
 }
@@ -148,9 +148,9 @@ TEST(DirCopy, RefusesToCopyATreeIntoItself) {
 TEST(DirRemove, LogsWhatTheSystemRefused) {
   ScratchFolder scratch;
   scratch.Put("full/f", "x");
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_EQ(DirRemove(scratch / "full"), -1);
-  EXPECT_TRUE(log.Has("Failed directory remove on " + std::string((scratch / "full").c_str()) +
+  EXPECT_TRUE(log.Contains("Failed directory remove on " + std::string((scratch / "full").c_str()) +
                       " - Directory not empty"));
   EXPECT_EQ(DirRemove(scratch / "full/"), -1);
   DirMake(scratch / "empty");

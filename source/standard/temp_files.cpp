@@ -1,7 +1,6 @@
 #include "standard/temp_files.h"
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ bool PhysicalFile::TmpFileName(const LString& prefix, const LString& givenFolder
     Log("Specified path for temp file dir " + folder + " could not be created");
     return false;
   }
-  std::lock_guard<std::recursive_mutex> hold(GetCritical());
+  _BeginCriticalSection hold(GetCritical(), nullptr, kSourcePath, __LINE__);
   // The prefix, a hexadecimal number and ".tmp"; numbers are tried from a random start until a
   // name is free, and the file is created at once so that the name stays taken.
   LString stem = AddBackSlash(folder) + NamePrefix(prefix);
@@ -80,7 +79,7 @@ bool PhysicalFile::CreateTempFile(const FileMode& fileMode, const LString& prefi
   try {
     LString fileName;
     if (!TmpFileName(prefix, folder, fileName)) return false;
-    std::lock_guard<std::recursive_mutex> hold(GetCritical());
+    _BeginCriticalSection hold(GetCritical(), nullptr, kSourcePath, __LINE__);
     return OpenReadWrite(fileName, fileMode, false, fc_OpenExisting, sourceFile, sourceLine);
   } catch (const Xmsg& e) {
     Log(e.why());
@@ -114,7 +113,7 @@ LString TmpDirName(const LString& given) {
     Log("Specified path for temp file dir " + given + " could not be created");
     folder = AddBackSlash(TempDir());
   }
-  std::lock_guard<std::recursive_mutex> hold(FileBase::GetCritical());
+  _BeginCriticalSection hold(FileBase::GetCritical(), nullptr, kSourcePath, __LINE__);
   for (int i = 0; i < kFreshNameTries; ++i) {
     LString candidate = AddBackSlash(folder + FreshName());
     if (Exists(candidate)) continue;

@@ -16,6 +16,7 @@
 #include "standard/path_tools.h"
 #include "standard/temp_files.h"
 #include "system/class_init.h"
+#include "system/critical_section.h"
 
 static const char kSourcePath[] = "source\\standard\\workdirs";
 
@@ -31,8 +32,8 @@ const char kTestText[] = "Write some test data";
 // The module lock serialises whole searches. The cache and the settings pointer are also read
 // by `KnownWorkingDir` (from inside the debug log), so they sit behind a second lock that is
 // never held while anything else is taken.
-std::recursive_mutex& ModuleLock() {
-  static std::recursive_mutex lock;
+_SysCriticalSection& ModuleLock() {
+  static _SysCriticalSection lock(kSourcePath, __LINE__);
   return lock;
 }
 
@@ -195,7 +196,7 @@ bool FromConnectionFile(const LString& key, const LString& appDir, LString& fold
 
 // One round of the search; `useKnownFolder` chooses whether the user's known folder is tried.
 LString Search(const LString& key, bool useKnownFolder) {
-  std::lock_guard<std::recursive_mutex> hold(ModuleLock());
+  _BeginCriticalSection hold(ModuleLock(), nullptr, kSourcePath, __LINE__);
   LString cached = Cached(key);
   if (!cached.empty()) return AddBackSlash(cached);
 

@@ -13,9 +13,9 @@
 #include "standard/folders.h"
 #include "standard/path_tools.h"
 #include "standard/temp_files.h"
+#include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
-using testing_support::LogCapture;
 using testing_support::ScratchFolder;
 
 namespace {
@@ -92,22 +92,24 @@ class FakeSettings : public WorkingDirSettings {
 TEST(WorkingDirs, FreshMachineUsesTheXdgFolders) {
   ScratchFolder scratch;
   FreshMachine machine(scratch);
-  LogCapture log;
-  LString work = GetWorkingDir("test");
-  EXPECT_EQ(work, scratch / "home/.local/share/orbweave/");
-  EXPECT_TRUE(isDir(work));
-  EXPECT_FALSE(Exists(work + "__test"));  // the probe cleaned up
-  EXPECT_TRUE(log.Has("GetWorkingDir: SHGetFolderPath : Using work = " + std::string(work.c_str())));
+  LString work;
+  {
+    DebugLogCapture log;
+    work = GetWorkingDir("test");
+    EXPECT_EQ(work, scratch / "home/.local/share/orbweave/");
+    EXPECT_TRUE(isDir(work));
+    EXPECT_FALSE(Exists(work + "__test"));  // the probe cleaned up
+    EXPECT_TRUE(log.Contains("GetWorkingDir: SHGetFolderPath : Using work = " + std::string(work.c_str())));
 
-  LString storage = GetStorageDir("test");
-  EXPECT_EQ(storage, scratch / "home/Documents/");
-  EXPECT_TRUE(isDir(storage));
+    LString storage = GetStorageDir("test");
+    EXPECT_EQ(storage, scratch / "home/Documents/");
+    EXPECT_TRUE(isDir(storage));
 
-  // Found once: a second call probes nothing.
-  int probes = log.Count("SHGetFolderPath");
-  EXPECT_EQ(GetWorkingDir(nullptr), work);
-  EXPECT_EQ(log.Count("SHGetFolderPath"), probes);
-
+    // Found once: a second call probes nothing.
+    std::size_t probes = log.Lines("GetWorkingDir: SHGetFolderPath").size();
+    EXPECT_EQ(GetWorkingDir(nullptr), work);
+    EXPECT_EQ(log.Lines("GetWorkingDir: SHGetFolderPath").size(), probes);
+  }
   // The debug log keeps its folder in the working folder.
   EXPECT_EQ(KnownWorkingDir(), work);
   EXPECT_EQ(std::string(GetDebugLogPath().c_str()).rfind(std::string(work.c_str()) + "Log/", 0), 0u);
@@ -143,10 +145,10 @@ TEST(WorkingDirs, ConnectionFileFolderWithEnvironmentReference) {
   EnvOverride appdata("KS_TEST_APPDATA", scratch.Native("appdata").c_str());
   FakeSettings settings;
   settings.Setup("work", "%ks_test_appdata%\\data");
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_EQ(GetWorkingDir(nullptr), scratch / "appdata/data/");
-  EXPECT_TRUE(log.Has("GetWorkingDir: work = %ks_test_appdata%\\data found in connect.ini"));
-  EXPECT_TRUE(log.Has("GetWorkingDir: ConnectINI: Using work = " +
+  EXPECT_TRUE(log.Contains("GetWorkingDir: work = %ks_test_appdata%\\data found in connect.ini"));
+  EXPECT_TRUE(log.Contains("GetWorkingDir: ConnectINI: Using work = " +
                       std::string((scratch / "appdata/data/").c_str())));
   EXPECT_EQ(settings.lastStorePathRemoved, 1);
 }
@@ -155,28 +157,28 @@ TEST(WorkingDirs, UnusableConnectionFileFoldersFallThrough) {
   ScratchFolder scratch;
   FreshMachine machine(scratch);
   FakeSettings settings;
-  LogCapture log;
+  DebugLogCapture log;
   settings.Setup("work", "%UNSETVARIABLE%\\x");
   settings.Setup("storage", "%unterminated\\x");
   EXPECT_EQ(GetWorkingDir(nullptr), scratch / "home/.local/share/orbweave/");
-  EXPECT_TRUE(log.Has("Failed to find UNSETVARIABLE in WorkDir work: %UNSETVARIABLE%\\x/"));
+  EXPECT_TRUE(log.Contains("Failed to find UNSETVARIABLE in WorkDir work: %UNSETVARIABLE%\\x/"));
   EXPECT_EQ(GetStorageDir(nullptr), scratch / "home/Documents/");
-  EXPECT_TRUE(log.Has("Unterminated % in WorkDir storage: %unterminated\\x/"));
+  EXPECT_TRUE(log.Contains("Unterminated % in WorkDir storage: %unterminated\\x/"));
 }
 
 TEST(WorkingDirs, ApplicationFolderForcedByFlags) {
   ScratchFolder scratch;
   FreshMachine machine(scratch);
   FakeSettings settings;
-  LogCapture log;
+  DebugLogCapture log;
   settings.Setup("useappfolderforworking", "1");
   settings.Setup("allowremovable", "1");
   EXPECT_EQ(GetWorkingDir(nullptr), GetExecutablePath());
   EXPECT_EQ(GetStorageDir(nullptr), GetExecutablePath());
-  EXPECT_TRUE(log.Has("GetWorkingDir: useappfolderforworking flag found in connect.ini"));
-  EXPECT_TRUE(log.Has("GetWorkingDir: allowremovable flag found in connect.ini"));
-  EXPECT_FALSE(log.Has("ProbeDirectory"));
-  EXPECT_FALSE(log.Has("SHGetFolderPath"));
+  EXPECT_TRUE(log.Contains("GetWorkingDir: useappfolderforworking flag found in connect.ini"));
+  EXPECT_TRUE(log.Contains("GetWorkingDir: allowremovable flag found in connect.ini"));
+  EXPECT_FALSE(log.Contains("ProbeDirectory"));
+  EXPECT_FALSE(log.Contains("SHGetFolderPath"));
   EXPECT_EQ(settings.lastStorePathRemoved, 2);
 
   // Present with 0 it ends the connection file's say: the "work" item is ignored.
@@ -189,7 +191,7 @@ TEST(WorkingDirs, ApplicationFolderForcedByFlags) {
   ClearWorkingDirCache();
   settings.machineFlag = true;
   EXPECT_EQ(GetWorkingDir(nullptr), GetExecutablePath());
-  EXPECT_TRUE(log.Has("GetWorkingDir: useappfolderforworking flag found in registry"));
+  EXPECT_TRUE(log.Contains("GetWorkingDir: useappfolderforworking flag found in registry"));
 }
 
 TEST(WorkingDirs, UnwritableKnownFolderFallsBackToTheProgramFolder) {
@@ -197,10 +199,10 @@ TEST(WorkingDirs, UnwritableKnownFolderFallsBackToTheProgramFolder) {
   FreshMachine machine(scratch);
   scratch.Put("file", "x");
   EnvOverride work("KS_WORK_DIR", scratch.Native("file/work").c_str());
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_EQ(GetWorkingDir(nullptr), GetExecutablePath());
-  EXPECT_TRUE(log.Has("ProbeDirectory :  Path is not writable."));
-  EXPECT_TRUE(log.Has("GetWorkingDir: Falling back on application folder work = " +
+  EXPECT_TRUE(log.Contains("ProbeDirectory :  Path is not writable."));
+  EXPECT_TRUE(log.Contains("GetWorkingDir: Falling back on application folder work = " +
                       std::string(GetExecutablePath().c_str())));
   EXPECT_FALSE(Exists(GetExecutablePath() + "__test"));
 }
@@ -244,9 +246,9 @@ TEST(TempFiles, TemporaryFilesAndFolders) {
   file.Close();
 
   scratch.Put("blocker", "x");
-  LogCapture log;
+  DebugLogCapture log;
   EXPECT_FALSE(file.CreateTempFile(fm_Binary, "tmp", scratch / "blocker/sub", __FILE__, __LINE__));
-  EXPECT_TRUE(log.Has("Specified path for temp file dir " + std::string((scratch / "blocker/sub").c_str()) +
+  EXPECT_TRUE(log.Contains("Specified path for temp file dir " + std::string((scratch / "blocker/sub").c_str()) +
                       " could not be created"));
   EXPECT_TRUE(IsWritableDisk(scratch / "writable"));
   EXPECT_FALSE(IsWritableDisk(scratch / "blocker/sub"));

@@ -1,17 +1,13 @@
-// Test helpers for code that touches files: a fresh folder per test, and a capture of the
-// debug log's lines.
+// Test helper for code that touches files: a fresh folder per test.
 #pragma once
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/os.h"
-#include "standard/debug_log.h"
 #include "standard/lstring.h"
 
 namespace testing_support {
@@ -59,69 +55,6 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
-};
-
-// Collects the debug log's lines while it lives (through the log's sender hook).
-class LogCapture {
- public:
-  LogCapture() {
-    Current() = this;
-    previousFlags_ = GetDebugOutputFlags();
-    previousFields_ = GetDebugFieldFlags();
-    SetDebugFieldFlags(0);  // the text alone, quoted
-    SetDebugOutputFlags(static_cast<WORD>(previousFlags_ | kDebugToQFDebug));
-    previousSender_ = SetDebugLogSender(&LogCapture::Take);
-  }
-  ~LogCapture() {
-    SetDebugLogSender(previousSender_);
-    SetDebugOutputFlags(previousFlags_);
-    SetDebugFieldFlags(previousFields_);
-    Current() = nullptr;
-  }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> Lines() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return lines_;
-  }
-  // Whether some line contains the text.
-  bool Has(const std::string& text) {
-    for (const std::string& line : Lines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  int Count(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : Lines())
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-
- private:
-  static LogCapture*& Current() {
-    static LogCapture* current = nullptr;
-    return current;
-  }
-  static void Take(const char* address, const LString& text) {
-    LogCapture* self = Current();
-    if (!self || std::string(address) != "QFDebug") return;
-    std::string line(text.c_str());
-    // The line is one quoted field: drop the quotes and undouble inner ones.
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
-    std::string plain;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      plain += line[i];
-      if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') ++i;
-    }
-    std::lock_guard<std::mutex> hold(self->lock_);
-    self->lines_.push_back(plain);
-  }
-
-  std::mutex lock_;
-  std::vector<std::string> lines_;
-  WORD previousFlags_ = 0, previousFields_ = 0;
-  DebugLogSender previousSender_ = nullptr;
 };
 
 }  // namespace testing_support
