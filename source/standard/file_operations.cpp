@@ -12,6 +12,7 @@
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
 #include "standard/file_exception.h"
+#include "standard/find_files.h"
 #include "standard/formatters.h"
 #include "standard/native_path.h"
 #include "standard/path_tools.h"
@@ -176,6 +177,23 @@ bool IsFileCompressed(const LString& path) { return TestBits(path, kAttributeCom
 // Existence and size
 
 bool Exists(const LString& path) { return !path.empty() && platform::PathExists(NativePath(path)); }
+
+DateTime GetFileDateTime(const LString& path) {
+  if (isWildCard(path)) return DateTime();
+  platform::FileStatus status;
+  if (platform::GetFileStatus(NativePath(path), status) && status.writeTime != 0) {
+    WORD date = 0, time = 0;
+    PackDosDateTime(status.writeTime, date, time);
+    return DosDateTime(date, time);
+  }
+  FFblk block;
+  if (FindFirst(path, &block, 55) == 0) {
+    DateTime value;
+    value << block;
+    return value;
+  }
+  return DateTime();
+}
 
 DWORD GetFileSize(const LString& path) {
   if (isWildCard(path)) return 0;

@@ -13,6 +13,7 @@
 // (128). Compressed (2048) is never set.
 #pragma once
 
+#include "standard/date_time.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -53,6 +54,9 @@ bool IsFileCompressed(const LString& path);
 
 // Whether a file or folder of that name exists.
 bool Exists(const LString& path);
+// The last-write time, local, at the two-second resolution of packed DOS times; the unset
+// (null) value for a pattern and for a missing path.
+DateTime GetFileDateTime(const LString& path);
 // The low 32 bits of the size; 0 for a pattern ("*" or "?") and for a missing path.
 DWORD GetFileSize(const LString& path);
 // The size; 0 when the path is missing.

@@ -105,6 +105,17 @@ void PackDosDateTime(std::int64_t unixSeconds, WORD& date, WORD& time) {
   time = static_cast<WORD>((t.hour << 11) | (t.minute << 5) | (second / 2));
 }
 
+DateTime DosDateTime(WORD date, WORD time) {
+  Date day(date & 31u, (date >> 5) & 15u, 1980u + (date >> 9));
+  if (day.Julian() == 0) return DateTime();
+  return DateTime(day, Time(time >> 11, (time >> 5) & 63u, (time & 31u) * 2u));
+}
+
+DateTime& operator<<(DateTime& value, const FFblk& block) {
+  value = DosDateTime(block.ff_date, block.ff_time);
+  return value;
+}
+
 int FindFirst(const LString& pattern, FFblk* block, long mask) {
   CheckCondition(!(block->ff_reserved != nullptr), kSourcePath, __LINE__,
                  "__ffblk->ff_reserved != NULL", kPreCondition, true);

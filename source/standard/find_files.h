@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "standard/date_time.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -44,3 +45,7 @@ int FindNext(FFblk* block);
 // Packs a time (seconds since 1970 UTC) as local DOS date and time; times before 1980 give
 // 1 January 1980, 00:00:00.
 void PackDosDateTime(std::int64_t unixSeconds, WORD& date, WORD& time);
+// The local date and time of a packed DOS date and time (null when the date names no day).
+DateTime DosDateTime(WORD date, WORD time);
+// Sets the value to the local date and time of the entry's time stamp.
+DateTime& operator<<(DateTime& value, const FFblk& block);

@@ -87,3 +87,21 @@ TEST(FindFiles, PacksDosDateAndTime) {
   EXPECT_EQ(date, ((2011 - 1980) << 9) | (7 << 5) | 14);
   EXPECT_EQ(time, (13 << 11) | (45 << 5) | 15);
 }
+
+TEST(FindFiles, TimeStampAsDateTime) {
+  WORD date = ((2011 - 1980) << 9) | (7 << 5) | 14;
+  WORD time = (13 << 11) | (45 << 5) | 15;
+  EXPECT_EQ(DosDateTime(date, time).CollapsedString(), "20110714134530");
+  EXPECT_TRUE(DosDateTime(0, 0).IsNull());
+
+  ScratchFolder scratch;
+  scratch.Put("f", "x");
+  FFblk block;
+  ASSERT_EQ(FindFirst(scratch / "f", &block, 0), 0);
+  DateTime stamp;
+  stamp << block;
+  EXPECT_EQ(stamp, GetFileDateTime(scratch / "f"));
+  EXPECT_LE(DateTime::Now() - stamp, Duration(5));
+  EXPECT_TRUE(GetFileDateTime(scratch / "*").IsNull());
+  EXPECT_TRUE(GetFileDateTime(scratch / "missing").IsNull());
+}
