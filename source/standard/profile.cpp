@@ -6,6 +6,8 @@
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
 #include "standard/registry.h"
@@ -87,6 +89,7 @@ struct ProfileData {
   DWORD type = 0;
   DWORD area = 0;
   std::unique_ptr<_Registry> registry;
+  PhysicalFile lockFile;  // open for the profile's life when a lock was asked for
   LString fileName;
   LString includePath;
   std::unique_ptr<_Sections> sections;
@@ -106,7 +109,10 @@ struct ProfileData {
     if (fileName.length() > 0) {
       sections = std::make_unique<_Sections>(context, includePath);
       KS_ASSERT(sections != NULL);
-      sections->Load(fileName);
+      if (lockFile.IsOpen())
+        sections->Load(lockFile);
+      else
+        sections->Load(fileName);
     } else if (buffer) {
       sections = std::make_unique<_Sections>(context);
       sections->Load(buffer.get(), bufferLength);
@@ -203,14 +209,14 @@ class SectionData {
     }
   }
 
-  std::vector<LString> ItemNames() {
+  StringList ItemNames() {
     if (owner.HasFile() && section != nullptr) return section->ItemNames();
     if (owner.HasRegistry()) return SectionKey().ValueNames();
     if (!owner.HasFile()) ThrowXmsg("unknown type");
     return {};
   }
 
-  std::vector<LString> SubSectionNames() {
+  StringList SubSectionNames() {
     if (owner.HasFile() && section != nullptr) {
       std::vector<const _Section*> found;
       const LString prefix = AddKeySeparator(name);
@@ -220,8 +226,8 @@ class SectionData {
         found.push_back(candidate);
       }
       std::sort(found.begin(), found.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
-      std::vector<LString> names;
-      for (const _Section* sub : found) names.push_back(sub->name.substr(prefix.length()));
+      StringList names;
+      for (const _Section* sub : found) names.Append(sub->name.substr(prefix.length()));
       return names;
     }
     if (owner.HasRegistry()) return SectionKey().SubKeys();
@@ -258,8 +264,17 @@ Profile::Profile(const LString& fileName, const LString& includePath, const bool
   data->type = file;
   data->fileName = fileName;
   data->includePath = includePath;
-  (void)lock;
-  if (!SettingsFileExists(fileName)) WriteSettingsFile(fileName, LString());
+  data->lockFile.OpenAttempts(10, 50);
+  if (lock) {
+    if (!data->lockFile.OpenReadWrite(fileName, fm_Text, false, fc_Create, __FILE__, __LINE__)) {
+      const LString message = "Could not get an exclusive readwrite lock on the .ini file " + fileName;
+      DebugString("ProfileData::ProfileData " + message, kSourcePath, __LINE__);
+      ThrowXmsg(message);
+    }
+  } else if (!Exists(fileName)) {
+    PhysicalFile empty;
+    empty.OpenWriteOnly(fileName, fm_Text, false, fc_Create, __FILE__, __LINE__);
+  }
 }
 
 Profile::Profile(const char* buffer, const unsigned int& length) : data(std::make_unique<ProfileData>()) {
@@ -347,29 +362,29 @@ bool Profile::Exists(const LString& section, const LString& item) const {
   return SectionData(*data, section, false).Exists(item);
 }
 
-std::vector<LString> Profile::GetList(const LString& section) const {
+StringList Profile::GetList(const LString& section) const {
   KS_PROFILE_DATA();
   SectionData view(*data, section, false);
   if (!view.Exists()) return {};
   return view.ItemNames();
 }
 
-std::vector<LString> Profile::SubSectionNames(const LString& section) const {
+StringList Profile::SubSectionNames(const LString& section) const {
   KS_PROFILE_DATA();
   SectionData view(*data, section, false);
   if (!view.Exists()) return {};
   return view.SubSectionNames();
 }
 
-std::vector<LString> Profile::GetMatchingSections(const LString& prefix) const {
+StringList Profile::GetMatchingSections(const LString& prefix) const {
   KS_PROFILE_DATA();
   if (!data->HasFile()) ThrowXmsg("Unable to get a matching list with this type of Profile");
   std::vector<const _Section*> found;
   for (const _Section* section : data->Sections().Sections())
     if (BeginsIgnoringCase(section->name, prefix)) found.push_back(section);
   std::sort(found.begin(), found.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
-  std::vector<LString> names;
-  for (const _Section* section : found) names.push_back(section->name);
+  StringList names;
+  for (const _Section* section : found) names.Append(section->name);
   return names;
 }
 
@@ -453,7 +468,8 @@ class ReferenceResolver {
       reason = "could not find section";
     } else if (!profile_.Exists(section, item)) {
       reason = "could not find tag in [";
-      for (const LString& name : profile_.GetList(section)) reason += name + ",";
+      const StringList names = profile_.GetList(section);
+      for (DWORD i = 0; i < names.Count(); ++i) reason += names[i] + ",";
       reason += "]";
     }
     ThrowXmsg("Unable to find substitution " + section + "." + item + " (" + reason + ")");
@@ -524,7 +540,11 @@ bool Profile::GetBinary(const LString& section, const LString& item, void* buffe
 void Profile::Flush() {
   KS_PROFILE_DATA();
   if (!data->HasFile() || data->fileName.length() == 0) return;
-  data->Sections().Write(data->fileName);
+  _Sections& sections = data->Sections();
+  if (data->lockFile.IsOpen())
+    sections.Write(data->lockFile);
+  else
+    sections.Write(data->fileName);
 }
 
 void Profile::Flush(const LString& fileName) {
@@ -532,6 +552,12 @@ void Profile::Flush(const LString& fileName) {
   if (!data->HasFile() || fileName.length() == 0) KS_ASSERT(false);
   data->Sections().Write(fileName);
   data->fileName = fileName;
+  if (data->lockFile.IsOpen()) {
+    data->lockFile.Close();
+    const bool fileLockedSuccessfully =
+        data->lockFile.OpenReadWrite(fileName, fm_Binary, false, fc_Create, __FILE__, __LINE__);
+    KS_ASSERT(fileLockedSuccessfully);
+  }
   data->buffer.reset();
   data->bufferLength = 0;
 }

@@ -21,8 +21,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "collect/string_list.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -67,9 +67,9 @@ class Profile {
   void Remove(const LString& section, const LString& item);
 
   Section Get(const LString& section) const;
-  std::vector<LString> SubSectionNames(const LString& section) const;
-  std::vector<LString> GetList(const LString& section) const;
-  std::vector<LString> GetMatchingSections(const LString& prefix) const;
+  StringList SubSectionNames(const LString& section) const;
+  StringList GetList(const LString& section) const;
+  StringList GetMatchingSections(const LString& prefix) const;
 
   LString GetString(const LString& section, const LString& item) const;
   LString GetString(const LString& section, const LString& item, const LString& defaultValue) const;
@@ -130,8 +130,8 @@ class Profile::Section {
   void Change(const LString& item, const LONG& value) { profile->Change(name, item, value); }
   void Change(const LString& item, const bool& value) { profile->Change(name, item, value); }
   void Remove(const LString& item) { profile->Remove(name, item); }
-  std::vector<LString> GetList() const { return profile->GetList(name); }
-  std::vector<LString> SubSectionNames() const { return profile->SubSectionNames(name); }
+  StringList GetList() const { return profile->GetList(name); }
+  StringList SubSectionNames() const { return profile->SubSectionNames(name); }
   LString GetString(const LString& item) const { return profile->GetString(name, item); }
   LString GetString(const LString& item, const LString& defaultValue) const {
     return profile->GetString(name, item, defaultValue);

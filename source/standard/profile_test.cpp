@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "collect/string_list_tools.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +84,7 @@ TEST(Profile, AddAndChangeReplaceInPlaceOrAppend) {
   profile.Add("S", "A", "10");
   profile.Change("s", "c", "3");
   EXPECT_EQ(profile.IniFileString(), "[s]\na=10\nb=2\nc=3\n\n");
-  EXPECT_EQ(profile.GetList("s"), (std::vector<LString>{"a", "b", "c"}));
+  EXPECT_EQ(MakeDelimitedString(profile.GetList("s"), ","), "a,b,c");
 }
 
 TEST(Profile, AddingASectionCreatesNothingInTheTextStore) {
@@ -144,10 +146,10 @@ TEST(Profile, ResolvesValueReferences) {
 
 TEST(Profile, ListsSectionsAndSubSections) {
   Profile profile = Text("[Tools]\n[tools\\Hammer]\na=1\n[TOOLS\\saw]\n[tools\\saw\\blade]\n[toolbox]\n");
-  EXPECT_EQ(profile.SubSectionNames("tools"), (std::vector<LString>{"Hammer", "saw"}));
-  EXPECT_TRUE(profile.SubSectionNames("nowhere").empty());
-  EXPECT_EQ(profile.GetMatchingSections("TOOL"),
-            (std::vector<LString>{"Tools", "tools\\Hammer", "TOOLS\\saw", "tools\\saw\\blade", "toolbox"}));
+  EXPECT_EQ(MakeDelimitedString(profile.SubSectionNames("tools"), ","), "Hammer,saw");
+  EXPECT_EQ(profile.SubSectionNames("nowhere").Count(), 0u);
+  EXPECT_EQ(MakeDelimitedString(profile.GetMatchingSections("TOOL"), ","),
+            "Tools,tools\\Hammer,TOOLS\\saw,tools\\saw\\blade,toolbox");
   Profile::Section tools = profile.Get("tools");
   EXPECT_TRUE(tools.ExistSection("hammer"));
   tools.RemoveSection("hammer");
@@ -214,7 +216,7 @@ TEST(ProfileRegistry, AddOfASectionCreatesTheKey) {
   ASSERT_TRUE(_Registry(2, "Software\\Orbweave\\Test").GetString("count", raw));
   EXPECT_EQ(raw, "4294967295");
   profile.Add("Software\\Orbweave\\Test", "name", "x");
-  EXPECT_EQ(profile.GetList("Software\\Orbweave\\Test"), (std::vector<LString>{"count", "name"}));
+  EXPECT_EQ(MakeDelimitedString(profile.GetList("Software\\Orbweave\\Test"), ","), "count,name");
   profile.Remove("Software\\Orbweave\\Test", "name");
   EXPECT_FALSE(profile.Exists("Software\\Orbweave\\Test", "name"));
   EXPECT_EQ(Why([&] { profile.Remove("Software\\Orbweave"); }), "failed key removal");

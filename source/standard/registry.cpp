@@ -33,14 +33,13 @@ LString Join(const LString& key, const LString& sub) {
   return key + "\\" + sub;
 }
 
-std::vector<LString> UpToLongName(std::vector<LString> names) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i].length() > kListedNameLimit) {
-      names.resize(i);
-      break;
-    }
+StringList UpToLongName(const std::vector<LString>& names) {
+  StringList listed;
+  for (const LString& name : names) {
+    if (name.length() > kListedNameLimit) break;
+    listed.Append(name);
   }
-  return names;
+  return listed;
 }
 
 LString UpToFirstZero(const LString& data) { return LString(data.c_str()); }
@@ -93,16 +92,16 @@ bool _Registry::KeyExists(const LString& subKey) const { return hive_.KeyExists(
 
 bool _Registry::KeyExists() const { return hive_.KeyExists(key_); }
 
-std::vector<LString> _Registry::SubKeys() const {
+StringList _Registry::SubKeys() const {
   std::vector<LString> names;
   hive_.SubKeys(key_, names);
-  return UpToLongName(std::move(names));
+  return UpToLongName(names);
 }
 
-std::vector<LString> _Registry::ValueNames() const {
+StringList _Registry::ValueNames() const {
   std::vector<LString> names;
   hive_.ValueNames(key_, names);
-  return UpToLongName(std::move(names));
+  return UpToLongName(names);
 }
 
 bool _Registry::Query(const LString& name, RegistryValue& value) const {

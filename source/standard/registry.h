@@ -14,8 +14,7 @@
 // No lock of its own: the store serialises its changes. One object is used by one thread.
 #pragma once
 
-#include <vector>
-
+#include "collect/string_list.h"
 #include "standard/lstring.h"
 #include "standard/registry_hive.h"
 #include "standard/widths.h"
@@ -30,8 +29,8 @@ class _Registry {
   bool KeyExists() const;
   // The names of the sub-keys / values of `key`; empty when it does not open. A name longer
   // than 511 characters ends the listing at that entry.
-  std::vector<LString> SubKeys() const;
-  std::vector<LString> ValueNames() const;
+  StringList SubKeys() const;
+  StringList ValueNames() const;
   bool ValueExists(const LString& name) const;
   // The value as text: REG_SZ as stored (up to its first zero byte), REG_EXPAND_SZ with its
   // %NAME% references to environment variables expanded, REG_DWORD of 1, 2 or 4 bytes as its

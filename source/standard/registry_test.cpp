@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "collect/string_list_tools.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -112,12 +114,12 @@ TEST_F(RegistryTest, ListingsEndAtANameTooLongForTheBuffer) {
   key_.SetString(LString('n', 511), "2");
   key_.SetString(LString('m', 512), "3");
   key_.SetString("last", "4");
-  std::vector<LString> names = key_.ValueNames();
-  ASSERT_EQ(names.size(), 2u);
+  StringList names = key_.ValueNames();
+  ASSERT_EQ(names.Count(), 2u);
   EXPECT_EQ(names[1].length(), 511u);
   _Registry(2, "Software\\Orbweave\\Test\\Sub").CreateKey();
-  EXPECT_EQ(key_.SubKeys(), std::vector<LString>{"Sub"});
-  EXPECT_TRUE(_Registry(2, "Nowhere").SubKeys().empty());
+  EXPECT_EQ(MakeDelimitedString(key_.SubKeys(), ","), "Sub");
+  EXPECT_EQ(_Registry(2, "Nowhere").SubKeys().Count(), 0u);
 }
 
 TEST_F(RegistryTest, ChangesThatFailThrowTheirTexts) {

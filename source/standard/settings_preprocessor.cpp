@@ -2,14 +2,15 @@
 // carries out "#if" / "#elif" / "#else" / "#endif" and "#include ", and the searches for
 // included files and field libraries.
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/os.h"
 #include "standard/check.h"
+#include "standard/file_operations.h"
 #include "standard/number_tools.h"
+#include "standard/path_tools.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
 #include "standard/settings_text.h"
+#include "standard/string_tools.h"
 
 static const char kSourcePath[] = "source\\standard\\winini";
 
@@ -105,7 +106,7 @@ void _Sections::Include(const LString& line, std::vector<LString>& lines, Settin
   }
   const LString path = FindIncludeFile(file, stream.Name());
   if (path.length() == 0) ThrowXmsg("_Sections::Cmd: Error - Unable to locate include file " + file);
-  const LString key = "file:" + to_lower(LString(std::filesystem::absolute(path.c_str()).lexically_normal().c_str()));
+  const LString key = "file:" + to_lower(FullPathName(path));
   SettingsReader included(path, ReadSettingsFile(path, false));
   ReadIncluded(key, file, included, lines, skip);
 }
@@ -130,7 +131,7 @@ void _Sections::ReadIncluded(const LString& key, const LString& file, SettingsRe
 
 LString _Sections::FindIncludeFile(const LString& written, const LString& including) const {
   LString pathList = includePath;
-  if (pathList.length() == 0) pathList = platform::Environment("INCLUDE").c_str();
+  if (pathList.length() == 0) pathList = GetEnvString("INCLUDE");
   LString name = StripBlanksAndTabs(written);
   bool angled = false;
   if (name.length() > 1 && name[0] == '<' && name[name.length() - 1] == '>') {
@@ -139,27 +140,40 @@ LString _Sections::FindIncludeFile(const LString& written, const LString& includ
   } else if (name.length() > 1 && name[0] == '"' && name[name.length() - 1] == '"') {
     name = name.substr(1, name.length() - 2);
   }
+
+  // A plain name: as written (from the current folder), then below the installation's folder.
   if (!angled) {
-    if (SettingsFileExists(name)) return name;
+    LString candidate = FullPathName(name);
+    if (Exists(candidate)) return candidate;
+    candidate = AddBackSlash(GetExecutablePath()) + name;
+    if (Exists(candidate)) return candidate;
   }
-  if (name.length() == 0) return LString();
+
+  // An angled name: along the include path only.
   if (angled) {
-    unsigned start = 0;
-    while (start <= pathList.length()) {
-      unsigned end = pathList.find(";", start);
-      if (end == LString::npos) end = pathList.length();
-      if (end > start) {
-        LString entry = pathList.substr(start, end - start);
-        LString candidate = entry + (entry[entry.length() - 1] == '/' ? "" : "/") + name;
-        if (SettingsFileExists(candidate)) return candidate;
-      }
-      start = end + 1;
+    LString rest = pathList;
+    while (rest.length() > 0) {
+      const LString entry = GetField(rest, ';');
+      if (entry.length() == 0) continue;
+      const LString candidate = FullPathName(AddBackSlash(entry) + name);
+      if (Exists(candidate)) return candidate;
     }
   }
+
+  // Relative to the including file: beside it, then below the folders the name and the
+  // including file's folder have in common at their ends.
   if (including.length() > 0) {
-    std::filesystem::path folder = std::filesystem::path(including.c_str()).parent_path();
-    LString candidate = LString((folder / name.c_str()).c_str());
-    if (SettingsFileExists(candidate)) return candidate;
+    const LString beside = AddBackSlash(JustPathName(including)) + name;
+    if (Exists(FullPathName(beside))) return beside;
+    const std::vector<LString> nameFolders = SplitPathComponents(JustPath(name));
+    const LString fullIncluding = FullPathName(including);
+    std::vector<LString> folders = SplitPathComponents(JustPath(fullIncluding));
+    while (!folders.empty() && !nameFolders.empty() && folders.back().icompare(nameFolders.back()) == 0)
+      folders.pop_back();
+    LString candidate = AddBackSlash(JustDriveName(fullIncluding));
+    for (const LString& folder : folders) candidate += folder + LString(kPathSeparator);
+    candidate += name;
+    if (Exists(candidate)) return candidate;
   }
   return LString();
 }

@@ -4,6 +4,9 @@
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
+#include "standard/path_tools.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
 #include "standard/string_tools.h"
@@ -195,10 +198,9 @@ std::vector<const _Item*> _Section::OrderedItems() const {
   return ordered;
 }
 
-std::vector<LString> _Section::ItemNames() const {
-  std::vector<LString> names;
-  names.reserve(items_.size());
-  for (const auto& item : items_) names.push_back(item->name);
+StringList _Section::ItemNames() const {
+  StringList names;
+  for (const auto& item : items_) names.Append(item->name);
   return names;
 }
 
@@ -247,8 +249,15 @@ std::vector<_Section*> _Sections::Sections() const {
 
 void _Sections::Load(const LString& fileName) {
   Clear();
-  if (!SettingsFileExists(fileName)) return;
+  if (!Exists(fileName)) return;
   ReadAll(fileName, ReadSettingsFile(fileName, false));
+}
+
+void _Sections::Load(PhysicalFile& fileLock) {
+  Clear();
+  if (!fileLock.IsOpen()) return;
+  KS_REQUIRE(fileLock.IsOpen());
+  ReadAll(fileLock.FileName(), ReadSettingsFile(fileLock));
 }
 
 void _Sections::Load(const char* buffer, unsigned int length) {
@@ -263,8 +272,8 @@ void _Sections::ReadAll(const LString& sourceName, const LString& text) {
   std::vector<LString> lines;
   SettingsReader stream(sourceName, text);
   reading_.clear();
-  ReadIncluded(sourceName.length() > 0 ? "file:" + to_lower(sourceName) : LString(), sourceName, stream, lines,
-               false);
+  ReadIncluded(sourceName.length() > 0 ? "file:" + to_lower(FullPathName(sourceName)) : LString(), sourceName,
+               stream, lines, false);
   unsigned int index = 0;
   while (index < lines.size()) {
     const unsigned int check = index;
@@ -295,6 +304,11 @@ LString _Sections::Text() const {
 }
 
 void _Sections::Write(const LString& fileName) const { WriteSettingsFile(fileName, Text()); }
+
+void _Sections::Write(PhysicalFile& fileLock) const {
+  KS_REQUIRE(fileLock.IsOpen());
+  WriteSettingsFile(fileLock, Text());
+}
 
 LString _Sections::Variable(const LString& name) const {
   LString value;

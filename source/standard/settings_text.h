@@ -26,11 +26,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "collect/string_list.h"
 #include "standard/evaluation.h"
 #include "standard/field_library.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class PhysicalFile;
 class SettingsReader;
 class _Section;
 class _Sections;
@@ -94,7 +96,7 @@ class _Section {
 
   // The items / their names in ascending order.
   std::vector<const _Item*> OrderedItems() const;
-  std::vector<LString> ItemNames() const;
+  StringList ItemNames() const;
 
   // Appends "[name]", the items and an empty line.
   void Write(LString& text) const;
@@ -122,12 +124,16 @@ class _Sections : public StandardEvaluation {
   // "buffer != NULL"). A load that fails leaves the sections read before the error.
   void Load(const LString& fileName);
   void Load(const char* buffer, unsigned int length);
+  // Reads an open file from its start (a closed one leaves the store empty).
+  void Load(PhysicalFile& fileLock);
 
   // The settings text of the store (sections and items in ascending order); empty for an
   // empty store.
   LString Text() const;
   // Writes that text to the named file, creating it or cutting it to length 0.
   void Write(const LString& fileName) const;
+  // Cuts an open file to length 0 and writes the text into it.
+  void Write(PhysicalFile& fileLock) const;
 
   // Stores a new section with the next order number and returns it; the fatal check
   // "newsect != NULL" holds that no section of that name is held yet.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "collect/string_list_tools.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -75,7 +77,7 @@ TEST(SettingsText, KeepsItemsWithEmptyValuesAndOrderNumbers) {
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->Find("E"), nullptr);
   EXPECT_EQ(s->Find("e")->value, "");
-  EXPECT_EQ(s->ItemNames(), (std::vector<LString>{"e", "k", "m"}));
+  EXPECT_EQ(MakeDelimitedString(s->ItemNames(), ","), "e,k,m");
   EXPECT_EQ(store.Find("t")->order, 1u);
   EXPECT_TRUE(log.Contains(
       "_Section::Insert: Warning: Duplicate Item.  Discarding new item.  SectionName=s, item->Name=k"));
