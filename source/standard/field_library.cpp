@@ -1,8 +1,11 @@
 #include "standard/field_library.h"
 
 #include "standard/debug_log.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
+#include "standard/path_tools.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
 #include "standard/string_tools.h"
@@ -25,9 +28,16 @@ bool Begins(const LString& text, const char* prefix) {
   return text.length() >= start.length() && text.substr(0, start.length()) == start;
 }
 
+LString QuotedField(const LString& text) { return text; }
+
 // The text an import directive adds: the file's text as a structured string field.
 LString ImportedField(const LString& name) {
-  ThrowXmsg(name + " import would not open");
+  const LString path = FullPathName(name);
+  if (!Exists(path)) ThrowXmsg(name + " import does not exist");
+  PhysicalFile file;
+  file.OpenAttempts(10, 50);
+  if (!file.OpenReadOnly(path, fm_Text, true, __FILE__, __LINE__)) ThrowXmsg(name + " import would not open");
+  return QuotedField(ReadSettingsFile(file));
 }
 
 // A header or name line: comments and layout removed, blanks stripped, lower case.

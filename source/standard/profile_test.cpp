@@ -204,6 +204,23 @@ TEST_F(ProfileFileTest, FlushOfATextInMemoryWritesNothing) {
   EXPECT_EQ(Read("copy.ini"), "[s]\r\nk=v\r\n\r\n");
 }
 
+TEST_F(ProfileFileTest, ALockedFileIsHeldForTheProfilesLife) {
+  {
+    std::ofstream(folder_ / "locked.ini", std::ios::binary) << "[s]\r\nk=v\r\n";
+    Profile holder(Path("locked.ini"), "", true);
+    EXPECT_EQ(holder.GetString("s", "k"), "v");
+    EXPECT_EQ(Why([&] { Profile second(Path("locked.ini"), "", true); }),
+              "Could not get an exclusive readwrite lock on the .ini file " + std::string(Path("locked.ini").c_str()));
+    holder.Add("s", "k", "much longer than before");
+    holder.Flush();
+    holder.Add("s", "k", "short");
+    holder.Flush();
+  }
+  EXPECT_EQ(Read("locked.ini"), "[s]\r\nk=short\r\n\r\n");
+  Profile again(Path("locked.ini"), "", true);
+  EXPECT_EQ(again.GetString("s", "k"), "short");
+}
+
 TEST(ProfileRegistry, AddOfASectionCreatesTheKey) {
   TestRegistryFolder registry;
   Profile profile(Profile::currentUser, Profile::registry);

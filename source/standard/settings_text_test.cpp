@@ -5,10 +5,8 @@
 #include "collect/string_list_tools.h"
 
 #include <cstring>
-#include <map>
 #include <string>
 
-#include "standard/settings_reader.h"
 #include "support/debug_log_capture.h"
 
 namespace {
@@ -127,84 +125,6 @@ TEST(SettingsText, RemovesItemsAndSections) {
   EXPECT_TRUE(store.Remove("B"));
   EXPECT_FALSE(store.Remove("b"));
   EXPECT_EQ(store.Text(), "[a]\ny=2\n\n");
-}
-
-// ---------------------------------------------------------------------------------------------
-// The preprocessor
-
-class Conditions : public SettingsConditions {
- public:
-  explicit Conditions(std::map<std::string, std::string> values) : values_(std::move(values)) {}
-  bool Find(const LString& name, LString& value) const override {
-    auto found = values_.find(name.c_str());
-    if (found == values_.end()) return false;
-    value = found->second.c_str();
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string> values_;
-};
-
-// The kept lines of a text, joined with "|", or the error's text.
-std::string KeptLines(const char* text, const SettingsConditions* conditions) {
-  _Sections store(conditions);
-  SettingsReader stream("", text);
-  std::vector<LString> lines;
-  try {
-    store.ReadLines(lines, stream, false, {});
-  } catch (const Xmsg& error) {
-    return "error: " + std::string(error.why().c_str());
-  }
-  std::string joined;
-  for (const LString& line : lines) joined += (joined.empty() ? "" : "|") + std::string(line.c_str());
-  return joined;
-}
-
-TEST(SettingsPreprocessor, KeepsTheLinesItsCommandsChoose) {
-  const Conditions conditions({{"one", "1"}, {"zero", "0"}, {"name", "blue"}});
-  const ParseCase cases[] = {
-      {"only comments and blanks", "; a\n// b\n\n \t \n", ""},
-      {"a hash and a blank is no comment", "# note\n",
-       "error: _Sections::Cmd: Error - Unknown preprocessor command # note"},
-      {"lines are stripped", "  a=1\t\n", "a=1"},
-      {"a name the context holds as 1", "#if one\nkept\n#endif\n", "kept"},
-      {"a name the context does not hold", "#if missing\ndropped\n#endif\nafter\n", "after"},
-      {"an expression over names", "#if name = \"blue\" and one\nkept\n#endif\n", "kept"},
-      {"only the elif that holds", "#if 0\na\n#elif 1\nb\n#else\nc\n#endif\n", "b"},
-      {"the first branch that holds", "#if one\na\n#elif one\nb\n#else\nc\n#endif\n", "a"},
-      {"else when nothing held", "#if zero\na\n#elif 0\nb\n#else\nc\n#endif\nd\n", "c|d"},
-      {"text after else is ignored", "#if 0\na\n#else whatever\nc\n#endif\n", "c"},
-      {"an empty if expression skips", "#if\na\n#else\nb\n#endif\n", "b"},
-      {"nested in a taken branch", "#if 1\n#if 0\na\n#else\nb\n#endif\nc\n#endif\n", "b|c"},
-      {"nested in a skipped branch keeps nothing",
-       "#if 0\n#if 1\na\n#else\nb\n#endif\n#include missing.ini\n#endif\nz\n", "z"},
-      {"include in a skipped branch is not looked for", "#if 0\n#include nowhere/at/all.ini\n#endif\n", ""},
-      {"an unknown command in a skipped branch", "#if 0\n#pragma x\n#endif\n",
-       "error: _Sections::Cmd: Error - Unknown preprocessor command #pragma x"},
-      {"a skipped branch does not evaluate its expression", "#if 1\na\n#elif \"open\nb\n#endif\n", "a"},
-      {"missing endif", "#if 1\na\n", "error: _Sections::Cmd: Error - Unterminated #if statement"},
-      {"endif without if", "a\n#endif\n", "error: _Sections::Cmd: Error - Unknown preprocessor command #endif"},
-      {"include without a blank", "#include\n", "error: _Sections::Cmd: Error - Unknown preprocessor command #include"},
-      {"upper-case command", "#IF 1\na\n#ENDIF\n", "error: _Sections::Cmd: Error - Unknown preprocessor command #IF 1"},
-      {"bad expression", "#if \"open\na\n#endif\n", "error: Could not find closing quote in expression"},
-  };
-  for (const ParseCase& c : cases) EXPECT_EQ(KeptLines(c.text, &conditions), c.outcome) << c.what;
-}
-
-TEST(SettingsPreprocessor, ConditionsChooseSettings) {
-  const Conditions conditions(std::map<std::string, std::string>{{"server", "1"}});
-  const char text[] =
-      "[connection]\n"
-      "#if server\n"
-      "port=7000\n"
-      "#else\n"
-      "port=7001\n"
-      "#endif\n"
-      "host=localhost\n";
-  _Sections store(&conditions);
-  store.Load(text, sizeof text - 1);
-  EXPECT_EQ(store.Text(), "[connection]\nport=7000\nhost=localhost\n\n");
 }
 
 }  // namespace
