@@ -9,6 +9,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
 #include "standard/number_tools.h"
 #include "standard/registry.h"
 #include "standard/registry_hive.h"
@@ -97,6 +98,15 @@ struct ProfileData {
   DWORD bufferLength = 0;
   // The references being resolved, innermost last (lower case "section.item").
   std::vector<LString> resolving;
+
+  // Keeps a copy of a text given in memory (none for an empty one).
+  void CopyText(const char* text, unsigned int length) {
+    if (text == nullptr || length == 0) return;
+    buffer = std::make_unique<char[]>(static_cast<std::size_t>(length) + 1);
+    std::copy(text, text + length, buffer.get());
+    buffer[length] = 0;
+    bufferLength = length;
+  }
 
   bool HasFile() const { return (type & Profile::file) != 0; }
   bool HasRegistry() const { return (type & Profile::registry) != 0; }
@@ -279,12 +289,16 @@ Profile::Profile(const LString& fileName, const LString& includePath, const bool
 
 Profile::Profile(const char* buffer, const unsigned int& length) : data(std::make_unique<ProfileData>()) {
   data->type = file;
-  if (length > 0) {
-    data->buffer = std::make_unique<char[]>(length + 1);
-    std::copy(buffer, buffer + length, data->buffer.get());
-    data->buffer[length] = 0;
-    data->bufferLength = length;
-  }
+  data->CopyText(buffer, length);
+}
+
+// An empty resource gives an empty text store: its bytes come from outside.
+Profile::Profile(const IniResource& resource) : data(std::make_unique<ProfileData>()) {
+  data->type = file;
+  resource.DeCompress();
+  unsigned int length = 0;
+  const char* bytes = resource.Buffer(length);
+  data->CopyText(bytes, length);
 }
 
 Profile::~Profile() = default;

@@ -26,6 +26,7 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class IniResource;
 struct ProfileData;
 
 class Profile {
@@ -44,6 +45,8 @@ class Profile {
   Profile(const LString& fileName, const LString& includePath, const bool& lock);
   // A profile over a copy of a settings text in memory.
   Profile(const char* buffer, const unsigned int& length);
+  // A profile over a copy of a settings resource's text (decompressed first).
+  explicit Profile(const IniResource& resource);
   Profile(const Profile&) = delete;
   Profile& operator=(const Profile&) = delete;
   virtual ~Profile();
