@@ -109,11 +109,12 @@ DWORD ResHandle::Size() const { return loaded_ ? loaded_->entry->size : 0; }
 struct Resources::Data {
   // The names of the program's module list, as module keys, in list order.
   std::vector<LString> listed;
+  bool started = false;
 
   // Reads the program's module list and makes sure its modules are there.
   void Instances();
-  // The registered modules in search order.
-  std::vector<ModuleRecord> SearchOrder() const;
+  // The registered modules in search order (reading the module list on first use).
+  std::vector<ModuleRecord> SearchOrder();
 };
 
 void Resources::Data::Instances() {
@@ -134,7 +135,14 @@ void Resources::Data::Instances() {
   }
 }
 
-std::vector<ModuleRecord> Resources::Data::SearchOrder() const {
+std::vector<ModuleRecord> Resources::Data::SearchOrder() {
+  // Done on first use rather than in the constructor: a module that loading brings in may ask
+  // this thread's registry for resources while it starts, and then finds it ready.
+  if (!started) {
+    started = true;
+    std::lock_guard<std::mutex> hold(CreationMutex());
+    Instances();
+  }
   std::vector<ModuleRecord> modules = ModuleList::Instance().Modules();
   std::vector<ModuleRecord> order;
   std::vector<bool> taken(modules.size(), false);
@@ -152,10 +160,7 @@ std::vector<ModuleRecord> Resources::Data::SearchOrder() const {
   return order;
 }
 
-Resources::Resources() : data_(std::make_unique<Data>()) {
-  std::lock_guard<std::mutex> hold(CreationMutex());
-  data_->Instances();
-}
+Resources::Resources() : data_(std::make_unique<Data>()) {}
 
 Resources::~Resources() = default;
 

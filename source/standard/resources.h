@@ -10,9 +10,9 @@
 // Languages: a request for language 0 takes the neutral (0) entry when there is one, else an
 // entry of any language; a request for a language takes that language, else the neutral entry.
 //
-// `Resources::Instance()` is the calling thread's registry; use it on that thread only. The
-// bytes found belong to their module and stay valid while it is loaded. Nothing here throws
-// except failed fatal checks.
+// `Resources::Instance()` is the calling thread's registry (it reads the program's module list
+// on its first search); use it on that thread only. The bytes found belong to their module and
+// stay valid while it is loaded. Nothing here throws except failed fatal checks.
 #pragma once
 
 #include <memory>

@@ -160,7 +160,10 @@ TEST(Resources, EachThreadHasItsRegistryAndLogsMissingListedModules) {
   SetDebugOutputFlags(kDebugToQFDebug);
   Resources* mine = &Resources::Instance();
   Resources* other = nullptr;
-  std::thread([&] { other = &Resources::Instance(); }).join();
+  std::thread([&] {
+    other = &Resources::Instance();
+    other->Modules();  // the first search reads the program's module list
+  }).join();
   SetDebugOutputFlags(flags);
   SetDebugLogSender(previous);
 
