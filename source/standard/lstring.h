@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 struct HINSTANCE__;
 
@@ -134,5 +135,8 @@ inline bool operator>=(const LString& a, const LString& b) { return a.compare(b)
 // Copies in lower or upper case.
 LString to_lower(const LString& text);
 LString to_upper(const LString& text);
+
+// Prints the text (GoogleTest and diagnostics).
+void PrintTo(const LString& text, std::ostream* out);
 
 #include "standard/exceptions.h"
