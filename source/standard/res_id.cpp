@@ -1,9 +1,9 @@
 #include "standard/res_id.h"
 
 #include <cstdint>
-#include <string>
 
 #include "standard/check.h"
+#include "standard/formatters.h"
 
 static const char kSourcePath[] = "source\\standard\\resid";
 
@@ -24,7 +24,7 @@ ResId::ResId(int number) : number_(0) {
 
 LString ResId::Readable() const {
   if (IsName()) return name_;
-  return LString(std::to_string(number_).c_str());
+  return DWord2Str(number_);
 }
 
 bool operator==(const ResId& a, const ResId& b) {
