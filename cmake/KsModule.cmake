@@ -43,7 +43,8 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/tools/rescomp ${CMAKE_BINARY_DIR}/tools/r
 function(ks_compile_resources module list_file out)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${module}_resources.cpp)
   set(depfile)
-  if(list_file AND EXISTS "${list_file}")
+  if(list_file)
+    get_filename_component(list_file "${list_file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     set(depfile DEPFILE ${generated}.d)
   endif()
   add_custom_command(

@@ -6,10 +6,19 @@
 
 #include "standard/support_contact.h"
 #include "system/module_list.h"
-#include "test_module.h"
+#include "standard/resources.h"
 
 // Fixtures: the string lines of testing/resources/ksbase_tests/resources.list and
-// testing/modules/ksrestest/resources.list.
+// testing/modules/ksrestest/resources.list (named by the program's module list).
+
+namespace {
+
+HINSTANCE Listed() {
+  Resources::Instance().Modules();  // the first search loads the listed modules
+  return ModuleList::Instance().Find("ksrestest");
+}
+
+}  // namespace
 
 TEST(ResString, ListFormsAndEscapesGiveTheExactBytes) {
   struct Case {
@@ -36,19 +45,20 @@ TEST(ResString, MissingOrImpossibleIdsGiveEmptyText) {
 }
 
 TEST(ResString, SearchStartsAtTheProgramOrTheGivenModule) {
-  TestModule module("ksrestest");
+  HINSTANCE module = Listed();
+  ASSERT_NE(module, nullptr);
   HINSTANCE program = ModuleList::Instance().Program();
   EXPECT_EQ(LoadResString(100), "Plain text; with \"quotes\", a \\backslash and #hash");
   EXPECT_EQ(LoadResString(200), "Module string");
-  EXPECT_EQ(LoadResString(100, module.Handle()), "shadowed by the program's string 100");
-  EXPECT_EQ(LString(module.Handle(), 100u), "shadowed by the program's string 100");
+  EXPECT_EQ(LoadResString(100, module), "shadowed by the program's string 100");
+  EXPECT_EQ(LString(module, 100u), "shadowed by the program's string 100");
   EXPECT_EQ(LString(program, 200u), "Module string");  // from the program on
   EXPECT_EQ(LString(nullptr, 7406u), "help@tests.example");
 }
 
 TEST(SupportContact, ProgramStringsElseBuiltInDefaults) {
   // The module's string 7407 is not the program's, so the domain stays the default.
-  TestModule module("ksrestest");
+  Listed();
   EXPECT_EQ(LoadResString(7407), "not the program's domain");
   EXPECT_EQ(GetHelpSupportEmail(), "help@tests.example");
   EXPECT_EQ(GetHelpSupportDomain(), kDefaultHelpSupportDomain);

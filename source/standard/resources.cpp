@@ -1,17 +1,22 @@
 #include "standard/resources.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "standard/debug_log.h"
 #include "standard/resource_table.h"
 #include "system/module_list.h"
+#include "system/module_loader.h"
 
 static const char kSourcePath[] = "source\\standard\\resource";
 
 // The registry keeps no copy of the module list: each search reads the current list, so a
 // module loaded or unloaded after the registry was made is seen at once. What the registry
-// holds per thread is the program's module list as read when the thread first asked.
+// holds per thread is the program's module list as read when the thread first searched, and
+// the modules of that list it had to load, which stay loaded while the thread's registry lives.
+//
+// No lock of the registry's own guards that first search: what it shares with other threads
+// (the module list, the loader) is locked by its owner, and a lock held around loading would
+// invert the order with the loader's lock when a module that is starting asks for resources.
 
 struct ResHandle::Loaded {
   HINSTANCE module;
@@ -92,11 +97,6 @@ std::vector<LString> SplitNames(const CompiledResource& entry) {
   return names;
 }
 
-std::mutex& CreationMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 }  // namespace
 
 const void* ResHandle::Handle() const { return loaded_ ? loaded_->entry->bytes : nullptr; }
@@ -109,6 +109,8 @@ DWORD ResHandle::Size() const { return loaded_ ? loaded_->entry->size : 0; }
 struct Resources::Data {
   // The names of the program's module list, as module keys, in list order.
   std::vector<LString> listed;
+  // The listed modules this registry loaded.
+  std::vector<ModuleWrapper> attached;
   bool started = false;
 
   // Reads the program's module list and makes sure its modules are there.
@@ -126,12 +128,14 @@ void Resources::Data::Instances() {
   std::vector<ModuleRecord> modules = list.Modules();
   for (const LString& name : SplitNames(*entry)) {
     LString key = ModuleKey(name);
-    // A listed module that no one has loaded yet is skipped; loading it by name comes with
-    // the run-time module loader.
-    if (!IsRegistered(modules, key))
+    listed.push_back(key);
+    if (IsRegistered(modules, key)) continue;
+    try {
+      attached.push_back(AttachToExecutable(name));
+    } catch (const Xmsg&) {
       DebugString("Resources::Data::Instances: Warning: " + name + " failed to load - ignoring", kSourcePath,
                   __LINE__);
-    listed.push_back(key);
+    }
   }
 }
 
@@ -140,7 +144,6 @@ std::vector<ModuleRecord> Resources::Data::SearchOrder() {
   // this thread's registry for resources while it starts, and then finds it ready.
   if (!started) {
     started = true;
-    std::lock_guard<std::mutex> hold(CreationMutex());
     Instances();
   }
   std::vector<ModuleRecord> modules = ModuleList::Instance().Modules();

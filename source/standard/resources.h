@@ -4,8 +4,9 @@
 // resources/resources.list and registered with the module list when it loads. The registry
 // searches the modules in one order: the running program first, then the modules that the
 // program's module-list resource (type 999, name 1: zero-terminated module names) names, in
-// that order, then every other registered module in load order. Types and names compare
-// ignoring case.
+// that order, then every other registered module in load order. A listed module that is not
+// loaded is loaded by name on the thread's first search (one that fails to load is logged and
+// left out). Types and names compare ignoring case.
 //
 // Languages: a request for language 0 takes the neutral (0) entry when there is one, else an
 // entry of any language; a request for a language takes that language, else the neutral entry.

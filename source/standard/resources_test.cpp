@@ -9,10 +9,11 @@
 
 #include "standard/debug_log.h"
 #include "system/module_list.h"
-#include "test_module.h"
+#include "system/module_loader.h"
 
-// The test program's resources are in testing/resources/ksbase_tests/resources.list, those of
-// the module ksrestest in testing/modules/ksrestest/resources.list.
+// The test program's resources are in testing/resources/ksbase_tests/resources.list; its
+// module list names ksrestest (testing/modules/ksrestest), which the registry loads. The tests
+// load ksreslate (testing/modules/ksreslate) themselves.
 
 namespace {
 
@@ -22,6 +23,11 @@ std::string Text(const ResHandle& h) {
 
 HINSTANCE Program() { return ModuleList::Instance().Program(); }
 HINSTANCE Ksbase() { return ModuleList::Instance().Find("ksbase"); }
+// The module the program's module list names; the registry loads it on the first search.
+HINSTANCE Listed() {
+  Resources::Instance().Modules();
+  return ModuleList::Instance().Find("ksrestest");
+}
 
 ResHandle Find(const ResId& name, const ResId& type, HINSTANCE start = nullptr, unsigned short language = 0) {
   return Resources::Instance().Handle(name, type, start, language);
@@ -81,43 +87,42 @@ TEST(Resources, HandleCopiesShareWhatWasFound) {
 }
 
 TEST(Resources, SearchOrderIsProgramThenModuleListThenLoadOrder) {
-  std::vector<HINSTANCE> before = Resources::Instance().Modules();
-  ASSERT_GE(before.size(), 2u);
-  EXPECT_EQ(before[0], Program());
-  EXPECT_EQ(before[1], Ksbase());
-
-  TestModule module("ksrestest");
-  ASSERT_NE(module.Handle(), nullptr);
-  // Loaded last, but the program's module list names it before ksbase.
-  std::vector<HINSTANCE> during = Resources::Instance().Modules();
-  ASSERT_GE(during.size(), 3u);
-  EXPECT_EQ(during[0], Program());
-  EXPECT_EQ(during[1], module.Handle());
-  EXPECT_EQ(during[2], Ksbase());
+  HINSTANCE listed = Listed();
+  ASSERT_NE(listed, nullptr);  // loaded by the registry: after ksbase, but listed before it
+  std::vector<HINSTANCE> order = Resources::Instance().Modules();
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], Program());
+  EXPECT_EQ(order[1], listed);
+  EXPECT_EQ(order[2], Ksbase());
 
   // The program wins over the module; a start module skips the modules before it.
   EXPECT_EQ(Text(Find("shared", 1060)), "from the program");
-  EXPECT_EQ(Text(Find("shared", 1060, module.Handle())), "from the module");
+  EXPECT_EQ(Text(Find("shared", 1060, listed)), "from the module");
   EXPECT_EQ(Text(Find("onlyhere", 1060)), "only in the module");
-  EXPECT_EQ(Find("onlyhere", 1060).Module(), module.Handle());
+  EXPECT_EQ(Find("onlyhere", 1060).Module(), listed);
   EXPECT_FALSE(Find("onlyhere", 1060, Ksbase()).Ok());
-  EXPECT_FALSE(Find("words", 1040, module.Handle()).Ok());
-  EXPECT_FALSE(Find("words", 1040, reinterpret_cast<HINSTANCE>(&before)).Ok());  // not a module
+  EXPECT_FALSE(Find("words", 1040, listed).Ok());
+  EXPECT_FALSE(Find("words", 1040, reinterpret_cast<HINSTANCE>(&order)).Ok());  // not a module
 }
 
-TEST(Resources, UnloadedModuleLeavesTheSearch) {
-  HINSTANCE handle;
-  {
-    TestModule module("ksrestest");
-    handle = module.Handle();
-    EXPECT_TRUE(Find("onlyhere", 1060).Ok());
-  }
-  EXPECT_FALSE(Find("onlyhere", 1060).Ok());
+TEST(Resources, ModulesLoadedLaterComeLastAndLeaveWhenUnloaded) {
+  Listed();
+  ModuleWrapper late = AttachToExecutable("ksreslate");
+  HINSTANCE handle = late.Instance();
+  std::vector<HINSTANCE> order = Resources::Instance().Modules();
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[2], Ksbase());
+  EXPECT_EQ(order.back(), handle);
+  EXPECT_EQ(Text(Find("late", 1060)), "loaded late");
+  EXPECT_EQ(Text(Find("shared", 1060, Ksbase())), "from the late module");
+
+  late.Drop();
+  EXPECT_FALSE(Find("late", 1060).Ok());
   for (HINSTANCE m : Resources::Instance().Modules()) EXPECT_NE(m, handle);
 }
 
 TEST(Resources, EnumerateGivesNamesThenNumbersPerModuleInSearchOrder) {
-  TestModule module("ksrestest");
+  Listed();
   std::vector<std::string> seen;
   auto collect = [](HINSTANCE m, const ResId& type, const ResId& name, void* user) {
     auto* out = static_cast<std::vector<std::string>*>(user);
@@ -143,10 +148,9 @@ TEST(Resources, EnumerateGivesNamesThenNumbersPerModuleInSearchOrder) {
 }
 
 TEST(Resources, NameListIsLowerCasedUniqueAndAscending) {
-  EXPECT_EQ(ResourceNameList(1055), (std::vector<LString>{"12", "alpha", "beta", "two words"}));
-  TestModule module("ksrestest");
   EXPECT_EQ(ResourceNameList(1055), (std::vector<LString>{"12", "alpha", "beta", "gamma", "two words"}));
-  EXPECT_EQ(ResourceNameList(1055, module.Handle()), (std::vector<LString>{"alpha", "gamma"}));
+  EXPECT_EQ(ResourceNameList(1055, Listed()), (std::vector<LString>{"alpha", "gamma"}));
+  EXPECT_EQ(ResourceNameList(1055, Program()), (std::vector<LString>{"12", "alpha", "beta", "two words"}));
   EXPECT_EQ(ResourceNameList(1061, nullptr, 1036), (std::vector<LString>{"greeting"}));
   EXPECT_EQ(ResourceNameList(1061, nullptr, 1031), (std::vector<LString>{"greeting", "gruss"}));
   EXPECT_TRUE(ResourceNameList(4242).empty());

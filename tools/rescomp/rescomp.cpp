@@ -4,6 +4,9 @@
 //
 //   ks_rescomp <module name> <resource list, or "" for none> <output .cpp> <output depfile>
 //
+// A module without resources passes "" and gets an empty table; a list that cannot be read is
+// an error.
+//
 // Resource list, one resource a line. A line whose first non-blank character is '#' is a
 // comment; blank lines are ignored. Fields are separated by blanks or tabs. A field in double
 // quotes may hold blanks and these escapes: \n \r \t \0 \\ \" \xHH (two hex digits) and \ooo
@@ -229,10 +232,7 @@ std::vector<Entry> ParseList(const std::string& listPath) {
   std::vector<Entry> entries;
   if (listPath.empty()) return entries;
   std::ifstream in(listPath, std::ios::binary);
-  if (!in) {
-    // A module without a list has no resources.
-    return entries;
-  }
+  if (!in) throw Failure{"resource list not found: " + listPath};
   std::string directory = DirectoryOf(listPath);
   std::string line;
   int number = 0;
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries = ParseList(list);
     WriteFile(output, Generate(module, list, entries));
     std::string deps = DepfilePath(output) + ":";
-    if (!list.empty() && std::ifstream(list)) deps += " " + DepfilePath(list);
+    if (!list.empty()) deps += " " + DepfilePath(list);
     for (const Entry& e : entries)
       if (e.fromFile) deps += " " + DepfilePath(e.file);
     WriteFile(depfile, deps + "\n");
