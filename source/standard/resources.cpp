@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collect/string_list.h"
 #include "standard/debug_log.h"
 #include "standard/resource_table.h"
 #include "system/module_list.h"
@@ -219,7 +220,7 @@ std::vector<HINSTANCE> Resources::Modules() const {
   return handles;
 }
 
-std::vector<LString> ResourceNameList(const ResId& type, HINSTANCE module, unsigned short language) {
+StringList GetResourceNames(const ResId& type, HINSTANCE module, unsigned short language) {
   std::vector<LString> names;
   std::vector<HINSTANCE> modules;
   if (module)
@@ -238,5 +239,7 @@ std::vector<LString> ResourceNameList(const ResId& type, HINSTANCE module, unsig
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  StringList list;
+  for (const LString& name : names) list.Append(name);
+  return list;
 }

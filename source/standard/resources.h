@@ -23,6 +23,8 @@
 #include "standard/res_id.h"
 #include "standard/widths.h"
 
+class StringList;
+
 // Resource types that the system's own code names.
 inline constexpr int kResTypeCursor = 1;
 inline constexpr int kResTypeBitmap = 2;
@@ -96,4 +98,4 @@ class Resources {
 // The names (not the numbers) of all resources of `type`, lower-cased, each once, ascending:
 // over every module in search order when `module` is null, else in that module only; with a
 // language, only the resources of that language or neutral ones.
-std::vector<LString> ResourceNameList(const ResId& type, HINSTANCE module = nullptr, unsigned short language = 0);
+StringList GetResourceNames(const ResId& type, HINSTANCE module = nullptr, unsigned short language = 0);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "collect/string_list.h"
 #include "standard/debug_log.h"
 #include "system/module_list.h"
 #include "system/module_loader.h"
@@ -148,12 +149,20 @@ TEST(Resources, EnumerateGivesNamesThenNumbersPerModuleInSearchOrder) {
 }
 
 TEST(Resources, NameListIsLowerCasedUniqueAndAscending) {
-  EXPECT_EQ(ResourceNameList(1055), (std::vector<LString>{"12", "alpha", "beta", "gamma", "two words"}));
-  EXPECT_EQ(ResourceNameList(1055, Listed()), (std::vector<LString>{"alpha", "gamma"}));
-  EXPECT_EQ(ResourceNameList(1055, Program()), (std::vector<LString>{"12", "alpha", "beta", "two words"}));
-  EXPECT_EQ(ResourceNameList(1061, nullptr, 1036), (std::vector<LString>{"greeting"}));
-  EXPECT_EQ(ResourceNameList(1061, nullptr, 1031), (std::vector<LString>{"greeting", "gruss"}));
-  EXPECT_TRUE(ResourceNameList(4242).empty());
+  auto names = [](const ResId& type, HINSTANCE module = nullptr, unsigned short language = 0) {
+    StringList list = GetResourceNames(type, module, language);
+    std::vector<std::string> out;
+    for (unsigned int i = 0; i < list.Count(); ++i) out.push_back(list[i].c_str());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(1055), (Names{"12", "alpha", "beta", "gamma", "two words"}));
+  EXPECT_EQ(names(reinterpret_cast<const char*>(1055)), names(1055));  // a type number in a pointer
+  EXPECT_EQ(names(1055, Listed()), (Names{"alpha", "gamma"}));
+  EXPECT_EQ(names(1055, Program()), (Names{"12", "alpha", "beta", "two words"}));
+  EXPECT_EQ(names(1061, nullptr, 1036), (Names{"greeting"}));
+  EXPECT_EQ(names(1061, nullptr, 1031), (Names{"greeting", "gruss"}));
+  EXPECT_TRUE(names(4242).empty());
 }
 
 TEST(Resources, EachThreadHasItsRegistryAndLogsMissingListedModules) {
