@@ -20,7 +20,7 @@
 //       a string-table entry (type 6, language 0); the text is taken literally without the
 //       blanks at its ends; a text in double quotes is read with its escapes instead
 //
-// Types and names: an unquoted run of decimal digits is a number (0..65535); anything else is
+// Types and names: an unquoted run of decimal digits is a number (1..65535); anything else is
 // a name (compared ignoring case when the program looks it up). Languages are numbers
 // (0 = neutral). Two resources of one type, name and language are an error.
 //
