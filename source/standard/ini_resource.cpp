@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "standard/base_resource.h"
 #include "standard/check.h"
 #include "standard/compressor.h"
 #include "standard/debug_log.h"
@@ -21,6 +22,8 @@ BaseExample::Registration IniResource::registor("IniResource", &IniResource::Cre
 
 IniResource::IniResource() = default;
 
+IniResource::IniResource(const HINSTANCE& module, const ResId& id) : resId(id), module(module) {}
+
 IniResource::IniResource(const LString& fileName) : fileName(fileName) {}
 
 IniResource::IniResource(const char* bytes, const unsigned int& length) { SetBytes(bytes, length); }
@@ -36,6 +39,8 @@ IniResource::IniResource(const IniResource& other) : BaseExample(), VersionedObj
 
 IniResource& IniResource::operator=(const IniResource& other) {
   if (this == &other) return *this;
+  resId = other.resId;
+  module = other.module;
   buffer.reset();
   bufferLength = 0;
   unsigned int length = 0;
@@ -71,8 +76,12 @@ void IniResource::SetBytes(const char* bytes, unsigned int length) const {
 }
 
 const char* IniResource::Buffer(unsigned int& length) const {
-  if (!buffer && fileName.length() > 0) {
-    ExtractFile();
+  // An object without a source has no bytes.
+  if (!buffer && (fileName.length() > 0 || !resId.IsNULL())) {
+    if (fileName.length() > 0)
+      ExtractFile();
+    else
+      ExtractResource();
     conversion = kDecompress;  // freshly loaded bytes may be in the compressed form
   }
   if (conversion == kCompress) {
@@ -95,6 +104,17 @@ const unsigned int& IniResource::Len() const {
   unsigned int length;
   Buffer(length);
   return bufferLength;
+}
+
+bool IniResource::Exists(const HINSTANCE& module, const ResId& id) {
+  return baseResource::Exists(kResourceType, id, module, 0);
+}
+
+void IniResource::ExtractResource() const {
+  KS_REQUIRE(!resId.IsNULL());
+  Resource<char> IniBlob(kResourceType, resId, module, 0);
+  if (!IniBlob.baseResource::IsOK()) ThrowXmsg("Failed to extract INIFILE resource");
+  SetBytes(static_cast<const char*>(IniBlob.Ptr()), IniBlob.Size());
 }
 
 void IniResource::ExtractFile() const {
@@ -169,6 +189,8 @@ LString IniResource::SendToTempFile(const bool& plain, const bool& deleteLater) 
 std::unique_ptr<BaseExample> IniResource::CreateAnInstance() { return std::make_unique<IniResource>(); }
 
 void IniResource::LoadExample() {
+  resId = ResId();
+  module = nullptr;
   tempFiles.Clear();
   fileName = LString();
   SetBytes("Test", 4);

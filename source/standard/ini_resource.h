@@ -1,5 +1,6 @@
 // `IniResource`: one settings text carried as a block of bytes, with where the bytes come from
-// (a file, a block of memory, a `Profile` rendered as text), stored plain or compressed.
+// (a resource of type 1000 in a module, a file, a block of memory, a `Profile` rendered as
+// text), stored plain or compressed.
 //
 // The compressed form (all numbers big-endian):
 //
@@ -15,8 +16,8 @@
 // decompressed; `Compress()` / `DeCompress()` ask for a conversion at the next `Buffer`.
 //
 // Even the const operations load and convert the bytes, so one object must not be used from
-// two threads at once; copies are independent. Errors are `Xmsg`: "Failed to open IniResource
-// file " + name, "Failed to read IniResource file " + name, a damaged compressed form, and the
+// two threads at once; copies are independent. Errors are `Xmsg`: "Failed to extract INIFILE
+// resource", "Failed to open IniResource file " + name, "Failed to read IniResource file " + name, a damaged compressed form, and the
 // texts of `SendToFile` / `SendToTempFile`. Files written with "delete later" are deleted when
 // the object is destroyed.
 #pragma once
@@ -27,6 +28,7 @@
 #include "collect/string_list.h"
 #include "standard/example_registry.h"
 #include "standard/lstring.h"
+#include "standard/res_id.h"
 #include "standard/widths.h"
 
 class MemBuffer;
@@ -38,7 +40,13 @@ class IniResource : public BaseExample, public VersionedObject {
   static const unsigned char signature[4];
   static constexpr unsigned int signatureLength = 4;
 
+  // The resource type of settings texts.
+  static constexpr int kResourceType = 1000;
+
   IniResource();
+  // Source: the type-1000 resource `id` of the module (null: the modules in search order);
+  // nothing is loaded yet.
+  IniResource(const HINSTANCE& module, const ResId& id);
   // Source: the file of that name; nothing is loaded yet.
   explicit IniResource(const LString& fileName);
   // A copy of the bytes (with a zero after them, not counted).
@@ -59,6 +67,9 @@ class IniResource : public BaseExample, public VersionedObject {
   const char* Buffer() const;
   const unsigned int& Len() const;
 
+  // Whether the module holds a type-1000 resource `id` (language neutral).
+  static bool Exists(const HINSTANCE& module, const ResId& id);
+
   // Writes the bytes to the file (compressing the object's own bytes first unless `plain`);
   // with `deleteLater` the file is deleted with the object. Nothing is written when there are
   // no bytes.
@@ -78,12 +89,15 @@ class IniResource : public BaseExample, public VersionedObject {
   enum Conversion : DWORD { kNone = 0, kCompress = 1, kDecompress = 2 };
 
   void SetBytes(const char* bytes, unsigned int length) const;
+  void ExtractResource() const;
   void ExtractFile() const;
   void ExtractInternal() const;
   void CompressInternal() const;
 
   mutable DWORD conversion = kNone;
   VersionId loadVersion = 2;
+  ResId resId;
+  HINSTANCE module = nullptr;
   mutable StringList tempFiles;
   mutable std::unique_ptr<char[]> buffer;
   mutable unsigned int bufferLength = 0;

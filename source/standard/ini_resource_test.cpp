@@ -41,6 +41,25 @@ TEST(IniResource, ReadsTheCompressedFormBackAsItsText) {
   EXPECT_EQ(profile.GetWord("game", "periods", 0), 8u);
 }
 
+TEST(IniResource, ReadsSettingsResources) {
+  const HINSTANCE anyModule = nullptr;
+  EXPECT_TRUE(IniResource::Exists(anyModule, "plainsettings"));
+  EXPECT_FALSE(IniResource::Exists(anyModule, "nosuchsettings"));
+  EXPECT_EQ(Bytes(IniResource(anyModule, "PlainSettings")), kText);  // no signature: unchanged
+  IniResource packed(anyModule, "PACKEDSETTINGS");
+  EXPECT_EQ(Bytes(packed), kText);
+  EXPECT_EQ(Bytes(packed), kText);
+  Profile profile(packed);
+  EXPECT_EQ(profile.GetString("game", "name"), "Demo");
+  IniResource missing(anyModule, "nosuchsettings");
+  try {
+    missing.SendToTempFile(true, true);
+    FAIL();
+  } catch (const Xmsg& error) {
+    EXPECT_EQ(error.why(), "Failed to extract INIFILE resource");
+  }
+}
+
 TEST(IniResource, CompressesAProfileAndGivesItBack) {
   Profile profile(kText, sizeof kText - 1);
   IniResource resource(profile);
