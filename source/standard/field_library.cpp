@@ -14,19 +14,13 @@ static const char kSourcePath[] = "source\\standard\\fieldlibrary";
 
 namespace {
 
-const LString kBlanksAndTabs(" \t");
 
-LString StripBlanksAndTabs(const LString& text) { return text.strip(kBlanksAndTabs, LString::Both); }
 
 std::string Key(const LString& name) {
   LString lower = to_lower(name);
   return std::string(lower.c_str(), lower.length());
 }
 
-bool Begins(const LString& text, const char* prefix) {
-  LString start(prefix);
-  return text.length() >= start.length() && text.substr(0, start.length()) == start;
-}
 
 LString QuotedField(const LString& text) { return text; }
 
@@ -67,7 +61,7 @@ void FieldLibrary::Load() {
     if (in.Eof()) ThrowXmsg("Empty FieldLibrary");
     if (header() != "fieldlibrary") ThrowXmsg("Doesn't have FieldLibrary tag at top");
     LString versionLine = header();
-    if (versionLine.length() <= 8 || !Begins(versionLine, "version ")) ThrowXmsg("Doesn't have version tag at top");
+    if (versionLine.length() <= 8 || !IsPrefix(versionLine, "version ")) ThrowXmsg("Doesn't have version tag at top");
     std::uint32_t version = 0;
     Str2Word(versionLine.substr(8), version);
     if (version < 1 || version > 2) ThrowXmsg("version is not in valid range");
@@ -82,11 +76,11 @@ void FieldLibrary::Load() {
       } else {
         ++line;
         element.name = PlainLine(in.ReadLine());
-        if (element.name.length() == 0 || Begins(element.name, "//")) continue;
+        if (element.name.length() == 0 || IsPrefix(element.name, "//")) continue;
         unsigned colon = version == 2 ? element.name.find(":") : LString::npos;
         if (colon != LString::npos) {
-          element.type = StripBlanksAndTabs(element.name.substr(colon + 1));
-          element.name = StripBlanksAndTabs(element.name.substr(0, colon));
+          element.type = StripString(element.name.substr(colon + 1));
+          element.name = StripString(element.name.substr(0, colon));
           if (element.type.length() == 0)
             DebugString("FieldLibrary::Load: Warning - no type on " + element.name, kSourcePath, __LINE__);
         }
@@ -117,12 +111,12 @@ void FieldLibrary::Load() {
 LString FieldLibrary::ReadBlock(SettingsReader& in, int& line, const FieldLibrary* library) {
   if (in.Eof()) ThrowXmsg("unexpected end of file");
   ++line;
-  if (StripBlanksAndTabs(in.ReadLine()) != "[--") ThrowXmsg("bad format for structured streamed buffer at start");
+  if (StripString(in.ReadLine()) != "[--") ThrowXmsg("bad format for structured streamed buffer at start");
   LString text;
   while (!in.Eof()) {
     ++line;
     bool end = false;
-    text += BlockLine(StripBlanksAndTabs(in.ReadLine()), end, library);
+    text += BlockLine(StripString(in.ReadLine()), end, library);
     if (end) return text;
   }
   ThrowXmsg("bad format for structured streamed buffer at end");
@@ -132,9 +126,9 @@ LString FieldLibrary::BlockLine(const LString& line, bool& end, const FieldLibra
   LString added;
   LString rest = line;
   while (rest.length() > 0) {
-    if (Begins(rest, "//")) break;
+    if (IsPrefix(rest, "//")) break;
     const unsigned close = rest.find(">");
-    if (rest.length() < 3 || !Begins(rest, "<#") || close == LString::npos) {
+    if (rest.length() < 3 || !IsPrefix(rest, "<#") || close == LString::npos) {
       if (rest == "--]")
         end = true;
       else
@@ -144,14 +138,14 @@ LString FieldLibrary::BlockLine(const LString& line, bool& end, const FieldLibra
     // A directive: its word between "<#" and the first ">"; the rest of the line follows.
     const LString word = rest.substr(2, close - 2);
     const LString lowerWord = to_lower(word);
-    rest = StripBlanksAndTabs(rest.substr(close + 1));
-    if (Begins(lowerWord, "insert ")) {
+    rest = StripString(rest.substr(close + 1));
+    if (IsPrefix(lowerWord, "insert ")) {
       LString name = lowerWord.substr(7);
       if (library == nullptr) ThrowXmsg("insert requested for " + name + " but no library is available");
       LString text;
       if (!library->Get(name, text)) ThrowXmsg("unknown insert item - " + name);
       added += text;
-    } else if (Begins(lowerWord, "import ")) {
+    } else if (IsPrefix(lowerWord, "import ")) {
       // The name keeps its case: file names are case-sensitive here.
       added += ImportedField(word.substr(7));
     } else {

@@ -22,16 +22,11 @@ static const char kSourcePath[] = "source\\standard\\profile";
 
 namespace {
 
-const LString kBlanksAndTabs(" \t");
 const char kMissing[] = "XXXXXX_BAD_XXXXX";
 // References nested deeper than this are refused even when they form no cycle.
 constexpr std::size_t kMaxReferenceDepth = 64;
 
-LString StripBlanksAndTabs(const LString& text) { return text.strip(kBlanksAndTabs, LString::Both); }
 
-bool Begins(const LString& text, const LString& prefix) {
-  return text.length() >= prefix.length() && text.substr(0, prefix.length()) == prefix;
-}
 
 bool BeginsIgnoringCase(const LString& text, const LString& prefix) {
   return text.length() >= prefix.length() && text.substr(0, prefix.length()).icompare(prefix) == 0;
@@ -180,7 +175,7 @@ class SectionData {
       }
     }
     if (!taken && owner.HasRegistry()) taken = SectionKey().GetString(item, value);
-    return taken ? StripBlanksAndTabs(value) : defaultValue;
+    return taken ? StripString(value) : defaultValue;
   }
 
   void SetString(const LString& item, const LString& value) {
@@ -502,7 +497,7 @@ LString Profile::GetString(const LString& section, const LString& item, const LS
   const LString value = view.GetString(item, defaultValue);
   if (value.length() > 0 && value[0] == '{' && value[value.length() - 1] == '}' && value.length() >= 2)
     return ReferenceResolver(*this, *data).Substitute(value);
-  if (value.length() >= 2 && Begins(value, "##")) return value.substr(2);
+  if (value.length() >= 2 && IsPrefix(value, "##")) return value.substr(2);
   return value;
 }
 

@@ -16,15 +16,10 @@ static const char kSourcePath[] = "source\\standard\\winini";
 
 namespace {
 
-const LString kBlanksAndTabs(" \t");
 // Includes nested deeper than this are refused even when they form no cycle.
 constexpr std::size_t kMaxIncludeDepth = 64;
 
-LString StripBlanksAndTabs(const LString& text) { return text.strip(kBlanksAndTabs, LString::Both); }
 
-bool Begins(const LString& text, const LString& prefix) {
-  return text.length() >= prefix.length() && text.substr(0, prefix.length()) == prefix;
-}
 
 }  // namespace
 
@@ -32,11 +27,11 @@ void _Sections::ReadLines(std::vector<LString>& lines, SettingsReader& stream, b
                           const std::vector<LString>& terminators) {
   while (!stream.Eof()) {
     const unsigned int position = stream.Position();
-    const LString line = StripBlanksAndTabs(stream.ReadLine());
+    const LString line = StripString(stream.ReadLine());
     if (line.length() == 0) continue;
     if (line[0] == '#') {
       for (const LString& terminator : terminators) {
-        if (Begins(line, terminator)) {
+        if (IsPrefix(line, terminator)) {
           stream.Position(position);  // left for the caller
           return;
         }
@@ -44,7 +39,7 @@ void _Sections::ReadLines(std::vector<LString>& lines, SettingsReader& stream, b
       Cmd(line, lines, stream, skip);
       continue;
     }
-    if (line[0] == ';' || Begins(line, "//")) continue;
+    if (line[0] == ';' || IsPrefix(line, "//")) continue;
     if (!skip) lines.push_back(line);
   }
 }
@@ -65,7 +60,7 @@ void _Sections::Conditional(const LString& line, std::vector<LString>& lines, Se
   LString expression = line.substr(3);
   bool taken = false;
   while (true) {
-    expression = StripBlanksAndTabs(expression);
+    expression = StripString(expression);
     bool skipBranch;
     if (expression.length() > 0)
       skipBranch = skip || taken || AtoF(EvalExpression(expression)) == 0;
@@ -74,11 +69,11 @@ void _Sections::Conditional(const LString& line, std::vector<LString>& lines, Se
     if (!taken && !skipBranch) taken = true;
     ReadLines(lines, stream, skipBranch, branchEnds);
 
-    const LString end = StripBlanksAndTabs(stream.ReadLine());
-    if (end.length() > 4 && Begins(end, "#elif")) {
+    const LString end = StripString(stream.ReadLine());
+    if (end.length() > 4 && IsPrefix(end, "#elif")) {
       kind = "#elif";
       expression = end.substr(5);
-    } else if (end.length() > 4 && Begins(end, "#else")) {
+    } else if (end.length() > 4 && IsPrefix(end, "#else")) {
       kind = "#else";
       expression = LString();
     } else if (end.length() < 5 || end.substr(0, 6) != "#endif") {
@@ -93,9 +88,9 @@ void _Sections::Include(const LString& line, std::vector<LString>& lines, Settin
   if (skip) return;
   const LString rest = line.substr(9);
   const unsigned comma = rest.find(",");
-  const LString file = comma == LString::npos ? rest : StripBlanksAndTabs(rest.substr(0, comma));
+  const LString file = comma == LString::npos ? rest : StripString(rest.substr(0, comma));
   if (comma != LString::npos) {
-    const LString field = StripBlanksAndTabs(rest.substr(comma + 1));
+    const LString field = StripString(rest.substr(comma + 1));
     FieldLibrary& library = Library(file, stream.Name());
     LString text;
     if (!library.Get(field, text) || text.length() == 0)
@@ -132,7 +127,7 @@ void _Sections::ReadIncluded(const LString& key, const LString& file, SettingsRe
 LString _Sections::FindIncludeFile(const LString& written, const LString& including) const {
   LString pathList = includePath;
   if (pathList.length() == 0) pathList = GetEnvString("INCLUDE");
-  LString name = StripBlanksAndTabs(written);
+  LString name = StripString(written);
   bool angled = false;
   if (name.length() > 1 && name[0] == '<' && name[name.length() - 1] == '>') {
     angled = true;

@@ -15,9 +15,7 @@ static const char kSourcePath[] = "source\\standard\\winini";
 
 namespace {
 
-const LString kBlanksAndTabs(" \t");
 
-LString StripBlanksAndTabs(const LString& text) { return text.strip(kBlanksAndTabs, LString::Both); }
 LString StripBlanks(const LString& text) { return text.strip(LString::Both, ' '); }
 
 std::string Key(const LString& name) {
@@ -25,9 +23,6 @@ std::string Key(const LString& name) {
   return std::string(lower.c_str(), lower.length());
 }
 
-bool Begins(const LString& text, const LString& prefix) {
-  return text.length() >= prefix.length() && text.substr(0, prefix.length()) == prefix;
-}
 
 }  // namespace
 
@@ -42,25 +37,26 @@ _Item::_Item(_Section* owner, const LString& name, const LString& value)
     : name(name), value(value), owner(owner) {}
 
 void _Item::Parse(const std::vector<LString>& lines, unsigned int& index, const LString& sourceName) {
+  static const LString header("["), quoteStart("=`"), quoteEnd("`"), comment("//"), equalsSign("="), mark("##");
   name = LString();
   value = LString();
   while (index < lines.size()) {
-    LString line = StripBlanksAndTabs(lines[index]);
+    LString line = StripString(lines[index]);
     ++index;
-    if (Begins(line, "[")) {
+    if (IsPrefix(line, header)) {
       --index;  // the header stays for the next section
       return;
     }
-    const unsigned quote = line.find("=`");
-    const unsigned closing = quote == LString::npos ? LString::npos : line.find("`", quote + 2);
+    const unsigned quote = line.find(quoteStart);
+    const unsigned closing = quote == LString::npos ? LString::npos : line.find(quoteEnd, quote + 2);
     if (closing != LString::npos) {
       // A value between backticks keeps a "//" and loses what follows the closing backtick.
       line = line.substr(0, quote) + "=" + line.substr(quote + 2, closing - quote - 2);
     } else {
-      const unsigned comment = line.find("//");
-      if (comment != LString::npos) line = StripBlanksAndTabs(line.substr(0, comment));
+      const unsigned cut = line.find(comment);
+      if (cut != LString::npos) line = StripString(line.substr(0, cut));
     }
-    const unsigned equals = line.find("=");
+    const unsigned equals = line.find(equalsSign);
     if (equals == LString::npos) {
       if (index < lines.size()) continue;  // skipped while lines remain
       if (line.length() == 0) return;
@@ -68,7 +64,7 @@ void _Item::Parse(const std::vector<LString>& lines, unsigned int& index, const 
     }
     name = StripBlanks(line.substr(0, equals));
     value = StripBlanks(line.substr(equals + 1));
-    if (value.length() >= 2 && Begins(value, "##")) RunCommand(lines, index, sourceName);
+    if (value.length() >= 2 && IsPrefix(value, mark)) RunCommand(lines, index, sourceName);
     return;
   }
 }
@@ -76,7 +72,7 @@ void _Item::Parse(const std::vector<LString>& lines, unsigned int& index, const 
 void _Item::RunCommand(const std::vector<LString>& lines, unsigned int& index, const LString& sourceName) {
   const LString lower = to_lower(value);
   _Sections& store = *owner->owner;
-  if (Begins(lower, "##include ")) {
+  if (IsPrefix(lower, "##include ")) {
     const LString rest = value.substr(10);
     const unsigned comma = rest.find(",");
     const LString library = comma == LString::npos ? rest : rest.substr(0, comma);
@@ -89,7 +85,7 @@ void _Item::RunCommand(const std::vector<LString>& lines, unsigned int& index, c
       ThrowXmsg("Unable to load from library " + library);
     }
     value = "##" + text;
-  } else if (Begins(lower, "##embedded")) {
+  } else if (IsPrefix(lower, "##embedded")) {
     value = "##" + ReadEmbedded(lines, index);
   }
 }
@@ -112,7 +108,7 @@ void _Item::Write(LString& text) const {
   if (value.length() == 0) return;
   text += name + "=";
   if (value.find("\n") != LString::npos) {
-    LString block = Begins(value, "##") ? value.substr(2) : value;
+    LString block = IsPrefix(value, "##") ? value.substr(2) : value;
     text += "##embedded\n[--\n" + FlattenString(block) + "\n--]\n";
   } else if (value.find("//") != LString::npos) {
     text += "`" + value + "`\n";
@@ -139,8 +135,8 @@ void _Section::Parse(const LString& sourceName, const std::vector<LString>& line
   const LString line = lines[index];
   ++index;
   const unsigned close = line.find("]");
-  if (!Begins(line, "[") || close == LString::npos) return;  // not a header: dropped
-  name = StripBlanksAndTabs(line.substr(1, close - 1));
+  if (!IsPrefix(line, "[") || close == LString::npos) return;  // not a header: dropped
+  name = StripString(line.substr(1, close - 1));
   try {
     while (true) {
       _Item item(this);
