@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "collect/string_list.h"
@@ -153,7 +154,8 @@ TEST(TwoTupleListStream, EveryValueTypeRoundTrips) {
   XDROutStream source(sink);
   source >> back;
   EXPECT_TRUE(back == example);
-  EXPECT_EQ(static_cast<LString>(static_cast<MemoryBuffer>(back.Find("Buffer")->Value()).DataPtr()).substr(0, 3), "xyz");
+  const MemoryBuffer buffer = static_cast<MemoryBuffer>(back.Find("Buffer")->Value());
+  EXPECT_EQ(std::string(buffer.DataPtr(), buffer.Len()), "xyz");
 }
 
 TEST(TwoTupleListStream, VarArrayAndTwoTupleListReadEachOther) {
