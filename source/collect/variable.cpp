@@ -513,9 +513,9 @@ Variable::operator LString() const {
     case vt::kNull: return "<null>";
     case vt::kTwoTupleList: return "<twotuplelist>";
     case vt::kIniResource: return "<iniresource>";
-    case vt::kCharPointer: return "<charPointer??>";
+    case vt::kCharPointer: return "<charPointer?" "?>";
     case vt::kMemBuffer: return "<membuffer>";
-    default: return "<??>";
+    default: return "<?" "?>";
   }
 }
 
