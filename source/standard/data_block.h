@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "collect/version_id.h"
+#include "collect/oid.h"
 #include "standard/stream.h"
 
 class MemBufferIn;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "collect/version_id.h"
+#include "collect/oid.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"

@@ -6,7 +6,7 @@
 //   bool        "true" / "false" (reading: true only for "true" in any case)
 //   reals       six decimals, "2.0" when they are all zero ("1.500000"); a value that six
 //               decimals would change is written in its shortest exact form ("1e-07")
-//   version     "<n>" (not a stream slot; see collect/version_id.h)
+//   version     "<n>" (not a stream slot; see collect/oid.h)
 //   block       quoted when every byte but the last is printable (32..126, TAB, CR, LF):
 //               "..." with \t \n \" \, \\ escaped and CR left out; otherwise the byte list
 //               "<length>,<b>:<b>:...:" with each byte in decimal

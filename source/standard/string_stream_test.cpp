@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/version_id.h"
+#include "collect/oid.h"
 #include "standard/string_tools.h"
 
 namespace {
@@ -276,4 +276,21 @@ TEST(StringStream, MakeStringField) {
   EXPECT_STREQ(enough, "\"a\\,b\"");
   StringInStream sink;
   EXPECT_THROW(sink.Put("x", 1), Xfatal);
+}
+
+TEST(StringStream, VersionsInsideRecordsUseTheTextForm) {
+  StringStream s;
+  VersionId two(2), none;
+  StreamMember(&s, nullptr, "version", two);
+  StreamMember(&s, nullptr, "version", none);  // nothing for 0
+  s << 5;
+  EXPECT_EQ(s.Text(), "<2>,5,");
+  VersionId a, b(9);
+  StreamMember(nullptr, &s, "version", a);
+  StreamMember(nullptr, &s, "version", b);  // 5 is not a version: 0, nothing consumed
+  EXPECT_EQ(a.Number(), 2u);
+  EXPECT_EQ(b.Number(), 0u);
+  int five;
+  s >> five;
+  EXPECT_EQ(five, 5);
 }
