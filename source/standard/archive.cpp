@@ -531,8 +531,8 @@ bool XpressDecompressor::ExtractFile(const LString& folder, const LString& name,
 
   // The target must stay inside the folder whatever the stored name says.
   const LString base = AddBackSlash(FullPathName(folder));
-  const LString stored = SafeRelativeName(entry.name);
-  const LString relative = withPaths ? stored : SafeRelativeName(JustFileName(stored));
+  const LString relative =
+      withPaths ? SafeRelativeName(entry.name) : SafeRelativeName(JustFileName(ForceForwardSlash(entry.name)));
   const LString target = FullPathName(base + relative);
   if (target.length() <= base.length() || target.substr(0, base.length()) != base)
     ThrowXmsg("Unsafe name in archive: " + entry.name);
