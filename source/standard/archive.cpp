@@ -14,6 +14,7 @@
 #include "standard/mem_buffer.h"
 #include "standard/memory_stream.h"
 #include "standard/path_tools.h"
+#include "standard/resources.h"
 #include "standard/text_stream.h"
 #include "standard/working_dirs.h"
 
@@ -399,62 +400,90 @@ bool XpressCompressor::CompressToTempFile(LString& name, const LString& rootFold
 
 struct XpressDecompressor::Data {
   PhysicalFile file;
-  LString name;       // the archive file read
-  DWORD length = 0;   // its length
+  LString name;       // the archive file read; empty for a resource
+  LString where;      // " for file <name>" or " for resource", for messages
+  LString tempCopy;   // the temporary copy of a resource, deleted with the data
+  DWORD length = 0;
   DWORD version = 0;
   DWORD tag = 0;
   DWORD dictionaryOffset = 0;
   FilesDict dict;
+
+  ~Data() {
+    if (tempCopy.empty()) return;
+    file.Close();
+    FileDelete(tempCopy);
+  }
 };
 
-XpressDecompressor::XpressDecompressor(const LString& fileName) : fileName_(fileName) {}
+XpressDecompressor::XpressDecompressor(const LString& fileName) : fromFile_(true), fileName_(fileName) {}
+
+XpressDecompressor::XpressDecompressor(const ResId& resourceType, const ResId& resourceName)
+    : fromFile_(false), resourceType_(resourceType), resourceName_(resourceName) {}
+
 XpressDecompressor::~XpressDecompressor() = default;
 
 void XpressDecompressor::Access() const {
   if (data_) return;
   auto data = std::make_unique<Data>();
-  LString name = fileName_;
-  if (!Exists(name)) {
-    const LString alternative = DefaultExtension(name, kDefaultExtension);
-    if (!Exists(alternative)) ThrowXmsg(name + " doesn't exist, nor does " + alternative);
-    name = alternative;
+  Load(*data);  // a failure destroys the data (and a resource's copy): the next call loads again
+  data_ = std::move(data);
+}
+
+void XpressDecompressor::Load(Data& data) const {
+  if (fromFile_) {
+    LString name = fileName_;
+    if (!Exists(name)) {
+      const LString alternative = DefaultExtension(name, kDefaultExtension);
+      if (!Exists(alternative)) ThrowXmsg(name + " doesn't exist, nor does " + alternative);
+      name = alternative;
+    }
+    data.name = name;
+    data.where = " for file " + name;
+    if (!data.file.OpenReadOnly(name, fm_Binary, true, kSourcePath, __LINE__)) ThrowXmsg("unable to open file " + name);
+  } else {
+    const ResHandle resource = Resources::Instance().Handle(resourceName_, resourceType_);
+    if (!resource.Ok()) ThrowXmsg("Failed to locate compressed resource");
+    data.where = " for resource";
+    const LString folder = TempFolder("XpressDecompressor::Access");
+    if (!CreatePath(folder)) ThrowXmsg("Uanble to access path " + folder);
+    if (!data.file.CreateTempFile(fm_Binary, kTempPrefix, folder, kSourcePath, __LINE__))
+      ThrowXmsg("Failed to create temp file");
+    data.tempCopy = data.file.FileName();
+    WriteAll(data.file, resource.Handle(), resource.Size(), "Failed write to temp file");
+    if (data.file.Position(0) != 0) ThrowXmsg("Failed reposition on temp file");
   }
-  data->name = name;
-  if (!data->file.OpenReadOnly(name, fm_Binary, true, kSourcePath, __LINE__))
-    ThrowXmsg("unable to open file " + name);
-  data->length = data->file.Length();
+  const LString in = data.name.empty() ? LString(" in resource") : " in file " + data.name;
+  data.length = data.file.Length();
 
   BYTE header[kHeaderBytes];
-  if (data->length < kOldHeaderBytes || !ReadAll(data->file, header, kOldHeaderBytes))
-    ThrowXmsg("unable to read header for file " + name);
+  if (data.length < kOldHeaderBytes || !ReadAll(data.file, header, kOldHeaderBytes))
+    ThrowXmsg("unable to read header" + data.where);
   if (std::memcmp(header, kSignature, 3) != 0) ThrowXmsg("signature failure");
-  data->version = header[3];
-  if (data->version <= 1) {
-    data_ = std::move(data);
-    return;
+  data.version = header[3];
+  if (data.version <= 1) return;  // old archives list nothing
+  if (data.version >= 3) {
+    if (data.file.Position(0) != 0) ThrowXmsg("failed to reposition to re-read header" + in);
+    if (data.length < kHeaderBytes || !ReadAll(data.file, header, kHeaderBytes))
+      ThrowXmsg("unable to read header" + data.where);
+    data.tag = BigEndianWord(header + 8);
   }
-  if (data->version >= 3) {
-    if (data->file.Position(0) != 0) ThrowXmsg("failed to reposition to re-read header in file " + name);
-    if (data->length < kHeaderBytes || !ReadAll(data->file, header, kHeaderBytes))
-      ThrowXmsg("unable to read header for file " + name);
-    data->tag = BigEndianWord(header + 8);
-  }
-  data->dictionaryOffset = BigEndianWord(header + 4);
-  const DWORD headerBytes = data->version >= 3 ? kHeaderBytes : kOldHeaderBytes;
-  if (data->dictionaryOffset < headerBytes || data->dictionaryOffset > data->length ||
-      data->file.Position(data->dictionaryOffset) != data->dictionaryOffset)
-    ThrowXmsg("failed to position to dictionary in file " + name);
+  data.dictionaryOffset = BigEndianWord(header + 4);
+  const DWORD headerBytes = data.version >= 3 ? kHeaderBytes : kOldHeaderBytes;
+  if (data.dictionaryOffset < headerBytes || data.dictionaryOffset > data.length ||
+      data.file.Position(data.dictionaryOffset) != data.dictionaryOffset)
+    ThrowXmsg("failed to position to dictionary" + in);
 
   BYTE dictionaryHeader[kDictionaryHeaderBytes];
-  if (!ReadAll(data->file, dictionaryHeader, kDictionaryHeaderBytes))
-    ThrowXmsg("unable to read dictionary header for file " + name);
+  if (!ReadAll(data.file, dictionaryHeader, kDictionaryHeaderBytes))
+    ThrowXmsg("unable to read dictionary header" + data.where);
   if (std::memcmp(dictionaryHeader, "DX", 2) != 0) ThrowXmsg("signature failure");
   const DWORD blockLength = BigEndianWord(dictionaryHeader + 2);
   const DWORD count = BigEndianWord(dictionaryHeader + 6);
-  if (blockLength > data->length - data->dictionaryOffset - kDictionaryHeaderBytes)
-    ThrowXmsg("unable to read dictionary for file " + name);
+  if (QWord{data.dictionaryOffset} + kDictionaryHeaderBytes + blockLength > data.length)
+    ThrowXmsg("unable to read dictionary" + data.where);
   std::unique_ptr<BYTE[]> block(new BYTE[std::max<DWORD>(blockLength, 1)]);
-  if (!ReadAll(data->file, block.get(), blockLength)) ThrowXmsg("unable to read dictionary for file " + name);
+  if (!ReadAll(data.file, block.get(), blockLength)) ThrowXmsg("unable to read dictionary" + data.where);
 
   MemBufferOut compressed;
   compressed.Store(block.get(), blockLength);
@@ -464,9 +493,8 @@ void XpressDecompressor::Access() const {
   for (DWORD i = 0; i < count; ++i) {
     FileData entry;
     entries >> entry.name >> entry.firstSegment >> entry.storedSize >> entry.size >> entry.time;
-    Insert(data->dict, std::move(entry), name);
+    Insert(data.dict, std::move(entry), data.name.empty() ? LString("the resource") : data.name);
   }
-  data_ = std::move(data);
 }
 
 DWORD XpressDecompressor::Tag() const {

@@ -40,6 +40,7 @@
 #include "standard/data_block.h"
 #include "standard/date_time.h"
 #include "standard/lstring.h"
+#include "standard/res_id.h"
 #include "standard/widths.h"
 
 // How a packed file's name is stored.
@@ -117,6 +118,9 @@ class XpressDecompressor {
   // The reader of an archive file ("<name>.xpress" is tried when the name has no extension
   // and does not exist).
   explicit XpressDecompressor(const LString& fileName);
+  // The reader of an archive held as a resource of one of the program's modules; it works on
+  // a temporary copy, deleted with the reader.
+  XpressDecompressor(const ResId& resourceType, const ResId& resourceName);
   ~XpressDecompressor();
   XpressDecompressor(const XpressDecompressor&) = delete;
   XpressDecompressor& operator=(const XpressDecompressor&) = delete;
@@ -141,6 +145,11 @@ class XpressDecompressor {
   template <class Sink>
   void DecodeSegments(const CompressedFileItem& entry, DWORD firstSegment, Sink&& sink) const;
 
+  void Load(Data& data) const;
+
+  bool fromFile_;
   LString fileName_;
+  ResId resourceType_;
+  ResId resourceName_;
   mutable std::unique_ptr<Data> data_;
 };

@@ -445,3 +445,19 @@ TEST(Archive, NamesThatLeaveTheFolderAreRefused) {
   ASSERT_TRUE(reader.ExtractFile(folder / "inner/target", "ok\\good.txt", true, nullptr, nullptr));
   EXPECT_EQ(folder.Get("inner/target/ok/good.txt"), "evil");
 }
+
+TEST(Archive, ReadFromAResource) {
+  XpressDecompressor reader(ResId("ARCHIVE"), ResId("mail"));
+  EXPECT_EQ(reader.Tag(), 0x4B454C4Bu);
+  const DataBlock block = reader.Extract();
+  EXPECT_EQ(std::string(block.CharPtr(), block.Size()), "Hello from an archive held as a resource.");
+  EXPECT_EQ(reader.GetList()[0].name, "mail.txt");
+
+  XpressDecompressor missing(ResId("ARCHIVE"), ResId("nothing"));
+  try {
+    missing.Access();
+    FAIL();
+  } catch (const Xmsg& e) {
+    EXPECT_EQ(e.why(), "Failed to locate compressed resource");
+  }
+}
