@@ -65,7 +65,6 @@ class BinaryStream {
   void ReadExactly(void* data, DWORD length);
 
  protected:
-  bool IsReading() const { return read; }
   bool IsMemoryMode() const { return f == nullptr && buffer != nullptr; }
   // Drops the buffered bytes, keeping the position (the file moves to it).
   void DropBuffer();
