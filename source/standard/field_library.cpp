@@ -8,6 +8,7 @@
 #include "standard/path_tools.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
+#include "standard/string_stream.h"
 #include "standard/string_tools.h"
 
 static const char kSourcePath[] = "source\\standard\\fieldlibrary";
@@ -22,8 +23,6 @@ std::string Key(const LString& name) {
 }
 
 
-LString QuotedField(const LString& text) { return text; }
-
 // The text an import directive adds: the file's text as a structured string field.
 LString ImportedField(const LString& name) {
   const LString path = FullPathName(name);
@@ -31,7 +30,7 @@ LString ImportedField(const LString& name) {
   PhysicalFile file;
   file.OpenAttempts(10, 50);
   if (!file.OpenReadOnly(path, fm_Text, true, __FILE__, __LINE__)) ThrowXmsg(name + " import would not open");
-  return QuotedField(ReadSettingsFile(file));
+  return StringInStream::MakeStringField(ReadSettingsFile(file));
 }
 
 // A header or name line: comments and layout removed, blanks stripped, lower case.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "standard/string_stream.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -85,6 +86,18 @@ TEST(FieldLibrary, LoadsTheLibraryFormat) {
       }
     }
   }
+}
+
+TEST(FieldLibrary, ImportsFilesAsStructuredStringFields) {
+  ScratchFolder folder;
+  folder.Put("data.txt", "a \"quoted\" line\r\nand, more\r\n");
+  folder.Put("lib.txt", "FieldLibrary\nVersion 1\nSingle\n[--\nbefore\n<#import " + std::string((folder / "data.txt").c_str()) +
+                            ">\n--]\n");
+  FieldLibrary library(folder / "lib.txt");
+  library.Load();
+  LString text;
+  ASSERT_TRUE(library.GetDefault(text));
+  EXPECT_EQ(text, "before\n" + StringInStream::MakeStringField("a \"quoted\" line\nand, more\n"));
 }
 
 TEST(FieldLibrary, WarnsAboutAMissingType) {

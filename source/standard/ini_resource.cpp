@@ -196,4 +196,20 @@ void IniResource::LoadExample() {
   SetBytes("Test", 4);
 }
 
-void IniResource::StreamExample(InStream*, OutStream*) { ThrowXmsg("IniResource: streaming is not available yet"); }
+void IniResource::StreamExample(InStream* inStream, OutStream* outStream) { _Streamer(inStream, outStream, *this); }
+
+void IniResource::_Streamer(InStream* inStream, OutStream* outStream, IniResource& resource) {
+  KS_CHECK_STREAMS(inStream, outStream);
+  StreamGroup group(StreamOf(inStream, outStream), "IniResource");
+  StreamMember(inStream, outStream, "version", resource.loadVersion);
+  {
+    StreamFieldName field(StreamOf(inStream, outStream), "buffer");
+    if (inStream) {
+      inStream->PutData(resource.buffer.get(), resource.bufferLength);
+    } else {
+      StreamBlock block = ReadBlock(*outStream);
+      resource.SetBytes(block.bytes.get(), block.length);
+    }
+  }
+  group.End();
+}

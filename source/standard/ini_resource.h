@@ -29,6 +29,7 @@
 #include "standard/example_registry.h"
 #include "standard/lstring.h"
 #include "standard/res_id.h"
+#include "standard/stream.h"
 #include "standard/widths.h"
 
 class MemBuffer;
@@ -84,6 +85,11 @@ class IniResource : public BaseExample, public VersionedObject {
   void StreamExample(InStream* inStream, OutStream* outStream) override;
   VersionId GetLoadVersion() const override { return loadVersion; }
   void ForceLoadVersion(const VersionId& version) override { loadVersion = version; }
+
+  // The stream form: in named mode a group "<field> (IniResource)"; the field "version"; the
+  // field "buffer", the bytes as held (nothing is loaded or converted) as one counted block.
+  static void _Streamer(InStream* inStream, OutStream* outStream, IniResource& resource);
+  KS_STREAM_MEMBERS(IniResource)
 
  private:
   enum Conversion : DWORD { kNone = 0, kCompress = 1, kDecompress = 2 };

@@ -7,6 +7,8 @@
 
 #include "standard/file_operations.h"
 #include "standard/mem_buffer.h"
+#include "standard/memory_stream.h"
+#include "standard/string_stream.h"
 #include "standard/profile.h"
 #include "support/scratch_folder.h"
 
@@ -142,6 +144,58 @@ TEST(IniResource, SendsItsBytesToFiles) {
   EXPECT_TRUE(Exists(kept));
   FileDelete(kept);
   EXPECT_EQ(IniResource().SendToTempFile(true, false), "");
+}
+
+TEST(IniResource, StreamsItsBytesAsHeld) {
+  IniResource resource(kText, sizeof kText - 1);
+  resource.ForceLoadVersion(7);
+  XDRInOutStream stream;
+  stream << resource;
+  IniResource back;
+  stream >> back;
+  EXPECT_EQ(Bytes(back), kText);
+  EXPECT_EQ(back.GetLoadVersion(), 7u);
+  EXPECT_EQ(stream.Len(), 0u);
+
+  // A resource not loaded yet streams an empty block.
+  XDRInOutStream empty;
+  empty << IniResource(nullptr, "PLAINSETTINGS");
+  IniResource none(kText, sizeof kText - 1);
+  empty >> none;
+  EXPECT_EQ(none.Len(), 0u);
+
+  StructuredStringInStream text;
+  text << resource;
+  EXPECT_NE(text.Text().find("(IniResource)"), LString::npos);
+  StructuredStringOutStream source;
+  source = text.Text();
+  IniResource fromText;
+  source >> fromText;
+  EXPECT_EQ(Bytes(fromText), kText);
+}
+
+TEST(IniResource, ASettingsItemCarriesAnotherFileAsAResource) {
+  ScratchFolder folder;
+  folder.Put("robot.ini", "[robot]\nname=Fixed\nlevel=3\n");
+  folder.Put("main.ini", "[robots]\nfirst=##includeiniresource  robot.ini \n");
+  Profile main(folder / "main.ini", "", false);
+  const LString carried = main.GetString("robots", "first");
+  StructuredStringOutStream source;
+  source = carried;
+  IniResource resource;
+  source >> resource;
+  Profile robot(resource);
+  EXPECT_EQ(robot.GetInt("robot", "level", 0), 3);
+
+  folder.Put("main.ini", "[robots]\nfirst=##includeiniresource missing.ini\n");
+  EXPECT_THROW(Profile(folder / "main.ini", "", false).GetString("robots", "first"), Xmsg);
+  folder.Put("loop.ini", "[a]\nk=##includeiniresource loop.ini\n");
+  try {
+    Profile(folder / "loop.ini", "", false).GetString("a", "k");
+    FAIL();
+  } catch (const Xmsg& error) {
+    EXPECT_EQ(error.why(), "[a] [a] _Item::Parse: Error - Recursive ##includeiniresource of loop.ini");
+  }
 }
 
 TEST(IniResource, ExampleAndRegistration) {

@@ -577,6 +577,23 @@ LString Profile::IniFileString() const {
   return data->Sections().Text();
 }
 
+InStream& Profile::operator>>(InStream& sink) const {
+  KS_PROFILE_DATA();
+  if (!data->HasFile()) KS_ASSERT(false);
+  data->Sections().WriteTo(sink);
+  return sink;
+}
+
+const OutStream& Profile::operator<<(const OutStream& source) {
+  auto fresh = std::make_unique<ProfileData>();
+  fresh->context = data ? data->context : nullptr;
+  fresh->type = file | memory;
+  fresh->area = 0;
+  data = std::move(fresh);
+  data->Sections().ReadFrom(source);
+  return source;
+}
+
 void Profile::RestoreFormatChars() {
   KS_PROFILE_DATA();
   GetString("UnknownSection", "UnknownItem");

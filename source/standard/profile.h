@@ -26,7 +26,9 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class InStream;
 class IniResource;
+class OutStream;
 struct ProfileData;
 
 class Profile {
@@ -92,6 +94,10 @@ class Profile {
   void Flush(const LString& fileName);
   // The text store as settings text.
   LString IniFileString() const;
+  // The stream form of the text store (fatal check "false" for a profile without one).
+  virtual InStream& operator>>(InStream& sink) const;
+  // Replaces the stores by a text store in memory read from its stream form.
+  virtual const OutStream& operator<<(const OutStream& source);
   // Removes every "[\r]" and turns every "[\n]" into a line feed in all values of the text store.
   void RestoreFormatChars();
 

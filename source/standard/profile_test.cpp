@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/os.h"
+#include "standard/memory_stream.h"
 #include "standard/registry.h"
 #include "support/registry_folder.h"
 
@@ -154,6 +155,55 @@ TEST(Profile, ListsSectionsAndSubSections) {
   EXPECT_TRUE(tools.ExistSection("hammer"));
   tools.RemoveSection("hammer");
   EXPECT_FALSE(tools.ExistSection("hammer"));
+}
+
+// The stream form in XDR: the section count, then per section its name, its item count and
+// each item's name and value (counted blocks padded to 4 bytes).
+TEST(Profile, StreamsItsTextStore) {
+  Profile profile = Text("[s]\nk=v\n");
+  XDRInOutStream stream;
+  profile >> stream;
+  const std::string expected(
+      "\x00\x00\x00\x01"
+      "\x00\x00\x00\x01s\x00\x00\x00"
+      "\x00\x00\x00\x01"
+      "\x00\x00\x00\x01k\x00\x00\x00"
+      "\x00\x00\x00\x01v\x00\x00\x00",
+      32);
+  EXPECT_EQ(std::string(stream.DataPtr(), stream.Len()), expected);
+  Profile back = Text("[old]\nx=1\n");
+  back << stream;
+  EXPECT_EQ(back.IniFileString(), "[s]\nk=v\n\n");
+  back.Flush();  // a profile read from a stream has no file
+}
+
+TEST(Profile, RefusesMalformedStreams) {
+  auto words = [](std::initializer_list<std::string> parts) {
+    std::string bytes;
+    for (const std::string& part : parts) bytes += part;
+    return bytes;
+  };
+  const std::string one("\x00\x00\x00\x01", 4), two("\x00\x00\x00\x02", 4);
+  const std::string name("\x00\x00\x00\x01s\x00\x00\x00", 8), item("\x00\x00\x00\x01k\x00\x00\x00", 8);
+  const std::string cases[] = {
+      std::string("\x7F\xFF\xFF\xFF", 4),                   // a count far beyond the data
+      std::string("\xFF\xFF\xFF\xFF", 4),                   // a negative count
+      words({two, name, std::string(4, '\0'), name, std::string(4, '\0')}),  // a repeated section
+      words({one, name, one, item}),                         // cut short
+  };
+  for (const std::string& bytes : cases) {
+    XDRInOutStream stream;
+    stream.Store(bytes.data(), static_cast<unsigned>(bytes.size()));
+    Profile profile = Text("");
+    EXPECT_THROW(profile << stream, Xmsg);
+  }
+  // A repeated item keeps its first value.
+  XDRInOutStream stream;
+  const std::string repeated = words({one, name, two, item, item, item, name});
+  stream.Store(repeated.data(), static_cast<unsigned>(repeated.size()));
+  Profile profile = Text("");
+  profile << stream;
+  EXPECT_EQ(profile.GetString("s", "k"), "k");
 }
 
 TEST(Profile, RestoresFormatCharacters) {

@@ -6,9 +6,13 @@
 #include "standard/debug_log.h"
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
+#include "standard/ini_resource.h"
 #include "standard/path_tools.h"
+#include "standard/profile.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
+#include "standard/stream.h"
+#include "standard/string_stream.h"
 #include "standard/string_tools.h"
 
 static const char kSourcePath[] = "source\\standard\\winini";
@@ -23,6 +27,29 @@ std::string Key(const LString& name) {
   return std::string(lower.c_str(), lower.length());
 }
 
+
+// The settings files whose "##includeiniresource " items are being read on this thread, so
+// that a file reaching itself again is an error instead of endless recursion.
+thread_local std::vector<LString> resourcesBeingRead;
+
+// The stream form of an `IniResource` made from a settings file, as structured text.
+LString IniResourceText(const LString& path, const LString& name) {
+  const LString key = to_lower(FullPathName(path));
+  if (std::find(resourcesBeingRead.begin(), resourcesBeingRead.end(), key) != resourcesBeingRead.end())
+    ThrowXmsg("_Item::Parse: Error - Recursive ##includeiniresource of " + name);
+  resourcesBeingRead.push_back(key);
+  try {
+    Profile profile(path, LString(), false);
+    IniResource resource(profile);
+    StructuredStringInStream sink;
+    sink << resource;
+    resourcesBeingRead.pop_back();
+    return sink.Text();
+  } catch (...) {
+    resourcesBeingRead.pop_back();
+    throw;
+  }
+}
 
 }  // namespace
 
@@ -87,6 +114,11 @@ void _Item::RunCommand(const std::vector<LString>& lines, unsigned int& index, c
     value = "##" + text;
   } else if (IsPrefix(lower, "##embedded")) {
     value = "##" + ReadEmbedded(lines, index);
+  } else if (IsPrefix(lower, "##includeiniresource ")) {
+    const LString file = StripString(value.substr(21));
+    const LString path = store.FindIncludeFile(file, sourceName);
+    if (path.length() == 0) ThrowXmsg("Unable to locate include file " + file);
+    value = IniResourceText(path, file);
   }
 }
 
@@ -290,13 +322,56 @@ void _Sections::Merge(const _Section& parsed) {
   }
 }
 
-LString _Sections::Text() const {
+std::vector<const _Section*> _Sections::OrderedSections() const {
   std::vector<const _Section*> ordered(sections_.size());
   std::transform(sections_.begin(), sections_.end(), ordered.begin(), [](const auto& entry) { return entry.second.get(); });
   std::sort(ordered.begin(), ordered.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
+  return ordered;
+}
+
+LString _Sections::Text() const {
   LString text;
-  for (const _Section* section : ordered) section->Write(text);
+  for (const _Section* section : OrderedSections()) section->Write(text);
   return text;
+}
+
+void _Sections::WriteTo(InStream& sink) const {
+  const std::vector<const _Section*> ordered = OrderedSections();
+  sink << static_cast<int>(ordered.size());
+  for (const _Section* section : ordered) {
+    sink << section->name << static_cast<unsigned int>(section->Count());
+    for (const _Item* item : section->OrderedItems()) sink << item->name << item->value;
+  }
+}
+
+void _Sections::ReadFrom(const OutStream& source) {
+  // Each section and item takes at least two counted fields of 4 bytes.
+  auto checkCount = [&source](QWord count) {
+    const QWord available = source.Available();
+    if (available != OutStream::kUnknownAvailable && count > available / 8)
+      ThrowXmsg("Settings stream: count beyond the data");
+  };
+  Clear();
+  int count = 0;
+  source >> count;
+  if (count < 0) ThrowXmsg("Settings stream: negative section count");
+  checkCount(static_cast<QWord>(count));
+  for (int s = 0; s < count; ++s) {
+    auto newsect = std::make_unique<_Section>(this);
+    KS_ASSERT(newsect != NULL);
+    unsigned int items = 0;
+    source >> newsect->name >> items;
+    checkCount(items);
+    for (unsigned int i = 0; i < items; ++i) {
+      _Item item(newsect.get());
+      source >> item.name >> item.value;
+      newsect->Insert(item);
+    }
+    std::string key = Key(newsect->name);
+    if (sections_.count(key) != 0) ThrowXmsg("Settings stream: repeated section " + newsect->name);
+    newsect->order = nextOrder++;
+    sections_.emplace(std::move(key), std::move(newsect));
+  }
 }
 
 void _Sections::Write(const LString& fileName) const { WriteSettingsFile(fileName, Text()); }

@@ -32,6 +32,8 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class InStream;
+class OutStream;
 class PhysicalFile;
 class SettingsReader;
 class _Section;
@@ -130,10 +132,19 @@ class _Sections : public StandardEvaluation {
   // The settings text of the store (sections and items in ascending order); empty for an
   // empty store.
   LString Text() const;
+  // The sections in ascending order.
+  std::vector<const _Section*> OrderedSections() const;
   // Writes that text to the named file, creating it or cutting it to length 0.
   void Write(const LString& fileName) const;
   // Cuts an open file to length 0 and writes the text into it.
   void Write(PhysicalFile& fileLock) const;
+
+  // The stream form: the number of sections (32-bit signed), then per section in ascending
+  // order its name, its number of items (32-bit unsigned) and each item's name and value. No
+  // preprocessing and no item commands apply. Reading empties the store first; a repeated item
+  // keeps its first value; a repeated section or a count beyond the data is an `Xmsg`.
+  void WriteTo(InStream& sink) const;
+  void ReadFrom(const OutStream& source);
 
   // Stores a new section with the next order number and returns it; the fatal check
   // "newsect != NULL" holds that no section of that name is held yet.
