@@ -144,6 +144,8 @@ TEST(IniResource, SendsItsBytesToFiles) {
   EXPECT_TRUE(Exists(kept));
   FileDelete(kept);
   EXPECT_EQ(IniResource().SendToTempFile(true, false), "");
+  folder.Put("empty.ini", "");
+  EXPECT_EQ(IniResource(folder / "empty.ini").SendToTempFile(true, false), "");
 }
 
 TEST(IniResource, StreamsItsBytesAsHeld) {

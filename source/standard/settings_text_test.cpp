@@ -116,6 +116,13 @@ TEST(SettingsText, WritesValuesSoThatTheyReadBack) {
   EXPECT_EQ(again.Text(), written);
 }
 
+TEST(SettingsText, AMissingFileGivesAnEmptyStore) {
+  _Sections store(nullptr);
+  store.Load("/no/such/folder/settings.ini");
+  EXPECT_EQ(store.Count(), 0u);
+  EXPECT_EQ(store.Text(), "");
+}
+
 TEST(SettingsText, RemovesItemsAndSections) {
   const char text[] = "[a]\nx=1\ny=2\n[b]\nz=3\n";
   _Sections store(nullptr);
