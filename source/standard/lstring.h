@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <iosfwd>
 
+class InStream;
+class OutStream;
+
 class LString {
  public:
   class outofrange;  // defined in standard/exceptions.h
@@ -91,6 +94,11 @@ class LString {
   int compare(const LString& other) const;
   // Three-way comparison ignoring case (both folded to lower case).
   int icompare(const LString& other) const;
+
+  // The stream form (standard/stream.h): one counted block of the characters, no terminator.
+  static void _Streamer(InStream* inStream, OutStream* outStream, LString& text);
+  // Writes the string into a sink.
+  InStream& operator>>(InStream& sink) const;
 
   // The case tables of the system's ANSI code page.
   static unsigned char LowerChar(unsigned char c);
