@@ -12,8 +12,6 @@ class ManualEvent : public WaitableObject {
   ManualEvent();
   // Signals the event; a failure is logged with the system's error text.
   void Set();
-  // Whether the event is signalled now; clears it when it is (a wait of no time).
-  bool TryConsume();
 
  protected:
   void Signalled() override;

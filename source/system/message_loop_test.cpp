@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel_testing/log_lines.h"
+#include "kernel_testing/fresh_thread.h"
+#include "support/debug_log_capture.h"
 #include "platform/os.h"
 #include "system/ticks.h"
 #include "system/timer.h"
@@ -139,7 +140,7 @@ TEST(BaseMessageLoop, BreakModalWithoutNestedLoopsDeliversAtOnce) {
 TEST(BaseMessageLoop, StartModalDropsStaleBreakMessagesAndRefusesWhileTerminating) {
   OnFreshThread([] {
     kernel_clock::ScopedVirtualClock clock;
-    LogLines log;
+    DebugLogCapture log;
     BaseMessageLoop& loop = BaseMessageLoop::GetInstance();
     PostThreadMessage(loop.ThreadId(), BaseMessageLoop::WMU_SENDBREAKMODALMSG(), 0, 0);
     unsigned int handle = 99;

@@ -7,7 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "kernel_testing/log_lines.h"
+#include "kernel_testing/fresh_thread.h"
+#include "support/debug_log_capture.h"
 #include "system/message_loop.h"
 #include "system/ticks.h"
 
@@ -102,7 +103,7 @@ TEST(SyncEvent, BeforeRunMayRefuseAndAfterRunFollowsCompletion) {
 TEST(SyncEvent, DestroyedWhileWaitingReturnsFalse) {
   OnFreshThread([] {
     kernel_clock::ScopedVirtualClock clock;
-    LogLines log;
+    DebugLogCapture log;
     auto wait = std::make_unique<SyncEvent>();
     ActionTimer destroy(10, [&] { wait.reset(); });
     EXPECT_FALSE(wait->Run(1000));

@@ -77,12 +77,14 @@ void Thread::Launch(bool watched) {
 void Thread::Body() {
   const DWORD id = platform::CurrentThreadId();
   ThreadManager::GetInstance().Enter(this, id);
+  // The loop service exists before Start returns: messages and termination requests may come
+  // from the first moment.
+  BaseMessageLoop::GetInstance();
   {
     std::lock_guard<std::mutex> lock(startLock_);
     threadId_ = id;
   }
   started_.notify_all();
-  BaseMessageLoop::GetInstance();  // messages may be posted to the thread from its start
   try {
     Run();
   } catch (const Xmsg& x) {

@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "kernel_testing/log_lines.h"
+#include "kernel_testing/fresh_thread.h"
+#include "support/debug_log_capture.h"
 #include "platform/os.h"
 #include "system/message_loop.h"
 #include "system/ticks.h"
@@ -124,7 +125,7 @@ class Failing : public Thread {
 };
 
 TEST(Thread, ExceptionsOutOfRunAreLogged) {
-  LogLines log;
+  DebugLogCapture log;
   Failing thread;
   thread.Start();
   thread.Terminate();

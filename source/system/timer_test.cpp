@@ -5,7 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel_testing/log_lines.h"
+#include "kernel_testing/fresh_thread.h"
+#include "support/debug_log_capture.h"
 #include "system/ticks.h"
 #include "system/wait_manager.h"
 
@@ -111,20 +112,20 @@ class ThrowingTimer : public Timer {
 TEST(Timer, ExceptionsAreLoggedAndTheTimerCarriesOn) {
   OnFreshThread([] {
     kernel_clock::ScopedVirtualClock clock;
-    LogLines log;
+    DebugLogCapture log;
     ThrowingTimer timer;
     timer.SetTimer(10);
     const DWORD start = SystemMillisecs();
     timer.StartTimer();
     RunUntil(start, 30);
     EXPECT_EQ(timer.fired, 3);
-    EXPECT_EQ(log.Count("Timer::TimeOut: Exception: expiry failed"), 3u);
+    EXPECT_EQ(log.Lines("Timer::TimeOut: Exception: expiry failed").size(), 3u);
   });
 }
 
 TEST(Timer, StoppedFromAnotherThreadWithAWarning) {
   OnFreshThread([] {
-    LogLines log;
+    DebugLogCapture log;
     Timer timer(Timer::once);
     timer.SetTimer(10000);
     timer.StartTimer();

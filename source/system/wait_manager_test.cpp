@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel_testing/log_lines.h"
+#include "kernel_testing/fresh_thread.h"
+#include "support/debug_log_capture.h"
 #include "platform/wait_handles.h"
 #include "system/manual_event.h"
 #include "system/ticks.h"
@@ -200,7 +201,7 @@ class Thrower : public WaitNotifier {
 
 TEST(WaitableObject, ExceptionsOfReceiversAreLogged) {
   OnFreshThread([] {
-    LogLines log;
+    DebugLogCapture log;
     ManualEvent event;
     Thrower thrower;
     Recorder recorder;
