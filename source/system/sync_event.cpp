@@ -1,7 +1,11 @@
 #include "system/sync_event.h"
 
+#include "platform/file_system.h"
 #include "standard/debug_log.h"
+#include "standard/file_base.h"
+#include "system/class_init.h"
 #include "system/message_loop.h"
+#include "system/yield.h"
 
 static const char kSourcePath[] = "source\\system\\syncevnt";
 
@@ -63,3 +67,26 @@ void SyncEvent::EventSet(WaitableObject&) { Complete(); }
 void SyncEvent::EndBlock() {
   if (block_ != 0) BaseMessageLoop::GetInstance().FinishBlock(block_);
 }
+
+namespace {
+
+// The wait between two attempts to open a file: a SyncEvent wait, so the thread's messages,
+// timers and other waits keep being handled, when the thread runs a message loop and may
+// yield; a plain sleep otherwise.
+void WaitKeepingTheLoopRunning(unsigned int milliseconds) {
+  if (BaseMessageLoop::Find() && !StopYield::Active()) {
+    SyncEvent wait;
+    wait.Run(milliseconds);
+    return;
+  }
+  platform::SleepMilliseconds(milliseconds);
+}
+
+FileBase::RetryWait previousRetryWait = nullptr;
+
+void InstallRetryWait() { previousRetryWait = FileBase::SetRetryWait(&WaitKeepingTheLoopRunning); }
+void RemoveRetryWait() { FileBase::SetRetryWait(previousRetryWait); }
+
+baseClassInit retryWaitRegistration(InstallRetryWait, RemoveRetryWait, 1000, kSourcePath, __LINE__);
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "kernel_testing/fresh_thread.h"
 #include "support/debug_log_capture.h"
+#include "standard/file_base.h"
 #include "system/message_loop.h"
 #include "system/ticks.h"
 
@@ -126,6 +127,26 @@ TEST(SyncEvent, NestedWaitsReturnInnermostFirst) {
     EXPECT_TRUE(outer.Run(1000));
     EXPECT_EQ(innerEnded, 110u);
     EXPECT_EQ(TimeDiff(start, SystemMillisecs()), 110u);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SyncEvent, FileOpenRetriesWaitWithTheLoopRunning) {
+  OnFreshThread([] {
+    kernel_clock::ScopedVirtualClock clock;
+    BaseMessageLoop::GetInstance();
+    FileBase::RetryWait wait = FileBase::SetRetryWait(nullptr);
+    FileBase::SetRetryWait(wait);
+    ASSERT_NE(wait, nullptr);  // installed when the library started
+    int fired = 0;
+    ActionTimer during(50, [&] { ++fired; });
+    const DWORD start = SystemMillisecs();
+    wait(200);
+    EXPECT_EQ(TimeDiff(start, SystemMillisecs()), 200u);
+    EXPECT_EQ(fired, 1);
   });
 }
 
