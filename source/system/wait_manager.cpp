@@ -54,6 +54,7 @@ WaitableObject::~WaitableObject() {
 
 void WaitableObject::SetHandle(const int& handle, const bool& owns) {
   CancelAsyncWait();
+  if (owns_ && handle_ != platform::kNoHandle && handle_ != handle) platform::CloseSystemHandle(handle_);
   handle_ = handle;
   owns_ = owns;
   closed_ = false;

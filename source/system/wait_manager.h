@@ -51,8 +51,8 @@ class WaitableObject : public virtual ThreadDependentObject {
 
   // The handle; platform::kNoHandle (-1) when none.
   int GetHandle() const { return handle_; }
-  // Stores a handle and whether the object owns it (a wait in progress is cancelled first);
-  // the object counts as not closed.
+  // Stores a handle and whether the object owns it (a wait in progress is cancelled first, an
+  // owned handle it replaces is closed); the object counts as not closed.
   void SetHandle(const int& handle, const bool& owns);
   // Cancels the wait, drops the receivers, closes an owned handle; the object counts as closed.
   void CloseHandle();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,7 +13,9 @@
 
 #include "kernel_testing/fresh_thread.h"
 #include "support/debug_log_capture.h"
+#include "platform/os.h"
 #include "platform/wait_handles.h"
+#include "standard/directory_change_event.h"
 #include "system/manual_event.h"
 #include "system/ticks.h"
 #include "system/timer.h"
@@ -245,6 +249,41 @@ TEST(WaitObjectManager, WakeThreadEndsAnotherThreadsWait) {
   while (!WaitObjectManager::WakeThread(waiter)) std::this_thread::yield();
   thread.join();
   EXPECT_EQ(result, WaitObjectManager::kWoken);
+}
+
+// Takes the changes of a directory watch each time it is signalled.
+class ChangeTaker : public WaitNotifier {
+ public:
+  explicit ChangeTaker(DirectoryChangeEvent& watch) : watch_(watch) {}
+  void Changed(WaitableObject&) {
+    ++changes;
+    watch_.FindNext();
+  }
+  int changes = 0;
+
+ private:
+  DirectoryChangeEvent& watch_;
+};
+
+TEST(WaitableObject, ADirectoryWatchJoinsTheWaitThroughItsHandle) {
+  OnFreshThread([] {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kswatch-" + std::to_string(platform::CurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    DirectoryChangeEvent watch;
+    ASSERT_TRUE(watch.FindFirst(folder.c_str(), DirectoryChangeEvent::fileName, false));
+    WaitableObject joined;
+    joined.SetHandle(watch.GetHandle(), false);  // the watch keeps its descriptor
+    ChangeTaker taker(watch);
+    joined.AddWaitNotifier(taker, &ChangeTaker::Changed);
+    ASSERT_TRUE(joined.AsyncWait(true));
+    std::ofstream(folder / "new.txt") << "x";
+    for (int i = 0; i < 50 && taker.changes == 0; ++i) WaitObjectManager::GetInstance().WaitForEvents(100, false);
+    EXPECT_EQ(taker.changes, 1);
+    joined.CloseHandle();
+    watch.CloseHandle();
+    std::filesystem::remove_all(folder);
+  });
 }
 
 }  // namespace
