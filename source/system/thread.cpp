@@ -68,23 +68,26 @@ void Thread::Launch(bool watched) {
   terminating_ = false;
   threadId_ = 0;
   status_ = running;
-  thread_ = std::thread(&Thread::Body, this);
-  // The id is known once Start returns.
-  std::unique_lock<std::mutex> lock(startLock_);
-  started_.wait(lock, [this] { return threadId_.load() != 0; });
+  // The new thread waits until its std::thread is stored here; this thread waits until the new
+  // one knows its id. After that this object is not touched here again: a thread that deletes
+  // itself may already be gone.
+  std::promise<void> stored;
+  std::promise<void> identified;
+  std::future<void> known = identified.get_future();
+  thread_ = std::thread(&Thread::Body, this, stored.get_future(), std::move(identified));
+  stored.set_value();
+  known.wait();
 }
 
-void Thread::Body() {
+void Thread::Body(std::future<void> stored, std::promise<void> identified) {
+  stored.wait();
   const DWORD id = platform::CurrentThreadId();
   ThreadManager::GetInstance().Enter(this, id);
   // The loop service exists before Start returns: messages and termination requests may come
   // from the first moment.
   BaseMessageLoop::GetInstance();
-  {
-    std::lock_guard<std::mutex> lock(startLock_);
-    threadId_ = id;
-  }
-  started_.notify_all();
+  threadId_ = id;
+  identified.set_value();
   try {
     Run();
   } catch (const Xmsg& x) {

@@ -17,7 +17,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <future>
 #include <mutex>
 #include <map>
 #include <thread>
@@ -63,7 +63,7 @@ class Thread : public WaitableThreadObject {
 
  private:
   void Launch(bool watched);
-  void Body();
+  void Body(std::future<void> stored, std::promise<void> identified);
   void Ended(WaitableObject&);
   void Join();
 
@@ -73,8 +73,6 @@ class Thread : public WaitableThreadObject {
   bool deleteOnTerminate_ = false;
   bool watched_ = false;
   std::thread thread_;
-  std::mutex startLock_;
-  std::condition_variable started_;
 };
 
 class ThreadManager {
