@@ -158,9 +158,9 @@ TEST(ThreadResource, DropThreadGoesByOrderThenNewestFirst) {
     destroyOrder.clear();
     ThreadResource database("Order", "Database"), cache("Order", "Cache"), logic("Order", "Logic");
     const DWORD me = ThreadManager::GetCurrentThreadId();
-    ThreadResource::SetResource(me, database, DestroyNamed, 9999, new Named{"database"});
-    ThreadResource::SetResource(me, cache, DestroyNamed, 0, new Named{"cache"});
-    ThreadResource::SetResource(me, logic, DestroyNamed, 0, new Named{"logic"});
+    ThreadResource::SetResource(me, database, DestroyNamed, 9999, std::make_unique<Named>(Named{"database"}).release());
+    ThreadResource::SetResource(me, cache, DestroyNamed, 0, std::make_unique<Named>(Named{"cache"}).release());
+    ThreadResource::SetResource(me, logic, DestroyNamed, 0, std::make_unique<Named>(Named{"logic"}).release());
     ThreadResource::DropThread(me);
     EXPECT_EQ(destroyOrder, (std::vector<std::string>{"logic", "cache", "database"}));
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -72,13 +73,10 @@ class SelfStopping : public Timer {
   SelfStopping() : Timer(Timer::repeat) {}
   void TimeOut() override {
     if (++fired == 3) StopTimer();
-    if (victim) {
-      delete victim;  // a timer may be destroyed by another's expiry
-      victim = nullptr;
-    }
+    victim.reset();  // a timer may be destroyed by another's expiry
   }
   int fired = 0;
-  Timer* victim = nullptr;
+  std::unique_ptr<Timer> victim;
 };
 
 TEST(Timer, MayBeStoppedOrDestroyedWhileTimersRun) {
@@ -86,7 +84,7 @@ TEST(Timer, MayBeStoppedOrDestroyedWhileTimersRun) {
     kernel_clock::ScopedVirtualClock clock;
     SelfStopping timer;
     TickNotifier victimTicks;
-    timer.victim = new Timer(&victimTicks, Timer::once);
+    timer.victim = std::make_unique<Timer>(&victimTicks, Timer::once);
     timer.SetTimer(10);
     timer.victim->SetTimer(10);
     const DWORD start = SystemMillisecs();
