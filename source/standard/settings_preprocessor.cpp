@@ -7,6 +7,7 @@
 #include "standard/file_operations.h"
 #include "standard/number_tools.h"
 #include "standard/path_tools.h"
+#include "standard/program_facts.h"
 #include "standard/settings_files.h"
 #include "standard/settings_reader.h"
 #include "standard/settings_text.h"
@@ -140,7 +141,7 @@ LString _Sections::FindIncludeFile(const LString& written, const LString& includ
   if (!angled) {
     LString candidate = FullPathName(name);
     if (Exists(candidate)) return candidate;
-    candidate = AddBackSlash(GetExecutablePath()) + name;
+    candidate = AddBackSlash(GetRootDirectory()) + name;
     if (Exists(candidate)) return candidate;
   }
 

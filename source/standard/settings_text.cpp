@@ -14,6 +14,7 @@
 #include "standard/stream.h"
 #include "standard/string_stream.h"
 #include "standard/string_tools.h"
+#include "system/yield.h"
 
 static const char kSourcePath[] = "source\\standard\\winini";
 
@@ -137,6 +138,7 @@ LString _Item::ReadEmbedded(const std::vector<LString>& lines, unsigned int& ind
 
 void _Item::Write(LString& text) const {
   KS_REQUIRE(Valid());
+  YieldCPU();  // a long write keeps the thread's messages flowing
   if (value.length() == 0) return;
   text += name + "=";
   if (value.find("\n") != LString::npos) {
@@ -222,13 +224,16 @@ bool _Section::Remove(const LString& itemName) {
 std::vector<const _Item*> _Section::OrderedItems() const {
   std::vector<const _Item*> ordered;
   ordered.reserve(items_.size());
-  for (const auto& item : items_) ordered.push_back(item.get());  // held in ascending order
+  for (const auto& item : items_) {  // held in ascending order
+    YieldCPU();
+    ordered.push_back(item.get());
+  }
   return ordered;
 }
 
 StringList _Section::ItemNames() const {
   StringList names;
-  for (const auto& item : items_) names.Append(item->name);
+  for (const _Item* item : OrderedItems()) names.Append(item->name);
   return names;
 }
 
