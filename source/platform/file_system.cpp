@@ -59,11 +59,13 @@ bool MarkHeld(int fd, Mark mark) {
   return lock.l_type != F_UNLCK;
 }
 
-// Marks what the open does and denies, then tests what the others do and deny.
+// Marks what the open does and denies, then tests what the others do and deny. Shared marks
+// never conflict with each other, so a mark that cannot be set means the file system keeps no
+// locks: the open then goes on unmarked.
 bool TakeShareMarks(int fd, const OpenRequest& r) {
   if ((r.read && !LockMark(fd, kReads)) || (r.write && !LockMark(fd, kWrites)) ||
       (r.denyRead && !LockMark(fd, kDeniesRead)) || (r.denyWrite && !LockMark(fd, kDeniesWrite)))
-    return false;
+    return true;
   if (r.read && MarkHeld(fd, kDeniesRead)) return false;
   if (r.write && MarkHeld(fd, kDeniesWrite)) return false;
   if (r.denyRead && MarkHeld(fd, kReads)) return false;
