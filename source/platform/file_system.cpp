@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -463,15 +462,6 @@ bool DrainDirectoryWatch(int descriptor) {
     }
     if (n < 0 && errno == EINTR) continue;
     return any;
-  }
-}
-
-bool WaitReadable(int descriptor, int timeoutMilliseconds) {
-  struct pollfd p = {descriptor, POLLIN, 0};
-  for (;;) {
-    int n = ::poll(&p, 1, timeoutMilliseconds);
-    if (n < 0 && errno == EINTR) continue;
-    return n > 0 && (p.revents & POLLIN);
   }
 }
 
