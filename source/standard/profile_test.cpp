@@ -269,6 +269,11 @@ TEST_F(ProfileFileTest, ALockedFileIsHeldForTheProfilesLife) {
   EXPECT_EQ(Read("locked.ini"), "[s]\r\nk=short\r\n\r\n");
   Profile again(Path("locked.ini"), "", true);
   EXPECT_EQ(again.GetString("s", "k"), "short");
+  // Flushing to another file moves the lock there.
+  again.Flush(Path("moved.ini"));
+  EXPECT_EQ(Read("moved.ini"), "[s]\r\nk=short\r\n\r\n");
+  Profile released(Path("locked.ini"), "", true);
+  EXPECT_NE(Why([&] { Profile second(Path("moved.ini"), "", true); }), "(no error)");
 }
 
 TEST(ProfileRegistry, AddOfASectionCreatesTheKey) {
