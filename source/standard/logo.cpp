@@ -38,11 +38,15 @@ ThreadResource& Resource() {
   return *held;
 }
 
+// Made when the library starts (or on an earlier first use), so that the thread-resource table
+// it enters is made before the library's exit step and still exists when that step deletes it.
+void MakeResource() { Resource(); }
+
 void DeleteResource() {
   std::unique_ptr<ThreadResource> owned(resource.exchange(nullptr));
 }
 
-baseClassInit logoResource(nullptr, &DeleteResource, 1100, kSourcePath, __LINE__);
+baseClassInit logoResource(&MakeResource, &DeleteResource, 1100, kSourcePath, __LINE__);
 
 _GetThreadResourceItem<LogoContainer> factory;
 
