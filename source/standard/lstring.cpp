@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 // Representation: one heap block holding the reference count, the length, the capacity,
 // the "unshareable" flag and the characters. The empty string has no block. A string whose
@@ -246,11 +247,9 @@ void LString::SetLength(unsigned int length) {
 unsigned int LString::find(const LString& pattern, const unsigned int& start) const {
   unsigned int n = length(), m = pattern.length();
   if (m == 0 || m > n || start >= n || n - start < m) return npos;
-  const char* s = c_str();
-  const char* p = pattern.c_str();
-  for (unsigned int i = start; i + m <= n; ++i)
-    if (s[i] == p[0] && std::memcmp(s + i, p, m) == 0) return i;
-  return npos;
+  std::string_view text(c_str() + start, n - start);
+  std::size_t at = text.find(std::string_view(pattern.c_str(), m));
+  return at == std::string_view::npos ? npos : start + static_cast<unsigned int>(at);
 }
 
 unsigned int LString::rfind(const LString& pattern, const unsigned int& position) const {
