@@ -1,6 +1,7 @@
 #include "network/local_db_address.h"
 
 #include "standard/check.h"
+#include "standard/string_tools.h"
 #include "system/class_init.h"
 
 static const char kSourcePath[] = "source\\network\\localdbaddr";
@@ -18,19 +19,6 @@ void StopLocalDB() { _localDB.reset(); }
 
 baseClassInit g_localDBInit(&StartLocalDB, &StopLocalDB, 50000, kSourcePath, __LINE__);
 
-// Removes and returns the text before the first ":" (and the colon); all of it when none.
-LString TakeField(LString& text) {
-  unsigned int colon = text.find(":");
-  if (colon == LString::npos) {
-    LString field = text;
-    text = LString();
-    return field;
-  }
-  LString field = text.substr(0, colon);
-  text.remove(0, colon + 1);
-  return field;
-}
-
 }  // namespace
 
 bool LocalDBAddress::operator==(const TransportAddressImp& other) const {
@@ -43,9 +31,9 @@ std::unique_ptr<TransportAddressImp> LocalDBAddress::Clone() const { return std:
 
 std::unique_ptr<TransportAddressImp> LocaDBTransportSystem::CreateTransportAddress(const LString& text) const {
   LString rest = text;
-  if (to_lower(TakeField(rest)) != "localdb") return nullptr;
+  if (to_lower(GetField(rest, ':')) != "localdb") return nullptr;
   auto address = std::make_unique<LocalDBAddress>(AddressFamily::localdb, AddressType::none);
-  address->Name(to_lower(TakeField(rest)));  // anything after a further colon is ignored
+  address->Name(to_lower(GetField(rest, ':')));  // anything after a further colon is ignored
   return address;
 }
 

@@ -1,6 +1,7 @@
 #include "network/mime_text.h"
 
 #include "standard/check.h"
+#include "standard/string_tools.h"
 
 static const char kSourcePath[] = "source\\collect\\mime";
 
@@ -8,10 +9,6 @@ namespace {
 
 const unsigned int kHeaderLineWidth = 990;
 const char kCRLF[] = "\r\n";
-const char kBlanks[] = " \t";
-
-LString StripBlanks(const LString& text) { return text.strip(kBlanks, LString::Both); }
-
 bool IsBreak(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // Takes the next line of at most `width` characters from the front of `rest`. Sets `hardEnd`
@@ -34,13 +31,13 @@ LString NextFoldedLine(LString& rest, const unsigned int lineWrapLen, bool& hard
   if (p > 0 || hardEnd) {
     KS_REQUIRE(rest.length() > 0);
     unsigned int kept = !hardEnd && rest[p] == ',' ? p + 1 : p;
-    line = StripBlanks(rest.substr(0, kept));
+    line = StripString(rest.substr(0, kept));
     rest.remove(0, p + (hardEnd ? 2 : 1));
   } else {
-    line = StripBlanks(rest.substr(0, lineWrapLen));
+    line = StripString(rest.substr(0, lineWrapLen));
     rest.remove(0, lineWrapLen);
   }
-  rest = StripBlanks(rest);
+  rest = StripString(rest);
   return line;
 }
 

@@ -11,6 +11,7 @@
 
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "standard/formatters.h"
 #include "system/class_init.h"
 
 static const char kSourcePath[] = "source\\network\\rpcbase";
@@ -33,8 +34,6 @@ std::unique_ptr<RPCTable> rpcDict;
 std::atomic<unsigned int> g_syncTimeOutSecs{60};
 std::atomic<DWORD> g_encryptionLevel{0};
 std::atomic<DWORD> g_compressionLevel{0};
-
-LString Decimal(unsigned long long value) { return LString(std::to_string(value).c_str()); }
 
 void CreateTableLocked() {
   if (!rpcDict) rpcDict = std::make_unique<RPCTable>();
@@ -370,7 +369,7 @@ _CreateRPC::~_CreateRPC() {
 
 void SetSyncRPCTimeOut(const unsigned int& timeOutSecs) {
   KS_REQUIRE(timeOutSecs > 0);
-  DebugString(LString("SetSyncRPCTimeOut: timeOutSecs=") + Decimal(timeOutSecs), kSourcePath, __LINE__);
+  DebugString(LString("SetSyncRPCTimeOut: timeOutSecs=") + DWord2Str(timeOutSecs), kSourcePath, __LINE__);
   g_syncTimeOutSecs = timeOutSecs;
 }
 
@@ -378,7 +377,7 @@ unsigned int GetSyncRPCTimeOutSecs() { return g_syncTimeOutSecs; }
 
 void SetDefaultRPCEncryptionLevel(const RPCEncryptionLevel& level) {
   g_encryptionLevel = level;
-  DebugString(LString("SetDefaultRPCEncryptionLevel: rpcEncryptionLevel=") + Decimal(level), kSourcePath, __LINE__);
+  DebugString(LString("SetDefaultRPCEncryptionLevel: rpcEncryptionLevel=") + DWord2Str(level), kSourcePath, __LINE__);
 }
 
 RPCEncryptionLevel GetDefaultRPCEncryptionLevel() { return static_cast<RPCEncryptionLevel>(g_encryptionLevel.load()); }
