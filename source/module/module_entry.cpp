@@ -3,13 +3,13 @@
 #include "module/module_entry.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "module/init_table.h"
 #include "platform/dynamic_library.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
-#include "system/class_init.h"
+#include "standard/formatters.h"
 #include "system/module_list.h"
 
 extern const CompiledResourceTable ks_module_resources __attribute__((visibility("hidden")));
@@ -18,34 +18,23 @@ namespace {
 
 const char kSourcePath[] = "source\\system\\dllentry";
 
-struct InitEntry {
-  baseClassInit::Function init;
-  baseClassInit::Function exit;
-  unsigned int priority;
-  const char* sourcePath;
-  int line;
-};
+// The table of this module (one per module: this file is linked into each with hidden symbols).
+ClassInitTable g_table;
 
-// Constant-initialised, so registrations from any static constructor find it ready.
-struct InitTable {
-  InitEntry entries[kMaxClassInits];
-  unsigned int count;
-  bool started;
-  bool stopped;
-};
+// Nothing here may use std::to_string or other library templates with function-local statics:
+// those become "unique" symbols, and glibc never unloads a library that holds one, so the
+// module's exits would not run at unload.
 
-InitTable g_table;
-
-void RunLogged(baseClassInit::Function fn, const InitEntry& entry, const char* what) {
+void RunLogged(baseClassInit::Function fn, const char* sourcePath, int line, const char* what) {
   if (!fn) return;
   try {
     fn();
   } catch (const Xmsg& x) {
-    DebugString(LString("ModuleEntry: Exception in ") + what + " registered at " + entry.sourcePath +
-                    " line " + LString(std::to_string(entry.line).c_str()) + ": " + x.why(),
+    DebugString(LString("ModuleEntry: Exception in ") + what + " registered at " + sourcePath + " line " +
+                    LargeInt2Str(line) + ": " + x.why(),
                 kSourcePath, __LINE__);
   } catch (...) {
-    DebugString(LString("ModuleEntry: Unknown Exception in ") + what + " registered at " + entry.sourcePath,
+    DebugString(LString("ModuleEntry: Unknown Exception in ") + what + " registered at " + sourcePath,
                 kSourcePath, __LINE__);
   }
 }
@@ -54,30 +43,39 @@ HINSTANCE ThisModule() { return static_cast<HINSTANCE>(platform::ModuleBaseOf(&g
 
 }  // namespace
 
-baseClassInit::baseClassInit(Function init, Function exit, unsigned int priority, const char* sourcePath,
-                             int line) {
-  KS_ASSERT(!g_table.started);
-  if (g_table.count >= kMaxClassInits) {
+void ClassInitTable::Register(baseClassInit::Function init, baseClassInit::Function exit, unsigned int priority,
+                              const char* sourcePath, int line) {
+  KS_ASSERT(!started);
+  if (count >= kMaxClassInits) {
     __DebugString("_baseClassInit::_baseClassInit - staticTableCount past MAX_INITS", kSourcePath, __LINE__,
                   "DEBUG");
     CheckCondition(true, kSourcePath, __LINE__, "FALSE", kAssertion, true);
   }
-  g_table.entries[g_table.count++] = InitEntry{init, exit, priority, sourcePath ? sourcePath : "", line};
+  entries[count++] = Entry{init, exit, priority, sourcePath ? sourcePath : "", line};
+}
+
+void ClassInitTable::Start() {
+  // Ascending unsigned priority; the stable sort keeps registration order among equals.
+  std::stable_sort(entries, entries + count, [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
+  started = true;
+  for (unsigned int i = 0; i < count; ++i) RunLogged(entries[i].init, entries[i].sourcePath, entries[i].line, "init");
+}
+
+void ClassInitTable::Stop() {
+  for (unsigned int i = count; i-- > 0;) RunLogged(entries[i].exit, entries[i].sourcePath, entries[i].line, "exit");
+}
+
+baseClassInit::baseClassInit(Function init, Function exit, unsigned int priority, const char* sourcePath, int line) {
+  g_table.Register(init, exit, priority, sourcePath, line);
 }
 
 ModuleEntry::ModuleEntry(const char* name, bool isProgram) {
-  HINSTANCE handle = ThisModule();
-  ModuleRecord record{name, platform::ModulePathOf(&g_table).c_str(), handle, &ks_module_resources, isProgram};
+  ModuleRecord record{name, platform::ModulePathOf(&g_table).c_str(), ThisModule(), &ks_module_resources, isProgram};
   ModuleList::Instance().Register(record);
-  // Ascending unsigned priority; equal priorities keep registration order.
-  std::stable_sort(g_table.entries, g_table.entries + g_table.count,
-                   [](const InitEntry& a, const InitEntry& b) { return a.priority < b.priority; });
-  g_table.started = true;
-  for (unsigned int i = 0; i < g_table.count; ++i) RunLogged(g_table.entries[i].init, g_table.entries[i], "init");
+  g_table.Start();
 }
 
 ModuleEntry::~ModuleEntry() {
-  g_table.stopped = true;
-  for (unsigned int i = g_table.count; i-- > 0;) RunLogged(g_table.entries[i].exit, g_table.entries[i], "exit");
+  g_table.Stop();
   ModuleList::Instance().Unregister(ThisModule());
 }

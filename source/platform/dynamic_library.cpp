@@ -1,6 +1,7 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace platform {
 
@@ -18,6 +19,13 @@ void CloseLibrary(void* library) {
 }
 
 void* LibrarySymbol(void* library, const char* name) { return ::dlsym(library, name); }
+
+const void* LibraryBase(void* library) {
+  struct link_map* map = nullptr;
+  if (!library || ::dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) return nullptr;
+  // The library's dynamic section lies inside it, so its module base is the library's base.
+  return ModuleBaseOf(map->l_ld);
+}
 
 const void* ModuleBaseOf(const void* address) {
   Dl_info info;

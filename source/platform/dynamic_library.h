@@ -10,6 +10,8 @@ void* OpenLibrary(const std::string& path, std::string& error);
 void CloseLibrary(void* library);
 // The address of an exported symbol, or null.
 void* LibrarySymbol(void* library, const char* name);
+// The load address of an opened library (what `ModuleBaseOf` gives for an address inside it).
+const void* LibraryBase(void* library);
 // The load address of the module that holds `address`, or null.
 const void* ModuleBaseOf(const void* address);
 // The file path of the module that holds `address`, or empty.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <string_view>
 
 // Representation: one heap block holding the reference count, the length, the capacity,
@@ -437,4 +438,10 @@ LString to_upper(const LString& text) {
   LString r(text);
   r.to_upper();
   return r;
+}
+
+void PrintTo(const LString& text, std::ostream* out) {
+  *out << '"';
+  out->write(text.c_str(), text.length());
+  *out << '"';
 }

@@ -13,6 +13,10 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+
+class InStream;
+class OutStream;
 
 class LString {
  public:
@@ -91,6 +95,11 @@ class LString {
   // Three-way comparison ignoring case (both folded to lower case).
   int icompare(const LString& other) const;
 
+  // The stream form (standard/stream.h): one counted block of the characters, no terminator.
+  static void _Streamer(InStream* inStream, OutStream* outStream, LString& text);
+  // Writes the string into a sink.
+  InStream& operator>>(InStream& sink) const;
+
   // The case tables of the system's ANSI code page.
   static unsigned char LowerChar(unsigned char c);
   static unsigned char UpperChar(unsigned char c);
@@ -129,5 +138,8 @@ inline bool operator>=(const LString& a, const LString& b) { return a.compare(b)
 // Copies in lower or upper case.
 LString to_lower(const LString& text);
 LString to_upper(const LString& text);
+
+// Prints the text (GoogleTest and diagnostics).
+void PrintTo(const LString& text, std::ostream* out);
 
 #include "standard/exceptions.h"

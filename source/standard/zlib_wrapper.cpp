@@ -1,0 +1,183 @@
+#include "standard/zlib_wrapper.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "standard/check.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/formatters.h"
+
+static const char kSourcePath[] = "source\\zlib\\qfzlib";
+
+namespace {
+
+// Deflate never expands data by more than this factor (RFC 1951 blocks: at most 258 bytes
+// from a 2-bit code), so a longer expected length cannot come from the given bytes.
+constexpr QWord kMaxInflateRatio = 1032;
+// The first output block of an inflate: the expected length when it is small, else a few
+// times the input; it doubles while real output keeps coming.
+constexpr QWord kFirstOutput = 1u << 20;
+
+void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
+
+}  // namespace
+
+LString ZLibResultText(int result) {
+  switch (result) {
+    case Z_OK: return "Z_OK";
+    case Z_STREAM_END: return "Z_STREAM_END";
+    case Z_NEED_DICT: return "Z_NEED_DICT";
+    case Z_ERRNO: return "Z_ERRNO";
+    case Z_STREAM_ERROR: return "Z_STREAM_ERROR";
+    case Z_DATA_ERROR: return "Z_DATA_ERROR";
+    case Z_MEM_ERROR: return "Z_MEM_ERROR";
+    case Z_BUF_ERROR: return "Z_BUF_ERROR";
+    case Z_VERSION_ERROR: return "Z_VERSION_ERROR";
+    default: return "Unknown(" + UHugeInt2Str(static_cast<unsigned int>(result)) + ")";
+  }
+}
+
+bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                     int level) {
+  try {
+    KS_REQUIRE(dest == NULL);
+    destLen = 0;
+    if (sourceLen == 0) {
+      Log("QFZLib_Compress: Error: sourceLen == 0", __LINE__);
+      return false;
+    }
+    KS_REQUIRE(source != NULL);
+    KS_REQUIRE(sourceLen > 0);
+
+    const uLong bound = compressBound(sourceLen);
+    if (bound > 0xFFFFFFFFu) {
+      Log("QFZLib_Compress: Error: source too long for a 32-bit compressed length", __LINE__);
+      return false;
+    }
+    std::unique_ptr<BYTE[]> output(new BYTE[bound]);
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = sourceLen;
+    stream.next_out = output.get();
+    stream.avail_out = static_cast<uInt>(bound);
+
+    int result = deflateInit(&stream, level);
+    if (result != Z_OK) {
+      Log("QFZLib_Compress: Error: deflateInit returned " + ZLibResultText(result), __LINE__);
+      return false;
+    }
+    result = deflate(&stream, Z_FINISH);
+    if (result != Z_STREAM_END) {
+      Log("QFZLib_Compress: Error: deflate returned " +
+              (result == Z_OK ? LString("Z_BUF_ERROR") : ZLibResultText(result)),
+          __LINE__);
+      deflateEnd(&stream);
+      return false;
+    }
+    const DWORD produced = static_cast<DWORD>(stream.total_out);
+    result = deflateEnd(&stream);
+    if (result != Z_OK) {
+      Log("QFZLib_Compress: Error: deflateEnd returned " + ZLibResultText(result), __LINE__);
+      return false;
+    }
+    dest = std::move(output);
+    destLen = produced;
+    return true;
+  } catch (const Xmsg& failure) {
+    Log("QFZLib_Compress: Exception: " + failure.why(), __LINE__);
+  } catch (...) {
+    Log("QFZLib_Compress: Unknown Exception", __LINE__);
+  }
+  dest.reset();
+  destLen = 0;
+  return false;
+}
+
+bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen) {
+  const DWORD expected = destLen;
+  try {
+    KS_REQUIRE(dest == NULL);
+    destLen = 0;
+    if (expected == 0 || sourceLen == 0) {
+      Log("QFZLib_Uncompress: Error: destLen == 0 || sourceLen == 0", __LINE__);
+      return false;
+    }
+    KS_REQUIRE(source != NULL);
+    KS_REQUIRE(sourceLen > 0);
+    if (expected > QWord{sourceLen} * kMaxInflateRatio + 64) {
+      Log("QFZLib_Uncompress: Error: " + UHugeInt2Str(expected) + " bytes cannot come from " +
+              UHugeInt2Str(sourceLen) + " compressed bytes",
+          __LINE__);
+      return false;
+    }
+
+    QWord capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
+    std::unique_ptr<BYTE[]> output(new BYTE[capacity]);
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = sourceLen;
+    stream.next_out = output.get();
+    stream.avail_out = static_cast<uInt>(capacity);
+
+    int result = inflateInit(&stream);
+    if (result != Z_OK) {
+      Log("QFZLib_Uncompress: Error: inflateInit returned " + ZLibResultText(result), __LINE__);
+      return false;
+    }
+    LString failure;
+    for (;;) {
+      result = inflate(&stream, Z_NO_FLUSH);
+      if (result == Z_STREAM_END) break;
+      if (result == Z_OK || result == Z_BUF_ERROR) {
+        if (stream.avail_out == 0) {
+          if (capacity == expected) {  // more output than the stored length
+            failure = "Z_BUF_ERROR";
+            break;
+          }
+          const QWord grown = std::min<QWord>(expected, capacity * 2);
+          std::unique_ptr<BYTE[]> larger(new BYTE[grown]);
+          std::memcpy(larger.get(), output.get(), stream.total_out);
+          output = std::move(larger);
+          stream.next_out = output.get() + stream.total_out;
+          stream.avail_out = static_cast<uInt>(grown - stream.total_out);
+          capacity = grown;
+          continue;
+        }
+        if (result == Z_OK) continue;
+        failure = "Z_DATA_ERROR";  // no input left before the end of the stream
+        break;
+      }
+      failure = result == Z_NEED_DICT ? LString("Z_DATA_ERROR") : ZLibResultText(result);
+      break;
+    }
+    const QWord produced = stream.total_out;
+    if (failure.empty() && produced != expected)
+      failure = "stream of " + UHugeInt2Str(produced) + " bytes, " + UHugeInt2Str(expected) + " expected";
+    if (!failure.empty()) {
+      Log("QFZLib_Uncompress: Error: inflate returned " + failure, __LINE__);
+      inflateEnd(&stream);
+      return false;
+    }
+    result = inflateEnd(&stream);
+    if (result != Z_OK) {
+      Log("QFZLib_Uncompress: Error: inflateEnd returned " + ZLibResultText(result), __LINE__);
+      return false;
+    }
+    dest = std::move(output);
+    destLen = static_cast<DWORD>(produced);
+    return true;
+  } catch (const Xmsg& failure) {
+    Log("QFZLib_Uncompress: Exception: " + failure.why(), __LINE__);
+  } catch (...) {
+    Log("QFZLib_Uncompress: Unknown Exception", __LINE__);
+  }
+  dest.reset();
+  destLen = 0;
+  return false;
+}
