@@ -112,6 +112,10 @@ std::unique_ptr<BYTE[]> Base64String::Decode(unsigned int& length, bool& failed)
   return bytes;
 }
 
+void Base64String::Encode(const MemBufferOut& buffer) {
+  Encode(reinterpret_cast<const unsigned char*>(buffer.DataPtr()), buffer.Len());
+}
+
 LString Base64String::BinaryStr() const {
   unsigned int length = 0;
   bool failed = false;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "standard/lstring.h"
+#include "standard/mem_buffer.h"
 #include "standard/widths.h"
 
 // The 64 characters in index order, "A".."Z", "a".."z", "0".."9", "+", "/"; the pad is "=".
@@ -44,6 +45,8 @@ class Base64String {
   // Replaces the text by the Base64 form of the bytes (no line breaks); no bytes give "".
   void Encode(const unsigned char* bytes, const unsigned int length);
   void EncodeString(const LString& text);
+  // Encodes every unread byte of the buffer (without consuming them).
+  void Encode(const MemBufferOut& buffer);
 
   // Decodes the text: the bytes decoded, their count in `length`, and in `failed` whether the
   // text was malformed (then the bytes are those of the groups before the bad one).

@@ -78,6 +78,16 @@ TEST(Base64, MalformedTextsStopAtTheBadGroup) {
   EXPECT_TRUE(log.Has("i > 1"));
 }
 
+TEST(Base64, EncodesTheUnreadBytesOfABuffer) {
+  MemBufferOut buffer;
+  buffer.Store("xxfoobar", 8);
+  buffer.Release(2);
+  Base64String b64;
+  b64.Encode(buffer);
+  EXPECT_EQ(b64.Base64Str(), "Zm9vYmFy");
+  EXPECT_EQ(buffer.Len(), 6u);
+}
+
 TEST(Base64, BinaryStrEndsAtTheFirstZeroByte) {
   Base64String b64;
   const unsigned char bytes[] = {'a', 'b', 0, 'c'};

@@ -40,25 +40,25 @@ TransportSystemManager& TransportSystemManager::GetInstance() {
 void TransportSystemManager::DestroyInstance() { Instance().reset(); }
 
 void TransportSystemManager::AddTransportSystem(TransportSystem& system) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  _BeginCriticalSection hold(lock_, this, kSourcePath, __LINE__);
   if (std::find(list_.begin(), list_.end(), &system) == list_.end()) list_.push_back(&system);
 }
 
 void TransportSystemManager::RemoveTransportSystem(TransportSystem& system) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  _BeginCriticalSection hold(lock_, this, kSourcePath, __LINE__);
   auto found = std::find(list_.begin(), list_.end(), &system);
   if (found != list_.end()) list_.erase(found);
 }
 
 TransportSystem* TransportSystemManager::Find(AddressFamily::Type family) const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  _BeginCriticalSection hold(lock_, this, kSourcePath, __LINE__);
   for (TransportSystem* system : list_)
     if (system->GetFamily() == family) return system;
   return nullptr;
 }
 
 std::unique_ptr<TransportAddressImp> TransportSystemManager::CreateTransportAddress(const LString& text) const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  _BeginCriticalSection hold(lock_, this, kSourcePath, __LINE__);
   // "<NULL>" and "<NOT ADDRESS>" are the prints of addresses that have no text; they never parse.
   if (text.empty() || text[0] == '<') return nullptr;
   for (TransportSystem* system : list_)

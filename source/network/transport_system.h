@@ -13,10 +13,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "network/transport_address.h"
+#include "system/critical_section.h"
 
 class TransportImp;          // a connection of a family's transport (network core)
 class TransportImpNotifier;  // receives a transport's events (network core)
@@ -83,5 +83,5 @@ class TransportSystemManager {
   TransportSystemManager() = default;
 
   std::vector<TransportSystem*> list_;
-  mutable std::recursive_mutex lock_;
+  mutable _SysCriticalSection lock_{__FILE__, __LINE__};
 };
