@@ -41,9 +41,9 @@ class ICritical {
   static Reporter SetReporter(Reporter reporter);
 };
 
-// Each macro stringifies its condition itself, so that the text keeps the words as written
-// ("p != NULL", not the expansion of NULL).
 #define KS_CHECK_AT(path, cond, kind) ::CheckCondition(!(cond), path, __LINE__, #cond, kind, true)
+// Each stringizes its own argument, so that a condition text keeps its words as written
+// ("p != NULL", not the expansion of NULL).
 #define KS_REQUIRE(cond) ::CheckCondition(!(cond), kSourcePath, __LINE__, #cond, ::kPreCondition, true)
 #define KS_ENSURE(cond) ::CheckCondition(!(cond), kSourcePath, __LINE__, #cond, ::kPostCondition, true)
 #define KS_ASSERT(cond) ::CheckCondition(!(cond), kSourcePath, __LINE__, #cond, ::kAssertion, true)

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/os.h"
+#include "standard/working_dirs.h"
 
 // The log keeps one open file, reopened when its path changes (a new day with the date
 // suffix, a new folder or name). Everything runs under one re-entrant lock, so a line is
@@ -52,16 +53,11 @@ std::string LogName(LogState& s) {
   return s.name;
 }
 
-// The "Log" folder under the working folder; the working folder follows the environment
-// override first, then the user's data folder.
+// The "Log" folder under the working folder (the one the working-folder search found, or the
+// one it will try first while it has not run).
 std::string LogFolder(LogState& s) {
   if (!s.folder.empty()) return s.folder;
-  std::string work = platform::Environment("KS_WORK_DIR");
-  if (work.empty()) {
-    std::string data = platform::Environment("XDG_DATA_HOME");
-    if (data.empty()) data = platform::Environment("HOME") + "/.local/share";
-    work = data + "/orbweave";
-  }
+  std::string work = KnownWorkingDir().c_str();
   if (!work.empty() && work.back() != '/') work += '/';
   return work + "Log/";
 }
