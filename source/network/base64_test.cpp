@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "network/test_log.h"
+#include "support/debug_log_capture.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(Base64, EveryByteValueRoundTrips) {
 }
 
 TEST(Base64, MalformedTextsStopAtTheBadGroup) {
-  TestLogCapture log;
+  DebugLogCapture log;
   struct Case {
     const char* text;
     const char* bytes;
@@ -73,9 +73,9 @@ TEST(Base64, MalformedTextsStopAtTheBadGroup) {
     EXPECT_EQ(Decoded(c.text, failed), c.bytes) << c.text;
     EXPECT_EQ(failed, c.failed) << c.text;
   }
-  EXPECT_TRUE(log.Has("sixBits != size_t(-1) && sixBits < 64"));
-  EXPECT_TRUE(log.Has("inputLen >= 4"));
-  EXPECT_TRUE(log.Has("i > 1"));
+  EXPECT_TRUE(log.Contains("sixBits != size_t(-1) && sixBits < 64"));
+  EXPECT_TRUE(log.Contains("inputLen >= 4"));
+  EXPECT_TRUE(log.Contains("i > 1"));
 }
 
 TEST(Base64, EncodesTheUnreadBytesOfABuffer) {
@@ -96,7 +96,7 @@ TEST(Base64, BinaryStrEndsAtTheFirstZeroByte) {
 }
 
 TEST(Base64, LineBreaksEvery76CharactersAreStrippedOnlyWhenAsked) {
-  TestLogCapture log;
+  DebugLogCapture log;
   std::string plain(300, 'x');
   for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>('a' + i % 26);
   std::string encoded = Base64EncodeStr(plain.c_str()).c_str();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "network/test_log.h"
+#include "support/debug_log_capture.h"
 #include "platform/dynamic_library.h"
 
 namespace {
@@ -40,13 +40,13 @@ TEST(RPCPackages, FlagsAndIdentity) {
 }
 
 TEST(RPCTable, DuplicateNamesAreRefusedExceptByResultOnlyForms) {
-  TestLogCapture log;
+  DebugLogCapture log;
   {
     _CreateRPC first("TestVoidDuplicate", &VoidA, __stdPackage());
     _CreateRPC second("TestVoidDuplicate", &VoidB, __stdPackage());
     EXPECT_TRUE(first.Registered());
     EXPECT_FALSE(second.Registered());
-    EXPECT_TRUE(log.Has("_CreateRPC: Error: Duplicate RPC name TestVoidDuplicate"));
+    EXPECT_TRUE(log.Contains("_CreateRPC: Error: Duplicate RPC name TestVoidDuplicate"));
     RPCTableEntry* found = LocateRPC("TestVoidDuplicate");
     ASSERT_NE(found, nullptr);
     LString error;
@@ -85,14 +85,14 @@ TEST(RPCTable, LookUpIsCaseSensitiveAndRemovalOfUnknownNamesThrows) {
   _CreateRPC entry("GetScheduleItem", &VoidA, __noauthPackage());
   EXPECT_NE(LocateRPC("GetScheduleItem"), nullptr);
   EXPECT_EQ(LocateRPC("getscheduleitem"), nullptr);
-  TestLogCapture log;
+  DebugLogCapture log;
   try {
     RemoveRPC("NeverRegistered");
     FAIL();
   } catch (const Xmsg& x) {
     EXPECT_EQ(x.why(), "RemoveRPC: Error: could not find RPC name NeverRegistered");
   }
-  EXPECT_TRUE(log.Has("RemoveRPC: Error: could not find RPC name NeverRegistered"));
+  EXPECT_TRUE(log.Contains("RemoveRPC: Error: could not find RPC name NeverRegistered"));
 }
 
 TEST(RPCTable, EntryFields) {
@@ -116,7 +116,7 @@ TEST(RPCTable, EntryFields) {
 }
 
 TEST(RPCTable, RefusedArgumentsAreLoggedNotThrown) {
-  TestLogCapture log;
+  DebugLogCapture log;
   _CreateRPC noName(nullptr, &VoidA, __stdPackage());
   _CreateRPC noProc("TestNoProc", static_cast<RPCTableEntry::VoidProc>(nullptr), __stdPackage());
   _CreateRPC noPackage("TestNoPackage", &VoidA, nullptr);
@@ -124,15 +124,15 @@ TEST(RPCTable, RefusedArgumentsAreLoggedNotThrown) {
   _CreateRPC noRet("TestNoRet", &RetA, nullptr, __stdPackage());
   for (const _CreateRPC* r : {&noName, &noProc, &noPackage, &noTypes, &noRet}) EXPECT_FALSE(r->Registered());
   EXPECT_EQ(LocateRPC("TestNoProc"), nullptr);
-  EXPECT_TRUE(log.Has("name != NULL"));
-  EXPECT_TRUE(log.Has("var_procedure != NULL"));
-  EXPECT_TRUE(log.Has("package != NULL"));
-  EXPECT_TRUE(log.Has("paramTypes != NULL"));
-  EXPECT_TRUE(log.Has("retType != NULL"));
+  EXPECT_TRUE(log.Contains("name != NULL"));
+  EXPECT_TRUE(log.Contains("var_procedure != NULL"));
+  EXPECT_TRUE(log.Contains("package != NULL"));
+  EXPECT_TRUE(log.Contains("paramTypes != NULL"));
+  EXPECT_TRUE(log.Contains("retType != NULL"));
 }
 
 TEST(RPCTable, CallsReportFailuresAndInsistOnTheKind) {
-  TestLogCapture log;
+  DebugLogCapture log;
   _CreateRPC ok("TestCallOk", &VoidA, __stdPackage());
   _CreateRPC failing("TestCallXmsg", &VoidThrowsXmsg, __stdPackage());
   _CreateRPC other("TestCallOther", &VoidThrowsOther, __stdPackage());
@@ -143,16 +143,15 @@ TEST(RPCTable, CallsReportFailuresAndInsistOnTheKind) {
   EXPECT_EQ(error, "");
   EXPECT_FALSE(LocateRPC("TestCallXmsg")->Call(error));
   EXPECT_EQ(error, "it went wrong");
-  EXPECT_TRUE(log.Has("RPCTableEntry::Call: Error : TestCallXmsg : it went wrong"));
+  EXPECT_TRUE(log.Contains("RPCTableEntry::Call: Error : TestCallXmsg : it went wrong"));
   EXPECT_FALSE(LocateRPC("TestCallOther")->Call(error));
   EXPECT_EQ(error, "Unknown Exception");
-  EXPECT_TRUE(log.Has("RPCTableEntry::Call: Error : TestCallOther : unknown"));
+  EXPECT_TRUE(log.Contains("RPCTableEntry::Call: Error : TestCallOther : unknown"));
 
-  log.clear();
   EXPECT_THROW(LocateRPC("TestCallRet")->Call(error), Xfatal);
-  EXPECT_TRUE(log.Has("type == Void"));
+  EXPECT_TRUE(log.Contains("type == Void"));
   EXPECT_THROW(LocateRPC("TestCallRedirected")->Call(error), Xfatal);
-  EXPECT_TRUE(log.Has("redirected == false"));
+  EXPECT_TRUE(log.Contains("redirected == false"));
   // A plain entry has no packet procedure: the packet form refuses it with an Xmsg.
   try {
     LocateRPC("TestCallOk")->Call();
@@ -172,15 +171,15 @@ TEST(RPCTable, CallsReportFailuresAndInsistOnTheKind) {
 
 TEST(RPCTable, Settings) {
   EXPECT_EQ(GetSyncRPCTimeOutSecs(), 60u);
-  TestLogCapture log;
+  DebugLogCapture log;
   EXPECT_THROW(SetSyncRPCTimeOut(0), Xfatal);
   SetSyncRPCTimeOut(1);
   EXPECT_EQ(GetSyncRPCTimeOutSecs(), 1u);
-  EXPECT_TRUE(log.Has("SetSyncRPCTimeOut: timeOutSecs=1"));
+  EXPECT_TRUE(log.Contains("SetSyncRPCTimeOut: timeOutSecs=1"));
   SetSyncRPCTimeOut(60);
   SetDefaultRPCEncryptionLevel(static_cast<RPCEncryptionLevel>(100));
   EXPECT_EQ(GetDefaultRPCEncryptionLevel(), 100u);
-  EXPECT_TRUE(log.Has("SetDefaultRPCEncryptionLevel: rpcEncryptionLevel=100"));
+  EXPECT_TRUE(log.Contains("SetDefaultRPCEncryptionLevel: rpcEncryptionLevel=100"));
   SetDefaultRPCCompressionLevel(static_cast<RPCCompressionLevel>(100));
   EXPECT_EQ(GetDefaultRPCCompressionLevel(), 100u);
   SetDefaultRPCEncryptionLevel(rpcEncryptionNone);
@@ -201,14 +200,14 @@ TEST(RPCTable, RemovalAfterTheTableIsGoneIsQuiet) {
 // A library whose start-up makes refused registrations still loads; its functions come and go
 // with it.
 TEST(RPCTable, RefusedRegistrationsAtLibraryStartUpAreLogged) {
-  TestLogCapture log;
+  DebugLogCapture log;
   std::string self = platform::ModulePathOf(reinterpret_cast<const void*>(&VoidA));
   std::string path = self.substr(0, self.rfind('/') + 1) + "libksrpcstartup.so";
   std::string error;
   void* library = platform::OpenLibrary(path, error);
   ASSERT_NE(library, nullptr) << error;
-  EXPECT_TRUE(log.Has("_CreateRPC: Error: Duplicate RPC name StartupModuleFunction"));
-  EXPECT_TRUE(log.Has("var_procedure != NULL"));
+  EXPECT_TRUE(log.Contains("_CreateRPC: Error: Duplicate RPC name StartupModuleFunction"));
+  EXPECT_TRUE(log.Contains("var_procedure != NULL"));
   RPCTableEntry* entry = LocateRPC("StartupModuleFunction");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(LocateRPC("StartupModuleBroken"), nullptr);
