@@ -277,7 +277,7 @@ void MailMessage::ParseMimeVersion(const LString& value) {
 
 void MailMessage::ParseMediaType(const LString& value) {
   LString rest = value;
-  LString type = to_lower(StripString(GetField(rest, '/')));
+  LString type = to_lower(StripString(::GetField(rest, '/')));
   static const struct {
     const char* text;
     ENUM_MediaType type;
@@ -296,8 +296,8 @@ void MailMessage::ParseTextSubType(const LString&) { subTypes.text = MT_TXT_PLAI
 void MailMessage::ParseMultipartSubType(const LString& value) {
   subTypes.multipart = MT_MUL_MIXED;
   LString parameters = value;
-  GetField(parameters, ';');
-  LString parameter = GetField(parameters, '=');
+  ::GetField(parameters, ';');
+  LString parameter = ::GetField(parameters, '=');
   // The boundary comes from the file: a missing one is bad input, not a broken invariant.
   if (RemoveCharacter(to_lower(parameter), ' ').substr(0, 8) != "boundary")
     ThrowXmsg("Error - MailMessage::ParseMultipartSubType - no boundary parameter in " + value);
