@@ -74,6 +74,8 @@ BasePostman& GetPostman() {
   return *postman;
 }
 
+bool PostmanInstalled() { return InstalledPostman() != nullptr; }
+
 StringList SplitEmailAddresses(const LString& text) {
   StringList addresses;
   LString rest = StripString(text);

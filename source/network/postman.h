@@ -46,6 +46,7 @@ class FilePostman : public BasePostman {
 void SetPostman(BasePostman* postman);
 // The installed postman (none installed is a broken invariant).
 BasePostman& GetPostman();
+bool PostmanInstalled();
 
 // The default sender of the system's mail: the support e-mail address.
 LString DefaultQuillfernSender();
