@@ -8,7 +8,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
+#include "collect/var_array.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
@@ -268,6 +270,45 @@ void RemoveRPC(const char* name) {
     ThrowXmsg(text);
   }
   rpcDict->entries.erase(rpcDict->entries.lower_bound(found->first));
+}
+
+void GetRPCParams(VarArray& out, const LString& name) {
+  const RPCTableEntry* entry = LocateRPC(name);
+  if (!entry) {
+    out.Append(Variable("name"), Variable(name + " does not exist"));
+    return;
+  }
+  out.Append(Variable("name"), Variable(name));
+  bool hasResult = entry->Type() == RPCTableEntry::RetParam || entry->Type() == RPCTableEntry::Ret;
+  LString returnType = hasResult ? RPCTypeName(*entry->RetType()) : LString("void");
+  out.Append(Variable("returnType"), Variable(returnType));
+  LString desc = hasResult ? "const " + returnType : LString("void");
+  desc += " " + name + "(";
+  if (entry->NumParams() == 0) desc += "void";
+  out.Append(Variable("numParams"), Variable(entry->NumParams()));
+  VarArray params;
+  for (DWORD i = 0; i < entry->NumParams(); ++i) {
+    LString typeName = RPCTypeName(*entry->ParamTypes()[i]);
+    params.Append(Variable(DWord2Str(i)), Variable(typeName));
+    if (i > 0) desc += ", ";
+    desc += typeName;
+  }
+  out.Append(Variable("params"), params);
+  out.Append(Variable("desc"), Variable(desc + ")"));
+}
+
+void GetAllRPCParams(VarArray& out) {
+  std::vector<LString> names;
+  {
+    std::shared_lock<std::shared_mutex> hold(TableLock());
+    KS_REQUIRE(rpcDict != NULL);
+    for (const auto& entry : rpcDict->entries) names.push_back(entry.second->Name());
+  }
+  for (const LString& name : names) {
+    VarArray description;
+    GetRPCParams(description, name);
+    out.Append(description);
+  }
 }
 
 LString RPCTypeName(const std::type_info& type) {

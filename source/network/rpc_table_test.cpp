@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "support/debug_log_capture.h"
+#include "collect/oid.h"
+#include "collect/var_array.h"
 #include "platform/dynamic_library.h"
+#include "standard/formatters.h"
+#include "support/debug_log_capture.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ void VoidRedirect(const RPCDirections&) {}
 void RetA(Variable&) {}
 void RetB(Variable&) {}
 void Params(const VarArray&) {}
+void Sum(Variable& result, const VarArray& params) {
+  DWORD total = 0;
+  for (DWORD i = 0; i < params.Count(); ++i) total += static_cast<DWORD>(params[i].Value());
+  result = total;
+}
+void SumRedirected(Variable& result, const VarArray& params, const RPCDirections&) { Sum(result, params); }
 
 }  // namespace
 
@@ -218,4 +227,66 @@ TEST(RPCTable, RefusedRegistrationsAtLibraryStartUpAreLogged) {
   EXPECT_EQ(calls(), 1);  // the first registration is the one that stays
   platform::CloseLibrary(library);
   EXPECT_EQ(LocateRPC("StartupModuleFunction"), nullptr);
+}
+
+TEST(RPCTable, Descriptions) {
+  _CreateRPC params("DetachUserFromAllFirms", &Params, RPCParamTypes<OId, LString>::list, __stdPackage());
+  _CreateRPC ret("TestDescribeRet", &RetA, &typeid(bool), __stdPackage());
+  _CreateRPC none("TestDescribeVoid", &VoidA, __stdPackage());
+  struct Case {
+    const char* name;
+    const char* returnType;
+    DWORD numParams;
+    const char* desc;
+  } const cases[] = {{"DetachUserFromAllFirms", "void", 2, "void DetachUserFromAllFirms(OId, LString)"},
+                     {"TestDescribeRet", "bool", 0, "const bool TestDescribeRet(void)"},
+                     {"TestDescribeVoid", "void", 0, "void TestDescribeVoid(void)"}};
+  for (const Case& c : cases) {
+    VarArray d;
+    GetRPCParams(d, c.name);
+    EXPECT_EQ(static_cast<LString>(d[Variable("name")]), c.name);
+    EXPECT_EQ(static_cast<LString>(d[Variable("returnType")]), c.returnType);
+    EXPECT_EQ(static_cast<DWORD>(d[Variable("numParams")]), c.numParams);
+    EXPECT_EQ(static_cast<LString>(d[Variable("desc")]), c.desc);
+    EXPECT_EQ(VarArray(static_cast<TwoTupleList>(d[Variable("params")])).Count(), c.numParams);
+  }
+  VarArray d;
+  GetRPCParams(d, "DetachUserFromAllFirms");
+  VarArray types(static_cast<TwoTupleList>(d[Variable("params")]));
+  EXPECT_EQ(static_cast<LString>(types[Variable("1")]), "LString");
+
+  VarArray unknown;
+  GetRPCParams(unknown, "NoSuchFunction");
+  ASSERT_EQ(unknown.Count(), 1u);
+  EXPECT_EQ(static_cast<LString>(unknown[Variable("name")]), "NoSuchFunction does not exist");
+
+  VarArray all;
+  all.Append(Variable("x"));  // the elements are named by the count before them
+  GetAllRPCParams(all);
+  EXPECT_GE(all.Count(), 4u);
+  EXPECT_TRUE(all.Exists(Variable("1")));
+  bool found = false;
+  for (DWORD i = 1; i < all.Count(); ++i) {
+    VarArray one(static_cast<TwoTupleList>(all[Variable(DWord2Str(i))]));
+    if (static_cast<LString>(one[Variable("name")]) == "TestDescribeVoid") found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(RPCTable, ValueFormsPassResultsAndParameters) {
+  _CreateRPC sum("TestSum", &Sum, &typeid(DWORD), RPCParamTypes<DWORD, DWORD>::list, __stdPackage());
+  _CreateRPC redirected("TestSumRedirected", &SumRedirected, &typeid(DWORD), RPCParamTypes<DWORD, DWORD>::list,
+                        __stdPackage());
+  VarArray params;
+  params.Append(Variable(DWORD(2)));
+  params.Append(Variable(DWORD(40)));
+  Variable result;
+  LString error;
+  EXPECT_TRUE(LocateRPC("TestSum")->Call(result, params, error));
+  EXPECT_EQ(static_cast<DWORD>(result), 42u);
+  EXPECT_TRUE(LocateRPC("TestSumRedirected")->Redirected());
+  // The form without a result on a result-and-parameters entry, and the plain form on a
+  // redirected entry, are broken invariants of the caller.
+  EXPECT_THROW(LocateRPC("TestSum")->Call(params, error), Xfatal);
+  EXPECT_THROW(LocateRPC("TestSumRedirected")->Call(result, params, error), Xfatal);
 }
