@@ -52,19 +52,26 @@ void Base64String::Encode(const unsigned char* bytes, const unsigned int length)
   text_ = LString();
   if (length == 0) return;
   KS_REQUIRE(bytes != nullptr);
-  std::vector<char> out;
-  out.reserve(static_cast<std::size_t>((length + 2) / 3) * 4);
-  for (unsigned int i = 0; i < length; i += 3) {
-    unsigned int remaining = length - i;
-    DWORD group = static_cast<DWORD>(bytes[i]) << 16;
-    if (remaining > 1) group |= static_cast<DWORD>(bytes[i + 1]) << 8;
-    if (remaining > 2) group |= bytes[i + 2];
-    out.push_back(kAlphabet[(group >> 18) & 0x3F]);
-    out.push_back(kAlphabet[(group >> 12) & 0x3F]);
-    out.push_back(remaining > 1 ? kAlphabet[(group >> 6) & 0x3F] : kPad);
-    out.push_back(remaining > 2 ? kAlphabet[group & 0x3F] : kPad);
+  const std::size_t size = static_cast<std::size_t>((length + 2) / 3) * 4;
+  auto out = std::make_unique_for_overwrite<char[]>(size);
+  char* o = out.get();
+  unsigned int i = 0;
+  for (; i + 3 <= length; i += 3) {
+    DWORD group = static_cast<DWORD>(bytes[i]) << 16 | static_cast<DWORD>(bytes[i + 1]) << 8 | bytes[i + 2];
+    *o++ = kAlphabet[(group >> 18) & 0x3F];
+    *o++ = kAlphabet[(group >> 12) & 0x3F];
+    *o++ = kAlphabet[(group >> 6) & 0x3F];
+    *o++ = kAlphabet[group & 0x3F];
   }
-  text_ = LString(out.data(), 0, static_cast<unsigned int>(out.size()));
+  if (i < length) {  // one or two bytes left: padded
+    DWORD group = static_cast<DWORD>(bytes[i]) << 16;
+    if (i + 1 < length) group |= static_cast<DWORD>(bytes[i + 1]) << 8;
+    *o++ = kAlphabet[(group >> 18) & 0x3F];
+    *o++ = kAlphabet[(group >> 12) & 0x3F];
+    *o++ = i + 1 < length ? kAlphabet[(group >> 6) & 0x3F] : kPad;
+    *o++ = kPad;
+  }
+  text_ = LString(out.get(), 0, static_cast<unsigned int>(size));
 }
 
 void Base64String::EncodeString(const LString& text) {
