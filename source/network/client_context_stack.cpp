@@ -11,6 +11,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 #include "standard/string_tools.h"
+#include "standard/text_stream.h"
 
 static const char kSourcePath[] = "source\\collect\\clientcontext";
 
@@ -164,15 +165,13 @@ void GetLoginLogStr(LString& result, const unsigned int& limit) {
     DebugString(text, kSourcePath, __LINE__);
     ThrowXmsg(text);
   }
-  reader.AllowShortRead(true);
-  DWORD length = reader.Length();
-  DWORD count = length;
-  if (length >= limit) {
-    reader.Position(length - limit + 1);
-    count = limit;
+  ReadTextStream text(reader);
+  if (static_cast<DWORD>(text.length()) < limit) {
+    result = text.ReadAll();
+  } else {
+    text.position(text.length() - static_cast<LONG>(limit) + 1);
+    result = text.read(static_cast<int>(limit));
   }
-  std::vector<char> text(count + 1);
-  DWORD read = count ? reader.Read(text.data(), count) : 0;
-  result = LString(text.data(), 0, read);
+  text.close();
   reader.Close();
 }

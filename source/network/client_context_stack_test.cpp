@@ -88,9 +88,9 @@ TEST(ClientContextLogs, HeaderOnceThenLines) {
   std::string expected = text;
   for (std::size_t p; (p = expected.find("\r\n")) != std::string::npos;) expected.erase(p, 1);
   EXPECT_EQ(std::string(tail.c_str()), expected);
-  // A limit below the length: the bytes from length - limit + 1 on, read as text.
+  // A limit below the length: the text from length - limit + 1 on.
   GetLoginLogStr(tail, 11);
-  EXPECT_EQ(std::string(tail.c_str()), text.substr(text.size() - 10, 8) + "\n");
+  EXPECT_EQ(std::string(tail.c_str()), expected.substr(expected.size() - 10));
   CloseLoginLog();
   CloseLoginLog();  // closing a closed log does nothing
   EXPECT_THROW(GetLoginLogStr(tail, 10), Xfatal);

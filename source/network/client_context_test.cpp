@@ -7,6 +7,7 @@
 
 #include "standard/formatters.h"
 #include "standard/md5.h"
+#include "standard/memory_stream.h"
 #include "support/debug_log_capture.h"
 
 namespace {
@@ -203,4 +204,22 @@ TEST(SystemClientId, CountsFromTheStart) {
   SetSystemClientIdStart(100);
   EXPECT_TRUE(log.Contains("SetSystemClientIdStart: Warning: nextSystemClientID != 0 && nextSystemClientID != 1"));
   EXPECT_EQ(GetSystemClientId(), 101u);
+}
+
+// A context and a plain list with the same pairs are the same on the wire.
+TEST(ClientContext, StreamsAsAPlainList) {
+  ClientContext context = UserContext(kProductKind, 42);
+  context.Login("bob");
+  TwoTupleList plain = context;
+  XDRInStream fromContext, fromList;
+  fromContext << context;
+  fromList << plain;
+  ASSERT_EQ(fromContext.Len(), fromList.Len());
+  EXPECT_EQ(std::string(fromContext.DataPtr(), fromContext.Len()), std::string(fromList.DataPtr(), fromList.Len()));
+  ClientContext back;
+  XDROutStream source(fromList);
+  source >> back;
+  EXPECT_EQ(back.Login(), "bob");
+  EXPECT_EQ(back.UserOID().Number(), 42u);
+  EXPECT_EQ(back.GetProdType(), kProductKind);
 }

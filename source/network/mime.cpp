@@ -10,6 +10,7 @@
 #include "standard/path_tools.h"
 #include "standard/random.h"
 #include "standard/string_tools.h"
+#include "standard/text_stream.h"
 #include "standard/time_of_day.h"
 
 static const char kSourcePath[] = "source\\collect\\mime";
@@ -53,17 +54,6 @@ LString UtcDateText(DateTime when, bool withWeekday) {
           DWord2Str(day.Year()) + " " + TwoDigits(time.Hour()) + ":" + TwoDigits(time.Minute()) + ":" +
           TwoDigits(time.Second()) + " +0000";
   return text;
-}
-
-// The whole of a text file (line ends as stored).
-LString ReadWholeText(const LString& path) {
-  PhysicalFile input;
-  if (!input.OpenReadOnly(path, fm_Binary, false, kSourcePath, __LINE__)) ThrowXmsg(path + " would not open");
-  input.AllowShortRead(true);
-  std::vector<char> bytes(input.Length() + 1);
-  DWORD read = input.Read(bytes.data(), input.Length());
-  input.Close();
-  return LString(bytes.data(), 0, read);
 }
 
 // A text body: CR LF line ends, wrapped at 990 with every line ending in CR LF.
@@ -115,7 +105,8 @@ void MediaType::SaveEncodedOutputToStream(FileBase& file) {
     if (encoding == CTE_BASE64) {
       BinaryToB64Stream(fileName, 0, 0).WriteB64ToStream(file, true);
     } else if (encoding == CTE_7BIT || encoding == CTE_8BIT) {
-      Write(file, WrappedBody(ConvertToCRLF(ReadWholeText(fileName))));
+      ReadTextStream text(fileName, false, kSourcePath, __LINE__);
+      Write(file, WrappedBody(ConvertToCRLF(text.ReadAll())));
     } else {
       KS_ASSERT(false);
     }
