@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
-#include "standard/md5.h"
+#include "standard/serial_number.h"
 #include "standard/string_tools.h"
 #include "system/critical_section.h"
 
@@ -35,11 +35,8 @@ const DWORD kFirstProductKind = 4096;
 // The product type of a prod type (its high 16 bits).
 DWORD ProductTypeOf(DWORD prodType) { return prodType >> 16; }
 
-// The digest of a text: a fixed-form code of the MD5 of the upper-cased text; "" for "".
-LString AccessDigest(const LString& text) {
-  if (text.empty()) return LString();
-  return MD5Hash(to_upper(text)).Readable();
-}
+// The digest of a text: its fixed-form code; "" for "".
+LString AccessDigest(const LString& text) { return GenerateSerialNoFromText(text); }
 
 // The text of a value in a log row: CR removed, LF as "\n", '"' as "'", "\" doubled (which
 // also doubles the backslash of "\n").

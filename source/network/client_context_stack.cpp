@@ -1,5 +1,6 @@
 #include "network/client_context_stack.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -12,15 +13,50 @@
 #include "standard/file_operations.h"
 #include "standard/string_tools.h"
 #include "standard/text_stream.h"
+#include "system/class_init.h"
+#include "system/critical_section.h"
+#include "system/thread.h"
+#include "system/thread_resource.h"
 
 static const char kSourcePath[] = "source\\collect\\clientcontext";
 
 namespace {
 
-// The calling thread's stack (the thread owns it; it goes when the thread ends).
-std::vector<ClientContext>& Contexts() {
-  thread_local std::vector<ClientContext> contexts;
-  return contexts;
+using ClientContexts = std::vector<ClientContext>;
+
+// The thread resource of the stacks: made on first use, destroyed (with every thread's stack)
+// when the library stops.
+std::unique_ptr<ThreadResource> g_ownedStacks;
+std::atomic<ThreadResource*> g_stacks{nullptr};
+
+ThreadResource& Stacks() {
+  ThreadResource* stacks = g_stacks.load();
+  if (!stacks) {
+    _BeginCriticalSection hold(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
+    stacks = g_stacks.load();
+    if (!stacks) {
+      g_ownedStacks = std::make_unique<ThreadResource>("ClientContexts", "RPCClientContexts");
+      stacks = g_ownedStacks.get();
+      g_stacks = stacks;
+    }
+  }
+  return *stacks;
+}
+
+void DestroyStacks() {
+  _BeginCriticalSection hold(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
+  g_stacks = nullptr;
+  g_ownedStacks.reset();
+}
+
+baseClassInit g_stacksExit(nullptr, &DestroyStacks, 1100, kSourcePath, __LINE__);
+
+const GetThreadResourceItem0<ClientContexts> kStackFactory;
+
+// The calling thread's stack, made on its first use and destroyed when the thread ends.
+ClientContexts& Contexts() {
+  return *static_cast<ClientContexts*>(ThreadResource::AccessResource(
+      ThreadManager::GetCurrentThreadId(), Stacks(), kStackFactory, &GetThreadResourceItem0<ClientContexts>::Destroy));
 }
 
 bool Empty(const char* operation) {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "standard/formatters.h"
-#include "standard/md5.h"
+#include "standard/serial_number.h"
 #include "standard/memory_stream.h"
 #include "support/debug_log_capture.h"
 
@@ -23,7 +23,7 @@ ClientContext UserContext(DWORD prodType, DWORD user) {
   return context;
 }
 
-LString Digest(const char* text) { return MD5Hash(to_upper(LString(text))).Readable(); }
+LString Digest(const char* text) { return GenerateSerialNoFromText(text); }
 
 // Column i (from 0) of a CSV row whose fields hold no commas.
 std::string Field(const LString& row, int i) {
