@@ -14,7 +14,7 @@
 #include "standard/duration.h"
 #include "standard/formatters.h"
 #include "standard/path_tools.h"
-#include "standard/profile.h"
+#include "standard/program_facts.h"
 #include "standard/string_tools.h"
 #include "standard/time_of_day.h"
 #include "system/class_init.h"
@@ -61,10 +61,9 @@ struct RPCProfiler : Profiler {
 
 DateTime SystemNow() { return DateTime::Now(); }
 
-DWORD RegistrySwitch(const char* name) {
-  Profile settings(Profile::localMachine, Profile::registry);
-  return settings.GetWord(Profile::CompanySection(), name, 0);
-}
+// The switches in the machine's settings. Until the registry store is part of the library
+// every switch reads 0 (profiling off).
+DWORD RegistrySwitch(const char*) { return 0; }
 
 std::atomic<RPCProfilerClock> g_clock{&SystemNow};
 std::atomic<RPCProfilerSwitchReader> g_reader{&RegistrySwitch};
@@ -301,4 +300,4 @@ void SetRPCProfilerClock(RPCProfilerClock clock) { g_clock = clock ? clock : &Sy
 
 void SetRPCProfilerSwitchReader(RPCProfilerSwitchReader reader) { g_reader = reader ? reader : &RegistrySwitch; }
 
-LString RPCProfilerStatsFile() { return ForceExtension(platform::ExecutablePath().c_str(), "rpcprof"); }
+LString RPCProfilerStatsFile() { return ForceExtension(GetExecutableName(), "rpcprof"); }

@@ -32,7 +32,7 @@ std::string StatsText() {
 class RPCProfilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_now = DateTime::Now();
+    if (g_now.IsNull()) g_now = DateTime::Now();  // the fake clock never goes back
     SetRPCProfilerClock(&FakeNow);
     SetRPCProfilerSwitchReader(&FakeSwitch);
     Switch(1, 1);
