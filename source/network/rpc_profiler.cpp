@@ -14,6 +14,7 @@
 #include "standard/duration.h"
 #include "standard/formatters.h"
 #include "standard/path_tools.h"
+#include "standard/profile.h"
 #include "standard/program_facts.h"
 #include "standard/string_tools.h"
 #include "standard/time_of_day.h"
@@ -61,12 +62,13 @@ struct RPCProfiler : Profiler {
 
 DateTime SystemNow() { return DateTime::Now(); }
 
-// The switches in the machine's settings. Until the registry store is part of the library
-// every switch reads 0 (profiling off).
-DWORD RegistrySwitch(const char*) { return 0; }
+// A switch of the machine's settings: the company section of the local-machine registry.
+DWORD RegistrySwitch(const char* name) {
+  Profile settings(Profile::localMachine, Profile::registry);
+  return settings.GetWord(Profile::CompanySection(), name, 0);
+}
 
 std::atomic<RPCProfilerClock> g_clock{&SystemNow};
-std::atomic<RPCProfilerSwitchReader> g_reader{&RegistrySwitch};
 
 class RPCProfilerManager : public ProfileManager {
  public:
@@ -179,9 +181,8 @@ bool IsProfilingLocked(State& s) {
     s.nextCheck = now + Duration(kSettingsCheckSeconds);
     bool wasOn = s.profiling;
     try {
-      RPCProfilerSwitchReader read = g_reader.load();
-      s.profiling = read("RPC_Profile") != 0;
-      if (s.profiling) s.logging = read("RPC_Log") != 0;
+      s.profiling = RegistrySwitch("RPC_Profile") != 0;
+      if (s.profiling) s.logging = RegistrySwitch("RPC_Log") != 0;
     } catch (...) {
       s.profiling = false;  // unreadable settings: off
     }
@@ -297,7 +298,5 @@ void TranslateRPCParam(StringList& params, const std::type_info& type, const voi
 }
 
 void SetRPCProfilerClock(RPCProfilerClock clock) { g_clock = clock ? clock : &SystemNow; }
-
-void SetRPCProfilerSwitchReader(RPCProfilerSwitchReader reader) { g_reader = reader ? reader : &RegistrySwitch; }
 
 LString RPCProfilerStatsFile() { return ForceExtension(GetExecutableName(), "rpcprof"); }

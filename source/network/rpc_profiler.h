@@ -39,11 +39,9 @@ bool IsRPCProfiling();
 // Writes the statistics and drops the manager with its calls in progress.
 void ShutdownRPCProfiler();
 
-// Test seams: the clock behind the 300-second settings check and the 60-second expiry, and a
-// reader of the two switches in place of the registry (null restores each default).
+// Test seam: the clock behind the 300-second settings check and the 60-second expiry (null
+// restores the machine's clock).
 using RPCProfilerClock = DateTime (*)();
-using RPCProfilerSwitchReader = DWORD (*)(const char* name);
 void SetRPCProfilerClock(RPCProfilerClock clock);
-void SetRPCProfilerSwitchReader(RPCProfilerSwitchReader reader);
 // The statistics file of the running program.
 LString RPCProfilerStatsFile();

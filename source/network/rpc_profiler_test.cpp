@@ -8,16 +8,15 @@
 #include <string>
 
 #include "standard/duration.h"
+#include "standard/profile.h"
 #include "support/debug_log_capture.h"
+#include "support/registry_folder.h"
 
 namespace {
 
 DateTime g_now;
-DWORD g_profile = 0;
-DWORD g_log = 0;
 
 DateTime FakeNow() { return g_now; }
-DWORD FakeSwitch(const char* name) { return std::string(name) == "RPC_Profile" ? g_profile : g_log; }
 
 void Advance(unsigned int seconds) { g_now = g_now + Duration(seconds); }
 
@@ -28,13 +27,13 @@ std::string StatsText() {
   return all.str();
 }
 
-// Profiling on a fake clock and fake switches; switched off (statistics dropped) at the end.
+// Profiling on a fake clock, switched in a private registry; switched off (statistics
+// dropped) at the end.
 class RPCProfilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (g_now.IsNull()) g_now = DateTime::Now();  // the fake clock never goes back
     SetRPCProfilerClock(&FakeNow);
-    SetRPCProfilerSwitchReader(&FakeSwitch);
     Switch(1, 1);
     std::filesystem::remove(RPCProfilerStatsFile().c_str());
   }
@@ -42,15 +41,17 @@ class RPCProfilerTest : public ::testing::Test {
     Switch(0, 0);
     std::filesystem::remove(RPCProfilerStatsFile().c_str());
     SetRPCProfilerClock(nullptr);
-    SetRPCProfilerSwitchReader(nullptr);
   }
-  // New switch values, read at the next call (the check is due after 300 seconds).
+  // New switch values in the machine's settings, read at the next call (the check is due
+  // after 300 seconds).
   static void Switch(DWORD profile, DWORD log) {
-    g_profile = profile;
-    g_log = log;
+    Profile settings(Profile::localMachine, Profile::registry);
+    settings.Change(Profile::CompanySection(), "RPC_Profile", profile);
+    settings.Change(Profile::CompanySection(), "RPC_Log", log);
     Advance(301);
     IsRPCProfiling();
   }
+  TestRegistryFolder registry_;
 };
 
 StringList Params(std::initializer_list<const char*> texts) {
