@@ -37,9 +37,11 @@ struct Table {
   std::uint64_t sequence = 0;
 };
 
+// Never destroyed: thread resources of other modules leave the table from their exit steps,
+// which may run after this library's static objects are gone.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 // Raised whenever an item goes away or is replaced, so that no thread trusts its cache.
@@ -85,8 +87,8 @@ void Remember(const ThreadResource& resource, void* item) {
 GetThreadResourceItem::~GetThreadResourceItem() = default;
 
 _SysCriticalSection& ThreadResource::GetCriticalSection() {
-  static _SysCriticalSection section(kSourcePath, __LINE__);
-  return section;
+  static _SysCriticalSection* section = new _SysCriticalSection(kSourcePath, __LINE__);
+  return *section;
 }
 
 ThreadResource::ThreadResource(const char* className, const char* instanceName) {
