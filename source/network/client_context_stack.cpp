@@ -24,8 +24,8 @@ namespace {
 
 using ClientContexts = std::vector<ClientContext>;
 
-// The thread resource of the stacks: made when the library starts (or on first use before
-// that), destroyed with every thread's stack when the library stops.
+// The thread resource of the stacks: made on first use, destroyed with every thread's stack
+// when the library stops.
 std::unique_ptr<ThreadResource> g_ownedStacks;
 std::atomic<ThreadResource*> g_stacks{nullptr};
 
@@ -49,11 +49,7 @@ void DestroyStacks() {
   g_ownedStacks.reset();
 }
 
-// Made while the library starts, so that the thread-resource table it registers with is made
-// before the library's exit steps run, and outlives them.
-void CreateStacks() { Stacks(); }
-
-baseClassInit g_stacks1100(&CreateStacks, &DestroyStacks, 1100, kSourcePath, __LINE__);
+baseClassInit g_stacksExit(nullptr, &DestroyStacks, 1100, kSourcePath, __LINE__);
 
 const GetThreadResourceItem0<ClientContexts> kStackFactory;
 
