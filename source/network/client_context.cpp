@@ -233,6 +233,11 @@ LString ClientContext::LoginLogAsCSVString(const LString& serverName) const {
 // ---------------------------------------------------------------------------------------
 // The access hash
 
+bool IsServerContext(const ClientContext& context) {
+  DWORD productType = ProductTypeOf(context.GetProdType());
+  return productType == kSystemServers || productType == kApplicationServers;
+}
+
 void SetServerAccessKey(const LString& key) {
   KS_REQUIRE(key.length() > 0);
   ServerAccessKey() = key;

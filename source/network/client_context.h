@@ -154,6 +154,10 @@ class ClientContext : public TwoTupleList {
   void Set(const char* name, const T& value);
 };
 
+// Whether the context names one of the system's own servers (the product types of the system
+// servers and the application servers) rather than a user's program.
+bool IsServerContext(const ClientContext& context);
+
 // Stores the server access key of the process (a non-empty text).
 void SetServerAccessKey(const LString& key);
 // Not supported: always a failed fatal assertion.

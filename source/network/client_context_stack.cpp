@@ -154,6 +154,8 @@ _CreateRPC g_logLogin("LogLogin", &LogLoginRPC, RPCParamTypes<ClientContext>::li
 
 }  // namespace
 
+bool HasRPCClientContext() { return !Contexts().empty(); }
+
 void PushRPCClientContext(const ClientContext& context) { Contexts().push_back(context); }
 
 void PopRPCClientContext() {

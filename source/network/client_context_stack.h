@@ -19,6 +19,9 @@
 #include "network/client_context.h"
 #include "standard/lstring.h"
 
+// Whether the calling thread runs a remote call for a caller (its stack is not empty); unlike
+// the tip queries it logs nothing.
+bool HasRPCClientContext();
 void PushRPCClientContext(const ClientContext& context);
 void PopRPCClientContext();
 // A copy of the tip; an empty context when the stack is empty.

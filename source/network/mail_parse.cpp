@@ -46,7 +46,13 @@ void MailParseStream::Open() {
   KS_REQUIRE(!IsOpen());
   if (!file.OpenReadOnly(fileName, fm_Binary, false, kSourcePath, __LINE__))
     ThrowXmsg("Error - MailParseStream::Open - failed on file " + fileName);
-  fileLength = static_cast<LONG>(file.Length());
+  // Positions are 32-bit signed: a longer file cannot be read (and is no mail of ours).
+  DWORD length = file.Length();
+  if (length > 0x7FFFFFFFu) {
+    file.Close();
+    ThrowXmsg("Error - MailParseStream::Open - file too large " + fileName);
+  }
+  fileLength = static_cast<LONG>(length);
   physicalPosition = 0;
   endbuffer = -1;
   curr = 0;

@@ -6,8 +6,8 @@
 // digits, the one-character tokens space, tab, '"', ':', '=', DEL, '_', '\', ',', '.' and '@',
 // CR or CR LF, and any other single character (dropped when `skipOtherChars` is set).
 //
-// A file that will not open throws `Xmsg` from the constructor; reading past the end throws
-// `Xmsg`. One stream belongs to one thread.
+// A file that will not open, or is longer than 2^31 - 1 bytes, throws `Xmsg` from the
+// constructor; reading past the end throws `Xmsg`. One stream belongs to one thread.
 #pragma once
 
 #include <memory>

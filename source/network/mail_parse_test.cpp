@@ -91,6 +91,26 @@ TEST(MailParseStream, MissingFileAndReadingPastTheEnd) {
   EXPECT_THROW(s.Pop(), Xfatal);  // reading at the end is the caller's fault
 }
 
+// Positions are 32-bit signed: a file of 2^31 bytes or more is refused, not misread.
+TEST(MailParseStream, RefusesFilesBeyond32BitPositions) {
+  testing_support::ScratchFolder dir;
+  {
+    PhysicalFile big;  // sparse: one byte at 2^31
+    ASSERT_TRUE(big.OpenWriteOnly(dir / "big.eml", fm_Binary, false, fc_CreateOrTruncate, __FILE__, __LINE__));
+    big.Position(0x80000000u);
+    big.Write("x", 1);
+    big.Close();
+  }
+  try {
+    MailParseStream s(dir / "big.eml", false);
+    FAIL();
+  } catch (const Xfatal&) {
+    FAIL();
+  } catch (const Xmsg& x) {
+    EXPECT_EQ(x.why(), "Error - MailParseStream::Open - file too large " + (dir / "big.eml"));
+  }
+}
+
 TEST(MailMessageParse, HeaderFields) {
   testing_support::ScratchFolder dir;
   MailMessage m = Parsed(dir,

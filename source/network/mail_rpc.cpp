@@ -2,6 +2,7 @@
 #include <typeinfo>
 
 #include "collect/var_array.h"
+#include "network/client_context_stack.h"
 #include "network/mime_text.h"
 #include "network/postman.h"
 #include "network/rpc_table.h"
@@ -39,10 +40,23 @@ ENUM_MediaTypeTextSubType TextType(const VarArray& entry) {
   return static_cast<ENUM_MediaTypeTextSubType>(type);
 }
 
+// Mail goes out under the system's own sender, so a remote caller must be one of the system's
+// servers or an administrator (a super user, an internal user or a course administrator), as
+// the context of the call on this thread's stack names it. A call made inside the process for
+// no remote caller has no context and is the process's own.
+void RequireTrustedCaller() {
+  if (!HasRPCClientContext()) return;
+  ClientContext caller;
+  GetTipRPCClientContext(caller);
+  if (IsServerContext(caller) || caller.IsSuperUser() || caller.IsInternalUser() || caller.IsCourseAdmin()) return;
+  Refuse("only the system's servers and administrators may send system mail");
+}
+
 // Builds and delivers the message of a mail description. The caller is another process: it
-// cannot attach files by path, cannot choose the sender and cannot add header lines of its own
-// beyond "X-" extension fields.
+// must be a server or an administrator, cannot attach files by path, cannot choose the sender
+// and cannot add header lines of its own beyond "X-" extension fields.
 void SendKSMail(Variable& result, const VarArray& params) {
+  RequireTrustedCaller();
   if (params.Count() != 1) Refuse("params.Count() == 1 does not hold");
   VarArray description(static_cast<TwoTupleList>(params[0].Value()));
   if (!PostmanInstalled()) Refuse("no postman is installed");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collect/var_array.h"
+#include "network/client_context_stack.h"
 #include "network/postman.h"
 #include "network/rpc_table.h"
 #include "standard/support_contact.h"
@@ -149,6 +150,45 @@ TEST(SendKSMail, RefusesWhatARemoteCallerMustNotDo) {
     EXPECT_NE(error.find(c.why), std::string::npos) << c.key << ": " << error;
   }
   EXPECT_EQ(Postman().deliveries, before);
+}
+
+// The caller is the context the network core pushed for the call: a player's program is
+// refused, the system's servers and administrators are served.
+TEST(SendKSMail, ServesOnlyServersAndAdministrators) {
+  struct Case {
+    const char* who;
+    DWORD prodType;
+    void (ClientContext::*right)(const bool&);
+    bool served;
+  } const cases[] = {
+      {"player", 0x10000002, nullptr, false},
+      {"no kind", 0, nullptr, false},
+      {"super user", 0x10000002, &ClientContext::IsSuperUser, true},
+      {"internal user", 0x10000002, &ClientContext::IsInternalUser, true},
+      {"course administrator", 0x10000002, &ClientContext::IsCourseAdmin, true},
+      {"system server", 0x00010002, nullptr, true},
+      {"application server", 0x0FFF0001, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    ClientContext caller;
+    if (c.prodType) caller.SetProdType(c.prodType);
+    caller.UserOID(OId(42u));
+    if (c.right) (caller.*c.right)(true);
+    int before = Postman().deliveries;
+    std::string error;
+    {
+      RPCClientContextScope scope(caller);
+      error = Send(Plain("Hello"));
+    }
+    if (c.served) {
+      EXPECT_EQ(error, "") << c.who;
+      EXPECT_EQ(Postman().deliveries, before + 1) << c.who;
+    } else {
+      EXPECT_EQ(error, "SendKSMail: Error: only the system's servers and administrators may send system mail")
+          << c.who;
+      EXPECT_EQ(Postman().deliveries, before) << c.who;
+    }
+  }
 }
 
 TEST(MailRPC, SenderAndSupportAddresses) {

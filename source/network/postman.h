@@ -8,9 +8,10 @@
 // several threads may deliver at once.
 //
 // The remote function "SendKSMail" lets another process send mail through the installed
-// postman. It never lets its caller attach files by path or choose the sender (the system's
-// default sender is used), and refuses header names other than "X-" extension fields and any
-// header text holding CR or LF.
+// postman. It serves only the system's servers and administrators (from the caller's context on
+// the thread's stack), never lets its caller attach files by path or choose the sender (the
+// system's default sender is used), and refuses header names other than "X-" extension fields
+// and any header text holding CR or LF.
 #pragma once
 
 #include "collect/string_list.h"
