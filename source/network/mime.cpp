@@ -59,6 +59,17 @@ LString UtcDateText(DateTime when, bool withWeekday) {
 // A text body: CR LF line ends, wrapped at 990 with every line ending in CR LF.
 LString WrappedBody(const LString& text) { return WrapText(text, kBodyLineWidth, kCRLF, kCRLF); }
 
+// The text of a quoted parameter value: a double quote or a backslash in it is escaped with a
+// backslash, so that the name cannot end the quotes early.
+LString QuotedStringText(const LString& text) {
+  LString quoted;
+  for (unsigned int i = 0; i < text.length(); ++i) {
+    if (text[i] == '"' || text[i] == '\\') quoted += '\\';
+    quoted += text[i];
+  }
+  return quoted;
+}
+
 // One header line, refusing what would start a header line of its own.
 void AddHeaderLine(LString& header, const LString& name, const LString& value) {
   if (!ValidHeaderName(name)) ThrowXmsg("MailMessage: invalid header field name \"" + name + "\"");
@@ -270,7 +281,7 @@ LString MailMessage::ContentType() const {
     case MT_VIDEO: return type + VideoContentType();
     case MT_APPLICATION:
       type += ApplicationContentType();
-      if (!attachmentName.empty()) type += "; name=\"" + attachmentName + "\"";
+      if (!attachmentName.empty()) type += "; name=\"" + QuotedStringText(attachmentName) + "\"";
       return type + "; type=Binary";
     case MT_MULTIPART: return type + MultipartContentType() + "; boundary=" + boundary;
     case MT_MESSAGE: return type + MessageContentType();

@@ -65,7 +65,7 @@ for p in parts:
     if p["Mime-Version"] != "1.0": fail("part version")
 if parts[0].get_payload(decode=True) != b"Hello\r\nworld\r\n": fail("plain %r" % parts[0].get_payload(decode=True))
 if parts[1].get_payload(decode=True) != b"<p>Hello</p>\r\n": fail("html")
-if parts[2].get_filename() != "report.bin": fail("name %r" % parts[2].get_filename())
+if parts[2].get_filename() != 'the "report".bin': fail("name %r" % parts[2].get_filename())
 if parts[2].get_payload(decode=True) != open(folder + "/attachment.bin", "rb").read(): fail("attachment bytes")
 if any(len(line) > 998 for line in raw.split(b"\r\n")): fail("line too long")
 print("ok")
@@ -92,7 +92,7 @@ TEST(MailMessage, PythonEmailReadsWhatWeWrite) {
   message.Subject(subject.c_str());
   message.AddUserDefinedField("X-KSTransactionId", "T-17");
   message.AttachTextHTMLAlternate("Hello\nworld", "<p>Hello</p>");
-  message.AttachFile(dir / "attachment.bin", "C:\\reports\\report.bin");
+  message.AttachFile(dir / "attachment.bin", "C:\\reports\\the \"report\".bin");
   EXPECT_TRUE(log.Contains("MailMessage::AttachFile: Warning: multipartSubType == MT_MUL_ALTERNATIVE"));
   EXPECT_EQ(message.MultipartSubType(), MT_MUL_MIXED);
   ASSERT_EQ(message.Parts().size(), 3u);
@@ -202,6 +202,9 @@ TEST(MailMessage, TextBodiesAndCopies) {
   EXPECT_EQ(files.Parts()[0].AttachmentName(), "data.csv");
   EXPECT_EQ(files.Parts()[1].AttachmentName(), "name.txt");
   EXPECT_EQ(files.Parts()[1].ContentType(), "application/octet-stream; name=\"name.txt\"; type=Binary");
+  // A quote in the name is escaped, so it cannot end the quoted value early.
+  files.AttachFile("/x/z.bin", "say \"hi\".txt");
+  EXPECT_EQ(files.Parts()[2].ContentType(), "application/octet-stream; name=\"say \\\"hi\\\".txt\"; type=Binary");
 }
 
 TEST(MailMessage, WrongSubtypeAccessAndUnwritableMessages) {

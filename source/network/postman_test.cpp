@@ -134,6 +134,8 @@ TEST(SimpleMailMessage, FieldsAndMarkers) {
   EXPECT_TRUE(m.Valid());
   m.Date("2024-03-05 09:07:03");
   EXPECT_EQ(m.Date().ExcelString(), "2024-03-05 09:07:03");
+  EXPECT_THROW(m.Date("next Tuesday"), Xmsg);
+  EXPECT_EQ(m.Date().ExcelString(), "2024-03-05 09:07:03");
   for (const char* yes : {"TRUE", "true", "\tTrue "}) EXPECT_TRUE(IsKSErrorMsg(yes)) << yes;
   for (const char* no : {"", "TRUE.", "1"}) EXPECT_FALSE(IsKSErrorMsg(no)) << no;
 }

@@ -263,7 +263,8 @@ RPCTableEntry* LocateRPC(const LString& name) {
 void RemoveRPC(const char* name) {
   std::unique_lock<std::shared_mutex> hold(TableLock());
   if (!rpcDict) return;
-  auto found = rpcDict->entries.find(name ? name : "");
+  if (!name) name = "";
+  auto found = rpcDict->entries.find(name);
   if (found == rpcDict->entries.end()) {
     LString text = LString("RemoveRPC: Error: could not find RPC name ") + name;
     DebugString(text, kSourcePath, __LINE__);

@@ -24,11 +24,7 @@ void SimpleMailMessage::To(const StringList& list) { message.To(Joined(list)); }
 void SimpleMailMessage::Cc(const StringList& list) { message.Cc(Joined(list)); }
 void SimpleMailMessage::Bcc(const StringList& list) { message.Bcc(Joined(list)); }
 
-void SimpleMailMessage::Date(const LString& text) {
-  bool ok = false;
-  DateTime when = DateTime::Parse(text, ok);
-  if (ok) message.Date(when);
-}
+void SimpleMailMessage::Date(const LString& text) { message.Date(DateTime::Parse(text)); }
 
 void SimpleMailMessage::KSErrorMsg(const bool& isError) {
   message.AddUserDefinedField("X-KSErrorMsg", isError ? "TRUE" : "FALSE");

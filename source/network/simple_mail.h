@@ -28,7 +28,8 @@ class SimpleMailMessage {
   void Cc(const StringList& list);
   void Bcc(const StringList& list);
   void Date(const DateTime& when) { message.Date(when); }
-  // Reads the text with the default date-time form; a text that does not read sets no date.
+  // Reads the text with the default date-time form; a text that does not read throws `Xmsg`
+  // and leaves the date as it was.
   void Date(const LString& text);
 
   DateTime Date() const { return message.Date(); }
