@@ -142,8 +142,12 @@ LString CallerItem() {
   return "\"LoggedBy=" + text + "\"";
 }
 
-// The remote function "LogLogin": one parameter, the pairs of the context to log.
+// The remote function "LogLogin": one parameter, the pairs of the context to log. The login
+// log is an audit trail: only the system's own servers may add to it from outside, and the line
+// names them.
 void LogLoginRPC(const VarArray& params) {
+  if (HasRPCClientContext() && !IsServerContext(Contexts().back()))
+    ThrowXmsg("LogLogin: Error: only the system's servers may write to the login log");
   // The parameters come from a peer: a wrong count is refused, not a broken invariant.
   if (params.Count() != 1) ThrowXmsg("LogLogin: Error: params.Count() == 1 does not hold");
   ClientContext context(static_cast<TwoTupleList>(params[Variable("0")]));

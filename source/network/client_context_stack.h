@@ -11,9 +11,10 @@
 // context, written with one write call (so lines of different threads never mix). Writing to a
 // log that is not open does nothing. Opening, closing and writing are serialised per log.
 //
-// The remote function "LogLogin" writes a login line for a context given by an authenticated
-// caller; the line carries the caller (from the tip of the stack) after its last column, so a
-// line written this way can always be told from the server's own lines and traced to its writer.
+// The remote function "LogLogin" writes a login line for a context given by one of the system's
+// servers (any other caller on the stack is refused with `Xmsg`); the line carries the caller
+// (from the tip of the stack) after its last column, so a line written this way can always be
+// told from the server's own lines and traced to its writer.
 #pragma once
 
 #include "network/client_context.h"

@@ -121,11 +121,20 @@ TEST(ClientContextLogs, RemoteLogLoginRecordsItsCaller) {
   claimed += TwoTuple("Success", true);
   VarArray params;
   params.Append(Variable(static_cast<const TwoTupleList&>(claimed)));
-  ClientContext caller = Named("mallory");
-  caller.UserOID(OId(99u));
+  ClientContext player = Named("mallory");
+  player.UserOID(OId(99u));
+  player.SetProdType(0x10000002);  // a player's program
+  player.IsCourseAdmin(true);
+  ClientContext server = Named("worldserver");
+  server.SetProdType(0x0FFF0001);  // an application server
   LString error;
   {
-    RPCClientContextScope scope(caller);
+    RPCClientContextScope scope(player);
+    EXPECT_FALSE(entry->Call(params, error));
+    EXPECT_EQ(error, "LogLogin: Error: only the system's servers may write to the login log");
+  }
+  {
+    RPCClientContextScope scope(server);
     EXPECT_TRUE(entry->Call(params, error)) << error.c_str();
     params.Append(Variable(LString("second")));
     EXPECT_FALSE(entry->Call(params, error));
@@ -133,8 +142,10 @@ TEST(ClientContextLogs, RemoteLogLoginRecordsItsCaller) {
   }
   CloseLoginLog();
   std::string text = dir.Get("login.csv");
+  EXPECT_EQ(text.find("mallory"), std::string::npos);
   std::size_t line = text.find("\"victim\"");
   ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(text.find("\"victim\"", line + 1), std::string::npos);  // one line only
   std::string rest = text.substr(line, text.find("\r\n", line) - line);
-  EXPECT_NE(rest.find("\"LoggedBy=useroid=99,login=mallory"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("\"LoggedBy=useroid=0,login=worldserver,prodtype=268369921,"), std::string::npos) << rest;
 }
