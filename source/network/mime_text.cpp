@@ -77,6 +77,12 @@ LString FoldHeaderFields(const LString& text) {
     result += kCRLF;
     if (hardEnd) continue;
     if (rest.empty() || IsLinearWhiteSpace(rest)) break;
+    // A cut right before a line end: that line end closes the line just written (a
+    // continuation line holding only the opening space would be a blank header line).
+    if (rest.substr(0, 2) == kCRLF) {
+      rest.remove(0, 2);
+      continue;
+    }
     result += ' ';  // opens the continuation line
   }
   return result;

@@ -49,6 +49,11 @@ TEST(FoldHeaderFields, LineWithoutBreakPointsIsCutAt990) {
   EXPECT_EQ(lines[0], std::string(990, 'q'));
   EXPECT_EQ(lines[1], " " + std::string(990, 'q'));
   EXPECT_EQ(lines[2], " " + std::string(20, 'q'));
+  // Cut exactly at the line end: no continuation line of a lone blank follows.
+  std::string exact = std::string(990, 'q') + "\r\nTo: x@y.z\r\n";
+  EXPECT_EQ(Lines(FoldHeaderFields(exact.c_str())), (std::vector<std::string>{std::string(990, 'q'), "To: x@y.z"}));
+  EXPECT_EQ(Lines(FoldHeaderFields((std::string(1980, 'q') + "\r\n").c_str())),
+            (std::vector<std::string>{std::string(990, 'q'), " " + std::string(990, 'q')}));
 }
 
 TEST(FoldHeaderFields, BreaksAtTheLastBlankAndDropsIt) {
