@@ -38,6 +38,16 @@ DWORD ProductTypeOf(DWORD prodType) { return prodType >> 16; }
 // The digest of a text: its fixed-form code; "" for "".
 LString AccessDigest(const LString& text) { return GenerateSerialNoFromText(text); }
 
+// Whether two hashes are equal character for character, in a time that does not depend on
+// where they first differ (the hash arrives from a peer).
+bool SameHash(const LString& expected, const LString& given) {
+  if (expected.length() != given.length()) return false;
+  unsigned char difference = 0;
+  for (unsigned int i = 0; i < expected.length(); ++i)
+    difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
+  return difference == 0;
+}
+
 // The text of a value in a log row: CR removed, LF as "\n", '"' as "'", "\" doubled (which
 // also doubles the backslash of "\n").
 LString RowValueText(const TwoTuple& pair) {
@@ -263,9 +273,9 @@ bool CheckAuthentication(const ClientContext& context) {
   if (hash.empty()) return false;
   DWORD productType = ProductTypeOf(context.GetProdType());
   if (productType == 0) return false;
-  if (productType == kSystemServers || productType == kApplicationServers) return AccessDigest(key) == hash;
+  if (productType == kSystemServers || productType == kApplicationServers) return SameHash(AccessDigest(key), hash);
   if (!Valid(context.UserOID())) return false;
-  return AccessDigest(DWord2Str(context.UserOID().Number()) + key) == hash;
+  return SameHash(AccessDigest(DWord2Str(context.UserOID().Number()) + key), hash);
 }
 
 void SetSystemClientIdStart(const DWORD& start) {

@@ -102,6 +102,10 @@ TEST(AccessHash, ExamplesWithAKey) {
     }
   changed.AccessHash(digits);
   EXPECT_FALSE(CheckAuthentication(changed));
+  changed.AccessHash(user.AccessHash() + "0");  // longer, or a prefix: refused
+  EXPECT_FALSE(CheckAuthentication(changed));
+  changed.AccessHash(user.AccessHash().substr(0, 31));
+  EXPECT_FALSE(CheckAuthentication(changed));
   ClientContext other = user;
   other.UserOID(OId(43u));
   EXPECT_FALSE(CheckAuthentication(other));
