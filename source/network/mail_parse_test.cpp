@@ -7,6 +7,7 @@
 
 #include "network/mime.h"
 #include "support/scratch_folder.h"
+#include "support/xmsg_text.h"
 
 namespace {
 
@@ -101,14 +102,8 @@ TEST(MailParseStream, RefusesFilesBeyond32BitPositions) {
     big.Write("x", 1);
     big.Close();
   }
-  try {
-    MailParseStream s(dir / "big.eml", false);
-    FAIL();
-  } catch (const Xfatal&) {
-    FAIL();
-  } catch (const Xmsg& x) {
-    EXPECT_EQ(x.why(), "Error - MailParseStream::Open - file too large " + (dir / "big.eml"));
-  }
+  EXPECT_EQ(testing_support::XmsgText([&] { MailParseStream s(dir / "big.eml", false); }),
+            std::string("Error - MailParseStream::Open - file too large ") + (dir / "big.eml").c_str());
 }
 
 TEST(MailMessageParse, HeaderFields) {
