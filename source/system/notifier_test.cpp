@@ -138,7 +138,8 @@ TEST(BaseNotifierQueue, WaitsTheRetryDelayAfterAFailure) {
   HighPrecisionTimer timer;
   queue.Add(WhatsChanged(1, OId(), 0), 5);
   WaitFor(queue.finished, 1);
-  EXPECT_GE(timer.MilliSeconds(), 60);
+  // Two waits of 30 ms; the kernel counts whole milliseconds, so each may end up to 1 ms early.
+  EXPECT_GE(timer.MilliSeconds(), 58);
 }
 
 }  // namespace
