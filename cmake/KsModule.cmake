@@ -34,28 +34,24 @@ function(ks_collect_tests out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Compile a resource list into a C++ table; sets <out> to the generated source.
+# The resource compiler ks_rescomp: a host tool that turns a resource list into a C++ table
+# (list format in tools/rescomp/rescomp.cpp).
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/rescomp ${CMAKE_BINARY_DIR}/tools/rescomp)
+
+# Compile a resource list into a C++ table; sets <out> to the generated source. The tool
+# writes a depfile naming the list and every embedded file, so a changed resource rebuilds it.
 function(ks_compile_resources module list_file out)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${module}_resources.cpp)
-  set(depends ${list_file} ${KS_CMAKE_DIR}/ResourceCompile.cmake)
-  if(EXISTS ${list_file})
-    get_filename_component(list_dir ${list_file} DIRECTORY)
-    file(STRINGS ${list_file} lines)
-    foreach(line IN LISTS lines)
-      if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$" OR line MATCHES "^[ \t]*string[ \t]")
-        continue()
-      endif()
-      separate_arguments(fields UNIX_COMMAND "${line}")
-      list(GET fields 3 file)
-      list(APPEND depends ${list_dir}/${file})
-    endforeach()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  set(depfile)
+  if(list_file)
+    get_filename_component(list_file "${list_file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(depfile DEPFILE ${generated}.d)
   endif()
   add_custom_command(
     OUTPUT ${generated}
-    COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DLIST=${list_file} -DOUT=${generated}
-            -P ${KS_CMAKE_DIR}/ResourceCompile.cmake
-    DEPENDS ${depends}
+    COMMAND ks_rescomp ${module} "${list_file}" ${generated} ${generated}.d
+    DEPENDS ks_rescomp
+    ${depfile}
     COMMENT "Compiling resources of ${module}"
     VERBATIM)
   set(${out} ${generated} PARENT_SCOPE)

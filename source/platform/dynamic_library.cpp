@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/auxv.h>
+
+#include "platform/os.h"
 
 namespace platform {
 
@@ -36,6 +39,10 @@ const void* ModuleBaseOf(const void* address) {
 std::string ModulePathOf(const void* address) {
   Dl_info info;
   if (::dladdr(address, &info) == 0 || !info.dli_fname) return std::string();
+  // For the program itself the loader reports the name it was started by (possibly relative).
+  Dl_info program;
+  const void* headers = reinterpret_cast<const void*>(::getauxval(AT_PHDR));
+  if (headers && ::dladdr(headers, &program) != 0 && program.dli_fbase == info.dli_fbase) return ExecutablePath();
   return info.dli_fname;
 }
 

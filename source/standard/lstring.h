@@ -17,6 +17,7 @@
 
 class InStream;
 class OutStream;
+struct HINSTANCE__;
 
 class LString {
  public:
@@ -34,6 +35,9 @@ class LString {
   LString(const LString& other, const unsigned int& start, const unsigned int& length);
   // `length` characters of `text` from `start` (npos: to its terminating zero).
   LString(const char* text, const unsigned int& start, const unsigned int& length);
+  // The text of string resource `id` as the resource registry finds it from `module` (null:
+  // every module, the program first); empty when missing. Defined with the string resources.
+  LString(const HINSTANCE__* module, const unsigned int& id);
   ~LString();
 
   LString& operator=(const LString& other) noexcept;

@@ -1,0 +1,2 @@
+// A module that only carries resources; the resource registry tests load it at run time.
+extern "C" int ksrestest_marker() { return 1; }
