@@ -222,3 +222,24 @@ TEST(AVLTree, StaysBalancedAndAgreesWithMultimapUnderRandomChanges) {
 }
 
 }  // namespace
+
+#include "standard/homogeneous_heap.h"
+
+namespace {
+
+TEST(AVLTree, NodesComeFromTheSharedNodePool) {
+  auto inUse = [] {
+    for (const HomogeneousHeap::Stats& stats : HomogeneousHeap::AllStats())
+      if (stats.name == "Node") return stats.inUse;
+    return QWord(0);
+  };
+  DupTree tree;
+  tree.Insert(Pair(0, 0));
+  const QWord before = inUse();
+  for (int i = 1; i <= 10; ++i) tree.Insert(Pair(i, 0));
+  EXPECT_EQ(inUse(), before + 10);
+  tree.Clear();
+  EXPECT_EQ(inUse(), before - 1);
+}
+
+}  // namespace

@@ -1,7 +1,30 @@
 #include "collect/oid.h"
 
+#include "standard/check.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
+
+static const char kSourcePath[] = "source\\collect\\oid";
+
+void OId::_Streamer(InStream* inStream, OutStream* outStream, OId& id) {
+  KS_REQUIRE(inStream != NULL || outStream != NULL);
+  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  StreamMember(inStream, outStream, "oid", id.number_);
+}
+
+void VersionId::_Streamer(InStream* inStream, OutStream* outStream, VersionId& version) {
+  KS_REQUIRE(inStream != NULL || outStream != NULL);
+  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  if (inStream != nullptr) {
+    if (version.number_ == 0) return;
+    *inStream << static_cast<unsigned int>(kMarker) << static_cast<unsigned int>(version.number_);
+    return;
+  }
+  version.number_ = 0;
+  if (!outStream->TestDWord(kMarker)) return;
+  unsigned int marker = 0;
+  *outStream >> marker >> version.number_;
+}
 
 bool Valid(const OId& id) noexcept { return id.Number() != 0; }
 

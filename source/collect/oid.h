@@ -8,6 +8,7 @@
 #pragma once
 
 #include "standard/lstring.h"
+#include "standard/stream.h"
 #include "standard/widths.h"
 
 class OId {
@@ -21,6 +22,10 @@ class OId {
 
   DWORD& Number() noexcept { return number_; }
   const DWORD& Number() const noexcept { return number_; }
+
+  // Stream form: the number as one unsigned 32-bit item, under "oid" in named mode.
+  static void _Streamer(InStream* inStream, OutStream* outStream, OId& id);
+  KS_STREAM_MEMBERS(OId)
 
  private:
   DWORD number_ = 0;
@@ -38,6 +43,13 @@ class VersionId {
   VersionId(DWORD number) noexcept : number_(number) {}
   operator DWORD() const noexcept { return number_; }
   DWORD Number() const noexcept { return number_; }
+
+  // Stream form: nothing for 0; else the marker 0xFF00 and the number (two unsigned 32-bit
+  // items). Reading takes the marker only when the next item is 0xFF00, else gives 0 and
+  // consumes nothing, so data written before versions were recorded reads as version 0.
+  static void _Streamer(InStream* inStream, OutStream* outStream, VersionId& version);
+  KS_STREAM_MEMBERS(VersionId)
+  static constexpr DWORD kMarker = 0xFF00;
 
  private:
   DWORD number_ = 0;

@@ -10,7 +10,7 @@ static const char kSourcePath[] = "source\\collect\\strlist";
 
 StringList::StringList() : data(std::make_unique<_StringList>()) { KS_ENSURE(data != NULL); }
 
-StringList::StringList(const StringList& other) { *this = other; }
+StringList::StringList(const StringList& other) : BaseExample() { *this = other; }
 
 StringList& StringList::operator=(const StringList& s) {
   if (this == &s) return *this;
@@ -75,7 +75,45 @@ void StringList::LoadExample() {
   Append("String3");
 }
 
-StringList* StringList::CreateAnInstance() { return new StringList(); }
+std::unique_ptr<BaseExample> StringList::CreateAnInstance() { return std::make_unique<StringList>(); }
+
+namespace {
+const BaseExample::Registration registor("StringList", &StringList::CreateAnInstance);
+}  // namespace
+
+void StringList::_Streamer(InStream* inStream, OutStream* outStream, StringList& a) {
+  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  StreamGroup group(StreamOf(inStream, outStream), "StringList");
+  KS_REQUIRE(a.data != NULL);
+  {
+    StreamFieldName field(StreamOf(inStream, outStream), "data");
+    if (inStream) *inStream << static_cast<const ArrayStream&>(*a.data);
+    else *outStream >> static_cast<ArrayStream&>(*a.data);
+  }
+  group.End();
+}
+
+void StringDict::_Streamer(InStream* inStream, OutStream* outStream, StringDict& a) {
+  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  StreamGroup group(StreamOf(inStream, outStream), "StringDict");
+  KS_REQUIRE(a.data != NULL);
+  {
+    StreamFieldName field(StreamOf(inStream, outStream), "data");
+    if (inStream) {
+      *inStream << static_cast<const __AVLStream&>(*a.data);
+    } else {
+      a.data->Clear();
+      int count = 0;
+      *outStream >> count;
+      for (int i = 0; i < count; ++i) {
+        LString text;
+        *outStream >> text;
+        a.data->Insert(text);  // a refused duplicate is dropped
+      }
+    }
+  }
+  group.End();
+}
 
 // ---- StringDict ----
 

@@ -10,18 +10,20 @@
 
 #include <memory>
 
+#include "standard/example_registry.h"
 #include "standard/lstring.h"
+#include "standard/stream.h"
 #include "standard/widths.h"
 
 class _StringList;
 class _StringDict;
 
-class StringList {
+class StringList : public BaseExample {
  public:
   StringList();
   StringList(const StringList& other);
   StringList& operator=(const StringList& s);
-  virtual ~StringList();
+  ~StringList() override;
 
   bool operator==(const StringList& other) const;
   bool operator!=(const StringList& other) const { return !(*this == other); }
@@ -36,8 +38,14 @@ class StringList {
   void Clear();
 
   // The example object of the stream registry: "String1", "String2", "String3".
-  void LoadExample();
-  static StringList* CreateAnInstance();
+  void LoadExample() override;
+  void StreamExample(InStream* inStream, OutStream* outStream) override { _Streamer(inStream, outStream, *this); }
+  static std::unique_ptr<BaseExample> CreateAnInstance();
+
+  // Stream form: the group "StringList" with "data": the count, then the strings. Reading
+  // replaces the contents.
+  static void _Streamer(InStream* inStream, OutStream* outStream, StringList& a);
+  KS_STREAM_MEMBERS(StringList)
 
  private:
   friend class StringListAccess;
@@ -64,6 +72,12 @@ class StringDict {
   void Clear();
   bool CaseSensitive() const;
   bool Unique() const;
+
+  // Stream form: the group "StringDict" with "data": the tree form (count, then the strings
+  // level by level). Reading empties the dictionary and drops refused duplicates silently; the
+  // flags are not streamed.
+  static void _Streamer(InStream* inStream, OutStream* outStream, StringDict& a);
+  KS_STREAM_MEMBERS(StringDict)
 
  private:
   friend class StringListAccess;

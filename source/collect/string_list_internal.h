@@ -1,13 +1,12 @@
 // The containers behind StringList and StringDict (for the list's own sources only).
 #pragma once
 
-#include "collect/array.h"
-#include "collect/avltree.h"
+#include "collect/streamable.h"
 #include "standard/lstring.h"
 
-class _StringList : public DynamicValueArray<LString> {};
+class _StringList : public StreamableArray<LString> {};
 
-class _StringDict : public iAVLTree<LString> {
+class _StringDict : public StreamableiAVLTree<LString> {
  public:
   _StringDict(bool caseSensitive, bool unique) : caseSensitive(caseSensitive) { SetUnique(unique); }
   signed char Compare(const LString& a, const LString& b) const override {

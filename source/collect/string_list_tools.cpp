@@ -1,15 +1,17 @@
 #include "collect/string_list_tools.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <vector>
 
 #include "platform/os.h"
 #include "standard/exceptions.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
 #include "standard/string_tools.h"
+
+static const char kSourcePath[] = "source\\collect\\strtools";
 
 namespace {
 
@@ -129,13 +131,14 @@ StringList WrapTextToList(const LString& text, unsigned int width, char separato
   return lines;
 }
 
-// Text files are read and written with standard streams until the file layer is in place.
+// Lines end in CR LF when written; reading accepts LF alone too.
 StringList GetStringListFromFile(const LString& fileName) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName.c_str(), error)) ThrowXmsg("File not found");
-  std::ifstream in(fileName.c_str(), std::ios::binary);
-  if (!in.is_open()) ThrowXmsg("Failed to open the file");
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!Exists(fileName)) ThrowXmsg("File not found");
+  PhysicalFile file;
+  if (!file.OpenReadOnly(fileName, fm_Binary, false, kSourcePath, __LINE__)) ThrowXmsg("Failed to open the file");
+  std::string content(file.Length(), '\0');
+  DWORD got = content.empty() ? 0 : file.Read(content.data(), static_cast<DWORD>(content.size()));
+  content.resize(got == kAllBits ? 0 : got);
   StringList lines;
   std::size_t start = 0;
   while (start < content.size()) {
@@ -150,11 +153,11 @@ StringList GetStringListFromFile(const LString& fileName) {
 }
 
 void PutStringListToFile(const LString& fileName, const StringList& list) {
-  std::ofstream out(fileName.c_str(), std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) ThrowXmsg("Failed to open the file");
+  PhysicalFile file;
+  if (!file.OpenWriteOnly(fileName, fm_Binary, false, fc_CreateOrTruncate, kSourcePath, __LINE__))
+    ThrowXmsg("Failed to open the file");
   for (DWORD i = 0; i < list.Count(); ++i) {
-    out.write(list[i].c_str(), list[i].length());
-    out.write("\r\n", 2);
+    const LString line = list[i] + "\r\n";
+    file.Write(line.c_str(), line.length());
   }
-  if (!out.good()) ThrowXmsg("Failed to open the file");
 }

@@ -122,7 +122,7 @@ void TwoTuple::ForceLoadVersion(const VersionId& version) {
 
 TwoTupleList::TwoTupleList() : data(new Data) {}
 
-TwoTupleList::TwoTupleList(const TwoTupleList& other) : VersionedObject(), ttVersion(other.ttVersion) {
+TwoTupleList::TwoTupleList(const TwoTupleList& other) : BaseExample(), VersionedObject(), ttVersion(other.ttVersion) {
   std::lock_guard<std::mutex> hold(CopyOnWriteLock());
   data = other.data;
   ++data->refs;
@@ -292,4 +292,8 @@ void TwoTupleList::LoadExample() {
   *this += TwoTuple("StringList", strings);
 }
 
-TwoTupleList* TwoTupleList::CreateAnInstance() { return new TwoTupleList(); }
+std::unique_ptr<BaseExample> TwoTupleList::CreateAnInstance() { return std::make_unique<TwoTupleList>(); }
+
+namespace {
+const BaseExample::Registration registor("TwoTupleList", &TwoTupleList::CreateAnInstance);
+}  // namespace

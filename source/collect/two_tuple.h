@@ -15,7 +15,9 @@
 
 #include "collect/oid.h"
 #include "collect/variable.h"
+#include "standard/example_registry.h"
 #include "standard/lstring.h"
+#include "standard/stream.h"
 #include "standard/widths.h"
 
 class TwoTuple : public VersionedObject {
@@ -28,6 +30,9 @@ class TwoTuple : public VersionedObject {
     Data& operator=(const Data& other) = default;
     VersionId GetLoadVersion() const override { return loadVersion; }
     void ForceLoadVersion(const VersionId& version) override;
+
+    static void _Streamer(InStream* inStream, OutStream* outStream, Data& a);
+    KS_STREAM_MEMBERS(Data)
 
     VersionId loadVersion{11};
     LString name;
@@ -67,12 +72,15 @@ class TwoTuple : public VersionedObject {
 
   Data* Record() const noexcept { return data.get(); }
 
+  static void _Streamer(InStream* inStream, OutStream* outStream, TwoTuple& a);
+  KS_STREAM_MEMBERS(TwoTuple)
+
  private:
   VersionId loadVersion{11};
   std::unique_ptr<Data> data;
 };
 
-class TwoTupleList : public VersionedObject {
+class TwoTupleList : public BaseExample, public VersionedObject {
  public:
   struct Data;  // the shared pair storage
 
@@ -107,8 +115,18 @@ class TwoTupleList : public VersionedObject {
   void TTVersion(DWORD version) noexcept { ttVersion = version; }
 
   // The example object of the stream registry.
-  virtual void LoadExample();
-  static TwoTupleList* CreateAnInstance();
+  void LoadExample() override;
+  void StreamExample(InStream* inStream, OutStream* outStream) override { _Streamer(inStream, outStream, *this); }
+  static std::unique_ptr<BaseExample> CreateAnInstance();
+
+  // Stream forms: from load version 10 on the version word, the count and the pairs; below 10
+  // the old form (see two_tuple_stream.cpp). Reading outside input refuses two names equal
+  // ignoring case and lists nested more than `kMaxNesting` deep, with `Xmsg`.
+  static void _Streamer(InStream* inStream, OutStream* outStream, TwoTupleList& a);
+  void OldStreamer(InStream* inStream, OutStream* outStream, TwoTupleList& a);
+  static void ForceOldVersion(Data& data, const unsigned int& version);
+  KS_STREAM_MEMBERS(TwoTupleList)
+  static constexpr DWORD kMaxNesting = 32;
 
   // How many lists share this list's storage.
   DWORD SharedCount() const;

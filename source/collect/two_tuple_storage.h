@@ -2,10 +2,12 @@
 #pragma once
 
 #include "collect/lookup_list.h"
+#include "collect/streamable.h"
 #include "collect/two_tuple.h"
 
-class TwoTuplePairs : public LookupList<TwoTuple, LString> {
+class TwoTuplePairs : public LookupList<TwoTuple, LString>, public ListStreamable<TwoTuple> {
  public:
+  TwoTuplePairs() : ListStreamable<TwoTuple>(this) {}
   const LString& KeyOf(const TwoTuple& item) const override { return item.Name(); }
   int CompareItemKey(const TwoTuple& item, const LString& key) const override { return item.Name().icompare(key); }
   int CompareItems(const TwoTuple& a, const TwoTuple& b) const override { return a.Compare(b); }

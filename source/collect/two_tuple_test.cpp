@@ -181,3 +181,17 @@ TEST(VarArray, CursorWritesGoToItsOwnArrayOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VarArray, ProfilingSwitchChecksItsState) {
+  EXPECT_FATAL(StopTwoTupleProfiling(), "doProfile");
+  StartTwoTupleProfiling();
+  EXPECT_FATAL(StartTwoTupleProfiling(), "!doProfile");
+  VarArray array;
+  array.Append(Variable(LONG(1)));  // timed
+  StopTwoTupleProfiling();
+  EXPECT_EQ(array.Count(), 1u);
+}
+
+}  // namespace

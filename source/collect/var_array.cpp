@@ -1,9 +1,62 @@
 #include "collect/var_array.h"
 
+#include <memory>
+#include <string>
+
+#include "platform/os.h"
 #include "standard/check.h"
+#include "standard/debug_log.h"
 #include "standard/formatters.h"
+#include "system/class_init.h"
+#include "system/profiler.h"
 
 static const char kSourcePath[] = "source\\collect\\twotuple";
+
+// ---- profiling ----
+
+namespace {
+
+bool doProfile = false;
+std::unique_ptr<ProfileManager> ttManager;
+
+ProfileManager* Manager() {
+  if (!doProfile) return nullptr;
+  if (ttManager == nullptr) {
+    KS_REQUIRE(ttManager == NULL);
+    std::string folder = platform::ExecutablePath();
+    folder = folder.substr(0, folder.find_last_of('/') + 1);
+    ttManager = std::make_unique<ProfileManager>("TwoTuple Profiling", LString((folder + "twotuple.txt").c_str()));
+    KS_ENSURE(ttManager != NULL);
+  }
+  return ttManager.get();
+}
+
+void DumpAtExit() {
+  if (ttManager == nullptr) return;
+  ttManager->DumpStats();
+  ttManager.reset();
+}
+
+const baseClassInit profilingExit(nullptr, &DumpAtExit, 100020, kSourcePath, __LINE__);
+
+}  // namespace
+
+void StartTwoTupleProfiling() {
+  KS_REQUIRE(!doProfile);
+  DebugString("StartTwoTupleProfiling", kSourcePath, __LINE__);
+  doProfile = true;
+  Manager();
+}
+
+void StopTwoTupleProfiling() {
+  DebugString("StopTwoTupleProfiling", kSourcePath, __LINE__);
+  if (ttManager != nullptr) {
+    ttManager->DumpStats();
+    ttManager->Reset();
+  }
+  KS_REQUIRE(doProfile);
+  doProfile = false;
+}
 
 VarArray::VarArray(const TwoTupleList& list) : iCursorOwner(), TwoTupleList(list) {
   TTVersion(3);
@@ -31,6 +84,7 @@ Variable VarArray::operator[](const Variable& tag) const {
 }
 
 void VarArray::Append(const Variable& tag, const Variable& value) {
+  ManagedProfiler profile("(const Variable& tag, const Variable& val)", "VarArray::Append", Manager());
   TwoTuple pair;
   pair.Record()->name = static_cast<LString>(tag);
   pair.Value() = value;
@@ -38,12 +92,34 @@ void VarArray::Append(const Variable& tag, const Variable& value) {
 }
 
 void VarArray::Append(const Variable& tag, const VarArray& value) {
+  ManagedProfiler profile("(const Variable& tag, const VarArray& val)", "VarArray::Append", Manager());
   Append(tag, Variable(static_cast<const TwoTupleList&>(value)));
 }
 
-void VarArray::Append(const Variable& value) { Append(Variable(DWord2Str(Count())), value); }
+void VarArray::Append(const Variable& value) {
+  ManagedProfiler profile("(const Variable& val)", "VarArray::Append", Manager());
+  Append(Variable(DWord2Str(Count())), value);
+}
 
-void VarArray::Append(const VarArray& value) { Append(Variable(DWord2Str(Count())), value); }
+void VarArray::Append(const VarArray& value) {
+  ManagedProfiler profile("(const VarArray& val)", "VarArray::Append", Manager());
+  Append(Variable(DWord2Str(Count())), value);
+}
+
+void VarArray::_Streamer(InStream* inStream, OutStream* outStream, VarArray& a) {
+  KS_CHECK_STREAMS(inStream, outStream);
+  const StreamIndents& stream = StreamOf(inStream, outStream);
+  if (!stream.DoStreamIndents()) {
+    TwoTupleList::_Streamer(inStream, outStream, a);
+    return;
+  }
+  StreamGroup group(stream, "VarArray");
+  {
+    StreamFieldName field(stream, "TwoTupleList");
+    TwoTupleList::_Streamer(inStream, outStream, a);
+  }
+  group.End();
+}
 
 VarArray& VarArray::Merge(const VarArray& other) {
   VarArray source(other);  // keeps the other's pairs even when it is this array

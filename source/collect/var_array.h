@@ -39,9 +39,20 @@ class VarArray : public iCursorOwner, public TwoTupleList {
   void Append(const VarArray& value);
   VarArray& Merge(const VarArray& other);
 
+  // Stream form: in named mode the group "VarArray" holding the list form under
+  // "TwoTupleList"; in plain mode exactly the TwoTupleList form.
+  static void _Streamer(InStream* inStream, OutStream* outStream, VarArray& a);
+  KS_STREAM_MEMBERS(VarArray)
+
  protected:
   void StorageReplaced(bool keptPairs) override;
 };
+
+// Timing of every `Append` into the profile manager "TwoTuple Profiling" (dump file
+// "twotuple.txt" beside the program). Process-wide and unlocked: start and stop while no
+// appends run. Preconditions "!doProfile" (start) and "doProfile" (stop).
+void StartTwoTupleProfiling();
+void StopTwoTupleProfiling();
 
 class VarArray::Cursor : public iCursorLink {
  public:

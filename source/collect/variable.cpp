@@ -1,6 +1,7 @@
 #include "collect/variable.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "collect/oid.h"
@@ -10,6 +11,7 @@
 #include "standard/date_time.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "standard/mem_buffer.h"
 #include "standard/number_tools.h"
 #include "standard/time_of_day.h"
 
@@ -47,6 +49,7 @@ void* CloneObject(DWORD type, const void* object) {
     case vt::kTwoTupleList: return new TwoTupleList(*static_cast<const TwoTupleList*>(object));
     case vt::kStringList: return new StringList(*static_cast<const StringList*>(object));
     case vt::kVersionId: return new VersionId(*static_cast<const VersionId*>(object));
+    case vt::kMemBuffer: return new MemoryBuffer(*static_cast<const MemoryBuffer*>(object));
     default: return nullptr;
   }
 }
@@ -61,6 +64,7 @@ void DestroyObject(DWORD type, void* object) noexcept {
     case vt::kTwoTupleList: delete As<TwoTupleList>(object); break;
     case vt::kStringList: delete As<StringList>(object); break;
     case vt::kVersionId: delete As<VersionId>(object); break;
+    case vt::kMemBuffer: delete As<MemoryBuffer>(object); break;
     default: break;
   }
 }
@@ -68,7 +72,7 @@ void DestroyObject(DWORD type, void* object) noexcept {
 bool IsObjectType(DWORD type) {
   switch (type) {
     case vt::kString: case vt::kDate: case vt::kTime: case vt::kDateTime: case vt::kOId:
-    case vt::kTwoTupleList: case vt::kStringList: case vt::kVersionId: return true;
+    case vt::kTwoTupleList: case vt::kStringList: case vt::kVersionId: case vt::kMemBuffer: return true;
     default: return false;
   }
 }
@@ -97,6 +101,7 @@ KS_OBJECT_CONSTRUCTOR(OId, vt::kOId)
 KS_OBJECT_CONSTRUCTOR(TwoTupleList, vt::kTwoTupleList)
 KS_OBJECT_CONSTRUCTOR(StringList, vt::kStringList)
 KS_OBJECT_CONSTRUCTOR(VersionId, vt::kVersionId)
+KS_OBJECT_CONSTRUCTOR(MemoryBuffer, vt::kMemBuffer)
 #undef KS_OBJECT_CONSTRUCTOR
 
 Variable::Variable(const char* v) : Variable(LString(v)) {}
@@ -159,6 +164,7 @@ void Variable::MakeDefault(DWORD newType) {
     case vt::kStringList: fresh = StringList(); break;
     case vt::kVersionId: fresh = VersionId(); break;
     case vt::kCharPointer: fresh.type = vt::kCharPointer; break;
+    case vt::kMemBuffer: fresh = MemoryBuffer(); break;
     default: ThrowXmsg("Variable: unsupported value type " + DWord2Str(newType));
   }
   *this = std::move(fresh);
@@ -170,6 +176,10 @@ LString Variable::TypeName(const DWORD& type) {
                                        "TwoTupleList", "IniResource", "StringList", "VersionId", "String(char*)",
                                        "MemBuffer"};
   return type < sizeof kNames / sizeof kNames[0] ? LString(kNames[type]) : LString();
+}
+
+const MemoryBuffer* Variable::BufferValue() const noexcept {
+  return type == vt::kMemBuffer ? static_cast<const MemoryBuffer*>(value.object) : nullptr;
 }
 
 const LString* Variable::StringValue() const noexcept {
@@ -409,6 +419,17 @@ bool Variable::CvtVersionId(VersionId& out) const {
   return true;
 }
 
+bool Variable::CvtMemoryBuffer(MemoryBuffer& out) const {
+  if (type == vt::kString) {
+    const LString& text = *As<LString>(value.object);
+    out = MemoryBuffer(text.c_str(), text.length());
+    return true;
+  }
+  if (type != vt::kMemBuffer) return false;
+  out = *As<MemoryBuffer>(value.object);
+  return true;
+}
+
 bool Variable::CvtTwoTupleList(TwoTupleList& out) const {
   if (type != vt::kTwoTupleList) return false;
   out = *As<TwoTupleList>(value.object);
@@ -481,6 +502,10 @@ Variable::operator StringList() const {
   return ConvertOrThrow<StringList>(*this, "StringList", [this](StringList& o) { return CvtStringList(o); });
 }
 
+Variable::operator MemoryBuffer() const {
+  return ConvertOrThrow<MemoryBuffer>(*this, "MemoryBuffer", [this](MemoryBuffer& o) { return CvtMemoryBuffer(o); });
+}
+
 Variable::operator LString() const {
   LString text;
   if (CvtString(text)) return text;
@@ -488,9 +513,9 @@ Variable::operator LString() const {
     case vt::kNull: return "<null>";
     case vt::kTwoTupleList: return "<twotuplelist>";
     case vt::kIniResource: return "<iniresource>";
-    case vt::kCharPointer: return "<charPointer??>";
+    case vt::kCharPointer: return "<charPointer?" "?>";
     case vt::kMemBuffer: return "<membuffer>";
-    default: return "<??>";
+    default: return "<?" "?>";
   }
 }
 
@@ -548,6 +573,13 @@ bool Variable::operator==(const Variable& other) const {
     case vt::kStringList: {
       StringList list;
       return other.CvtStringList(list) && list == *As<StringList>(value.object);
+    }
+    case vt::kMemBuffer: {
+      MemoryBuffer buffer;
+      if (!other.CvtMemoryBuffer(buffer)) return false;
+      const MemoryBuffer& mine = *As<MemoryBuffer>(value.object);
+      return buffer.Len() == mine.Len() &&
+             (mine.Len() == 0 || std::memcmp(buffer.DataPtr(), mine.DataPtr(), mine.Len()) == 0);
     }
     default: return false;  // type 14 equals nothing
   }

@@ -8,12 +8,13 @@
 // operators throw `Xmsg` with the `TranslationError` text ("Cannot translate String abc to a
 // LargeInt"). `operator LString()` never throws.
 //
-// Values of type 11 (settings text) and 15 (memory buffer) are not held by this build: no
-// operation makes them, and converting to them fails.
+// Values of type 11 (settings text) are not held by this build: no operation makes one,
+// converting to it fails, and reading one from a stream raises `Xmsg`.
 //
 // Not synchronised: one thread at a time.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "standard/lstring.h"
@@ -26,6 +27,9 @@ class OId;
 class VersionId;
 class TwoTupleList;
 class StringList;
+class MemoryBuffer;
+class InStream;
+class OutStream;
 
 enum VariableType : DWORD {
   twoNull = 0,
@@ -64,6 +68,7 @@ class Variable {
   Variable(const TwoTupleList& value);
   Variable(const StringList& value);
   Variable(const VersionId& value);
+  Variable(const MemoryBuffer& value);
   virtual ~Variable();
 
   // Self-assignment keeps the value.
@@ -86,6 +91,7 @@ class Variable {
   Variable& operator=(const TwoTupleList& value) { return *this = Variable(value); }
   Variable& operator=(const StringList& value) { return *this = Variable(value); }
   Variable& operator=(const VersionId& value) { return *this = Variable(value); }
+  Variable& operator=(const MemoryBuffer& value) { return *this = Variable(value); }
 
   // Destroys the owned value; the type becomes 0.
   void KillExisting() noexcept;
@@ -109,6 +115,7 @@ class Variable {
   bool CvtTwoTupleList(TwoTupleList& out) const;
   bool CvtStringList(StringList& out) const;
   bool CvtVersionId(VersionId& out) const;
+  bool CvtMemoryBuffer(MemoryBuffer& out) const;
 
   // Throwing conversions (`Xmsg` with the TranslationError text).
   explicit operator bool() const;
@@ -126,6 +133,7 @@ class Variable {
   explicit operator VersionId() const;
   explicit operator TwoTupleList() const;
   explicit operator StringList() const;
+  explicit operator MemoryBuffer() const;
   // The text form; "<null>", "<twotuplelist>", "<charPointer??>" ... where there is none.
   operator LString() const;
 
@@ -137,12 +145,16 @@ class Variable {
 
   // Direct access for the owner of the value (null unless of that type).
   const LString* StringValue() const noexcept;
+  const MemoryBuffer* BufferValue() const noexcept;
   TwoTupleList* ListValue() noexcept;
   const TwoTupleList* ListValue() const noexcept;
 
   // Makes the value a fresh default value of the given type (reading streams); Xmsg for a type
   // this build does not hold.
   void MakeDefault(DWORD newType);
+
+  // The value's stream form (type word, then the value by type); used inside the pair record.
+  static void _Streamer(InStream* inStream, OutStream* outStream, Variable& value);
 
  private:
   void CopyFrom(const Variable& other);
@@ -159,11 +171,19 @@ class Variable {
   } value{.raw = 0};
 };
 
+// The value types that `operator>>` stores into and `operator<<` takes out of a Variable.
+template <class X>
+concept VariableValue =
+    std::same_as<X, LString> || std::same_as<X, bool> || std::same_as<X, BYTE> || std::same_as<X, WORD> ||
+    std::same_as<X, DWORD> || std::same_as<X, LONG> || std::same_as<X, double> || std::same_as<X, Date> ||
+    std::same_as<X, Time> || std::same_as<X, DateTime> || std::same_as<X, OId> || std::same_as<X, TwoTupleList> ||
+    std::same_as<X, StringList> || std::same_as<X, VersionId> || std::same_as<X, MemoryBuffer>;
+
 // Storing into a Variable (`x >> v`) and taking out of it (`x << v`). Storing a char or a short
 // widens it without its sign (-1 becomes 255 or 65535) before storing it as type 4; taking out
-// uses the throwing conversions.
-template <class X>
-inline const X& operator>>(const X& x, Variable& v) requires requires { Variable(x); } {
+// uses the throwing conversions (the narrow integers through the wide ones).
+template <VariableValue X>
+inline const X& operator>>(const X& x, Variable& v) {
   v = Variable(x);
   return x;
 }
@@ -176,7 +196,9 @@ inline const short& operator>>(const short& x, Variable& v) {
   return x;
 }
 inline LString& operator<<(LString& x, const Variable& v) { return x = static_cast<LString>(v); }
-template <class X>
-inline X& operator<<(X& x, const Variable& v) requires requires { static_cast<X>(v); } {
+template <VariableValue X>
+inline X& operator<<(X& x, const Variable& v) {
   return x = static_cast<X>(v);
 }
+inline char& operator<<(char& x, const Variable& v) { return x = static_cast<char>(v); }
+inline short& operator<<(short& x, const Variable& v) { return x = static_cast<short>(v); }
