@@ -113,10 +113,23 @@ T ItemOf(const collect_detail::TypedAVLTree<T, kValue>*);
 template <class T, class K>
 T ItemOf(const DictionaryRef<T, K>*);
 
+// The container a collection member points to: a plain pointer or a std::unique_ptr.
+template <class P>
+struct Pointee {
+  using Type = std::remove_pointer_t<P>;
+  static Type* Get(P pointer) { return pointer; }
+};
+template <class T>
+struct Pointee<std::unique_ptr<T>> {
+  using Type = T;
+  static T* Get(const std::unique_ptr<T>& pointer) { return pointer.get(); }
+};
+
 template <auto Member>
 iCursorOwner* CollectionOf(NamedDefinition& object) {
   using C = typename MemberPointer<decltype(Member)>::Class;
-  return static_cast<C&>(object).*Member;
+  using P = typename MemberPointer<decltype(Member)>::Type;
+  return Pointee<P>::Get(static_cast<C&>(object).*Member);
 }
 
 template <class Item>
@@ -192,11 +205,12 @@ class MemberTable {
     return *this;
   }
 
-  // A member that points to a collection (array, list, tree or dictionary).
+  // A member that points to a collection (array, list, tree or dictionary), as a plain pointer
+  // or a std::unique_ptr.
   template <auto Pointer>
   MemberTable& Collection(const char* name, bool flag = false) {
     using P = typename data_members_detail::MemberPointer<decltype(Pointer)>::Type;
-    using Container = std::remove_pointer_t<P>;
+    using Container = typename data_members_detail::Pointee<P>::Type;
     using Item = decltype(data_members_detail::ItemOf(static_cast<Container*>(nullptr)));
     namespace d = data_members_detail;
     static const DataDefinition::CollectionAccess access{
@@ -206,7 +220,8 @@ class MemberTable {
     element.collection = &access;
     element.kind = d::View<Item>::kind;
     const LONG start = d::OffsetIn(*sample_, &((*sample_).*Pointer));
-    const DataDefinition::DynamicPointers pointers((*sample_).*Pointer, typeid(P), d::View<Item>::Info());
+    const DataDefinition::DynamicPointers pointers(d::Pointee<P>::Get((*sample_).*Pointer), typeid(P),
+                                                   d::View<Item>::Info());
     DataDefinition::EvalCollection(definition_, element, name, start, flag, pointers);
     return *this;
   }
