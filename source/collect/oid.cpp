@@ -3,6 +3,7 @@
 #include "standard/check.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
+#include "standard/string_stream.h"
 
 static const char kSourcePath[] = "source\\collect\\oid";
 
@@ -17,8 +18,16 @@ void VersionId::_Streamer(InStream* inStream, OutStream* outStream, VersionId& v
   KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
   if (inStream != nullptr) {
     if (version.number_ == 0) return;
+    // The comma-separated text streams have a form of their own: "<n>,".
+    if (auto* text = dynamic_cast<StringInStream*>(inStream)) {
+      *text << version;
+      return;
+    }
     *inStream << static_cast<unsigned int>(kMarker) << static_cast<unsigned int>(version.number_);
     return;
+  }
+  if (auto* text = dynamic_cast<const StringOutStream*>(outStream)) {
+    if (*text >> version) return;
   }
   version.number_ = 0;
   if (!outStream->TestDWord(kMarker)) return;

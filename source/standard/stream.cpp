@@ -109,6 +109,8 @@ StreamGroup::~StreamGroup() {
 
 void StreamGroup::End() {
   if (!open_) return;
+  // Every field pushed inside the group must have been popped before it ends.
+  KS_ASSERT(stream_.LastField() == label_);
   stream_.DecIndent();
   stream_.Pop();
   open_ = false;

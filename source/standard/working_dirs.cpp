@@ -43,9 +43,11 @@ struct Shared {
   WorkingDirSettings* settings = nullptr;
 };
 
+// Never destroyed: the library's exit hook (ClearWorkingDirCache) runs after the function
+// statics made during the run are gone.
 Shared& State() {
-  static Shared shared;
-  return shared;
+  static Shared* shared = new Shared;
+  return *shared;
 }
 
 LString Cached(const LString& key) {

@@ -9,6 +9,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "standard/instance_heap.h"
 
 static const char kSourcePath[] = "source\\zlib\\qfzlib";
 
@@ -20,6 +21,12 @@ constexpr QWord kMaxInflateRatio = 1032;
 // The first output block of an inflate: the expected length when it is small, else a few
 // times the input; it doubles while real output keeps coming.
 constexpr QWord kFirstOutput = 1u << 20;
+
+// zlib's working memory comes from the tracked heap.
+voidpf TrackedAlloc(voidpf, uInt items, uInt size) {
+  return _InstanceCreate(std::size_t{items} * size, reinterpret_cast<HeapCaller>(&QFZLib_Compress));
+}
+void TrackedFree(voidpf, voidpf block) { _InstanceDestroy(block); }
 
 void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
@@ -60,6 +67,8 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
     std::unique_ptr<BYTE[]> output(new BYTE[bound]);
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
+    stream.zalloc = TrackedAlloc;
+    stream.zfree = TrackedFree;
     stream.next_in = const_cast<Bytef*>(source);
     stream.avail_in = sourceLen;
     stream.next_out = output.get();
@@ -120,6 +129,8 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     std::unique_ptr<BYTE[]> output(new BYTE[capacity]);
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
+    stream.zalloc = TrackedAlloc;
+    stream.zfree = TrackedFree;
     stream.next_in = const_cast<Bytef*>(source);
     stream.avail_in = sourceLen;
     stream.next_out = output.get();
