@@ -1,9 +1,9 @@
 #include "collect/context.h"
+#include "collect/context_tree.h"
 
 #include "collect/avltree.h"
 #include "collect/data_members.h"
 #include "collect/named_values.h"
-#include "collect/streamable.h"
 #include "collect/var_array.h"
 #include "collect/variable.h"
 #include "standard/check.h"
@@ -31,10 +31,6 @@ constexpr TypeText kTypes[10] = {{"unknown", "rc_unknown:"},   {"boolean", "rc_b
                                  {"dword", "rc_dword:"},       {"float", "rc_float:"},     {"string", "rc_string:"},
                                  {"datetime", "rc_datetime:"}};
 
-bool ValidType(LONG type) { return type > rc_unknown && type <= rc_datetime; }
-
-int Sign(int c) { return c > 0 ? 1 : (c < 0 ? -1 : 0); }
-
 template <class T>
 int Order(const T& a, const T& b) {
   return a > b ? 1 : (a == b ? 0 : -1);
@@ -56,18 +52,6 @@ baseClassInit g_contextClasses(RegisterContextClasses, UnregisterContextClasses,
 
 const char* RCElementTypeName(LONG type) { return type >= 0 && type <= rc_datetime ? kTypes[type].name : ""; }
 const char* RCElementDebugLabel(LONG type) { return type >= 0 && type <= rc_datetime ? kTypes[type].label : ""; }
-
-// The element tree: key elements first, then by name ignoring case, then by value. It keeps its
-// own copies. An element of no valid type orders by its value text.
-class _Context : public StreamableTree<iAVLTreeUniq<RCElement>> {
- public:
-  signed char Compare(const RCElement& a, const RCElement& b) const override {
-    if (a.key != b.key) return a.key ? -1 : 1;
-    if (const int byName = Sign(a.name.icompare(b.name)); byName != 0) return static_cast<signed char>(byName);
-    if (!ValidType(a.type)) return static_cast<signed char>(Sign(a.value.compare(b.value)));
-    return static_cast<signed char>(a.Compare(b));
-  }
-};
 
 class Context::Iterator::Data : public _Context::Cursor {
  public:
