@@ -4,8 +4,9 @@
 //
 // Both write every change through to the operating system at once and neither syncs: the table
 // file writes each page change immediately, SQLite runs each statement as its own transaction
-// with the journal and syncing off. The operating system's cache stays warm between runs, so the
-// scan measures the work of the stores, not the disk.
+// with the journal and syncing off. Both hold their file exclusively (the table file opens it
+// denying others; SQLite in exclusive locking mode). The operating system's cache stays warm
+// between runs, so the scan measures the work of the stores, not the disk.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -126,6 +127,7 @@ class SqliteStore {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) throw Xmsg("cannot open the SQLite file");
     Exec("PRAGMA journal_mode=OFF");
     Exec("PRAGMA synchronous=OFF");
+    Exec("PRAGMA locking_mode=EXCLUSIVE");
     Exec("CREATE TABLE IF NOT EXISTS t(data BLOB)");
     insert_ = Prepare("INSERT INTO t(data) VALUES(?1)");
     update_ = Prepare("UPDATE t SET data=?1 WHERE rowid=?2");
