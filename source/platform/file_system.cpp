@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -59,11 +58,13 @@ bool MarkHeld(int fd, Mark mark) {
   return lock.l_type != F_UNLCK;
 }
 
-// Marks what the open does and denies, then tests what the others do and deny.
+// Marks what the open does and denies, then tests what the others do and deny. Shared marks
+// never conflict with each other, so a mark that cannot be set means the file system keeps no
+// locks: the open then goes on unmarked.
 bool TakeShareMarks(int fd, const OpenRequest& r) {
   if ((r.read && !LockMark(fd, kReads)) || (r.write && !LockMark(fd, kWrites)) ||
       (r.denyRead && !LockMark(fd, kDeniesRead)) || (r.denyWrite && !LockMark(fd, kDeniesWrite)))
-    return false;
+    return true;
   if (r.read && MarkHeld(fd, kDeniesRead)) return false;
   if (r.write && MarkHeld(fd, kDeniesWrite)) return false;
   if (r.denyRead && MarkHeld(fd, kReads)) return false;
@@ -461,15 +462,6 @@ bool DrainDirectoryWatch(int descriptor) {
     }
     if (n < 0 && errno == EINTR) continue;
     return any;
-  }
-}
-
-bool WaitReadable(int descriptor, int timeoutMilliseconds) {
-  struct pollfd p = {descriptor, POLLIN, 0};
-  for (;;) {
-    int n = ::poll(&p, 1, timeoutMilliseconds);
-    if (n < 0 && errno == EINTR) continue;
-    return n > 0 && (p.revents & POLLIN);
   }
 }
 

@@ -123,7 +123,7 @@ int OpenWithDesktop(const std::string& absolutePath);
 void SleepMilliseconds(unsigned int milliseconds);
 
 // Change notification for one folder (inotify). The descriptor becomes readable when a
-// change of the chosen kinds happens; `DrainDirectoryWatch` takes the pending events so that
+// change of the chosen kinds happens (wait on it with platform/wait_handles.h); `DrainDirectoryWatch` takes the pending events so that
 // the next wait waits for a new change.
 enum DirectoryChangeKind : unsigned {
   kChangeNames = 1,        // files created, deleted or renamed
@@ -139,7 +139,5 @@ int StartDirectoryWatch(const std::string& folder, unsigned kinds, bool subfolde
 void StopDirectoryWatch(int descriptor);
 // Takes every pending event; true when at least one was pending.
 bool DrainDirectoryWatch(int descriptor);
-// Waits up to the time-out for the descriptor to become readable; true when it did.
-bool WaitReadable(int descriptor, int timeoutMilliseconds);
 
 }  // namespace platform

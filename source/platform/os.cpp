@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -30,6 +31,21 @@ std::string MachineName() {
   char buffer[256] = {};
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::string();
   return buffer;
+}
+
+std::vector<std::string> CommandLineArguments() {
+  // /proc/self/cmdline: the arguments, each ended by a zero byte.
+  std::vector<std::string> arguments;
+  const int file = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return arguments;
+  std::string bytes;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(file, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(file);
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+    arguments.push_back(bytes.substr(start, end - start));
+  return arguments;
 }
 
 std::string Environment(const char* name) {

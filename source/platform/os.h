@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ std::uint32_t CurrentThreadId();
 std::string ExecutablePath();
 // The host name of the machine.
 std::string MachineName();
+// The arguments the process was started with (the program first), as the system holds them.
+std::vector<std::string> CommandLineArguments();
 
 // The value of an environment variable; empty when unset.
 std::string Environment(const char* name);

@@ -34,6 +34,8 @@
 #include "standard/time_of_day.h"
 #include "standard/widths.h"
 
+class DateTimeLocale;
+
 class DateTime {
  public:
   // The null date-time.
@@ -90,6 +92,10 @@ class DateTime {
   // In place between the machine's local time and UTC; a null value stays null.
   void LocalToUTC();
   void UTCToLocal();
+  // In place between UTC and the local time of a zone, daylight saving included (time_zone.h;
+  // the empty zone changes nothing); a null value stays null.
+  void UTCToTimeZone(const DateTimeLocale& zone);
+  void TimeZoneToUTC(const DateTimeLocale& zone);
 
   // Moved by a span; a null value stays null, and a move before day 1 or past the last day
   // gives null.

@@ -1,15 +1,17 @@
 // A waitable object that becomes signalled when something changes in a folder.
 //
 // `FindFirst` starts watching a folder (with its subfolders when asked) for the chosen kinds of
-// change; the descriptor (`GetHandle`) then becomes readable at the next change, and after each
-// signal the owner calls `FindNext` to take the pending changes and wait for the next. A new
-// `FindFirst` replaces the previous watch; destroying or `CloseHandle` ends it. The object owns
-// its descriptor. It is used by one thread at a time; a wait manager polls the descriptor.
+// change; the handle (an inotify descriptor, owned by the object) then becomes readable at the
+// next change. Waiting on the object (`AsyncWait`, system/wait_manager.h) calls its receivers
+// on the waiting thread; after each signal the owner calls `FindNext` to take the pending
+// changes, so that the next wait waits for a new one. A new `FindFirst` replaces the previous
+// watch; `CloseHandle` or destroying the object ends it. Used by one thread at a time.
 #pragma once
 
 #include "standard/lstring.h"
+#include "system/wait_manager.h"
 
-class DirectoryChangeEvent {
+class DirectoryChangeEvent : public WaitableObject {
  public:
   // The kinds of change, as bits.
   enum Type : unsigned {
@@ -22,25 +24,16 @@ class DirectoryChangeEvent {
   };
 
   DirectoryChangeEvent();
-  ~DirectoryChangeEvent();
-  DirectoryChangeEvent(const DirectoryChangeEvent&) = delete;
-  DirectoryChangeEvent& operator=(const DirectoryChangeEvent&) = delete;
+  ~DirectoryChangeEvent() override;
 
   // Starts watching; false (keeping any earlier watch) when the folder does not exist, false
-  // when the system refuses the watch.
+  // (without a watch) when the system refuses it.
   bool FindFirst(const LString& folder, const Type& types, const bool& subfolders);
-  // Takes the pending changes so that the next wait waits for a new one; true when a watch
-  // exists.
+  // Takes the pending changes; true when a watch exists.
   bool FindNext();
   // The watched folder.
   const LString& GetDirectory() const { return directory_; }
 
-  // The descriptor that becomes readable at a change; -1 when nothing is watched.
-  int GetHandle() const { return handle_; }
-  // Ends the watch.
-  void CloseHandle();
-
  private:
   LString directory_;
-  int handle_ = -1;
 };

@@ -48,3 +48,90 @@ TEST(DirectoryEntry, StreamsNameSizeAndTypeOnly) {
   EXPECT_EQ(back.Attribute(), 0u);
   EXPECT_EQ(back.TimeStamp(), DateTime(Date(1, 1, 1980), Time(0, 0, 0)));
 }
+
+namespace {
+
+std::string Listing(const Directory& directory) {
+  std::string text;
+  for (Directory::Cursor c(directory); c.Valid(); c++) {
+    text += std::string(c().Name().c_str()) + (c().Type() == DirectoryEntry::directory ? "/" : "") + " ";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(Directory, ListsSubfoldersThenFiles) {
+  ScratchFolder scratch;
+  scratch.Put("top/a.txt", "aa");
+  scratch.Put("top/sub/b.txt", "b");
+  Directory directory;
+  directory.Append(DirectoryEntry(DirectoryEntry::file));  // cleared by GetDirectory
+  GetDirectory(scratch / "top", directory);
+  EXPECT_EQ(directory.Name(), scratch / "top");
+  EXPECT_EQ(Listing(directory), "sub/ a.txt ");
+  Directory::Cursor last(directory);
+  last++;
+  EXPECT_EQ(last().Size(), 2u);
+  EXPECT_TRUE(last().Archive());
+
+  Directory folders;
+  GetDirectoryWithAttrib(16, scratch / "top", folders);
+  std::string text = Listing(folders);
+  EXPECT_NE(text.find("./ "), std::string::npos);
+  EXPECT_NE(text.find("../ "), std::string::npos);
+  EXPECT_NE(text.find("sub/ "), std::string::npos);
+
+  Directory files;
+  GetFilesInDirectory(scratch / "top/sub/..", files);
+  EXPECT_EQ(Listing(files), "a.txt ");
+  scratch.Put("only/dir1/.keep", "");
+  GetFilesInDirectory(scratch / "only", files);
+  EXPECT_EQ(files.Count(), 1u);  // the a.txt from before; "only" adds nothing
+
+  try {
+    GetDirectory(scratch / "missing", directory);
+    FAIL();
+  } catch (const Xmsg& e) {
+    EXPECT_EQ(e.why(), "Path '" + (scratch / "missing") + "' does not exist.");
+  }
+}
+
+TEST(Directory, CopiesStreamsAndCursors) {
+  Directory directory;
+  directory.Name("/data/");
+  DirectoryEntry entry(DirectoryEntry::file);
+  entry.Name("one.dbx");
+  entry.Size(10);
+  entry.Attribute(1);
+  directory.Append(entry);
+  entry.Name("two");
+  entry.Type(DirectoryEntry::directory);
+  directory.Append(entry);
+
+  Directory copy(directory);
+  directory.Clear();
+  EXPECT_EQ(copy.Count(), 2u);
+  EXPECT_EQ(copy.Name(), "/data/");
+  directory = copy;
+  EXPECT_EQ(Listing(directory), "one.dbx two/ ");
+
+  XDRInOutStream stream;
+  static_cast<InStream&>(stream) << copy;
+  Directory back;
+  back.Append(entry);  // replaced by what is read
+  static_cast<const OutStream&>(stream) >> back;
+  EXPECT_EQ(Listing(back), "one.dbx two/ ");
+  EXPECT_EQ(back.Name(), "");
+  Directory::Cursor first(back);
+  EXPECT_EQ(first().Size(), 10u);
+  EXPECT_EQ(first().Attribute(), 0u);
+  EXPECT_EQ(first().TimeStamp(), DateTime(Date(1, 1, 1980), Time(0, 0, 0)));
+
+  Directory::Cursor other(copy);
+  Directory::Cursor same(back);
+  same++;
+  first = same;
+  EXPECT_EQ(first().Name(), "two");
+  EXPECT_THROW(first = other, Xfatal);
+}

@@ -104,9 +104,11 @@ LString FileBase::ReadLine() const {
   return line;
 }
 
+// Never destroyed: file objects that are statics themselves may close after the function
+// statics of the run are gone.
 _SysCriticalSection& FileBase::GetCritical() {
-  static _SysCriticalSection lock(kSourcePath, __LINE__);
-  return lock;
+  static _SysCriticalSection* lock = new _SysCriticalSection(kSourcePath, __LINE__);
+  return *lock;
 }
 
 FileBase::RetryWait FileBase::SetRetryWait(RetryWait wait) { return g_retryWait.exchange(wait); }

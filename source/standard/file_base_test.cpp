@@ -298,6 +298,14 @@ TEST(PhysicalFile, FailedOpenLeavesAClosedObject) {
   EXPECT_TRUE(log.Contains("Error was : 2 : No such file or directory"));
   EXPECT_THROW(file.GetFileMode(), Xfatal);
   EXPECT_THROW(file.Length(), Xfatal);
+  // A zero byte inside the name does not open the file named by the text before it.
+  scratch.Put("a", "x");
+  LString embedded = scratch / "a";
+  embedded += '\0';
+  embedded += "b";
+  EXPECT_FALSE(file.OpenReadOnly(embedded, fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadWrite(embedded, fm_Binary, false, fc_Create, kHere, __LINE__));
+  EXPECT_FALSE(Exists(embedded));
   // A folder is not a file.
   EXPECT_FALSE(file.OpenReadOnly(scratch.Path(), fm_Binary, false, kHere, __LINE__));
 }

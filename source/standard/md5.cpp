@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "standard/check.h"
+#include "standard/file_base.h"
 
 static const char kSourcePath[] = "source\\standard\\md5";
 
@@ -126,6 +127,30 @@ void MD5Hash::Hash(const LString& text) {
   *this = context.Finish();
 }
 
+void MD5Hash::Hash(const MemBuffer& buffer) {
+  Context context;
+  context.Update(buffer.DataPtr(), buffer.Len());
+  *this = context.Finish();
+}
+
+void MD5Hash::Hash(const FileBase& file) {
+  const DWORD saved = file.Position();
+  file.Position(0);
+  Context context;
+  BYTE chunk[65536];
+  for (;;) {
+    const DWORD got = file.Read(chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got == 0xFFFFFFFFu) {
+      file.Position(saved);
+      ThrowXmsg("MD5Hash::Hash: Error - failed to read " + file.FileName());
+    }
+    context.Update(chunk, got);
+  }
+  file.Position(saved);
+  *this = context.Finish();
+}
+
 void MD5Hash::Readable(const LString& s) {
   KS_REQUIRE(s.length() == Count()*2);
   BYTE bytes[16];
@@ -178,10 +203,12 @@ void MD5Hash::Requestor::Run(MD5Hash& digest) {
   RunScope scope(parent_, digest);
   constexpr unsigned int kSlice = 4096;
   while (MoreToCome()) {
-    const LString piece = Next();
-    for (unsigned int start = 0; start < piece.length(); start += kSlice) {
-      const unsigned int size = piece.length() - start < kSlice ? piece.length() - start : kSlice;
-      running_.Update(piece.c_str() + start, size);
+    const MemBuffer piece = Next();
+    const char* bytes = piece.DataPtr();
+    const unsigned int length = piece.Len();
+    for (unsigned int start = 0; start < length; start += kSlice) {
+      const unsigned int size = length - start < kSlice ? length - start : kSlice;
+      running_.Update(bytes + start, size);
     }
   }
   digest = running_.Finish();

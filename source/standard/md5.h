@@ -17,7 +17,10 @@
 #include <cstdint>
 
 #include "standard/lstring.h"
+#include "standard/mem_buffer.h"
 #include "standard/widths.h"
+
+class FileBase;
 
 class MD5Hash {
  public:
@@ -33,6 +36,11 @@ class MD5Hash {
 
   // Sets the digest to that of the text's bytes.
   void Hash(const LString& text);
+  // Sets the digest to that of the buffer's unread bytes (not consumed).
+  void Hash(const MemBuffer& buffer);
+  // Sets the digest to that of an open file's whole content; the file's position is kept.
+  // A read that fails raises `Xmsg`.
+  void Hash(const FileBase& file);
 
   // The digest as 32 upper-case hexadecimal digits.
   const LString& Readable() const { return readable_; }
@@ -85,7 +93,7 @@ class MD5Hash::Requestor {
   // True while pieces remain.
   virtual bool MoreToCome() = 0;
   // The next piece of bytes.
-  virtual LString Next() = 0;
+  virtual MemBuffer Next() = 0;
 
   // Digests every piece into `digest` (fed in slices of at most 4096 bytes). While it runs,
   // `Progressive` is available; an exception from the producer passes through, and the run

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "standard/check.h"
+#include "standard/file_base.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -21,9 +23,11 @@ class PieceRequestor : public MD5Hash::Requestor {
  public:
   explicit PieceRequestor(std::vector<LString> pieces) : pieces_(std::move(pieces)) {}
   bool MoreToCome() override { return next_ < pieces_.size(); }
-  LString Next() override {
+  MemBuffer Next() override {
     if (onNext) onNext(next_);
-    return pieces_[next_++];
+    const LString& piece = pieces_[next_++];
+    MemoryBuffer buffer(piece.c_str(), piece.length());
+    return buffer;
   }
   std::function<void(std::size_t)> onNext;
 
@@ -140,4 +144,26 @@ TEST(MD5Hash, ReadableTextBothWays) {
   EXPECT_THROW(hash.Readable("900150983CD24FB0D6963F7D28E17FZZ"), Xmsg);
   EXPECT_EQ(hash, MD5Hash("abc"));  // unchanged by a failed read
   EXPECT_THROW(hash[16], Xfatal);
+}
+
+TEST(MD5Hash, DigestsBufferAndFileWithoutConsumingOrMoving) {
+  // 100000 bytes of the fixture pattern cross the file reader's chunks.
+  const LString bytes = PatternBytes(100000);
+  const MD5Hash expected(bytes);
+
+  MemoryBuffer buffer(bytes.c_str(), bytes.length());
+  MD5Hash fromBuffer;
+  fromBuffer.Hash(buffer);
+  EXPECT_EQ(fromBuffer, expected);
+  EXPECT_EQ(buffer.Len(), bytes.length());  // nothing consumed
+
+  testing_support::ScratchFolder folder;
+  folder.Put("data.bin", std::string(bytes.c_str(), bytes.length()));
+  PhysicalFile file;
+  ASSERT_TRUE(file.OpenReadOnly(folder / "data.bin", fm_Binary, false, __FILE__, __LINE__));
+  file.Position(1234);
+  MD5Hash fromFile;
+  fromFile.Hash(file);
+  EXPECT_EQ(fromFile, expected);
+  EXPECT_EQ(file.Position(), 1234u);
 }

@@ -28,6 +28,9 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
 
 std::string NativePath(const LString& path) {
   std::string native(path.c_str(), path.length());
+  // A zero byte would end the name early at the system and so name another file: such a path
+  // names nothing.
+  if (native.find('\0') != std::string::npos) return std::string();
   for (char& c : native)
     if (c == '\\') c = '/';
   if (native.empty() || platform::PathExists(native)) return native;

@@ -5,7 +5,7 @@
 // "/", and when the path as written does not exist, each component that is missing is looked
 // up ignoring case (the single-byte case folding of `LString`) in its folder. Components that
 // exist in no case are kept as written, so a path to a file about to be created keeps its
-// new name under the folders found. Every file and folder function passes its paths through
+// new name under the folders found. A path holding a zero byte names nothing (empty result). Every file and folder function passes its paths through
 // here before it asks the file system.
 #pragma once
 

@@ -175,6 +175,12 @@ std::vector<LString> SplitPathComponents(const LString& path) {
   return parts;
 }
 
+StringList SplitPath(const LString& path) {
+  StringList list;
+  for (const LString& part : SplitPathComponents(path)) list.Append(part);
+  return list;
+}
+
 LString NextPath(LString& list, LString delimiter) {
   const LString& s = list;
   CheckCondition(!(!delimiter.empty() && s.length() > 0), kSourcePath, __LINE__,

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "collect/string_list.h"
 #include "standard/lstring.h"
 
 // The separator the system writes.
@@ -72,6 +73,8 @@ LString FileNameMerge(const LString& drive, const LString& folder, const LString
 // adjacent separators elsewhere, nothing for one at the end; an empty path gives one empty
 // component.
 std::vector<LString> SplitPathComponents(const LString& path);
+// The same as a string list.
+StringList SplitPath(const LString& path);
 // Removes and returns the text before the first `delimiter`; without one the whole list.
 // Fatal pre-condition: the delimiter and the list are not empty.
 LString NextPath(LString& list, LString delimiter);

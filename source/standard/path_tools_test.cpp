@@ -118,6 +118,10 @@ TEST(PathTools, SplitPathTakesBothSeparators) {
   EXPECT_EQ(parts("/a/b/"), "[a][b]");
   EXPECT_EQ(parts("a/b\\c"), "[a][b][c]");
   EXPECT_EQ(parts(""), "[]");
+  StringList list = SplitPath("\\\\server\\share\\dir\\");
+  ASSERT_EQ(list.Count(), 4u);
+  EXPECT_EQ(list[0], "");
+  EXPECT_EQ(list[3], "dir");
 }
 
 TEST(PathTools, NextPathTakesTheFirstField) {

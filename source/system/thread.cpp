@@ -1,0 +1,195 @@
+#include "system/thread.h"
+
+#include <vector>
+
+#include "platform/os.h"
+#include "platform/wait_handles.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "system/message_loop.h"
+
+static const char kSourcePath[] = "source\\system\\thread";
+
+namespace {
+
+constexpr unsigned int kTerminatePassMs = 10;
+
+std::mutex& HandlersLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<ThreadManager::ThreadEndHandler>& Handlers() {
+  static std::vector<ThreadManager::ThreadEndHandler> handlers;
+  return handlers;
+}
+
+// Runs the end handlers when a thread that asked for it exits.
+struct ThreadEndHook {
+  bool armed = false;
+  ~ThreadEndHook() {
+    if (armed) ThreadManager::ThreadEnding();
+  }
+};
+thread_local ThreadEndHook threadEndHook;
+
+}  // namespace
+
+// ---- WaitableThreadObject ----
+
+WaitableThreadObject::WaitableThreadObject() { SetHandle(platform::CreateEventHandle(), true); }
+
+// ---- Thread ----
+
+Thread::Thread(Thread* parent) : parent_(parent) {}
+
+Thread::~Thread() {
+  if (status_ == running) Terminate();
+  Join();
+}
+
+void Thread::Start() { Launch(false); }
+
+bool Thread::Start2() {
+  const int status = status_.load();
+  if (status != created && status != finished) return false;
+  ClearWaitNotifiers();
+  AddWaitNotifier(*this, &Thread::Ended);
+  Launch(true);
+  AsyncWait(false);
+  return true;
+}
+
+void Thread::Launch(bool watched) {
+  const int status = status_.load();
+  if (status != created && status != finished) return;
+  Join();
+  platform::ResetEventHandle(GetHandle());
+  watched_ = watched;
+  terminating_ = false;
+  threadId_ = 0;
+  status_ = running;
+  // The new thread waits until its std::thread is stored here; this thread waits until the new
+  // one knows its id. After that this object is not touched here again: a thread that deletes
+  // itself may already be gone.
+  std::promise<void> stored;
+  std::promise<void> identified;
+  std::future<void> known = identified.get_future();
+  thread_ = std::thread(&Thread::Body, this, stored.get_future(), std::move(identified));
+  stored.set_value();
+  known.wait();
+}
+
+void Thread::Body(std::future<void> stored, std::promise<void> identified) {
+  stored.wait();
+  const DWORD id = platform::CurrentThreadId();
+  ThreadManager::GetInstance().Enter(this, id);
+  // The loop service exists before Start returns: messages and termination requests may come
+  // from the first moment.
+  BaseMessageLoop::GetInstance();
+  threadId_ = id;
+  identified.set_value();
+  try {
+    Run();
+  } catch (const Xmsg& x) {
+    DebugString("Thread::Run: Exception: " + x.why(), kSourcePath, __LINE__);
+  } catch (...) {
+    DebugString("Thread::Run: Unknown Exception", kSourcePath, __LINE__);
+  }
+  ThreadManager::GetInstance().Leave(id);
+  const bool deleteNow = deleteOnTerminate_ && !watched_;
+  platform::SignalEventHandle(GetHandle());
+  if (deleteNow) {
+    thread_.detach();
+    status_ = finished;
+    delete this;  // the object asked to delete itself when its thread ends
+    return;
+  }
+  status_ = finished;  // the owner may destroy the object now (it joins first)
+}
+
+void Thread::Ended(WaitableObject&) {
+  Join();
+  try {
+    DoPostRun();
+  } catch (const Xmsg& x) {
+    DebugString("Thread::DoPostRun: Exception: " + x.why(), kSourcePath, __LINE__);
+  } catch (...) {
+    DebugString("Thread::DoPostRun: Unknown Exception", kSourcePath, __LINE__);
+  }
+  if (deleteOnTerminate_) delete this;  // the object asked to delete itself when its thread ends
+}
+
+void Thread::DoPostRun() {}
+
+void Thread::Join() {
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void Thread::Terminate() {
+  if (status_ != running) {
+    if (!watched_) Join();
+    return;
+  }
+  const DWORD id = ThreadID();
+  terminating_ = true;
+  BaseMessageLoop::TerminateThread(id);
+  WaitObjectManager::WakeThread(id);
+  if (id == platform::CurrentThreadId()) return;  // a thread cannot wait for itself
+  if (BaseMessageLoop* loop = BaseMessageLoop::Find()) {
+    while (status_ != finished) {
+      WaitObjectManager::GetInstance().WaitForEvents(kTerminatePassMs, true);
+      if (loop->Implementation()) loop->Implementation()->PumpMessages(MessageLoopImp::pumpRemoveAll);
+    }
+  }
+  Join();
+}
+
+// ---- ThreadManager ----
+
+ThreadManager& ThreadManager::GetInstance() {
+  static ThreadManager manager;
+  return manager;
+}
+
+Thread* ThreadManager::GetCurrentThread() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  auto found = threads_.find(platform::CurrentThreadId());
+  return found == threads_.end() ? nullptr : found->second;
+}
+
+DWORD ThreadManager::GetCurrentThreadId() { return platform::CurrentThreadId(); }
+
+std::size_t ThreadManager::Count() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return threads_.size();
+}
+
+void ThreadManager::Enter(Thread* thread, DWORD id) {
+  std::lock_guard<std::mutex> lock(lock_);
+  threads_[id] = thread;
+}
+
+void ThreadManager::Leave(DWORD id) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    threads_.erase(id);
+  }
+  ThreadEnding();
+}
+
+void ThreadManager::AddThreadEndHandler(ThreadEndHandler handler) {
+  std::lock_guard<std::mutex> lock(HandlersLock());
+  Handlers().push_back(handler);
+}
+
+void ThreadManager::WatchThreadEnd() { threadEndHook.armed = true; }
+
+void ThreadManager::ThreadEnding() {
+  std::vector<ThreadEndHandler> handlers;
+  {
+    std::lock_guard<std::mutex> lock(HandlersLock());
+    handlers = Handlers();
+  }
+  const DWORD id = platform::CurrentThreadId();
+  for (ThreadEndHandler handler : handlers) handler(id);
+}
