@@ -23,6 +23,7 @@
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
 #include "standard/md5.h"
 #include "standard/mem_buffer.h"
 #include "system/class_init.h"
@@ -210,7 +211,7 @@ DWORD DataDefinition::Classify(const std::type_info& type, DWORD size) {
   namespace vt = variable_type;
   if (type == typeid(MD5Hash)) return vt::kString;
   if (type == typeid(StringList)) return vt::kStringList;
-  if (TypeDisplayName(type) == "IniResource") return vt::kIniResource;
+  if (type == typeid(IniResource)) return vt::kIniResource;
   if (type == typeid(VarArray)) return vt::kTwoTupleList;
   if (type == typeid(MemoryBuffer)) return vt::kMemBuffer;
   if (type == typeid(TwoTupleList)) return vt::kTwoTupleList;

@@ -15,7 +15,8 @@ class Row : public baseModel {
  public:
   Row() = default;
   Row(LONG id, LONG v) : value(v) { objID = id; }
-  void Clone(const NamedDefinition& other) override {
+  using baseModel::Clone;
+  void Clone(const Cloner& other) override {
     const Row& row = dynamic_cast<const Row&>(other);
     objID = row.objID;
     value = row.value;

@@ -12,6 +12,8 @@
 #include "collect/variable.h"
 #include "collect_testing/expect_fatal.h"
 #include "standard/date_time.h"
+#include "standard/ini_resource.h"
+#include "standard/mem_buffer.h"
 #include "support/debug_log_capture.h"
 #include "system/class_init.h"
 
@@ -172,6 +174,8 @@ TEST(DataDefinition, ClassifiesMemberTypes) {
   EXPECT_EQ(DataDefinition::Classify(typeid(double), 8), 5u);
   EXPECT_EQ(DataDefinition::Classify(typeid(OID_Part), 16), 9u);
   EXPECT_EQ(DataDefinition::Classify(typeid(long double), 16), 0u);
+  EXPECT_EQ(DataDefinition::Classify(typeid(IniResource), 0), 11u);
+  EXPECT_EQ(DataDefinition::Classify(typeid(MemoryBuffer), 0), 15u);
 }
 
 TEST(DataDefinition, UnresolvedMembersAreLeftOut) {

@@ -27,7 +27,7 @@ baseClassInit g_baseModel(RegisterBaseModel, DataClass<baseModel>::Unregister, 1
 
 baseModel::~baseModel() = default;
 
-void baseModel::Clone(const NamedDefinition& other) { objID = dynamic_cast<const baseModel&>(other).objID; }
+void baseModel::Clone(const Cloner& other) { objID = dynamic_cast<const baseModel&>(other).objID; }
 
 // The number alone, as one signed 32-bit item ("objID" in named mode); no version, no group: a
 // record class streams its own fields around it.

@@ -15,13 +15,14 @@
 #include <memory>
 
 #include "collect/data_definition.h"
+#include "standard/cloner.h"
 #include "standard/stream.h"
 #include "standard/widths.h"
 
 class MemBuffer;
 class Variable;
 
-class baseModel : public NamedDefinition {
+class baseModel : public NamedDefinition, public Cloner {
  public:
   baseModel() = default;
   baseModel(const baseModel&) = default;
@@ -29,7 +30,8 @@ class baseModel : public NamedDefinition {
   ~baseModel() override;
 
   // Copies the other object, which must be a baseModel, into this one.
-  virtual void Clone(const NamedDefinition& other);
+  using Cloner::Clone;
+  void Clone(const Cloner& other) override;
 
   static void _Streamer(InStream* inStream, OutStream* outStream, baseModel& model);
   KS_STREAM_MEMBERS(baseModel)

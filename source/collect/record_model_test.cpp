@@ -124,7 +124,9 @@ TEST(baseModel, ClonesOnlyFromAnotherRecord) {
   source.objID = 42;
   target.Clone(source);
   EXPECT_EQ(target.objID, 42);
-  struct Other : NamedDefinition {} other;
+  struct Other : Cloner {
+    void Clone(const Cloner&) override {}
+  } other;
   EXPECT_THROW(target.Clone(other), std::bad_cast);
   EXPECT_NE(DataDefinition::FindDefinition("baseModel"), nullptr);
   EXPECT_EQ(DataDefinition::FindDefinition("BaseModel"), nullptr);

@@ -16,6 +16,7 @@
 
 class InStream;
 class OutStream;
+class Profile;
 
 class TableBase : public VersionedObject {
  public:
@@ -56,6 +57,14 @@ class TableBase : public VersionedObject {
   void FlushIndexes();
   // Flushes the indexes, then destroys the fields.
   void FlushFields();
+
+  // The table definition profile form: the "tables" section and the sections "<name> fields"
+  // and "<name> indexes" (table_profile.cpp). Read errors raise `Xmsg` naming the line.
+  void Write(Profile& profile) const;
+  void ReadFields(Profile& profile);
+  void ReadIndexes(Profile& profile);
+  // ReadFields, ReadIndexes, then the fields reordered after the secondary indexes.
+  void Read(Profile& profile);
 
   // Reads the description from a source / writes it to a sink.
   virtual const OutStream& operator<<(const OutStream& source);
