@@ -341,18 +341,7 @@ void TableInstance::CloneFile(FileBase& clone) {
 
 void TableInstance::GetFileHash(MD5Hash& result) {
   KS_REQUIRE(file != NULL && file->IsOpen());
-  MD5Hash::Context context;
-  std::vector<BYTE> chunk(64 * 1024);
-  const DWORD length = file->Length();
-  file->Position(0);
-  for (DWORD done = 0; done < length;) {
-    const DWORD want = std::min<DWORD>(static_cast<DWORD>(chunk.size()), length - done);
-    const DWORD got = file->Read(chunk.data(), want);
-    if (got == 0) break;
-    context.Update(chunk.data(), got);
-    done += got;
-  }
-  result = context.Finish();
+  result.Hash(*file);
 }
 
 // ---------------------------------------------------------------------------------------------
