@@ -17,14 +17,18 @@ bool baseNotifier::Store(const _NoteData& data, _NoteData& stored) {
   return inserted;
 }
 
+void baseNotifier::Put(const _NoteData& data) {
+  _NoteData stored;
+  if (Store(data, stored)) Insert(stored);
+  ValueUpdate(data.item, static_cast<type>(data.kind));
+}
+
 void baseNotifier::Str(const unsigned int& item, const LString& value) {
   _NoteData data;
   data.item = item;
   data.kind = _str;
   data.text = value;
-  _NoteData stored;
-  if (Store(data, stored)) Insert(stored);
-  ValueUpdate(item, _str);
+  Put(data);
 }
 
 void baseNotifier::Int(const unsigned int& item, const LONG& value) {
@@ -32,9 +36,7 @@ void baseNotifier::Int(const unsigned int& item, const LONG& value) {
   data.item = item;
   data.kind = _int;
   data.number = value;
-  _NoteData stored;
-  if (Store(data, stored)) Insert(stored);
-  ValueUpdate(item, _int);
+  Put(data);
 }
 
 void baseNotifier::Word(const unsigned int& item, const DWORD& value) {
@@ -42,9 +44,7 @@ void baseNotifier::Word(const unsigned int& item, const DWORD& value) {
   data.item = item;
   data.kind = _unsigned;
   data.word = value;
-  _NoteData stored;
-  if (Store(data, stored)) Insert(stored);
-  ValueUpdate(item, _unsigned);
+  Put(data);
 }
 
 void baseNotifier::Tick() {

@@ -73,6 +73,8 @@ class baseNotifier {
  private:
   // Stores under the lock; true when the slot is new.
   bool Store(const _NoteData& data, _NoteData& stored);
+  // Stores, reports a new slot to Insert, then calls ValueUpdate.
+  void Put(const _NoteData& data);
   const _NoteData* Find(const unsigned int& item, int kind) const;
 
   mutable _SysCriticalSection lock_;

@@ -1,0 +1,106 @@
+// The remote functions of mail: "SendKSMail" and the sender and support addresses.
+#include <typeinfo>
+
+#include "collect/var_array.h"
+#include "network/mime_text.h"
+#include "network/postman.h"
+#include "network/rpc_table.h"
+#include "standard/support_contact.h"
+
+namespace {
+
+const char kRefused[] = "SendKSMail: Error: ";
+
+[[noreturn]] void Refuse(const LString& why) { ThrowXmsg(kRefused + why); }
+
+// A header text from the caller: no line breaks.
+LString HeaderText(const Variable& value, const char* what) {
+  LString text = static_cast<LString>(value);
+  if (!ValidHeaderValue(text)) Refuse(LString(what) + " holds a line break");
+  return text;
+}
+
+// The named-value list under a key of the description (empty when absent).
+VarArray ListOf(const VarArray& description, const char* key) {
+  if (!description.Exists(Variable(key))) return VarArray();
+  return VarArray(static_cast<TwoTupleList>(description[Variable(key)]));
+}
+
+StringList Recipients(const VarArray& description, const char* key) {
+  VarArray list = ListOf(description, key);
+  StringList addresses;
+  for (DWORD i = 0; i < list.Count(); ++i) addresses.Append(HeaderText(list[i].Value(), key));
+  return addresses;
+}
+
+ENUM_MediaTypeTextSubType TextType(const VarArray& entry) {
+  DWORD type = static_cast<DWORD>(entry[Variable("type")]);
+  if (type != MT_TXT_PLAIN && type != MT_TXT_HTML) Refuse("unknown body text type " + static_cast<LString>(entry[Variable("type")]));
+  return static_cast<ENUM_MediaTypeTextSubType>(type);
+}
+
+// Builds and delivers the message of a mail description. The caller is another process: it
+// cannot attach files by path, cannot choose the sender and cannot add header lines of its own
+// beyond "X-" extension fields.
+void SendKSMail(Variable& result, const VarArray& params) {
+  if (params.Count() != 1) Refuse("params.Count() == 1 does not hold");
+  VarArray description(static_cast<TwoTupleList>(params[0].Value()));
+  if (!PostmanInstalled()) Refuse("no postman is installed");
+
+  SimpleMailMessage message;
+  LString sender = DefaultQuillfernSender();
+  for (const char* key : {"from", "sender"})
+    if (description.Exists(Variable(key)) &&
+        static_cast<LString>(description[Variable(key)]).icompare(sender) != 0)
+      Refuse("the sender of system mail is not the caller's to choose");
+  message.From(sender);
+  message.Sender(sender);
+  if (description.Exists(Variable("subject"))) message.Subject(HeaderText(description[Variable("subject")], "subject"));
+  message.To(Recipients(description, "to"));
+  message.Cc(Recipients(description, "cc"));
+  message.Bcc(Recipients(description, "bcc"));
+
+  bool alternate = description.Exists(Variable("textHTMLAlternate")) &&
+                   static_cast<bool>(description[Variable("textHTMLAlternate")]);
+  VarArray bodies = ListOf(description, "bodytext");
+  if (alternate && description.Exists(Variable("bodytext"))) {
+    if (bodies.Count() != 2) Refuse("list.Count() == 2 does not hold");
+    LString texts[2];
+    for (DWORD i = 0; i < 2; ++i) {
+      VarArray entry(static_cast<TwoTupleList>(bodies[i].Value()));
+      texts[TextType(entry)] = static_cast<LString>(entry[Variable("text")]);
+    }
+    message.AttachTextHTMLAlternate(texts[MT_TXT_PLAIN], texts[MT_TXT_HTML]);
+  } else {
+    for (DWORD i = 0; i < bodies.Count(); ++i) {
+      VarArray entry(static_cast<TwoTupleList>(bodies[i].Value()));
+      message.AttachTextBody(static_cast<LString>(entry[Variable("text")]), TextType(entry));
+    }
+  }
+
+  if (ListOf(description, "files").Count() > 0) Refuse("file attachments are not accepted from remote callers");
+
+  VarArray fields = ListOf(description, "headerFields");
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    VarArray field(static_cast<TwoTupleList>(fields[i].Value()));
+    LString name = static_cast<LString>(field[Variable("name")]);
+    if (!ValidHeaderName(name) || to_lower(name).substr(0, 2) != "x-")
+      Refuse("header field name \"" + name + "\" is not an X- extension field");
+    message.AddHeaderField(name, HeaderText(field[Variable("value")], "header field value"));
+  }
+  result = GetPostman().Deliver(message);
+}
+
+void GetDefaultQuillfernSenderRPC(Variable& result) { result = DefaultQuillfernSender(); }
+void GetHelpSupportEmailRPC(Variable& result) { result = GetHelpSupportEmail(); }
+void GetHelpSupportDomainRPC(Variable& result) { result = GetHelpSupportDomain(); }
+
+_CreateRPC g_sendKSMail("SendKSMail", &SendKSMail, &typeid(bool), RPCParamTypes<VarArray>::list, __stdPackage());
+_CreateRPC g_defaultSender("GetDefaultQuillfernSender", &GetDefaultQuillfernSenderRPC, &typeid(LString),
+                           __stdPackage());
+_CreateRPC g_supportEmail("_GetHelpSupportEmail", &GetHelpSupportEmailRPC, &typeid(LString), __stdPackage());
+_CreateRPC g_supportDomain("_GetHelpSupportDomain", &GetHelpSupportDomainRPC, &typeid(LString), __stdPackage());
+
+}  // namespace
+
+LString DefaultQuillfernSender() { return GetHelpSupportEmail(); }
