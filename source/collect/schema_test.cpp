@@ -9,7 +9,10 @@
 #include "collect/schema_stream.h"
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
+#include "network/base64.h"
+#include "standard/compressor.h"
 #include "standard/memory_stream.h"
+#include "support/debug_log_capture.h"
 
 using testing_bytes::Hex;
 
@@ -466,6 +469,53 @@ TEST(ListOfTableBase, RoundTripKeepsTablesRelationshipsAndBytes) {
   EXPECT_EQ(&master.RemoteFields()[0], &back.Find("Attribute")->Fields()[1]);
   EXPECT_EQ(back.Find("Firm")->ClassName().length(), 0u);  // a version-2000 schema has no class names
   EXPECT_EQ(Written(back), bytes);
+}
+
+// The snapshot text of a schema as the libraries ship them: Base64 of one compressed block of
+// its XDR stream form.
+LString Snapshot(const ListOfTableBase& schema) {
+  const std::string bytes = Written(schema);
+  XDRInOutStream plain;
+  plain.Store(bytes.data(), static_cast<unsigned int>(bytes.size()));
+  XDRInOutStream compressed;
+  Compressor::Compress(plain, compressed, "ZL", Compressor::Level4);
+  Base64String text;
+  text.Encode(compressed);
+  return text.Base64Str();
+}
+
+TEST(ListOfTableBase, SnapshotsOfEveryShippedVersionReadBack) {
+  for (DWORD version : {1u, 1001u, 1002u, 2000u, 2001u, 2002u}) {
+    SampleSchema sample;
+    sample.schema.ForceLoadVersion(VersionId(version));
+    ListOfTableBase back;
+    GetListOfTableBase(back, Snapshot(sample.schema));
+    EXPECT_EQ(back.GetLoadVersion().Number(), version);
+    ASSERT_EQ(back.Count(), 2u) << version;
+    EXPECT_NE(back.Find("firm"), nullptr) << version;
+    EXPECT_EQ(back.Relationships().Count(), sample.schema.Relationships().Count()) << version;
+    EXPECT_EQ(Written(back), Written(sample.schema)) << version;
+  }
+}
+
+TEST(ListOfTableBase, DamagedSnapshotsFail) {
+  ListOfTableBase schema;
+  try {
+    GetListOfTableBase(schema, "not*base64!");
+    ADD_FAILURE() << "no exception";
+  } catch (const Xfatal&) {
+    ADD_FAILURE() << "fatal";
+  } catch (const Xmsg& x) {
+    EXPECT_EQ(x.why(), LString("Error - GetListOfTableBase.  Base64 Decoding encountered an error."));
+  }
+  EXPECT_FATAL(GetListOfTableBase(schema, LString()), "b64TableStreamString.length() > 0");
+
+  // Valid Base64 that holds no compressed block: the decompressor's error passes after a log line.
+  DebugLogCapture log;
+  Base64String text;
+  text.EncodeString("no block here");
+  EXPECT_THROW(GetListOfTableBase(schema, text.Base64Str()), Xmsg);
+  EXPECT_TRUE(log.Contains("GetListOfTableBase: Unknown Error during Stream"));
 }
 
 }  // namespace
