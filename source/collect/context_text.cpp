@@ -7,12 +7,16 @@
 //
 // Older form of an element: name "=" type name "," value "," then "T;" (key) or "F;". The
 // string-stream form: the name (string), the type (unsigned int), the key flag (bool) and the
-// value (string), each written by a flat string sink. Text reaches the parser from remote calls,
-// so a malformed text raises `Xmsg` naming the failed condition and the stage it was found in.
+// value (string), each written by a flat string sink. Text reaches the parser from remote calls
+// (the remote procedure "ParseContextString", registered here), so a malformed text raises `Xmsg`
+// naming the failed condition and the stage it was found in.
 #include "collect/context.h"
 #include "collect/context_tree.h"
 
 #include "collect/avltree.h"
+#include "collect/var_array.h"
+#include "collect/variable.h"
+#include "network/rpc_table.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -39,6 +43,20 @@ LString TakeUntil(LString& rest, const char* separator) {
   rest.remove(0, pos + 1);
   return part;
 }
+
+// The remote procedure "ParseContextString": one parameter, a context's text form; the result
+// is the parsed context's named values (version 3). The parameters come from a client, so a
+// wrong count is refused with Xmsg like a malformed text.
+void ParseContextStringRPC(Variable& result, const VarArray& params) {
+  RequireText(params.Count() == 1, "params.Count() == 1");
+  const Context parsed{static_cast<LString>(params[0].Value())};
+  Context context;
+  context = parsed;
+  context >> result;
+}
+
+_CreateRPC g_parseContextString("ParseContextString", &ParseContextStringRPC, &typeid(Context),
+                                RPCParamTypes<LString>::list, __stdPackage());
 
 }  // namespace
 

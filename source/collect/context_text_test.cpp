@@ -3,6 +3,9 @@
 #include <string>
 
 #include "collect/context.h"
+#include "collect/var_array.h"
+#include "collect/variable.h"
+#include "network/rpc_table.h"
 #include "collect_testing/expect_fatal.h"
 #include "support/debug_log_capture.h"
 
@@ -32,6 +35,10 @@ TEST(ContextText, CurrentFormWritesTheStringStreamElements) {
   EXPECT_EQ(back.version.Number(), 3u);
   EXPECT_TRUE(back == context);
   EXPECT_EQ(back.GetSmallInt("A"), 1);
+
+  Context period;
+  period.Add("DecisionPeriod", short{3}, true);
+  EXPECT_EQ(Text(period), "Context;3;T;\"DecisionPeriod\",2,true,\"3\",");
 
   context.NoCache(true);
   context.Add("Note", LString("one, two"), false);  // a comma survives: the value is quoted
@@ -94,6 +101,38 @@ TEST(ContextText, ElementsThatCannotBeInsertedAreSkipped) {
   const Context context{LString("T;A=smallint,1,T;A=smallint,1,T;B=string,b,F;")};
   EXPECT_EQ(context.Count(), 2u);
   EXPECT_TRUE(log.Contains("Context::Context: Warning - failed on A"));
+}
+
+// The remote procedure parses a client's text; a malformed text or a wrong parameter count
+// fails the call with its message, never with a fatal check.
+TEST(ContextText, ParseContextStringIsARemoteProcedure) {
+  const RPCTableEntry* entry = LocateRPC("ParseContextString");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Type(), RPCTableEntry::RetParam);
+  EXPECT_TRUE(entry->RequiresAuthentication());
+
+  VarArray params;
+  params.Append(Variable(LString("T;A=smallint,1,T;")));
+  Variable result;
+  LString error;
+  ASSERT_TRUE(entry->Call(result, params, error)) << error.c_str();
+  Context parsed;
+  parsed << result;
+  EXPECT_EQ(parsed.version.Number(), 3u);
+  EXPECT_EQ(parsed.GetSmallInt("a"), 1);
+  EXPECT_TRUE(parsed.Locate("A")().key);
+
+  DebugLogCapture log;
+  VarArray malformed;
+  malformed.Append(Variable(LString("Context;0;T;")));
+  EXPECT_FALSE(entry->Call(result, malformed, error));
+  EXPECT_NE(std::string(error.c_str()).find("Compare(version, 0) != 0"), std::string::npos) << error.c_str();
+  EXPECT_FALSE(log.Contains("Program Exception"));
+
+  VarArray two = params;
+  two.Append(Variable(LString("T;")));
+  EXPECT_FALSE(entry->Call(result, two, error));
+  EXPECT_NE(std::string(error.c_str()).find("params.Count() == 1"), std::string::npos) << error.c_str();
 }
 
 }  // namespace
