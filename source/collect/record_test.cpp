@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "collect/context.h"
+#include "collect/field.h"
+#include "collect/record_model.h"
 #include "collect/string_hash.h"
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
@@ -86,3 +89,83 @@ TEST(RecordList, StreamsItsRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bytes(const Blob& blob) { return std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()); }
+
+Field BlobField(const char* className, const char* moduleName) {
+  Field field;
+  field.Name() = "Data";
+  field.LogicalType(dbBLOB);
+  field.ClassName(className);
+  field.ModuleName(moduleName);
+  return field;
+}
+
+}  // namespace
+
+TEST(BlobText, PlainBytesTravelAsBase64) {
+  const Field field = BlobField("", "");
+  Blob blob;
+  blob.Set("\x00\x01" "any bytes" "\xff", 12);
+  LString text;
+  BlobToString(blob, field, text);
+  EXPECT_EQ(text, LString("AAFhbnkgYnl0ZXP/"));
+  Blob back;
+  StringToBlob(text, field, back);
+  EXPECT_EQ(Bytes(back), Bytes(blob));
+
+  Blob empty;
+  BlobToString(empty, field, text);
+  EXPECT_EQ(text.length(), 0u);
+  StringToBlob(LString(), field, back);
+  EXPECT_EQ(back.Size(), 0u);
+}
+
+TEST(BlobText, ObjectsOfARegisteredClassTravelAsStructuredTextInTheCurrentForm) {
+  const Field field = BlobField("Context", "ksbase");
+  Context context;
+  context.Add("GamePeriod", short{4}, true);
+  context.Add("FirmName", LString("Wheels"), false);
+  context.ForceLoadVersion(VersionId(0));  // stored in the form before versions
+  XDRInOutStream old;
+  old << context;
+  Blob blob;
+  blob.Set(old);
+
+  LString text;
+  BlobToString(blob, field, text);
+  EXPECT_EQ(text[0], '{');
+  Blob back;
+  StringToBlob(text, field, back);
+  // The old form keeps names in lower case; the current form of what it holds:
+  Context read;
+  old >> read;
+  read.ForceLoadVersion(VersionId(3));
+  XDRInOutStream current;
+  current << read;
+  EXPECT_EQ(Bytes(back), std::string(current.DataPtr(), current.Len()));
+}
+
+TEST(BlobText, TextsThatCannotBecomeABlobLeaveItEmpty) {
+  Blob blob;
+  blob.Set("x", 1);
+  Field text = BlobField("Context", "ksbase");
+  text.LogicalType(dbSTRING);
+  EXPECT_XMSG(StringToBlob("{ }", text, blob), "StringToBlob: Error - structured blob without class and/or decoding module");
+  EXPECT_EQ(blob.Size(), 0u);
+  EXPECT_XMSG(StringToBlob("{ }", BlobField("NoSuchClass", "ksbase"), blob),
+              "StringToBlob: Error - NoSuchClass is not registered in ksbase");
+  try {
+    StringToBlob("{ nonsense", BlobField("Context", "ksbase"), blob);
+    ADD_FAILURE() << "accepted";
+  } catch (const Xmsg& failure) {
+    const std::string why = failure.why().c_str();
+    EXPECT_EQ(why.rfind("StringToBlob: Error - stream failed - ", 0), 0u) << why;
+    EXPECT_NE(why.find(" - Context in ksbase"), std::string::npos) << why;
+  }
+  EXPECT_EQ(blob.Size(), 0u);
+  EXPECT_XMSG(StringToBlob("not*base64", BlobField("", ""), blob),
+              "StringToBlob: Error - Base64 Decoding encountered an error.");
+}
