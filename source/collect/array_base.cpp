@@ -314,21 +314,6 @@ InStream& operator<<(InStream& sink, const ArrayStream& list) {
 const OutStream& operator>>(const OutStream& source, ArrayStream& list) {
   KS_REQUIRE(list.base != NULL);
   list.base->Empty();
-  unsigned int count = 0;
-  const LString last = source.LastField();
-  {
-    const LString countName = container_stream::CountName(source);
-    StreamFieldName field(source, countName.c_str());
-    source >> count;
-  }
-  for (DWORD index = 0; index < count; ++index) {
-    if (source.DoStreamIndents()) {
-      const LString name = container_stream::ElementName(source, last, index);
-      StreamFieldName field(source, name.c_str());
-      list.In(source);
-    } else {
-      list.In(source);
-    }
-  }
+  container_stream::ReadElements(source, [&] { list.In(source); });
   return source;
 }

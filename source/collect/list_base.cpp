@@ -258,22 +258,6 @@ const OutStream& operator>>(const OutStream& source, ListStream& list) {
   KS_REQUIRE(list.base != NULL);
   while (list.base->First() != nullptr)
     if (!list.base->Remove(list.base->First())) ThrowXmsg("Failed to clean list for instream");
-  unsigned int count = 0;
-  const bool named = source.DoStreamIndents();
-  const LString last = source.LastField();
-  {
-    const LString countName = container_stream::CountName(source);
-    StreamFieldName field(source, countName.c_str());
-    source >> count;
-  }
-  for (DWORD index = 0; index < count; ++index) {
-    if (named) {
-      const LString name = container_stream::ElementName(source, last, index);
-      StreamFieldName field(source, name.c_str());
-      list.In(source);
-    } else {
-      list.In(source);
-    }
-  }
+  container_stream::ReadElements(source, [&] { list.In(source); });
   return source;
 }

@@ -349,32 +349,14 @@ bool Variable::CvtFloat(double& out) const {
   }
 }
 
-bool Variable::CvtDate(Date& out) const {
-  switch (type) {
-    case vt::kString:
-      try {  // outside text: any failure of the reading is a failed conversion
-        out = Date::FromCollapsed(*As<LString>(value.object));
-        return true;
-      } catch (...) {
-        return false;
-      }
-    case vt::kBoolean: case vt::kDWord: case vt::kLargeInt: case vt::kFloat: case vt::kOId: case vt::kVersionId: {
-      std::int64_t wide = 0;
-      ToWide(wide, type == vt::kLargeInt);
-      out = Date(static_cast<DWORD>(static_cast<std::uint64_t>(wide)));
-      return true;
-    }
-    case vt::kDate: out = *As<Date>(value.object); return true;
-    case vt::kDateTime: out = Date(*As<DateTime>(value.object)); return true;
-    default: return false;
-  }
-}
-
-bool Variable::CvtTime(Time& out) const {
+// A date or a time: read from its compact text (outside text: any failure of the reading is a
+// failed conversion), made from a number, copied, or taken from a date-time.
+template <class DayPart>
+bool Variable::CvtDayPart(DayPart& out, DWORD ownType) const {
   switch (type) {
     case vt::kString:
       try {
-        out = Time::FromCollapsed(*As<LString>(value.object));
+        out = DayPart::FromCollapsed(*As<LString>(value.object));
         return true;
       } catch (...) {
         return false;
@@ -382,14 +364,20 @@ bool Variable::CvtTime(Time& out) const {
     case vt::kBoolean: case vt::kDWord: case vt::kLargeInt: case vt::kFloat: case vt::kOId: case vt::kVersionId: {
       std::int64_t wide = 0;
       ToWide(wide, type == vt::kLargeInt);
-      out = Time(static_cast<DWORD>(static_cast<std::uint64_t>(wide)));
+      out = DayPart(static_cast<DWORD>(static_cast<std::uint64_t>(wide)));
       return true;
     }
-    case vt::kTime: out = *As<Time>(value.object); return true;
-    case vt::kDateTime: out = Time(*As<DateTime>(value.object)); return true;
-    default: return false;
+    case vt::kDateTime: out = DayPart(*As<DateTime>(value.object)); return true;
+    default:
+      if (type != ownType) return false;
+      out = *As<DayPart>(value.object);
+      return true;
   }
 }
+
+bool Variable::CvtDate(Date& out) const { return CvtDayPart(out, vt::kDate); }
+
+bool Variable::CvtTime(Time& out) const { return CvtDayPart(out, vt::kTime); }
 
 bool Variable::CvtDateTime(DateTime& out) const {
   switch (type) {

@@ -159,6 +159,8 @@ class Variable {
  private:
   void CopyFrom(const Variable& other);
   bool ToWide(std::int64_t& out, bool isSigned) const;
+  template <class DayPart>
+  bool CvtDayPart(DayPart& out, DWORD ownType) const;
 
   DWORD type = 0;
   union {

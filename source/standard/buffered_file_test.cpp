@@ -7,19 +7,10 @@
 
 #include "standard/exceptions.h"
 #include "support/scratch_folder.h"
+#include "support/xmsg_text.h"
 
 using testing_support::ScratchFolder;
-
-namespace {
-std::string Why(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Xmsg& e) {
-    return e.why().c_str();
-  }
-  return "(no exception)";
-}
-}  // namespace
+using testing_support::XmsgText;
 
 TEST(BufferedFiles, WriteANewFileThenReadItBack) {
   ScratchFolder scratch;
@@ -46,7 +37,7 @@ TEST(BufferedFiles, WriteANewFileThenReadItBack) {
   EXPECT_EQ(in.Read(back.data(), 100), 10u);  // what remains
   EXPECT_EQ(back.substr(0, 10), data.substr(69990));
   EXPECT_EQ(in.Read(back.data(), 100), 0u);
-  EXPECT_EQ(Why([&] { in.Position(80000); }), "set position beyond end of physical file");
+  EXPECT_EQ(XmsgText([&] { in.Position(80000); }), "set position beyond end of physical file");
   EXPECT_TRUE(in.Close());
   EXPECT_FALSE(in.IsOpen());
 }
@@ -55,12 +46,12 @@ TEST(BufferedFiles, OpenFailuresThrow) {
   ScratchFolder scratch;
   scratch.Put("exists", "x");
   WriteBufferedFile out;
-  EXPECT_EQ(Why([&] { out.Open(scratch / "exists", __FILE__, __LINE__); }),
+  EXPECT_EQ(XmsgText([&] { out.Open(scratch / "exists", __FILE__, __LINE__); }),
             "Error - PhysicalFile::OpenWriteOnly returned false");
   EXPECT_FALSE(out.IsOpen());
   EXPECT_EQ(scratch.Get("exists"), "x");
   ReadBufferedFile in;
-  EXPECT_EQ(Why([&] { in.Open(scratch / "missing", __FILE__, __LINE__); }),
+  EXPECT_EQ(XmsgText([&] { in.Open(scratch / "missing", __FILE__, __LINE__); }),
             "Error - PhysicalFile::OpenReadOnly returned false");
 }
 

@@ -9,20 +9,14 @@
 #include "standard/file_base.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
+#include "support/xmsg_text.h"
 
 using testing_support::ScratchFolder;
+using testing_support::XmsgText;
 
 namespace {
 constexpr DWORD kAll = 0xFFFFFFFFu;
 
-std::string Why(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Xmsg& e) {
-    return e.why().c_str();
-  }
-  return "(no exception)";
-}
 }  // namespace
 
 TEST(FileAttributes, TestsSettersAndClearers) {
@@ -100,13 +94,13 @@ TEST(FileOperations, CopyRanges) {
   EXPECT_EQ(scratch.Get("big.copy"), big);
 
   // A last byte beyond the source fails and leaves no destination.
-  std::string why = Why([&] { FileCopy(scratch / "small", scratch / "bad", false, 0, 99); });
+  std::string why = XmsgText([&] { FileCopy(scratch / "small", scratch / "bad", false, 0, 99); });
   EXPECT_EQ(why, "failed file copy\n from " + std::string((scratch / "small").c_str()) + "\nto " +
                      std::string((scratch / "bad").c_str()) + "\nFailed File Read");
   EXPECT_FALSE(Exists(scratch / "bad"));
 
   // A missing source leaves the destination untouched.
-  why = Why([&] { FileCopy(scratch / "missing", scratch / "part", false, kAll, kAll); });
+  why = XmsgText([&] { FileCopy(scratch / "missing", scratch / "part", false, kAll, kAll); });
   EXPECT_EQ(why, "failed file copy\n from " + std::string((scratch / "missing").c_str()) + "\nto " +
                      std::string((scratch / "part").c_str()));
   EXPECT_EQ(scratch.Get("part"), "0123456789");
@@ -115,7 +109,7 @@ TEST(FileOperations, CopyRanges) {
   EXPECT_EQ(scratch.Get("part"), "0123456789EF");
   FileAppend(scratch / "small", scratch / "fresh", kAll, 1);
   EXPECT_EQ(scratch.Get("fresh"), "01");
-  why = Why([&] { FileAppend(scratch / "missing", scratch / "part", kAll, kAll); });
+  why = XmsgText([&] { FileAppend(scratch / "missing", scratch / "part", kAll, kAll); });
   EXPECT_EQ(why, "failed file append\n from " + std::string((scratch / "missing").c_str()) + "\nto " +
                      std::string((scratch / "part").c_str()) + "\nFailed File Open");
 }
@@ -138,7 +132,7 @@ TEST(FileOperations, MoveRenameAndDelete) {
   // A read-only destination cannot be opened for writing.
   scratch.Put("c", "gamma");
   ASSERT_TRUE(SetFileToReadOnly(scratch / "c"));
-  std::string why = Why([&] { FileMove(scratch / "b", scratch / "c", kAll, kAll); });
+  std::string why = XmsgText([&] { FileMove(scratch / "b", scratch / "c", kAll, kAll); });
   EXPECT_EQ(why.rfind("failed file move from " + std::string((scratch / "b").c_str()) + " to " +
                           std::string((scratch / "c").c_str()) + " - failed file copy",
                       0),
@@ -147,13 +141,13 @@ TEST(FileOperations, MoveRenameAndDelete) {
 
   EXPECT_EQ(FileRename(scratch / "b", scratch / "d"), 0);
   EXPECT_EQ(scratch.Get("d"), "alpha");
-  why = Why([&] { FileRename(scratch / "missing", scratch / "e"); });
+  why = XmsgText([&] { FileRename(scratch / "missing", scratch / "e"); });
   EXPECT_EQ(why, "failed file rename\n from " + std::string((scratch / "missing").c_str()) +
                      "\nto " + std::string((scratch / "e").c_str()) + "\nNo such file or directory");
 
   EXPECT_EQ(FileDelete(scratch / "c"), 0);  // read-only files are deleted too
   EXPECT_FALSE(Exists(scratch / "c"));
-  EXPECT_EQ(Why([&] { FileDelete(scratch / "missing"); }), "Failed to get file attributes");
+  EXPECT_EQ(XmsgText([&] { FileDelete(scratch / "missing"); }), "Failed to get file attributes");
 }
 
 TEST(FileOperations, LockProbes) {

@@ -13,19 +13,14 @@
 #include "standard/memory_stream.h"
 #include "standard/registry.h"
 #include "support/registry_folder.h"
+#include "support/xmsg_text.h"
 
 namespace {
 
+using testing_support::XmsgText;
+
 Profile Text(const char* text) { return Profile(text, static_cast<unsigned>(std::strlen(text))); }
 
-std::string Why(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Xmsg& error) {
-    return error.why().c_str();
-  }
-  return "(no error)";
-}
 
 TEST(Profile, TypedReadsConvertTheStoredText) {
   Profile profile = Text(
@@ -150,7 +145,7 @@ TEST(Profile, ResolvesValueReferences) {
       {"ping", "Circular substitution use.pong in use.pong in use.ping in use.pong"},
       {"unexpected", "unexpected } in a}b{c.d"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Why([&] { profile.GetString("use", c.item); }), c.error) << c.item;
+  for (const Case& c : cases) EXPECT_EQ(XmsgText([&] { profile.GetString("use", c.item); }), c.error) << c.item;
 }
 
 TEST(Profile, ListsSectionsAndSubSections) {
@@ -267,7 +262,7 @@ TEST_F(ProfileFileTest, ALockedFileIsHeldForTheProfilesLife) {
     std::ofstream(folder_ / "locked.ini", std::ios::binary) << "[s]\r\nk=v\r\n";
     Profile holder(Path("locked.ini"), "", true);
     EXPECT_EQ(holder.GetString("s", "k"), "v");
-    EXPECT_EQ(Why([&] { Profile second(Path("locked.ini"), "", true); }),
+    EXPECT_EQ(XmsgText([&] { Profile second(Path("locked.ini"), "", true); }),
               "Could not get an exclusive readwrite lock on the .ini file " + std::string(Path("locked.ini").c_str()));
     holder.Add("s", "k", "much longer than before");
     holder.Flush();
@@ -281,7 +276,7 @@ TEST_F(ProfileFileTest, ALockedFileIsHeldForTheProfilesLife) {
   again.Flush(Path("moved.ini"));
   EXPECT_EQ(Read("moved.ini"), "[s]\r\nk=short\r\n\r\n");
   Profile released(Path("locked.ini"), "", true);
-  EXPECT_NE(Why([&] { Profile second(Path("moved.ini"), "", true); }), "(no error)");
+  EXPECT_NE(XmsgText([&] { Profile second(Path("moved.ini"), "", true); }), "(no exception)");
 }
 
 TEST(ProfileRegistry, AddOfASectionCreatesTheKey) {
@@ -299,10 +294,10 @@ TEST(ProfileRegistry, AddOfASectionCreatesTheKey) {
   EXPECT_EQ(MakeDelimitedString(profile.GetList("Software\\Orbweave\\Test"), ","), "count,name");
   profile.Remove("Software\\Orbweave\\Test", "name");
   EXPECT_FALSE(profile.Exists("Software\\Orbweave\\Test", "name"));
-  EXPECT_EQ(Why([&] { profile.Remove("Software\\Orbweave"); }), "failed key removal");
+  EXPECT_EQ(XmsgText([&] { profile.Remove("Software\\Orbweave"); }), "failed key removal");
   profile.Remove("Software\\Orbweave\\Test");
   EXPECT_FALSE(profile.Exists("Software\\Orbweave\\Test"));
-  EXPECT_EQ(Why([&] { profile.GetMatchingSections("x"); }), "Unable to get a matching list with this type of Profile");
+  EXPECT_EQ(XmsgText([&] { profile.GetMatchingSections("x"); }), "Unable to get a matching list with this type of Profile");
 }
 
 TEST(ProfileRegistry, BothStoresReadTheRegistryAndWriteTheText) {

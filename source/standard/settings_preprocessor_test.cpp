@@ -166,6 +166,18 @@ TEST(SettingsIncludes, IncludesFieldsOfLibraries) {
   }
 }
 
+TEST(SettingsIncludes, CarriesAFileAsBase64OfItsXdrString) {
+  ScratchFolder folder;
+  folder.Put("data.txt", "hi");
+  folder.Put("main.ini", "[s]\nk=##INCLUDEFILEB64   " + std::string((folder / "data.txt").c_str()) + "  \n");
+  // The string "hi" in XDR: length 2, the characters, two bytes of padding.
+  EXPECT_EQ(LoadFile(folder / "main.ini"), "[s]\nk=AAAAAmhpAAA=\n\n");
+  const LString missing = folder / "none.txt";
+  folder.Put("main.ini", "[s]\nk=##includefileb64 " + std::string(missing.c_str()) + "\n");
+  EXPECT_EQ(LoadFile(folder / "main.ini"),
+            "error: [s] _Item::Parse: Error: could not find includefileb64 filename=" + std::string(missing.c_str()));
+}
+
 TEST(SettingsIncludes, LoadsALibraryOncePerStoreWhateverItsCase) {
   ScratchFolder folder;
   folder.Put("lib.txt", kLibrary);

@@ -7,6 +7,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 #include "standard/ini_resource.h"
+#include "standard/memory_stream.h"
 #include "standard/path_tools.h"
 #include "standard/profile.h"
 #include "standard/settings_files.h"
@@ -14,6 +15,8 @@
 #include "standard/stream.h"
 #include "standard/string_stream.h"
 #include "standard/string_tools.h"
+#include "standard/text_stream.h"
+#include "network/base64.h"
 #include "system/yield.h"
 
 static const char kSourcePath[] = "source\\standard\\winini";
@@ -50,6 +53,21 @@ LString IniResourceText(const LString& path, const LString& name) {
     resourcesBeingRead.pop_back();
     throw;
   }
+}
+
+// A file's whole text as one XDR string, Base64-encoded.
+LString Base64FileText(const LString& name) {
+  if (!Exists(name)) {
+    const LString error = "_Item::Parse: Error: could not find includefileb64 filename=" + name;
+    DebugString(error, kSourcePath, __LINE__);
+    ThrowXmsg(error);
+  }
+  ReadTextStream file(name, false, kSourcePath, __LINE__);
+  XDRInOutStream stream;
+  stream << file.ReadAll();
+  Base64String text;
+  text.Encode(stream);
+  return text.Base64Str();
 }
 
 }  // namespace
@@ -119,6 +137,8 @@ void _Item::RunCommand(const std::vector<LString>& lines, unsigned int& index, c
     const LString path = store.FindIncludeFile(file, sourceName);
     if (path.length() == 0) ThrowXmsg("Unable to locate include file " + file);
     value = IniResourceText(path, file);
+  } else if (IsPrefix(lower, "##includefileb64 ")) {
+    value = Base64FileText(StripString(value.substr(17)));
   }
 }
 

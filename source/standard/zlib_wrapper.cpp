@@ -30,6 +30,19 @@ void TrackedFree(voidpf, voidpf block) { _InstanceDestroy(block); }
 
 void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
+// A stream from the whole source into the whole output, allocating through the tracked heap.
+z_stream StreamOver(const BYTE* source, DWORD sourceLen, BYTE* output, QWord capacity) {
+  z_stream stream;
+  std::memset(&stream, 0, sizeof stream);
+  stream.zalloc = TrackedAlloc;
+  stream.zfree = TrackedFree;
+  stream.next_in = const_cast<Bytef*>(source);
+  stream.avail_in = sourceLen;
+  stream.next_out = output;
+  stream.avail_out = static_cast<uInt>(capacity);
+  return stream;
+}
+
 }  // namespace
 
 LString ZLibResultText(int result) {
@@ -65,14 +78,7 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
       return false;
     }
     std::unique_ptr<BYTE[]> output(new BYTE[bound]);
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    stream.zalloc = TrackedAlloc;
-    stream.zfree = TrackedFree;
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = sourceLen;
-    stream.next_out = output.get();
-    stream.avail_out = static_cast<uInt>(bound);
+    z_stream stream = StreamOver(source, sourceLen, output.get(), bound);
 
     int result = deflateInit(&stream, level);
     if (result != Z_OK) {
@@ -127,14 +133,7 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
 
     QWord capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
     std::unique_ptr<BYTE[]> output(new BYTE[capacity]);
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    stream.zalloc = TrackedAlloc;
-    stream.zfree = TrackedFree;
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = sourceLen;
-    stream.next_out = output.get();
-    stream.avail_out = static_cast<uInt>(capacity);
+    z_stream stream = StreamOver(source, sourceLen, output.get(), capacity);
 
     int result = inflateInit(&stream);
     if (result != Z_OK) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel_testing/action_timer.h"
 #include "kernel_testing/fresh_thread.h"
 #include "support/debug_log_capture.h"
 #include "platform/os.h"
@@ -17,19 +18,6 @@
 #include "system/yield.h"
 
 namespace {
-
-// A timer that runs a function when it expires.
-class ActionTimer : public Timer {
- public:
-  ActionTimer(unsigned int ms, std::function<void()> action) : Timer(Timer::once), action_(std::move(action)) {
-    SetTimer(ms);
-    StartTimer();
-  }
-  void TimeOut() override { action_(); }
-
- private:
-  std::function<void()> action_;
-};
 
 // A message target that runs the function given for each message number.
 class Window : public MessageWindow {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "kernel_testing/action_timer.h"
 #include "kernel_testing/fresh_thread.h"
 #include "support/debug_log_capture.h"
 #include "standard/file_base.h"
@@ -14,18 +15,6 @@
 #include "system/ticks.h"
 
 namespace {
-
-class ActionTimer : public Timer {
- public:
-  ActionTimer(unsigned int ms, std::function<void()> action) : Timer(Timer::once), action_(std::move(action)) {
-    SetTimer(ms);
-    StartTimer();
-  }
-  void TimeOut() override { action_(); }
-
- private:
-  std::function<void()> action_;
-};
 
 TEST(SyncEvent, AFreshEventIsAWaitThatKeepsTheLoopRunning) {
   OnFreshThread([] {
