@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "hex_bytes.h"
+#include "standard/memory_stream.h"
+
 namespace {
 
 TEST(OId, ComparesUnsignedAndReadsItsText) {
@@ -21,6 +26,31 @@ TEST(OId, ComparesUnsignedAndReadsItsText) {
     EXPECT_EQ(Str2OID(c.text, id), c.ok) << c.text;
     EXPECT_EQ(id.Number(), c.number) << c.text;
   }
+}
+
+// XDR forms: an identifier is one word; a version is the marker 0xFF00 and its number, and
+// version 0 writes nothing.
+TEST(VersionId, StreamFormsInXdr) {
+  XDRInOutStream stream;
+  stream << VersionId(1) << VersionId(0) << OId(0u) << DWORD{7};
+  EXPECT_EQ(testing_bytes::Hex(std::string(stream.DataPtr(), stream.Len())),
+            "00 00 FF 00 00 00 00 01 00 00 00 00 00 00 00 07");
+  VersionId one, none(5);
+  OId id(9u);
+  stream >> one >> none >> id;
+  EXPECT_EQ(one.Number(), 1u);
+  EXPECT_EQ(none.Number(), 0u);  // the next item is not the marker: nothing consumed
+  EXPECT_FALSE(Valid(id));
+  DWORD last = 0;
+  stream >> last;
+  EXPECT_EQ(last, 7u);
+
+  // Data written before versions whose first word happens to be 65280 reads as a version.
+  XDRInOutStream old;
+  old << DWORD{0xFF00} << DWORD{4};
+  VersionId taken;
+  old >> taken;
+  EXPECT_EQ(taken.Number(), 4u);
 }
 
 }  // namespace

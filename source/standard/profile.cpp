@@ -81,7 +81,7 @@ baseClassInit profileNames(nullptr, &Profile::Shut, 0, kSourcePath, __LINE__);
 // The stores of a profile
 
 struct ProfileData {
-  const SettingsConditions* context = nullptr;
+  Context context;  // a copy of the caller's; its values are the names of "#if" conditions
   DWORD type = 0;
   DWORD area = 0;
   std::unique_ptr<_Registry> registry;
@@ -112,17 +112,17 @@ struct ProfileData {
     KS_REQUIRE((type & Profile::file) != 0);
     if (sections) return *sections;
     if (fileName.length() > 0) {
-      sections = std::make_unique<_Sections>(context, includePath);
+      sections = std::make_unique<_Sections>(&context, includePath);
       KS_ASSERT(sections != NULL);
       if (lockFile.IsOpen())
         sections->Load(lockFile);
       else
         sections->Load(fileName);
     } else if (buffer) {
-      sections = std::make_unique<_Sections>(context);
+      sections = std::make_unique<_Sections>(&context);
       sections->Load(buffer.get(), bufferLength);
     } else {
-      sections = std::make_unique<_Sections>(context, includePath);
+      sections = std::make_unique<_Sections>(&context, includePath);
     }
     return *sections;
   }
@@ -253,7 +253,8 @@ class SectionData {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-Profile::Profile(const Area& area, const Type& type) : data(std::make_unique<ProfileData>()) {
+Profile::Profile(const Area& area, const Type& type, const Context& context) : data(std::make_unique<ProfileData>()) {
+  data->context = context;
   data->type = type;
   data->area = area;
   if (type != 2 && type != 6 && (area & (winIni | systemIni)) != 0) {
@@ -262,10 +263,11 @@ Profile::Profile(const Area& area, const Type& type) : data(std::make_unique<Pro
   }
 }
 
-Profile::Profile(const Type& type, const Area& area) : Profile(area, type) {}
+Profile::Profile(const Type& type, const Area& area, const Context& context) : Profile(area, type, context) {}
 
-Profile::Profile(const LString& fileName, const LString& includePath, const bool& lock)
+Profile::Profile(const LString& fileName, const LString& includePath, const bool& lock, const Context& context)
     : data(std::make_unique<ProfileData>()) {
+  data->context = context;
   data->type = file;
   data->fileName = fileName;
   data->includePath = includePath;
@@ -282,13 +284,16 @@ Profile::Profile(const LString& fileName, const LString& includePath, const bool
   }
 }
 
-Profile::Profile(const char* buffer, const unsigned int& length) : data(std::make_unique<ProfileData>()) {
+Profile::Profile(const char* buffer, const unsigned int& length, const Context& context)
+    : data(std::make_unique<ProfileData>()) {
+  data->context = context;
   data->type = file;
   data->CopyText(buffer, length);
 }
 
 // An empty resource gives an empty text store: its bytes come from outside.
-Profile::Profile(const IniResource& resource) : data(std::make_unique<ProfileData>()) {
+Profile::Profile(const IniResource& resource, const Context& context) : data(std::make_unique<ProfileData>()) {
+  data->context = context;
   data->type = file;
   resource.DeCompress();
   unsigned int length = 0;
@@ -586,7 +591,7 @@ InStream& Profile::operator>>(InStream& sink) const {
 
 const OutStream& Profile::operator<<(const OutStream& source) {
   auto fresh = std::make_unique<ProfileData>();
-  fresh->context = data ? data->context : nullptr;
+  if (data) fresh->context = data->context;
   fresh->type = file | memory;
   fresh->area = 0;
   data = std::move(fresh);

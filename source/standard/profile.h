@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "collect/context.h"
 #include "collect/string_list.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
@@ -38,17 +39,21 @@ class Profile {
 
   class Section;
 
+  // Every constructor copies `context`: its values are the names that the "#if" conditions of
+  // the settings text test (the default, empty context holds none).
+  //
   // A profile over the registry area and/or a text store without a file (unless the area names
   // the "win.ini" or "system.ini" file, which lives beside the registry's files).
-  Profile(const Area& area, const Type& type);
-  Profile(const Type& type, const Area& area);
+  Profile(const Area& area, const Type& type, const Context& context = Context());
+  Profile(const Type& type, const Area& area, const Context& context = Context());
   // A profile over a settings file. With `lock`, the file is held open, denying others reading
   // and writing, for the profile's life; without it a missing file is created empty.
-  Profile(const LString& fileName, const LString& includePath, const bool& lock);
+  Profile(const LString& fileName, const LString& includePath, const bool& lock,
+          const Context& context = Context());
   // A profile over a copy of a settings text in memory.
-  Profile(const char* buffer, const unsigned int& length);
+  Profile(const char* buffer, const unsigned int& length, const Context& context = Context());
   // A profile over a copy of a settings resource's text (decompressed first).
-  explicit Profile(const IniResource& resource);
+  explicit Profile(const IniResource& resource, const Context& context = Context());
   Profile(const Profile&) = delete;
   Profile& operator=(const Profile&) = delete;
   virtual ~Profile();

@@ -62,6 +62,14 @@ TEST(Profile, TypedReadsConvertTheStoredText) {
   EXPECT_EQ(profile.GetString("none", "missing", "fallback"), "fallback");
 }
 
+TEST(Profile, ConditionsTestTheNamesOfItsContext) {
+  const char text[] = "[game]\n#if Multi\nplayers=8\n#else\nplayers=1\n#endif\n";
+  Context multi;
+  multi.Add("multi", short{1}, true);
+  EXPECT_EQ(Profile(text, sizeof text - 1, multi).GetInt("game", "players", 0), 8);
+  EXPECT_EQ(Profile(text, sizeof text - 1).GetInt("game", "players", 0), 1);
+}
+
 TEST(Profile, WritesTypedValuesAsText) {
   Profile profile = Text("");
   profile.Add("s", "text", "plain");

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "collect/context.h"
 #include "standard/settings_reader.h"
 #include "support/scratch_folder.h"
 
@@ -20,22 +21,15 @@ struct Case {
   const char* outcome;
 };
 
-class Conditions : public SettingsConditions {
- public:
-  explicit Conditions(std::map<std::string, std::string> values) : values_(std::move(values)) {}
-  bool Find(const LString& name, LString& value) const override {
-    auto found = values_.find(name.c_str());
-    if (found == values_.end()) return false;
-    value = found->second.c_str();
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string> values_;
-};
+// A context holding text values under the given names.
+Context Conditions(std::map<std::string, std::string> values) {
+  Context context;
+  for (const auto& [name, value] : values) context.Add(name.c_str(), LString(value.c_str()), false);
+  return context;
+}
 
 // The kept lines of a text, joined with "|", or the error's text.
-std::string KeptLines(const char* text, const SettingsConditions* conditions) {
+std::string KeptLines(const char* text, const Context* conditions) {
   _Sections store(conditions);
   SettingsReader stream("", text);
   std::vector<LString> lines;
@@ -50,7 +44,7 @@ std::string KeptLines(const char* text, const SettingsConditions* conditions) {
 }
 
 TEST(SettingsPreprocessor, KeepsTheLinesItsCommandsChoose) {
-  const Conditions conditions({{"one", "1"}, {"zero", "0"}, {"name", "blue"}});
+  const Context conditions = Conditions({{"one", "1"}, {"zero", "0"}, {"name", "blue"}});
   const Case cases[] = {
       {"only comments and blanks", "; a\n// b\n\n \t \n", ""},
       {"a hash and a blank is no comment", "# note\n",
@@ -81,7 +75,7 @@ TEST(SettingsPreprocessor, KeepsTheLinesItsCommandsChoose) {
 }
 
 TEST(SettingsPreprocessor, ConditionsChooseSettings) {
-  const Conditions conditions(std::map<std::string, std::string>{{"server", "1"}});
+  const Context conditions = Conditions({{"server", "1"}});
   const char text[] =
       "[connection]\n"
       "#if server\n"

@@ -72,7 +72,6 @@ LString Base64FileText(const LString& name) {
 
 }  // namespace
 
-SettingsConditions::~SettingsConditions() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Items
@@ -266,9 +265,9 @@ void _Section::Write(LString& text) const {
 // ---------------------------------------------------------------------------------------------
 // The store
 
-_Sections::_Sections(const SettingsConditions* context) : context(context) {}
+_Sections::_Sections(const Context* context) : context(context) {}
 
-_Sections::_Sections(const SettingsConditions* context, const LString& includePath)
+_Sections::_Sections(const Context* context, const LString& includePath)
     : includePath(includePath), context(context) {}
 
 _Sections::~_Sections() = default;
@@ -407,7 +406,6 @@ void _Sections::Write(PhysicalFile& fileLock) const {
 }
 
 LString _Sections::Variable(const LString& name) const {
-  LString value;
-  if (context != nullptr && context->Find(name, value)) return value;
+  if (context != nullptr && context->Exists(name) != rc_unknown) return context->GetString(name);
   return LString();
 }

@@ -36,16 +36,9 @@ class InStream;
 class OutStream;
 class PhysicalFile;
 class SettingsReader;
+class Context;
 class _Section;
 class _Sections;
-
-// The names that "#if" conditions test (the owning profile's context).
-class SettingsConditions {
- public:
-  virtual ~SettingsConditions();
-  // The value held under a name; false when the name is not held.
-  virtual bool Find(const LString& name, LString& value) const = 0;
-};
 
 class _Item {
  public:
@@ -115,8 +108,10 @@ class _Section {
 
 class _Sections : public StandardEvaluation {
  public:
-  explicit _Sections(const SettingsConditions* context);
-  _Sections(const SettingsConditions* context, const LString& includePath);
+  // `context` (the owning profile's, not owned; may be null) holds the names that "#if"
+  // conditions test.
+  explicit _Sections(const Context* context);
+  _Sections(const Context* context, const LString& includePath);
   ~_Sections() override;
   _Sections(const _Sections&) = delete;
   _Sections& operator=(const _Sections&) = delete;
@@ -185,7 +180,7 @@ class _Sections : public StandardEvaluation {
   DWORD nextOrder = 0;
   LString includePath;
   FieldLibraries libraries;
-  const SettingsConditions* context;
+  const Context* context;
 
   std::unordered_map<std::string, std::unique_ptr<_Section>> sections_;  // by lower-case name
   std::vector<LString> reading_;  // the texts being read, outermost first (lower-case keys)

@@ -1,0 +1,105 @@
+// TableInstance: a store of records in one paged file (the byte layer of the table-file engine).
+//
+// The file starts with a 34-byte header, the owner's header block (`SetHeader`/`GetHeader`)
+// and zero padding up to the data offset; then come 512-byte pages. A record of up to 224 bytes
+// lives in a slot of a segmented page, a longer one in a chain of spanned pages; every stored
+// piece carries a checksum that reading verifies. A record is addressed by its place (the file
+// offset of its data) and is never rewritten in place: `Put` writes a new copy, frees the old
+// one and records the move in the header's control data while it runs. When the directory is
+// rebuilt (`LoadScan` or the stream form), a move that was cut short is repaired: while the old
+// copy is still whole the new one is freed, otherwise the rest of the old one is, so no record
+// is ever seen twice.
+//
+// The instance owns its file, its page directory and its header. Only the directory stays in
+// memory; every change reaches the file at once. One thread at a time; nothing locks. Failures of
+// the file and malformed file bytes raise `Xmsg` (the texts are the system's own); fatal checks
+// guard the caller's contract.
+#pragma once
+
+#include <memory>
+
+#include "standard/lstring.h"
+#include "standard/stream.h"
+#include "standard/widths.h"
+
+class FileBase;
+class MD5Hash;
+class Pages;
+class PhysicalFile;
+
+class TableInstance {
+ public:
+  enum State : DWORD { normal = 0, creating = 1, startup = 2 };
+
+  // The file header in memory: the 34 stored bytes (see table_instance.cpp for the layout) and
+  // the owner's block.
+  struct _HeaderData {
+    char sig[8];
+    WORD model;
+    DWORD offset;          // file offset of page 0
+    DWORD control_offset;  // file offset of the control data
+    DWORD external_offset; // file offset of the owner's block
+    WORD external_length;
+    BYTE reserved;
+    BYTE moving;           // control data: a record move is under way
+    DWORD oldplace;        //   the place being freed
+    DWORD newplace;        //   the place just written
+    std::unique_ptr<BYTE[]> buffer;  // the owner's block, or null
+    DWORD capacity;                  // of buffer
+  };
+
+  using LoadScanCallback = void (*)(void* context, DWORD place);
+
+  TableInstance();
+  ~TableInstance();
+  TableInstance(const TableInstance&) = delete;
+  TableInstance& operator=(const TableInstance&) = delete;
+
+  // Opens an existing file (false) or prepares a new one (true; created by `SetHeader`).
+  bool Init(const LString& name, bool recreate, bool mustExist, bool mustNotExist);
+  // Stores the owner's block and writes the whole header area.
+  void SetHeader(const void* block, WORD length);
+  void GetHeader(void* destination, WORD length) const;
+  WORD HeaderLength() const;
+
+  // Writes a record (old place 0: a new one) and returns its new place.
+  DWORD Put(DWORD oldplace, const void* record, DWORD length);
+  // The record at a place (the caller owns it), or null when the place lies on a free page. A
+  // slot gives its whole slot size; a chain the sum of its pieces.
+  std::unique_ptr<char[]> Get(DWORD place, DWORD& length);
+  void Remove(DWORD place);
+  bool Valid(DWORD place) const;
+
+  DWORD Offset() const;
+  PhysicalFile& File();
+  const PhysicalFile& File() const;
+  const LString& FileName() const { return filename; }
+  State CurrentState() const { return state; }
+  // The header as read or last written, and the page directory (tests and diagnostics).
+  const _HeaderData& Header() const { return *header; }
+  const Pages& PageDirectory() const { return *pages; }
+
+  void CloneFile(FileBase& clone);
+  void GetFileHash(MD5Hash& result);
+
+  // Rebuilds the page directory from the file and calls back once with every stored record,
+  // in an order that differs from scan to scan.
+  void LoadScan(void* context, LoadScanCallback callback);
+
+  // The stream form of the page directory: `table >> sink` writes it, `table << source`
+  // rebuilds the directory from it.
+  static void _Streamer(InStream* inStream, OutStream* outStream, TableInstance& table);
+  KS_STREAM_MEMBERS(TableInstance)
+
+ private:
+  void OpenFile(const char* failureText);
+  void WriteControl(BYTE moving, DWORD oldPlace, DWORD newPlace);
+  void RepairInterruptedMove();
+  bool RecordStartsAt(DWORD place) const;
+
+  LString filename;
+  std::unique_ptr<Pages> pages;
+  std::unique_ptr<PhysicalFile> file;
+  State state = startup;
+  std::unique_ptr<_HeaderData> header;
+};
