@@ -1,7 +1,6 @@
 #include "collect/data_definition.h"
 #include "collect/data_members.h"
 
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "standard/ini_resource.h"
 #include "standard/md5.h"
 #include "standard/mem_buffer.h"
+#include "standard/type_name.h"
 #include "system/class_init.h"
 #include "system/critical_section.h"
 
@@ -70,7 +70,7 @@ const char* InternName(const LString& text) {
 
 // The name a type is registered under: its class name without namespaces.
 LString UnqualifiedName(const std::type_info& type) {
-  LString name = TypeDisplayName(type);
+  LString name = ReadableTypeName(type);
   int depth = 0;
   unsigned int start = 0;
   for (unsigned int i = 0; i + 1 < name.length(); ++i) {
@@ -83,13 +83,6 @@ LString UnqualifiedName(const std::type_info& type) {
 }
 
 }  // namespace
-
-LString TypeDisplayName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                  std::free);
-  return LString(status == 0 && readable ? readable.get() : type.name());
-}
 
 NamedDefinition::~NamedDefinition() = default;
 
@@ -118,7 +111,7 @@ DataDefinition::DynamicPointers::DynamicPointers(iCursorOwner* collection, const
     dict = dynamic_cast<DictionaryBase*>(collection);
   }
   if (array == nullptr && list == nullptr && tree == nullptr && dict == nullptr)
-    DebugString("DataDefinition::DynamicPointers: Error - " + TypeDisplayName(memberType) + " did not eval to a collection",
+    DebugString("DataDefinition::DynamicPointers: Error - " + ReadableTypeName(memberType) + " did not eval to a collection",
                 kSourcePath, __LINE__);
 }
 
@@ -251,7 +244,7 @@ void DataDefinition::EvalType(DataDefinition& definition, Element& element, cons
     definition.SetElement(element);
     return;
   }
-  DebugString("DataDefinition::EvalType Error type " + TypeDisplayName(type) + ": " + LString(definition.name) + "." +
+  DebugString("DataDefinition::EvalType Error type " + ReadableTypeName(type) + ": " + LString(definition.name) + "." +
                   memberName + " size=" + DWord2Str(size) + " cannot be resolved",
               kSourcePath, __LINE__);
 }
@@ -265,7 +258,7 @@ void DataDefinition::EvalParent(DataDefinition& definition, Element& element, co
   element.accessType = parent;
   element.namedType = RegisteredName(type);
   if (element.namedType == nullptr && element.simpleType == 0) {
-    DebugString("DataDefinition::EvalParent Error type " + TypeDisplayName(type) + ": " + LString(definition.name) +
+    DebugString("DataDefinition::EvalParent Error type " + ReadableTypeName(type) + ": " + LString(definition.name) +
                     "." + element.name + " cannot be resolved",
                 kSourcePath, __LINE__);
     return;
@@ -299,6 +292,6 @@ void DataDefinition::EvalCollection(DataDefinition& definition, Element& element
     return;
   }
   DebugString("DataDefinition::EvalCollect Error type " + LString(definition.name) + "." + memberName +
-                  " cannot be resolved. Element=" + TypeDisplayName(*pointers.item),
+                  " cannot be resolved. Element=" + ReadableTypeName(*pointers.item),
               kSourcePath, __LINE__);
 }

@@ -150,5 +150,3 @@ class DataDefinition {
   mutable std::unique_ptr<ElementLookup> lookup;
 };
 
-// The readable name of a type (demangled).
-LString TypeDisplayName(const std::type_info& type);

@@ -1,7 +1,5 @@
 #include "collect/keys.h"
 
-#include <cxxabi.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "collect/string_list.h"
 #include "standard/check.h"
+#include "standard/type_name.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
@@ -36,13 +35,6 @@ T& As(void* p) {
 template <class T>
 int Order(const T& a, const T& b) {
   return a > b ? 1 : (a == b ? 0 : -1);
-}
-
-LString TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                  std::free);
-  return LString(status == 0 && readable ? readable.get() : type.name());
 }
 
 }  // namespace
@@ -284,7 +276,7 @@ baseKey::keyFieldType baseKey::TypeOf(const std::type_info& t) {
   if (t == typeid(std::int32_t)) return kfLong;
   if (t == typeid(std::uint16_t)) return kfUShort;
   if (t == typeid(std::uint32_t)) return kfULong;
-  const LString name = TypeName(t);
+  const LString name = ReadableTypeName(t);
   if (name.substr(0, 4) == "OID_") return kfOId;
   ThrowXfatal("Key element type " + name + " cannot be resolved");
 }

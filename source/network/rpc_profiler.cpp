@@ -291,7 +291,7 @@ void TranslateRPCParam(StringList& params, const std::type_info& type, const voi
   else if (type == typeid(unsigned long))
     text = UHugeInt2Str(*static_cast<const unsigned long*>(value));
   else {
-    DebugString("** TranslateRPCParam = " + RPCTypeName(type), kSourcePath, __LINE__);
+    DebugString("** TranslateRPCParam = " + ReadableTypeName(type), kSourcePath, __LINE__);
     text = "[Complex]";
   }
   params.Append(text);

@@ -1,7 +1,5 @@
 #include "network/rpc_table.h"
 
-#include <cxxabi.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -281,7 +279,7 @@ void GetRPCParams(VarArray& out, const LString& name) {
   }
   out.Append(Variable("name"), Variable(name));
   bool hasResult = entry->Type() == RPCTableEntry::RetParam || entry->Type() == RPCTableEntry::Ret;
-  LString returnType = hasResult ? RPCTypeName(*entry->RetType()) : LString("void");
+  LString returnType = hasResult ? ReadableTypeName(*entry->RetType()) : LString("void");
   out.Append(Variable("returnType"), Variable(returnType));
   LString desc = hasResult ? "const " + returnType : LString("void");
   desc += " " + name + "(";
@@ -289,7 +287,7 @@ void GetRPCParams(VarArray& out, const LString& name) {
   out.Append(Variable("numParams"), Variable(entry->NumParams()));
   VarArray params;
   for (DWORD i = 0; i < entry->NumParams(); ++i) {
-    LString typeName = RPCTypeName(*entry->ParamTypes()[i]);
+    LString typeName = ReadableTypeName(*entry->ParamTypes()[i]);
     params.Append(Variable(DWord2Str(i)), Variable(typeName));
     if (i > 0) desc += ", ";
     desc += typeName;
@@ -310,14 +308,6 @@ void GetAllRPCParams(VarArray& out) {
     GetRPCParams(description, name);
     out.Append(description);
   }
-}
-
-LString RPCTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  LString name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
 }
 
 // ---------------------------------------------------------------------------------------

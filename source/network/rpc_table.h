@@ -23,6 +23,7 @@
 #include <typeinfo>
 
 #include "standard/lstring.h"
+#include "standard/type_name.h"
 #include "standard/widths.h"
 
 class Variable;
@@ -220,9 +221,6 @@ void GetAllRPCParams(VarArray& out);
 // comes first) and destroyed with every entry when the library stops.
 void CreateRPCTable();
 void DestroyRPCTable();
-
-// The name of a declared type: the class name, or the keyword of a built-in type.
-LString RPCTypeName(const std::type_info& type);
 
 // Process-wide settings of remote calls.
 enum RPCEncryptionLevel : DWORD { rpcEncryptionNone = 0 };

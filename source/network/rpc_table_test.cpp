@@ -112,9 +112,9 @@ TEST(RPCTable, EntryFields) {
   EXPECT_FALSE(e->Redirected());
   EXPECT_EQ(e->NumParams(), 3u);
   EXPECT_EQ(e->RetType(), nullptr);
-  EXPECT_EQ(RPCTypeName(*e->ParamTypes()[0]), "bool");
-  EXPECT_EQ(RPCTypeName(*e->ParamTypes()[1]), "LString");
-  EXPECT_EQ(RPCTypeName(*e->ParamTypes()[2]), "unsigned int");
+  EXPECT_EQ(ReadableTypeName(*e->ParamTypes()[0]), "bool");
+  EXPECT_EQ(ReadableTypeName(*e->ParamTypes()[1]), "LString");
+  EXPECT_EQ(ReadableTypeName(*e->ParamTypes()[2]), "unsigned int");
   EXPECT_TRUE(e->RequiresAuthentication());
   EXPECT_TRUE(e->IsLazy());
   EXPECT_FALSE(e->IsThread());
