@@ -206,9 +206,9 @@ struct XpressCompressor::Data {
 XpressCompressor::XpressCompressor() = default;
 XpressCompressor::~XpressCompressor() = default;
 
-void XpressCompressor::AddFileSpec(const LString& spec, const bool& recurse, const CompressorPathType& pathType) {
+void XpressCompressor::AddFileSpec(const LString& pattern, const bool& recurse, const CompressorPathType& pathType) {
   if (!data_) data_ = std::make_unique<Data>();
-  data_->items.push_back(XpressItem{FullPathName(spec), recurse, pathType});
+  data_->items.push_back(XpressItem{FullPathName(pattern), recurse, pathType});
 }
 
 void XpressCompressor::Tag(const DWORD& tag) {

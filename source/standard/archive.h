@@ -97,10 +97,10 @@ class XpressCompressor {
   XpressCompressor(const XpressCompressor&) = delete;
   XpressCompressor& operator=(const XpressCompressor&) = delete;
 
-  void AddFileSpec(const LString& spec, const bool& recurse = false, const CompressorPathType& pathType = cptFULLPATH);
+  void AddFileSpec(const LString& pattern, const bool& recurse = false, const CompressorPathType& pathType = cptFULLPATH);
   void Tag(const DWORD& tag);
 
-  // Writes the archive of every specification added; true on success.
+  // Writes the archive of every file pattern added; true on success.
   bool Compress(const LString& output, const LString& rootFolder, const Compressor::Level& level,
                 CompressorCallBack callback, void* user, const LString& compressorName);
   // The same into a new temporary file in the working folder's "temp", whose name goes to

@@ -100,10 +100,10 @@ struct HandMade {
   }
 };
 
-bool Pack(const LString& spec, bool recurse, CompressorPathType type, const LString& root, const LString& output,
+bool Pack(const LString& pattern, bool recurse, CompressorPathType type, const LString& root, const LString& output,
           Recorder* recorder = nullptr, DWORD tag = 0) {
   XpressCompressor writer;
-  writer.AddFileSpec(spec, recurse, type);
+  writer.AddFileSpec(pattern, recurse, type);
   if (tag) writer.Tag(tag);
   return writer.Compress(output, root, Compressor::Level2, recorder ? Recorder::Note : nullptr, recorder, "ZL");
 }
