@@ -109,6 +109,6 @@ function(ks_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork"
+                       PROPERTIES ENVIRONMENT "KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork;KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry"
                        DISCOVERY_TIMEOUT 60)
 endfunction()

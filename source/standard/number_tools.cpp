@@ -7,7 +7,9 @@
 #include <locale.h>
 #include <string>
 
+#include "standard/atof_diagnostics.h"
 #include "standard/check.h"
+#include "standard/debug_log.h"
 #include "standard/formatters.h"
 
 static const char kSourcePath[] = "source\\standard\\number_tools";
@@ -104,9 +106,8 @@ bool StoppedWell(const LString& text, unsigned int end) {
   return end == text.length() || text.c_str()[end] == '.';
 }
 
-}  // namespace
-
-long double AtoF(const LString& text) {
+// The number of `AtoF`, without the diagnostics.
+long double ReadDecoratedNumber(const LString& text) {
   const char* s = text.c_str();
   unsigned int first = 0, last = text.length();
   while (first < last && IsBlankOrTab(s[first])) ++first;
@@ -147,6 +148,15 @@ long double AtoF(const LString& text) {
   bool negative = count > 0 && (kept[0] == '-' || kept[0] == '(');
   long double value = ReadDouble(kept + (negative ? 1 : 0), nullptr);
   return negative ? -value : value;
+}
+
+}  // namespace
+
+long double AtoF(const LString& text) {
+  const long double value = ReadDecoratedNumber(text);
+  if (AtoFDiagnostics())
+    DebugString("AtoF: '" + text + "' = " + Real2Str(static_cast<double>(value)), kSourcePath, __LINE__);
+  return value;
 }
 
 LString FtoA(double value, unsigned short decimals, bool thousands) {

@@ -18,7 +18,8 @@
 // that stands between a digit (or ".") and an exponent ("1e-07", "2.5E+3"), which is kept with
 // the exponent's sign. A leading "-" or "(" then makes the number negative and is dropped
 // ("(12.5)" is -12.5), and the rest is read as a decimal number; nothing left gives 0.
-// Never fails.
+// Never fails. Each conversion is logged when the user's switch "AtoFDiag" is on
+// (standard/atof_diagnostics.h).
 long double AtoF(const LString& text);
 
 // The value rounded to exactly `decimals` decimals, "0." before the digits of a value below 1
