@@ -1,5 +1,8 @@
 #include "system/thread.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "platform/os.h"
@@ -14,16 +17,64 @@ namespace {
 
 constexpr unsigned int kTerminatePassMs = 10;
 
+// The end handlers outlive every thread: never destroyed.
 std::mutex& HandlersLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 std::vector<ThreadManager::ThreadEndHandler>& Handlers() {
-  static std::vector<ThreadManager::ThreadEndHandler> handlers;
-  return handlers;
+  static auto* handlers = new std::vector<ThreadManager::ThreadEndHandler>;
+  return *handlers;
 }
 
-// Runs the end handlers when a thread that asked for it exits.
+// Self-deleting threads run detached. The process must not tear down the statics their exit
+// steps use (end handlers, the log, the kernel's singletons) while they are still ending, so
+// the first detach arms a wait at exit for every detached thread to finish (at most a few
+// seconds, for a thread that hangs). The count itself is never destroyed.
+constexpr auto kDetachedExitWait = std::chrono::seconds(5);
+
+struct DetachedThreads {
+  std::mutex lock;
+  std::condition_variable ended;
+  int running = 0;
+};
+DetachedThreads& Detached() {
+  static DetachedThreads* threads = new DetachedThreads;
+  return *threads;
+}
+
+struct WaitForDetachedThreadsAtExit {
+  ~WaitForDetachedThreadsAtExit() {
+    DetachedThreads& threads = Detached();
+    std::unique_lock<std::mutex> guard(threads.lock);
+    threads.ended.wait_for(guard, kDetachedExitWait, [&] { return threads.running == 0; });
+  }
+};
+
+// Made first on every kernel thread, so it is destroyed after all its other per-thread state;
+// a detached thread is counted until then.
+struct DetachedThreadMark {
+  bool counted = false;
+  void Count() {
+    // Made after the statics the thread has used, so it is destroyed (and waits) before them.
+    static WaitForDetachedThreadsAtExit waitAtExit;
+    DetachedThreads& threads = Detached();
+    std::lock_guard<std::mutex> guard(threads.lock);
+    ++threads.running;
+    counted = true;
+  }
+  ~DetachedThreadMark() {
+    if (!counted) return;
+    DetachedThreads& threads = Detached();
+    std::lock_guard<std::mutex> guard(threads.lock);
+    --threads.running;
+    threads.ended.notify_all();
+  }
+};
+thread_local DetachedThreadMark detachedThreadMark;
+
+// Runs the end handlers when a thread that asked for it exits (declared after the mark, so
+// it is made after it and destroyed before it).
 struct ThreadEndHook {
   bool armed = false;
   ~ThreadEndHook() {
@@ -81,6 +132,7 @@ void Thread::Launch(bool watched) {
 
 void Thread::Body(std::future<void> stored, std::promise<void> identified) {
   stored.wait();
+  DetachedThreadMark& mark = detachedThreadMark;  // made before any other per-thread state
   const DWORD id = platform::CurrentThreadId();
   ThreadManager::GetInstance().Enter(this, id);
   // The loop service exists before Start returns: messages and termination requests may come
@@ -99,6 +151,7 @@ void Thread::Body(std::future<void> stored, std::promise<void> identified) {
   const bool deleteNow = deleteOnTerminate_ && !watched_;
   platform::SignalEventHandle(GetHandle());
   if (deleteNow) {
+    mark.Count();
     thread_.detach();
     status_ = finished;
     delete this;  // the object asked to delete itself when its thread ends
