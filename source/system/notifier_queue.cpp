@@ -84,6 +84,12 @@ void BaseNotifierQueue::WhatsChangedHandled(const WhatsChanged&) {}
 void BaseNotifierQueue::WhatsChangedNotHandled(const WhatsChanged&) {}
 
 void BaseNotifierQueue::Process(Worker& worker) {
+  if (processing_) return;  // the pass below picks up what was added meanwhile
+  processing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{processing_};
   while (!worker.IsTerminating()) {
     Item item;
     {

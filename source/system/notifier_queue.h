@@ -58,4 +58,7 @@ class BaseNotifierQueue {
   std::deque<Item> items_;
   std::unique_ptr<Worker> worker_;
   unsigned int retryDelay_ = 0;
+  // Set while the processing thread hands items out; a wake-up that arrives during a retry wait
+  // (the thread's loop runs then) must not start a second, nested pass.
+  bool processing_ = false;
 };
