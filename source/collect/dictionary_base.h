@@ -70,6 +70,8 @@ class DictionaryBase : public iCursorOwner {
   Node* _Find(const void* key, const DWORD& hash) const;
   // The node holding an item equal to `item` (by `EqualItem`), or null.
   Node* _FindItem(const void* item, const DWORD& hash) const;
+  // The same, hashing the item itself.
+  Node* FindItem(const void* item) const { return _FindItem(item, HashItem(item)); }
   void _Remove(Node* node);
   void Clear();
 

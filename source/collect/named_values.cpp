@@ -18,6 +18,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
 #include "standard/md5.h"
 #include "standard/mem_buffer.h"
 #include "system/class_init.h"
@@ -59,6 +60,7 @@ struct Scratch {
   OId id;
   TwoTupleList list;
   VarArray array;
+  IniResource settings;
   StringList strings;
   VersionId version;
   MemoryBuffer buffer;
@@ -101,6 +103,8 @@ Variable PeekSimple(DWORD type, DWORD size, MemberKind kind, const void* p) {
       if (kind == MemberKind::twoTupleList) return Variable(As<TwoTupleList>(p));
       if (kind == MemberKind::varArray) return Variable(static_cast<const TwoTupleList&>(As<VarArray>(p)));
       Fatal("Unknown twoTuple size in PeekSimple ", size);
+    case vt::kIniResource:
+      return Variable(As<IniResource>(p));
     case vt::kStringList:
       return Variable(As<StringList>(p));
     case vt::kVersionId:
@@ -109,6 +113,8 @@ Variable PeekSimple(DWORD type, DWORD size, MemberKind kind, const void* p) {
       const char* text = static_cast<const char*>(p);
       return Variable(LString(text, 0, static_cast<unsigned int>(strnlen(text, size))));
     }
+    case vt::kMemBuffer:
+      return Variable(As<MemoryBuffer>(p));
     default:
       Fatal("Unknown type in PeekSimple ", type);
   }
@@ -172,6 +178,9 @@ void PokeSimple(DWORD type, DWORD size, MemberKind kind, void* p, const Variable
         return;
       }
       Fatal("Unknown twoTuple size in PokeSimple ", size);
+    case vt::kIniResource:
+      As<IniResource>(p) = static_cast<IniResource>(value);
+      return;
     case vt::kStringList:
       As<StringList>(p) = static_cast<StringList>(value);
       return;
@@ -186,6 +195,9 @@ void PokeSimple(DWORD type, DWORD size, MemberKind kind, void* p, const Variable
       std::memcpy(target, text.c_str(), std::min<DWORD>(text.length(), size - 1));
       return;
     }
+    case vt::kMemBuffer:
+      As<MemoryBuffer>(p) = static_cast<MemoryBuffer>(value);
+      return;
     default:
       Fatal("Unknown type in PokeSimple ", type);
   }
@@ -296,6 +308,7 @@ bool AddItem(const Element& e, iCursorOwner& owner, void* item) {
     }
     default: {
       auto& dict = dynamic_cast<DictionaryBase&>(owner);
+      if (dict.FindItem(item) != nullptr) ThrowXmsg("Duplicate item for a dictionary");
       if (dict.Insert(item) == nullptr) ThrowXmsg("The dictionary refused an item");
       return !dict.IsValueCollection();
     }
@@ -381,6 +394,16 @@ void ND_Poke(const DataDefinition& definition, NamedDefinition& object, const Va
   PokeWith(definition, object, values);
 }
 
+void ND_Peek(const DataDefinition& definition, const NamedDefinition& object, Variable& value) {
+  VarArray values;
+  ND_Peek(definition, object, values);
+  value = static_cast<const TwoTupleList&>(values);
+}
+
+void ND_Poke(const DataDefinition& definition, NamedDefinition& object, const Variable& value) {
+  ND_Poke(definition, object, VarArray(static_cast<TwoTupleList>(value)));
+}
+
 void* SimpleAccess::Access(DWORD type, DWORD size) {
   if (g_scratch == nullptr) g_scratch = std::make_unique<Scratch>();
   Scratch& s = *g_scratch;
@@ -403,6 +426,7 @@ void* SimpleAccess::Access(DWORD type, DWORD size) {
     case vt::kDateTime: return &s.dateTime;
     case vt::kOId: return &s.id;
     case vt::kTwoTupleList: return &s.list;
+    case vt::kIniResource: return &s.settings;
     case vt::kStringList: return &s.strings;
     case vt::kVersionId: return &s.version;
     case vt::kCharPointer:

@@ -10,8 +10,8 @@
 // Simple items of collections are converted at the item's own size (the element records it),
 // so collections of integers and of named-value lists work. Sizes and codes outside the tables
 // are fatal (`Xfatal`, with the size or code); values that do not convert raise `Xmsg` from
-// `Variable` after `_ND_Poke` logged the failing member; a duplicate item for a unique tree
-// raises `Xmsg`.
+// `Variable` after `_ND_Poke` logged the failing member; a duplicate item for a unique tree or
+// a dictionary raises `Xmsg`.
 #pragma once
 
 #include "standard/widths.h"
@@ -19,9 +19,15 @@
 class DataDefinition;
 class NamedDefinition;
 class VarArray;
+class Variable;
 
 void ND_Peek(const DataDefinition& definition, const NamedDefinition& object, VarArray& values);
 void ND_Poke(const DataDefinition& definition, NamedDefinition& object, const VarArray& values);
+
+// The same through a `Variable` holding the named values as a list (the `operator>>` and
+// `operator<<` of the data classes); poking a value that is not a list raises `Xmsg`.
+void ND_Peek(const DataDefinition& definition, const NamedDefinition& object, Variable& value);
+void ND_Poke(const DataDefinition& definition, NamedDefinition& object, const Variable& value);
 
 // One scratch value per simple type, shared by the pokes (under the data-definition lock).
 class SimpleAccess {

@@ -59,6 +59,8 @@ class Outer : public Inner {
         .Member<&Outer::ratio>("ratio")
         .Member<&Outer::hash>("hash")
         .Member<&Outer::nested>("nested")
+        .Member<&Outer::settings>("settings")
+        .Member<&Outer::bytes>("bytes")
         .Collection<&Outer::idsPointer>("ids")
         .Collection<&Outer::numbersPointer>("numbers")
         .Collection<&Outer::innersPointer>("inners");
@@ -81,6 +83,8 @@ class Outer : public Inner {
   float ratio = 0;
   MD5Hash hash;
   Inner nested;
+  IniResource settings;
+  MemoryBuffer bytes;
   std::unique_ptr<DynamicValueArray<OId>> ids;
   std::unique_ptr<DynamicValueArray<DWORD>> numbers;
   std::unique_ptr<List<Inner>> inners;
@@ -159,7 +163,8 @@ TEST(DataDefinition, ClassifiesMemberTypes) {
   };
   for (const Case& c : {Case{"text", 1}, Case{"flag", 2}, Case{"small", 3}, Case{"tiny", 4}, Case{"real", 5},
                         Case{"when", 8}, Case{"part", 9}, Case{"pairs", 10}, Case{"array", 10}, Case{"strings", 12},
-                        Case{"version", 13}, Case{"chars", 14}, Case{"colour", 3}, Case{"ratio", 3}, Case{"hash", 1}}) {
+                        Case{"version", 13}, Case{"chars", 14}, Case{"colour", 3}, Case{"ratio", 3}, Case{"hash", 1}, Case{"settings", 11},
+                        Case{"bytes", 15}}) {
     const DataDefinition::Element* element = outer.FindElement(c.name);
     ASSERT_NE(element, nullptr) << c.name;
     EXPECT_EQ(element->simpleType, c.code) << c.name;
@@ -253,6 +258,8 @@ TEST(NamedValues, RoundTripThroughPeekAndPoke) {
   source.version = VersionId(12);
   source.hash.Hash("abc");
   source.nested.label = "deep";
+  source.settings = IniResource("[a]\nb=c", 7);
+  source.bytes = MemoryBuffer("x\0z", 3);
   for (DWORD n : {1u, 70000u}) source.numbers->Append(n);
   Inner item;
   item.count = 8;
@@ -261,6 +268,8 @@ TEST(NamedValues, RoundTripThroughPeekAndPoke) {
 
   VarArray values;
   ND_Peek(DataClass<Outer>::Definition(), source, values);
+  EXPECT_EQ(Entry(values, "settings").Type(), 11u);
+  EXPECT_EQ(Entry(values, "bytes").Type(), 15u);
   Outer target;
   target.ids->Append(OId(DWORD{99}));
   ND_Poke(DataClass<Outer>::Definition(), target, values);
@@ -275,6 +284,8 @@ TEST(NamedValues, RoundTripThroughPeekAndPoke) {
   EXPECT_EQ(DWORD(target.version), 12u);
   EXPECT_EQ(target.hash, source.hash);
   EXPECT_EQ(target.nested.label, LString("deep"));
+  EXPECT_EQ(std::string(target.settings.Buffer(), target.settings.Len()), "[a]\nb=c");
+  EXPECT_EQ(std::string(target.bytes.DataPtr(), target.bytes.Len()), std::string("x\0z", 3));
   EXPECT_EQ(target.ids->Count(), 0u);  // an empty list empties the collection
   ASSERT_EQ(target.numbers->Count(), 2u);
   EXPECT_EQ((*target.numbers)[1], 70000u);

@@ -1,11 +1,29 @@
 #include "collect/oid_list.h"
 
+#include "collect/data_members.h"
+#include "collect/named_values.h"
 #include "collect/streamable.h"
 #include "standard/check.h"
+#include "system/class_init.h"
 
 static const char kSourcePath[] = "source\\collect\\oidlist";
 
 class _OIDList : public StreamableArray<OId> {};
+
+namespace {
+
+// The base first: the derived class's definition names it when it is built.
+void RegisterClasses() {
+  DataClass<BaseOIDList>::Register("BaseOIDList");
+  DataClass<OIDList>::Register("OIDList");
+}
+void UnregisterClasses() {
+  DataClass<OIDList>::Unregister();
+  DataClass<BaseOIDList>::Unregister();
+}
+baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+
+}  // namespace
 
 BaseOIDList::BaseOIDList() : data(std::make_unique<_OIDList>()) {}
 
@@ -72,3 +90,35 @@ void BaseOIDList::_Streamer(InStream* inStream, OutStream* outStream, BaseOIDLis
   }
   group.End();
 }
+
+const BaseOIDList& BaseOIDList::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+BaseOIDList& BaseOIDList::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> BaseOIDList::Creator() { return std::make_unique<BaseOIDList>(); }
+const DataDefinition& BaseOIDList::MyDataDefinition() { return DataClass<BaseOIDList>::Definition(); }
+
+void BaseOIDList::Describe(DataDefinition& definition) {
+  MemberTable<BaseOIDList>(definition).Collection<&BaseOIDList::data>("data", true);
+}
+
+const OIDList& OIDList::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+OIDList& OIDList::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> OIDList::Creator() { return std::make_unique<OIDList>(); }
+const DataDefinition& OIDList::MyDataDefinition() { return DataClass<OIDList>::Definition(); }
+
+void OIDList::Describe(DataDefinition& definition) { MemberTable<OIDList>(definition).Parent<BaseOIDList>(true); }

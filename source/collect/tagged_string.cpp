@@ -1,8 +1,11 @@
 #include "collect/tagged_string.h"
 
+#include "collect/data_members.h"
+#include "collect/named_values.h"
 #include "collect/streamable.h"
 #include "collect/string_hash.h"
 #include "standard/check.h"
+#include "system/class_init.h"
 
 static const char kSourcePath[] = "source\\collect\\strlist";
 
@@ -19,6 +22,38 @@ class _TaggedStringDictCursor : public DictionaryRefCursor<TaggedString, LString
  public:
   using DictionaryRefCursor::DictionaryRefCursor;
 };
+
+namespace {
+
+// The items first: the dictionary's definition names the item class when it is built.
+void RegisterClasses() {
+  DataClass<TaggedString>::Register("TaggedString");
+  DataClass<TaggedStringDict>::Register("TaggedStringDict");
+}
+void UnregisterClasses() {
+  DataClass<TaggedStringDict>::Unregister();
+  DataClass<TaggedString>::Unregister();
+}
+baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+
+}  // namespace
+
+const TaggedString& TaggedString::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+TaggedString& TaggedString::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> TaggedString::Creator() { return std::make_unique<TaggedString>(); }
+const DataDefinition& TaggedString::MyDataDefinition() { return DataClass<TaggedString>::Definition(); }
+
+void TaggedString::Describe(DataDefinition& definition) {
+  MemberTable<TaggedString>(definition).Member<&TaggedString::tag>("tag").Member<&TaggedString::value>("value");
+}
 
 void TaggedString::_Streamer(InStream* inStream, OutStream* outStream, TaggedString& a) {
   KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
@@ -72,7 +107,24 @@ void TaggedStringDict::Clear() {
   data->Clear();
 }
 
-std::unique_ptr<TaggedStringDict> TaggedStringDict::Creator() { return std::make_unique<TaggedStringDict>(); }
+const TaggedStringDict& TaggedStringDict::operator>>(Variable& value) const {
+  KS_REQUIRE(data != NULL);
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+TaggedStringDict& TaggedStringDict::operator<<(const Variable& value) {
+  KS_REQUIRE(data != NULL);
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> TaggedStringDict::Creator() { return std::make_unique<TaggedStringDict>(); }
+const DataDefinition& TaggedStringDict::MyDataDefinition() { return DataClass<TaggedStringDict>::Definition(); }
+
+void TaggedStringDict::Describe(DataDefinition& definition) {
+  MemberTable<TaggedStringDict>(definition).Collection<&TaggedStringDict::data>("data");
+}
 
 void TaggedStringDict::_Streamer(InStream* inStream, OutStream* outStream, TaggedStringDict& a) {
   KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));

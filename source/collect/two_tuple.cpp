@@ -9,6 +9,7 @@
 #include "standard/date.h"
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
+#include "standard/ini_resource.h"
 #include "standard/time_of_day.h"
 
 static const char kSourcePath[] = "source\\collect\\twotuple";
@@ -29,6 +30,9 @@ std::mutex& CopyOnWriteLock() {
 void TwoTuple::Data::ForceLoadVersion(const VersionId& version) {
   loadVersion = version;
   if (TwoTupleList* list = ListValue()) list->ForceLoadVersion(version);
+  // Below the current list form a settings text takes the version that older readers expect.
+  if (IniResource* resource = IniResourceValue(); resource != nullptr && DWORD(version) < 11)
+    resource->ForceLoadVersion(VersionId(DWORD(version) > 1 ? 2 : 1));
 }
 
 // ---- TwoTuple ----
@@ -287,6 +291,9 @@ void TwoTupleList::LoadExample() {
   *this += TwoTuple("DateTime", DateTime::Now());
   *this += TwoTuple("OId", OId(DWORD(100)));
   *this += TwoTuple("IniResource", TwoTupleList(*this));
+  char bytes[25];
+  for (int i = 0; i < 25; ++i) bytes[i] = static_cast<char>(i * 14 % 256);
+  *this += TwoTuple("IniResource", IniResource(bytes, sizeof bytes));
   StringList strings;
   for (char digit = '0'; digit <= '4'; ++digit) strings.Append(LString("String") + digit);
   *this += TwoTuple("StringList", strings);

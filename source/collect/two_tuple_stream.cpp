@@ -13,7 +13,8 @@
 // Value by type word: 0 and 14 nothing; 1 the string; 2 Boolean ("value._boolean"); 3 unsigned
 // ("value._dword"); 4 signed ("value._largeint"); 5 double ("value._float"); 6 the day number
 // ("Julnum"); 7 the seconds ("sec"); 8 the date-time form; 9 and 13 the identifier and version
-// forms; 10 the list form; 12 the string-list form; 15 one counted block of the buffer.
+// forms; 10 the list form; 11 the settings-text form; 12 the string-list form; 15 one counted
+// block of the buffer.
 #include <memory>
 
 #include "collect/string_list.h"
@@ -24,6 +25,7 @@
 #include "standard/date.h"
 #include "standard/date_time.h"
 #include "standard/exceptions.h"
+#include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/time_of_day.h"
 
@@ -64,7 +66,7 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
   const StreamIndents& stream = StreamOf(in, out);
   DWORD type = v.type;
   StreamMember(in, out, "type", type);
-  if (out != nullptr) v.MakeDefault(type);  // Xmsg for a type word this build cannot hold
+  if (out != nullptr) v.MakeDefault(type);  // Xmsg for a type word outside the table
   switch (type) {
     case vt::kNull: case vt::kCharPointer: break;
     case vt::kString:
@@ -99,6 +101,9 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
       break;
     case vt::kTwoTupleList:
       if (in) *in << *As<TwoTupleList>(v.value.object); else *out >> *As<TwoTupleList>(v.value.object);
+      break;
+    case vt::kIniResource:
+      if (in) *in << *As<IniResource>(v.value.object); else *out >> *As<IniResource>(v.value.object);
       break;
     case vt::kStringList:
       if (in) *in << *As<StringList>(v.value.object); else *out >> *As<StringList>(v.value.object);

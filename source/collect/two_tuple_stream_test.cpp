@@ -8,6 +8,7 @@
 #include "collect/var_array.h"
 #include "collect_testing/expect_fatal.h"
 #include "standard/example_registry.h"
+#include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/memory_stream.h"
 
@@ -59,18 +60,43 @@ TEST(TwoTupleListStream, CurrentFormBytes) {
   EXPECT_EQ(back.GetLoadVersion(), 11u);
 }
 
+// A settings text inside a pair: type word 11, then its own form: the version (marker, number)
+// and its bytes as one counted block.
+TEST(TwoTupleListStream, SettingsTextValueBytes) {
+  TwoTupleList list;
+  list += TwoTuple("s", IniResource("k=v", 3));
+  XDRInStream sink;
+  sink << list;
+  std::vector<unsigned char> expected = Words({0xFF00, 11, 1, 0xFF00, 11, 0xFF00, 11});
+  String(expected, "s");
+  Append(expected, Words({11, 0xFF00, 2}));
+  String(expected, "k=v");
+  EXPECT_EQ(Bytes(sink), expected);
+
+  TwoTupleList back;
+  XDROutStream source(sink);
+  source >> back;
+  EXPECT_TRUE(back == list);
+  const IniResource settings = static_cast<IniResource>(back.Find("s")->Value());
+  EXPECT_EQ(std::string(settings.Buffer(), settings.Len()), "k=v");
+}
+
 TEST(TwoTupleListStream, OldFormBytesCarryTheFormatLevel) {
   TwoTupleList list;
   list += TwoTuple("a", DWORD(5));
+  list += TwoTuple("i", IniResource("k=v", 3));
   list.ForceLoadVersion(VersionId(0));
   EXPECT_EQ(list.TTVersion(), 3u);
   XDRInStream sink;
   sink << list;
-  std::vector<unsigned char> expected = Words({2});
+  std::vector<unsigned char> expected = Words({3});
   String(expected, "__TTVersion");
   Append(expected, Words({3, 3}));
   String(expected, "a");
   Append(expected, Words({3, 5}));
+  String(expected, "i");
+  Append(expected, Words({11, 0xFF00, 1}));  // an old list's settings text is at version 1
+  String(expected, "k=v");
   EXPECT_EQ(Bytes(sink), expected);
 
   TwoTupleList back;
@@ -78,8 +104,9 @@ TEST(TwoTupleListStream, OldFormBytesCarryTheFormatLevel) {
   source >> back;
   EXPECT_EQ(back.TTVersion(), 3u);
   EXPECT_EQ(back.GetLoadVersion(), 0u);
-  ASSERT_EQ(back.Count(), 1u);
+  ASSERT_EQ(back.Count(), 2u);
   EXPECT_EQ(back[0].Name(), "a");
+  EXPECT_EQ(back[1].Value().IniResourceValue()->GetLoadVersion(), 1u);
 }
 
 TEST(TwoTupleListStream, OldFormWithoutFormatLevelLeavesOutNestedValues) {
@@ -92,6 +119,7 @@ TEST(TwoTupleListStream, OldFormWithoutFormatLevelLeavesOutNestedValues) {
   strings.Append("s");
   list += TwoTuple("s", strings);
   list += TwoTuple("d", DWORD(1));
+  list += TwoTuple("i", IniResource("k=v", 3));
   list.ForceLoadVersion(VersionId(9));
   list.TTVersion(0);
   XDRInStream sink;

@@ -11,6 +11,7 @@
 #include "standard/date_time.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/number_tools.h"
 #include "standard/time_of_day.h"
@@ -47,6 +48,7 @@ void* CloneObject(DWORD type, const void* object) {
     case vt::kDateTime: return new DateTime(*static_cast<const DateTime*>(object));
     case vt::kOId: return new OId(*static_cast<const OId*>(object));
     case vt::kTwoTupleList: return new TwoTupleList(*static_cast<const TwoTupleList*>(object));
+    case vt::kIniResource: return new IniResource(*static_cast<const IniResource*>(object));
     case vt::kStringList: return new StringList(*static_cast<const StringList*>(object));
     case vt::kVersionId: return new VersionId(*static_cast<const VersionId*>(object));
     case vt::kMemBuffer: return new MemoryBuffer(*static_cast<const MemoryBuffer*>(object));
@@ -62,6 +64,7 @@ void DestroyObject(DWORD type, void* object) noexcept {
     case vt::kDateTime: delete As<DateTime>(object); break;
     case vt::kOId: delete As<OId>(object); break;
     case vt::kTwoTupleList: delete As<TwoTupleList>(object); break;
+    case vt::kIniResource: delete As<IniResource>(object); break;
     case vt::kStringList: delete As<StringList>(object); break;
     case vt::kVersionId: delete As<VersionId>(object); break;
     case vt::kMemBuffer: delete As<MemoryBuffer>(object); break;
@@ -69,10 +72,16 @@ void DestroyObject(DWORD type, void* object) noexcept {
   }
 }
 
+// Equal lengths and equal bytes (either pointer may be null when its length is 0).
+bool SameBytes(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
+  return aLength == bLength && (aLength == 0 || std::memcmp(a, b, aLength) == 0);
+}
+
 bool IsObjectType(DWORD type) {
   switch (type) {
     case vt::kString: case vt::kDate: case vt::kTime: case vt::kDateTime: case vt::kOId:
-    case vt::kTwoTupleList: case vt::kStringList: case vt::kVersionId: case vt::kMemBuffer: return true;
+    case vt::kTwoTupleList: case vt::kIniResource: case vt::kStringList: case vt::kVersionId: case vt::kMemBuffer:
+      return true;
     default: return false;
   }
 }
@@ -99,6 +108,7 @@ KS_OBJECT_CONSTRUCTOR(Time, vt::kTime)
 KS_OBJECT_CONSTRUCTOR(DateTime, vt::kDateTime)
 KS_OBJECT_CONSTRUCTOR(OId, vt::kOId)
 KS_OBJECT_CONSTRUCTOR(TwoTupleList, vt::kTwoTupleList)
+KS_OBJECT_CONSTRUCTOR(IniResource, vt::kIniResource)
 KS_OBJECT_CONSTRUCTOR(StringList, vt::kStringList)
 KS_OBJECT_CONSTRUCTOR(VersionId, vt::kVersionId)
 KS_OBJECT_CONSTRUCTOR(MemoryBuffer, vt::kMemBuffer)
@@ -161,6 +171,7 @@ void Variable::MakeDefault(DWORD newType) {
     case vt::kDateTime: fresh = DateTime(); break;
     case vt::kOId: fresh = OId(); break;
     case vt::kTwoTupleList: fresh = TwoTupleList(); break;
+    case vt::kIniResource: fresh = IniResource(); break;
     case vt::kStringList: fresh = StringList(); break;
     case vt::kVersionId: fresh = VersionId(); break;
     case vt::kCharPointer: fresh.type = vt::kCharPointer; break;
@@ -190,6 +201,12 @@ TwoTupleList* Variable::ListValue() noexcept {
 }
 const TwoTupleList* Variable::ListValue() const noexcept {
   return type == vt::kTwoTupleList ? static_cast<const TwoTupleList*>(value.object) : nullptr;
+}
+IniResource* Variable::IniResourceValue() noexcept {
+  return type == vt::kIniResource ? static_cast<IniResource*>(value.object) : nullptr;
+}
+const IniResource* Variable::IniResourceValue() const noexcept {
+  return type == vt::kIniResource ? static_cast<const IniResource*>(value.object) : nullptr;
 }
 
 // ---- conversions ----
@@ -424,6 +441,12 @@ bool Variable::CvtTwoTupleList(TwoTupleList& out) const {
   return true;
 }
 
+bool Variable::CvtIniResource(IniResource& out) const {
+  if (type != vt::kIniResource) return false;
+  out = *As<IniResource>(value.object);
+  return true;
+}
+
 bool Variable::CvtStringList(StringList& out) const {
   out.Clear();
   if (type == vt::kStringList) {
@@ -485,6 +508,9 @@ Variable::operator OId() const { return OId(static_cast<DWORD>(*this)); }
 Variable::operator VersionId() const { return VersionId(static_cast<DWORD>(*this)); }
 Variable::operator TwoTupleList() const {
   return ConvertOrThrow<TwoTupleList>(*this, "TwoTupleList", [this](TwoTupleList& o) { return CvtTwoTupleList(o); });
+}
+Variable::operator IniResource() const {
+  return ConvertOrThrow<IniResource>(*this, "IniResource", [this](IniResource& o) { return CvtIniResource(o); });
 }
 Variable::operator StringList() const {
   return ConvertOrThrow<StringList>(*this, "StringList", [this](StringList& o) { return CvtStringList(o); });
@@ -562,12 +588,19 @@ bool Variable::operator==(const Variable& other) const {
       StringList list;
       return other.CvtStringList(list) && list == *As<StringList>(value.object);
     }
+    case vt::kIniResource: {
+      IniResource theirs;
+      if (!other.CvtIniResource(theirs)) return false;
+      unsigned int mineLength = 0, theirLength = 0;
+      const char* mine = As<IniResource>(value.object)->Buffer(mineLength);
+      const char* their = theirs.Buffer(theirLength);
+      return SameBytes(mine, mineLength, their, theirLength);
+    }
     case vt::kMemBuffer: {
       MemoryBuffer buffer;
       if (!other.CvtMemoryBuffer(buffer)) return false;
       const MemoryBuffer& mine = *As<MemoryBuffer>(value.object);
-      return buffer.Len() == mine.Len() &&
-             (mine.Len() == 0 || std::memcmp(buffer.DataPtr(), mine.DataPtr(), mine.Len()) == 0);
+      return SameBytes(mine.DataPtr(), mine.Len(), buffer.DataPtr(), buffer.Len());
     }
     default: return false;  // type 14 equals nothing
   }

@@ -1,15 +1,14 @@
 // Variable: the system's dynamically typed value.
 //
 // A 32-bit type word (`VariableType`) and a value: Booleans, 32-bit integers and doubles are
-// held inline; strings, dates, times, date-times, identifiers, named-value lists, string lists
-// and versions are owned heap objects, deep-copied with the Variable (a `TwoTupleList` copy
-// shares its pairs copy-on-write). Any value converts to any other type by fixed rules: the
-// `Cvt...` converters answer false when the rules do not allow it, the explicit conversion
-// operators throw `Xmsg` with the `TranslationError` text ("Cannot translate String abc to a
-// LargeInt"). `operator LString()` never throws.
-//
-// Values of type 11 (settings text) are not held by this build: no operation makes one,
-// converting to it fails, and reading one from a stream raises `Xmsg`.
+// held inline; strings, dates, times, date-times, identifiers, named-value lists, settings
+// texts (`IniResource`), string lists, versions and byte buffers are owned heap objects,
+// deep-copied with the Variable (a `TwoTupleList` copy shares its pairs copy-on-write; an
+// `IniResource` copy holds the source's bytes, loaded from its file or resource if need be).
+// Any value converts to any other type by fixed rules: the `Cvt...` converters answer false
+// when the rules do not allow it, the explicit conversion operators throw `Xmsg` with the
+// `TranslationError` text ("Cannot translate String abc to a LargeInt"). `operator LString()`
+// never throws.
 //
 // Not synchronised: one thread at a time.
 #pragma once
@@ -26,6 +25,7 @@ class DateTime;
 class OId;
 class VersionId;
 class TwoTupleList;
+class IniResource;
 class StringList;
 class MemoryBuffer;
 class InStream;
@@ -66,6 +66,7 @@ class Variable {
   Variable(const DateTime& value);
   Variable(const OId& value);
   Variable(const TwoTupleList& value);
+  Variable(const IniResource& value);
   Variable(const StringList& value);
   Variable(const VersionId& value);
   Variable(const MemoryBuffer& value);
@@ -89,6 +90,7 @@ class Variable {
   Variable& operator=(const DateTime& value) { return *this = Variable(value); }
   Variable& operator=(const OId& value) { return *this = Variable(value); }
   Variable& operator=(const TwoTupleList& value) { return *this = Variable(value); }
+  Variable& operator=(const IniResource& value) { return *this = Variable(value); }
   Variable& operator=(const StringList& value) { return *this = Variable(value); }
   Variable& operator=(const VersionId& value) { return *this = Variable(value); }
   Variable& operator=(const MemoryBuffer& value) { return *this = Variable(value); }
@@ -113,6 +115,7 @@ class Variable {
   bool CvtDateTime(DateTime& out) const;
   bool CvtOId(OId& out) const;
   bool CvtTwoTupleList(TwoTupleList& out) const;
+  bool CvtIniResource(IniResource& out) const;
   bool CvtStringList(StringList& out) const;
   bool CvtVersionId(VersionId& out) const;
   bool CvtMemoryBuffer(MemoryBuffer& out) const;
@@ -132,9 +135,10 @@ class Variable {
   explicit operator OId() const;
   explicit operator VersionId() const;
   explicit operator TwoTupleList() const;
+  explicit operator IniResource() const;
   explicit operator StringList() const;
   explicit operator MemoryBuffer() const;
-  // The text form; "<null>", "<twotuplelist>", "<charPointer??>" ... where there is none.
+  // The text form; "<null>", "<twotuplelist>", "<iniresource>" ... where there is none.
   operator LString() const;
 
   // "Cannot translate " + type name + " " + value text + " to a " + target.
@@ -148,9 +152,11 @@ class Variable {
   const MemoryBuffer* BufferValue() const noexcept;
   TwoTupleList* ListValue() noexcept;
   const TwoTupleList* ListValue() const noexcept;
+  IniResource* IniResourceValue() noexcept;
+  const IniResource* IniResourceValue() const noexcept;
 
   // Makes the value a fresh default value of the given type (reading streams); Xmsg for a type
-  // this build does not hold.
+  // code outside the table.
   void MakeDefault(DWORD newType);
 
   // The value's stream form (type word, then the value by type); used inside the pair record.
@@ -179,7 +185,8 @@ concept VariableValue =
     std::same_as<X, LString> || std::same_as<X, bool> || std::same_as<X, BYTE> || std::same_as<X, WORD> ||
     std::same_as<X, DWORD> || std::same_as<X, LONG> || std::same_as<X, double> || std::same_as<X, Date> ||
     std::same_as<X, Time> || std::same_as<X, DateTime> || std::same_as<X, OId> || std::same_as<X, TwoTupleList> ||
-    std::same_as<X, StringList> || std::same_as<X, VersionId> || std::same_as<X, MemoryBuffer>;
+    std::same_as<X, IniResource> || std::same_as<X, StringList> || std::same_as<X, VersionId> ||
+    std::same_as<X, MemoryBuffer>;
 
 // Storing into a Variable (`x >> v`) and taking out of it (`x << v`). Storing a char or a short
 // widens it without its sign (-1 becomes 255 or 65535) before storing it as type 4; taking out

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "collect/oid.h"
@@ -12,6 +13,8 @@
 #include "standard/date.h"
 #include "standard/date_time.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
+#include "standard/mem_buffer.h"
 #include "standard/number_tools.h"
 #include "standard/time_of_day.h"
 
@@ -33,6 +36,16 @@ std::string Convert(const Variable& v, const std::string& target) {
   if (target == "DateTime") { DateTime d; bool ok = v.CvtDateTime(d); return text(ok, d.CollapsedString()); }
   if (target == "OId") { OId id; bool ok = v.CvtOId(id); return text(ok, DWord2Str(id.Number())); }
   if (target == "StringList") { StringList l; bool ok = v.CvtStringList(l); return text(ok, static_cast<LString>(Variable(l))); }
+  if (target == "IniResource") {
+    IniResource r;
+    bool ok = v.CvtIniResource(r);
+    return ok ? std::string(r.Buffer() ? r.Buffer() : "", r.Len()) : "FAIL";
+  }
+  if (target == "MemoryBuffer") {
+    MemoryBuffer b;
+    bool ok = v.CvtMemoryBuffer(b);
+    return ok ? std::string(b.DataPtr(), b.Len()) : "FAIL";
+  }
   ADD_FAILURE() << "unknown target " << target;
   return "";
 }
@@ -140,6 +153,21 @@ TEST(Variable, ConversionRules) {
       {Variable(Pairs({{"y", "1"}})), "StringList", "FAIL"},  // y is in no character set
       {Variable(Pairs({{"x", "1"}})), "StringList", "\"1\""},  // x passes set A and reads as 0
       {Variable(Pairs({{"0", "x"}})), "DWord", "FAIL"},
+      // A settings text converts only to itself.
+      {Variable(IniResource("[s]\nk=1", 7)), "IniResource", "[s]\nk=1"},
+      {Variable(IniResource()), "IniResource", ""},
+      {Variable(IniResource("1", 1)), "String", "FAIL"},
+      {Variable(IniResource("1", 1)), "Boolean", "FAIL"},
+      {Variable(IniResource("1", 1)), "DWord", "FAIL"},
+      {Variable(IniResource("1", 1)), "Float", "FAIL"},
+      {Variable(IniResource("1", 1)), "Date", "FAIL"},
+      {Variable(IniResource("1", 1)), "OId", "FAIL"},
+      {Variable(IniResource("1", 1)), "StringList", "FAIL"},
+      {Variable(IniResource("1", 1)), "MemoryBuffer", "FAIL"},
+      {Variable("[s]"), "IniResource", "FAIL"},
+      {Variable(MemoryBuffer("[s]", 3)), "IniResource", "FAIL"},
+      {Variable(Pairs({{"0", "x"}})), "IniResource", "FAIL"},
+      {Variable("[s]"), "MemoryBuffer", "[s]"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Convert(c.source, c.target), c.expected)
@@ -155,6 +183,9 @@ TEST(Variable, FailedConversionsThrowTheTranslationText) {
   EXPECT_XMSG(static_cast<TwoTupleList>(Variable(LONG(5))), "Cannot translate LargeInt 5 to a TwoTupleList");
   EXPECT_EQ(static_cast<LString>(Variable()), "<null>");
   EXPECT_EQ(static_cast<LString>(Variable(TwoTupleList())), "<twotuplelist>");
+  EXPECT_XMSG(static_cast<DWORD>(Variable(IniResource("1", 1))), "Cannot translate IniResource <iniresource> to a DWord");
+  EXPECT_XMSG(static_cast<IniResource>(Variable("x")), "Cannot translate String x to a IniResource");
+  EXPECT_EQ(static_cast<LString>(Variable(IniResource("1", 1))), "<iniresource>");
 }
 
 TEST(Variable, ComparisonConvertsTheRightOperand) {
@@ -166,6 +197,14 @@ TEST(Variable, ComparisonConvertsTheRightOperand) {
   EXPECT_FALSE(Variable("a") == Variable("A"));
   EXPECT_TRUE(Variable(Strings({"a"})) == Variable(Strings({"a"})));
   EXPECT_TRUE(Variable(Pairs({{"n", "v"}})) == Variable(Pairs({{"N", "v"}})));
+  // Settings texts: equal lengths and bytes.
+  const Variable settings(IniResource("k=1", 3));
+  EXPECT_TRUE(settings == Variable(IniResource("k=1", 3)));
+  EXPECT_FALSE(settings == Variable(IniResource("k=2", 3)));
+  EXPECT_FALSE(settings == Variable(IniResource("k=1", 2)));
+  EXPECT_TRUE(Variable(IniResource()) == Variable(IniResource()));
+  EXPECT_FALSE(settings == Variable("k=1"));
+  EXPECT_FALSE(Variable("k=1") == settings);
 }
 
 TEST(Variable, StoringAndTakingOut) {
@@ -185,6 +224,11 @@ TEST(Variable, StoringAndTakingOut) {
   double d = 0;
   d << Variable("2.5");
   EXPECT_EQ(d, 2.5);
+  IniResource("k=v", 3) >> v;
+  EXPECT_EQ(v.Type(), 11u);
+  IniResource settings;
+  settings << v;
+  EXPECT_EQ(std::string(settings.Buffer(), settings.Len()), "k=v");
 }
 
 TEST(Variable, SelfAssignmentKeepsTheValue) {
@@ -205,6 +249,14 @@ TEST(Variable, CopiesAreDeep) {
   Variable moved(std::move(b));
   EXPECT_EQ(b.Type(), 0u);
   EXPECT_EQ(static_cast<LString>(moved), "\"y\"");
+  // A settings text is copied with its bytes: the copy outlives the original.
+  auto original = std::make_unique<Variable>(IniResource("k=v", 3));
+  Variable copy(*original);
+  original.reset();
+  EXPECT_EQ(std::string(copy.IniResourceValue()->Buffer(), copy.IniResourceValue()->Len()), "k=v");
+  copy.KillExisting();
+  EXPECT_EQ(copy.Type(), 0u);
+  EXPECT_EQ(Variable::TypeName(11), "IniResource");
   EXPECT_EQ(Variable::TypeName(14), "String(char*)");
   EXPECT_EQ(Variable::TypeName(16), "");
 }

@@ -16,6 +16,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/time_of_day.h"
 #include "system/critical_section.h"
@@ -119,7 +120,10 @@ void ParameterReader::Records(const VarData* first, VarArray& out, const DataDef
       case vt::kFloat: entry.Add(Variable(Read<double>(data))); break;
       case vt::kCharPointer: entry.Add(Variable(static_cast<const char*>(ValueOf(data)))); break;
       case vt::kLargeInt: entry.Add(Number(Read<LONG>(data), declared)); break;
-      case vt::kIniResource: ThrowXmsg("VarDataToVarArray: settings-text values are not accepted");
+      case vt::kIniResource:
+        KS_REFUSE_UNLESS(data->value != NULL || data->length == 0);
+        entry.Add(Variable(IniResource(static_cast<const char*>(data->value), data->length)));
+        break;
       case vt::kMemBuffer:
         KS_REFUSE_UNLESS(data->value != NULL || data->length == 0);
         entry.Add(Variable(MemoryBuffer(data->value, data->length)));
@@ -241,6 +245,13 @@ void VariableData::DoVariable(const Variable& from) {
       break;
     }
     case vt::kCharPointer: ICritical::Fatal("twoCharPointer type in VariableData::DoVariable");
+    case vt::kIniResource: {
+      copy = from;
+      unsigned int count = 0;
+      value = copy.IniResourceValue()->Buffer(count);
+      length = count;
+      break;
+    }
     case vt::kMemBuffer: {
       copy = from;
       const MemoryBuffer& bytes = *copy.BufferValue();

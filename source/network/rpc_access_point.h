@@ -23,6 +23,7 @@
 //   7      unsigned 32-bit seconds of the day         ignored
 //   9, 13  unsigned 32-bit number                     ignored
 //   10     first record of a chain of named values    first record of a chain of named values
+//   11     its bytes (settings text), `length` count  its bytes, with `length`
 //   12     first record of unnamed code-1 records     ignored
 //   14     never produced                             terminated text
 //   15     its bytes, `length` holds the count        its bytes, with `length`
@@ -45,7 +46,7 @@ struct VarData {
   const char* name;  // terminated text; null for an unnamed value
   DWORD type;        // the Variable type code
   const void* value;
-  DWORD length;      // byte count for code 15; 0 otherwise
+  DWORD length;      // byte count for codes 11 and 15; 0 otherwise
   VarData* next;     // the next record of the same chain; null at the end
 };
 

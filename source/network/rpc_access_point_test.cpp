@@ -15,6 +15,7 @@
 #include "network/rpc_table.h"
 #include "standard/date.h"
 #include "standard/date_time.h"
+#include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "support/debug_log_capture.h"
 #include "system/class_init.h"
@@ -80,6 +81,7 @@ void Mixed(Variable& result) {
   when.UnixDateTime(90061);  // 1970-01-02 01:01:01
   list += TwoTuple("when", Variable(when));
   list += TwoTuple("bytes", Variable(MemoryBuffer("abc", 3)));
+  list += TwoTuple("settings", Variable(IniResource("[s]\nk=1", 7)));
   list += TwoTuple("", Variable(LString("unnamed")));
   TwoTupleList inner;
   inner += TwoTuple("flag", Variable(true));
@@ -226,6 +228,15 @@ TEST(RPCSystemAccessPoint, ParametersConvertByTheirDeclaredTypes) {
   EXPECT_EQ(g_received[0].Name(), LString("0"));
   EXPECT_EQ(static_cast<LONG>(g_received[0].Value()), 5);
   EXPECT_EQ(g_received[1].Name(), LString("1"));
+
+  // Settings texts and byte buffers arrive as their bytes.
+  const VarData* blocks = chain.List(nullptr, {chain.Record("settings", 11, "k=v", 3), chain.Record("raw", 15, "xy", 2)});
+  const CallOutcome third = Call("TestAccessKeep", blocks);
+  ASSERT_NE(third.result, nullptr) << third.message;
+  KillVarArray(third.result);
+  ASSERT_EQ(g_received.Count(), 2u);
+  EXPECT_TRUE(g_received[0].Value() == Variable(IniResource("k=v", 3)));
+  EXPECT_TRUE(g_received[1].Value() == Variable(MemoryBuffer("xy", 2)));
 }
 
 TEST(RPCSystemAccessPoint, RecordsOfADataClassFollowItsMembers) {
@@ -280,6 +291,10 @@ TEST(RPCSystemAccessPoint, ResultsBecomeRecordTrees) {
   EXPECT_EQ(r->length, 3u);
   EXPECT_EQ(std::string(static_cast<const char*>(r->value), 3), "abc");
   r = r->next;
+  EXPECT_EQ(r->type, 11u);
+  EXPECT_EQ(r->length, 7u);
+  EXPECT_EQ(std::string(static_cast<const char*>(r->value), 7), "[s]\nk=1");
+  r = r->next;
   EXPECT_EQ(r->name, nullptr);
   EXPECT_STREQ(static_cast<const char*>(r->value), "unnamed");
   r = r->next;
@@ -300,6 +315,7 @@ TEST(RPCSystemAccessPoint, MalformedChainsFailTheCall) {
   VarData* notAlone = chain.List(nullptr, {});
   notAlone->next = chain.Number("b", 2);
   const VarData* noValue = chain.List(nullptr, {chain.Record("a", 5), chain.Number("b", 1)});
+  const VarData* noBytes = chain.List(nullptr, {chain.Record("a", 11, nullptr, 4), chain.Number("b", 1)});
   VarData* loop = chain.List(nullptr, {});
   VarData* self = chain.List("self", {});
   self->value = self;
@@ -316,6 +332,7 @@ TEST(RPCSystemAccessPoint, MalformedChainsFailTheCall) {
       {"not a list", notAList, "data->type == twoTuple"},
       {"not alone", notAlone, "data->next == NULL"},
       {"no value", noValue, "data->value != NULL"},
+      {"no bytes", noBytes, "data->value != NULL || data->length == 0"},
       {"loop", loop, "firstVisit"},
       {"too deep", tooDeep, "depth <= kMaxDepth"},
   };
