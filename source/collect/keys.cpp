@@ -8,10 +8,10 @@
 
 #include "collect/string_list.h"
 #include "standard/check.h"
-#include "standard/type_name.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
+#include "standard/type_name.h"
 
 static const char kSourcePath[] = "source\\collect\\keys";
 
