@@ -15,7 +15,7 @@
 #include "standard/memory_stream.h"
 #include "standard/path_tools.h"
 #include "standard/resources.h"
-#include "standard/text_stream.h"
+#include "standard/string_tools.h"
 #include "standard/working_dirs.h"
 
 static const char kSourcePath[] = "source\\standard\\xpress";

@@ -225,7 +225,4 @@ TEST(TextStream, WritingBuffersAndCopies) {
   copy << source;
   copy.close();
   EXPECT_EQ(folder.Get("copy.txt"), "copy me\r\n");
-
-  EXPECT_TRUE(IsPrefixIgnoringCase("abcdef", "ABC"));
-  EXPECT_FALSE(IsPrefixIgnoringCase("abcdef", "abcdefg"));
 }

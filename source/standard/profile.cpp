@@ -26,12 +26,6 @@ const char kMissing[] = "XXXXXX_BAD_XXXXX";
 // References nested deeper than this are refused even when they form no cycle.
 constexpr std::size_t kMaxReferenceDepth = 64;
 
-
-
-bool BeginsIgnoringCase(const LString& text, const LString& prefix) {
-  return text.length() >= prefix.length() && text.substr(0, prefix.length()).icompare(prefix) == 0;
-}
-
 // Registry key paths and sub-section names join their parts with "\".
 LString AddKeySeparator(const LString& path) {
   if (path.length() > 0 && path[path.length() - 1] == '\\') return path;
@@ -226,7 +220,7 @@ class SectionData {
       std::vector<const _Section*> found;
       const LString prefix = AddKeySeparator(name);
       for (const _Section* candidate : owner.Sections().Sections()) {
-        if (!BeginsIgnoringCase(candidate->name, prefix)) continue;
+        if (!IsPrefixIgnoringCase(candidate->name, prefix)) continue;
         if (candidate->name.find("\\", prefix.length()) != LString::npos) continue;
         found.push_back(candidate);
       }
@@ -395,7 +389,7 @@ StringList Profile::GetMatchingSections(const LString& prefix) const {
   if (!data->HasFile()) ThrowXmsg("Unable to get a matching list with this type of Profile");
   std::vector<const _Section*> found;
   for (const _Section* section : data->Sections().Sections())
-    if (BeginsIgnoringCase(section->name, prefix)) found.push_back(section);
+    if (IsPrefixIgnoringCase(section->name, prefix)) found.push_back(section);
   std::sort(found.begin(), found.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
   StringList names;
   for (const _Section* section : found) names.Append(section->name);

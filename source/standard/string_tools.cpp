@@ -206,6 +206,10 @@ bool IsPrefix(const LString& text, const LString& prefix) {
   return !prefix.empty() && View(text).substr(0, prefix.length()) == View(prefix);
 }
 
+bool IsPrefixIgnoringCase(const LString& text, const LString& prefix) {
+  return text.length() >= prefix.length() && text.substr(0, prefix.length()).icompare(prefix) == 0;
+}
+
 LString WrapText(const LString& text, const unsigned int _lineWrapLen, const LString& breakMark,
                  const LString& lineEnd) {
   KS_REQUIRE(_lineWrapLen > 1);

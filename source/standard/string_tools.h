@@ -61,6 +61,8 @@ bool IsNumeric(const LString& text);
 bool IsAlphaNumeric(const LString& text);
 // Whether `text` starts with `prefix` (case-sensitive); an empty prefix is never a prefix.
 bool IsPrefix(const LString& text, const LString& prefix);
+// Whether `text` starts with `prefix` ignoring letter case; an empty prefix always is one.
+bool IsPrefixIgnoringCase(const LString& text, const LString& prefix);
 
 // Cuts `text` into lines, each followed by `lineEnd` (the last one too). Each line is taken
 // from the start of the remaining text: when `breakMark` starts within the first

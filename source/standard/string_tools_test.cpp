@@ -136,6 +136,8 @@ TEST(StringTools, CharacterClassesAndPrefixes) {
   EXPECT_FALSE(IsPrefix("pre", "prefix"));
   EXPECT_FALSE(IsPrefix("Prefix", "pre"));
   EXPECT_FALSE(IsPrefix("prefix", ""));
+  EXPECT_TRUE(IsPrefixIgnoringCase("abcdef", "ABC"));
+  EXPECT_FALSE(IsPrefixIgnoringCase("abcdef", "abcdefg"));
 }
 
 TEST(StringTools, WrapTextCutsAtMarksThenSpacesThenWidth) {

@@ -253,8 +253,3 @@ WriteTextStream& operator<<(WriteTextStream& stream, ReadTextStream& text) {
   stream.write(text);
   return stream;
 }
-
-bool IsPrefixIgnoringCase(const LString& text, const LString& prefix) {
-  if (prefix.length() > text.length()) return false;
-  return to_lower(text.substr(0, prefix.length())) == to_lower(prefix);
-}

@@ -88,6 +88,3 @@ class WriteTextStream : public BinaryStream {
 WriteTextStream& operator<<(WriteTextStream& stream, const LString& text);
 WriteTextStream& operator<<(WriteTextStream& stream, const char& c);
 WriteTextStream& operator<<(WriteTextStream& stream, ReadTextStream& text);
-
-// Whether `text` begins with `prefix`, ignoring case (false when the prefix is longer).
-bool IsPrefixIgnoringCase(const LString& text, const LString& prefix);
