@@ -17,6 +17,7 @@
 #include "standard/resources.h"
 #include "standard/string_tools.h"
 #include "standard/working_dirs.h"
+#include "standard/xdr_stream.h"
 
 static const char kSourcePath[] = "source\\standard\\xpress";
 
@@ -35,13 +36,6 @@ constexpr char kTempPrefix[] = "ARK";
 constexpr char kDefaultExtension[] = "xpress";
 constexpr long kFileMask = 0xA1;    // read-only, archive, normal: plain files
 constexpr long kFolderMask = 0x10;
-
-void PutWord(BYTE* to, DWORD value) {
-  to[0] = static_cast<BYTE>(value >> 24);
-  to[1] = static_cast<BYTE>(value >> 16);
-  to[2] = static_cast<BYTE>(value >> 8);
-  to[3] = static_cast<BYTE>(value);
-}
 
 void Call(CompressorCallBack callback, void* user, CompressorCallBackType kind, DWORD number = 0,
           const LString& text = LString()) {
@@ -273,10 +267,10 @@ void ArchiveWriter::PackFile(FileData& entry) {
 
     BYTE header[kSegmentHeaderBytes];
     std::memcpy(header, first ? "FX" : "SX", 2);
-    PutWord(header + 2, kSegmentVersion);
-    PutWord(header + 6, blockLength);
+    PutBigEndianWord(header + 2, kSegmentVersion);
+    PutBigEndianWord(header + 6, blockLength);
     const bool last = position >= length;
-    PutWord(header + 10, last ? kEndMarker : static_cast<DWORD>(QWord{offset_} + kSegmentHeaderBytes + blockLength));
+    PutBigEndianWord(header + 10, last ? kEndMarker : static_cast<DWORD>(QWord{offset_} + kSegmentHeaderBytes + blockLength));
     if (first) entry.firstSegment = offset_;
     first = false;
     Append(header, kSegmentHeaderBytes, "Failed write");
@@ -298,8 +292,8 @@ void ArchiveWriter::WriteDictionary(const FilesDict& dict) {
   dictionaryOffset_ = offset_;
   BYTE header[kDictionaryHeaderBytes];
   std::memcpy(header, "DX", 2);
-  PutWord(header + 2, block.Len());
-  PutWord(header + 6, static_cast<DWORD>(dict.size()));
+  PutBigEndianWord(header + 2, block.Len());
+  PutBigEndianWord(header + 6, static_cast<DWORD>(dict.size()));
   Append(header, kDictionaryHeaderBytes, "Failed dictionary write");
   Append(block.DataPtr(), block.Len(), "Failed dictionary write");
 }
@@ -308,8 +302,8 @@ void ArchiveWriter::WriteHeader() {
   BYTE header[kHeaderBytes];
   std::memcpy(header, kSignature, 3);
   header[3] = kFormatVersion;
-  PutWord(header + 4, dictionaryOffset_);
-  PutWord(header + 8, tag_);
+  PutBigEndianWord(header + 4, dictionaryOffset_);
+  PutBigEndianWord(header + 8, tag_);
   if (temp_.file.Position(0) != 0) ThrowXmsg("Failed header write");
   WriteAll(temp_.file, header, kHeaderBytes, "Failed header write");
 }

@@ -21,13 +21,6 @@ LString Lengths(DWORD sourceLen, DWORD destLen) {
   return ", sourceLen=" + UHugeInt2Str(sourceLen) + ", destLen=" + UHugeInt2Str(destLen);
 }
 
-void PutBigEndian(BYTE* to, DWORD value) {
-  to[0] = static_cast<BYTE>(value >> 24);
-  to[1] = static_cast<BYTE>(value >> 16);
-  to[2] = static_cast<BYTE>(value >> 8);
-  to[3] = static_cast<BYTE>(value);
-}
-
 }  // namespace
 
 int ZLibMemCompressor::ZLibLevel(const Compressor::Level& level) {
@@ -56,8 +49,8 @@ void ZLibMemCompressor::Compress(MemBufferOut& from, MemBufferIn& to, const Comp
     KS_ENSURE(dest != NULL && destLen > 0);
 
     BYTE header[kHeaderBytes] = {'Z', 'L'};
-    PutBigEndian(header + 2, sourceLen);
-    PutBigEndian(header + 6, destLen);
+    PutBigEndianWord(header + 2, sourceLen);
+    PutBigEndianWord(header + 6, destLen);
     to.Put(header, kHeaderBytes);
     to.Put(dest.get(), destLen);
   } catch (const Xmsg& failure) {

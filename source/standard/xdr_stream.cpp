@@ -60,6 +60,14 @@ DWORD BigEndianWord(const void* bytes) {
   return (DWORD{b[0]} << 24) | (DWORD{b[1]} << 16) | (DWORD{b[2]} << 8) | DWORD{b[3]};
 }
 
+void PutBigEndianWord(void* bytes, DWORD value) {
+  auto* b = static_cast<unsigned char*>(bytes);
+  b[0] = static_cast<unsigned char>(value >> 24);
+  b[1] = static_cast<unsigned char>(value >> 16);
+  b[2] = static_cast<unsigned char>(value >> 8);
+  b[3] = static_cast<unsigned char>(value);
+}
+
 // ---- sink -------------------------------------------------------------------------------
 
 bool BaseXDRInStream::Encode16(const void* elements, unsigned int count) {

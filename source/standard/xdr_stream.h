@@ -97,3 +97,5 @@ class BaseXDROutStream : public OutStream {
 
 // The big-endian 32-bit word at `bytes` (for the media's TestDWord).
 DWORD BigEndianWord(const void* bytes);
+// Stores `value` at `bytes` as a big-endian 32-bit word.
+void PutBigEndianWord(void* bytes, DWORD value);
