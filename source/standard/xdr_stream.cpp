@@ -30,6 +30,31 @@ void Reversed(const unsigned char* from, unsigned char* to, unsigned int width) 
   for (unsigned int i = 0; i < width; ++i) to[i] = from[width - 1 - i];
 }
 
+// Writes `count` elements lying `stride` bytes apart, each as its first `width` bytes reversed,
+// with one Put each.
+void PutReversed(InStream& sink, const void* elements, unsigned int count, unsigned int width,
+                 unsigned int stride) {
+  const auto* from = static_cast<const unsigned char*>(elements);
+  for (unsigned int i = 0; i < count; ++i, from += stride) {
+    unsigned char word[kExtendedBytes];
+    Reversed(from, word, width);
+    sink.Put(word, width);
+  }
+}
+
+// Reads `count` elements of `width` bytes, one Get each, into slots `stride` bytes apart: each
+// reversed, the rest of its slot (the padding of a native value) zeroed.
+void GetReversed(const OutStream& source, void* elements, unsigned int count, unsigned int width,
+                 unsigned int stride) {
+  auto* to = static_cast<unsigned char*>(elements);
+  for (unsigned int i = 0; i < count; ++i, to += stride) {
+    unsigned char word[kExtendedBytes];
+    source.Get(word, width);
+    std::memset(to + width, 0, stride - width);
+    Reversed(word, to, width);
+  }
+}
+
 // Turns a medium failure inside a counted block into the XDR error of that direction,
 // keeping the medium's text. Fatal check failures pass unchanged.
 [[noreturn]] void RethrowAsStreamError(DWORD code) {
@@ -80,32 +105,17 @@ bool BaseXDRInStream::Encode16(const void* elements, unsigned int count) {
 }
 
 bool BaseXDRInStream::Encode32(const void* elements, unsigned int count) {
-  const auto* from = static_cast<const unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, from += 4) {
-    unsigned char word[4];
-    Reversed(from, word, 4);
-    Put(word, 4);
-  }
+  PutReversed(*this, elements, count, 4, 4);
   return true;
 }
 
 bool BaseXDRInStream::Encode64(const void* elements, unsigned int count) {
-  const auto* from = static_cast<const unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, from += 8) {
-    unsigned char word[8];
-    Reversed(from, word, 8);
-    Put(word, 8);
-  }
+  PutReversed(*this, elements, count, 8, 8);
   return true;
 }
 
 bool BaseXDRInStream::Encode80(const void* elements, unsigned int count) {
-  const auto* from = static_cast<const unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, from += sizeof(long double)) {
-    unsigned char word[kExtendedBytes];
-    Reversed(from, word, kExtendedBytes);
-    Put(word, kExtendedBytes);
-  }
+  PutReversed(*this, elements, count, kExtendedBytes, sizeof(long double));
   return true;
 }
 
@@ -174,33 +184,17 @@ bool BaseXDROutStream::Decode16(void* elements, unsigned int count) const {
 }
 
 bool BaseXDROutStream::Decode32(void* elements, unsigned int count) const {
-  auto* to = static_cast<unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, to += 4) {
-    unsigned char word[4];
-    Get(word, 4);
-    Reversed(word, to, 4);
-  }
+  GetReversed(*this, elements, count, 4, 4);
   return true;
 }
 
 bool BaseXDROutStream::Decode64(void* elements, unsigned int count) const {
-  auto* to = static_cast<unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, to += 8) {
-    unsigned char word[8];
-    Get(word, 8);
-    Reversed(word, to, 8);
-  }
+  GetReversed(*this, elements, count, 8, 8);
   return true;
 }
 
 bool BaseXDROutStream::Decode80(void* elements, unsigned int count) const {
-  auto* to = static_cast<unsigned char*>(elements);
-  for (unsigned int i = 0; i < count; ++i, to += sizeof(long double)) {
-    unsigned char word[kExtendedBytes];
-    Get(word, kExtendedBytes);
-    std::memset(to, 0, sizeof(long double));  // the padding bytes of the native value
-    Reversed(word, to, kExtendedBytes);
-  }
+  GetReversed(*this, elements, count, kExtendedBytes, sizeof(long double));
   return true;
 }
 
