@@ -102,12 +102,8 @@ bool ReadAll(const FileBase& file, void* bytes, DWORD length) {
 // the target folder: empty, rooted, with a drive, or with a ".." component.
 LString SafeRelativeName(const LString& stored) {
   const LString name = ForceForwardSlash(stored);
-  bool safe = !name.empty() && !IsPathSeparator(name[0]) &&
-              !(name.length() >= 2 && name[1] == ':');
-  if (safe)
-    for (const LString& component : SplitPathComponents(name))
-      if (component == "..") safe = false;
-  if (!safe) ThrowXmsg("Unsafe name in archive: " + stored);
+  if (name.empty() || (name.length() >= 2 && name[1] == ':') || !StaysBelow(name))
+    ThrowXmsg("Unsafe name in archive: " + stored);
   return name;
 }
 

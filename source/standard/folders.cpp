@@ -43,14 +43,6 @@ bool DrawFreshName(const LString& folder, LString& name) {
   return false;
 }
 
-// Whether a relative name stays below its base: no leading separator and no ".." component.
-bool StaysBelow(const LString& relative) {
-  if (!relative.empty() && IsPathSeparator(relative[0])) return false;
-  for (const LString& part : SplitPathComponents(relative))
-    if (part == "..") return false;
-  return true;
-}
-
 // DirCopy and DirMove: `move` chooses FileMove for the files.
 bool CopyTree(const LString& source, const LString& destination, bool recursive, bool move) {
   LString from = FullPathName(AddBackSlash(source));

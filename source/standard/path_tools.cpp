@@ -181,6 +181,13 @@ StringList SplitPath(const LString& path) {
   return list;
 }
 
+bool StaysBelow(const LString& relative) {
+  if (!relative.empty() && IsPathSeparator(relative[0])) return false;
+  for (const LString& part : SplitPathComponents(relative))
+    if (part == "..") return false;
+  return true;
+}
+
 LString NextPath(LString& list, LString delimiter) {
   const LString& s = list;
   CheckCondition(!(!delimiter.empty() && s.length() > 0), kSourcePath, __LINE__,

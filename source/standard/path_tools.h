@@ -75,6 +75,9 @@ LString FileNameMerge(const LString& drive, const LString& folder, const LString
 std::vector<LString> SplitPathComponents(const LString& path);
 // The same as a string list.
 StringList SplitPath(const LString& path);
+// Whether a relative path stays below the folder it is taken from: no separator at the start
+// and no ".." component (a drive is the caller's to refuse).
+bool StaysBelow(const LString& relative);
 // Removes and returns the text before the first `delimiter`; without one the whole list.
 // Fatal pre-condition: the delimiter and the list are not empty.
 LString NextPath(LString& list, LString delimiter);

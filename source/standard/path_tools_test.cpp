@@ -124,6 +124,15 @@ TEST(PathTools, SplitPathTakesBothSeparators) {
   EXPECT_EQ(list[3], "dir");
 }
 
+TEST(PathTools, StaysBelowRefusesRootedPathsAndParentSteps) {
+  EXPECT_TRUE(StaysBelow("a/b.txt"));
+  EXPECT_TRUE(StaysBelow("a\\..b\\c"));
+  EXPECT_FALSE(StaysBelow("/a"));
+  EXPECT_FALSE(StaysBelow("\\a"));
+  EXPECT_FALSE(StaysBelow("a/../../b"));
+  EXPECT_FALSE(StaysBelow("a\\..\\b"));
+}
+
 TEST(PathTools, NextPathTakesTheFirstField) {
   LString list = "a;b;c";
   EXPECT_EQ(NextPath(list, ";"), "a");
