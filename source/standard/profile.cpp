@@ -217,16 +217,13 @@ class SectionData {
 
   StringList SubSectionNames() {
     if (owner.HasFile() && section != nullptr) {
-      std::vector<const _Section*> found;
       const LString prefix = AddKeySeparator(name);
-      for (const _Section* candidate : owner.Sections().Sections()) {
+      StringList names;
+      for (const _Section* candidate : owner.Sections().OrderedSections()) {
         if (!IsPrefixIgnoringCase(candidate->name, prefix)) continue;
         if (candidate->name.find("\\", prefix.length()) != LString::npos) continue;
-        found.push_back(candidate);
+        names.Append(candidate->name.substr(prefix.length()));
       }
-      std::sort(found.begin(), found.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
-      StringList names;
-      for (const _Section* sub : found) names.Append(sub->name.substr(prefix.length()));
       return names;
     }
     if (owner.HasRegistry()) return SectionKey().SubKeys();
@@ -387,12 +384,9 @@ StringList Profile::SubSectionNames(const LString& section) const {
 StringList Profile::GetMatchingSections(const LString& prefix) const {
   KS_PROFILE_DATA();
   if (!data->HasFile()) ThrowXmsg("Unable to get a matching list with this type of Profile");
-  std::vector<const _Section*> found;
-  for (const _Section* section : data->Sections().Sections())
-    if (IsPrefixIgnoringCase(section->name, prefix)) found.push_back(section);
-  std::sort(found.begin(), found.end(), [](const _Section* a, const _Section* b) { return a->order < b->order; });
   StringList names;
-  for (const _Section* section : found) names.Append(section->name);
+  for (const _Section* section : data->Sections().OrderedSections())
+    if (IsPrefixIgnoringCase(section->name, prefix)) names.Append(section->name);
   return names;
 }
 
