@@ -45,6 +45,13 @@ Key* FindSubKey(Key& parent, const LString& name) {
   return const_cast<Key*>(FindSubKey(static_cast<const Key&>(parent), name));
 }
 
+// The value of that name ignoring case, or the end of the key's values.
+template <class SomeKey>
+auto FindValue(SomeKey& key, const LString& name) {
+  return std::find_if(key.values.begin(), key.values.end(),
+                      [&](const auto& entry) { return entry.first.icompare(name) == 0; });
+}
+
 Key& InsertSubKey(Key& parent, const LString& name) {
   auto at = std::lower_bound(parent.subKeys.begin(), parent.subKeys.end(), name, NameLess);
   if (at != parent.subKeys.end() && at->name.icompare(name) == 0) return *at;
@@ -198,8 +205,7 @@ class Decoder {
       if (!Text(entry.first, kMaxValueName) || !Word(entry.second.type) ||
           !Text(entry.second.data, kMaxValueData))
         return false;
-      for (const auto& held : key.values)
-        if (held.first.icompare(entry.first) == 0) return Fail("repeated value name");
+      if (FindValue(key, entry.first) != key.values.end()) return Fail("repeated value name");
       key.values.push_back(std::move(entry));
     }
     if (!Word(count)) return false;
@@ -367,13 +373,10 @@ RegistryHive::Query RegistryHive::QueryValue(const LString& keyPath, const LStri
   std::shared_ptr<const Key> root = Tree();
   const Key* key = FindKey(*root, keyPath);
   if (key == nullptr) return Query::noKey;
-  for (const auto& entry : key->values) {
-    if (entry.first.icompare(valueName) == 0) {
-      value = entry.second;
-      return Query::found;
-    }
-  }
-  return Query::noValue;
+  const auto at = FindValue(*key, valueName);
+  if (at == key->values.end()) return Query::noValue;
+  value = at->second;
+  return Query::found;
 }
 
 // One change: under the hive's lock, read the current store, change a copy and replace the
@@ -426,13 +429,11 @@ bool RegistryHive::SetValue(const LString& keyPath, const LString& valueName,
       [&](Key& root) {
         Key* key = CreatePath(root, keyPath, error);
         if (key == nullptr) return false;
-        for (auto& entry : key->values) {
-          if (entry.first.icompare(valueName) == 0) {
-            entry.second = value;
-            return true;
-          }
-        }
-        key->values.emplace_back(valueName, value);
+        const auto at = FindValue(*key, valueName);
+        if (at != key->values.end())
+          at->second = value;
+        else
+          key->values.emplace_back(valueName, value);
         return true;
       },
       error);
@@ -448,9 +449,7 @@ RegistryHive::Delete RegistryHive::DeleteValue(const LString& keyPath, const LSt
           result = Delete::noKey;
           return false;
         }
-        auto at = std::find_if(key->values.begin(), key->values.end(), [&](const auto& entry) {
-          return entry.first.icompare(valueName) == 0;
-        });
+        const auto at = FindValue(*key, valueName);
         if (at == key->values.end()) {
           result = Delete::noValue;
           return false;
