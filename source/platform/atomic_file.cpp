@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace platform {
 
 namespace {
@@ -34,19 +36,14 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int descriptor, const char* data, std::size_t size, int& errorNumber) {
-  long long limit = interruptAfter.exchange(-1);
-  std::size_t target = size;
-  if (limit >= 0 && static_cast<std::size_t>(limit) < size) target = static_cast<std::size_t>(limit);
-  std::size_t written = 0;
-  while (written < target) {
-    ssize_t n = ::write(descriptor, data + written, target - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      errorNumber = errno;
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+// Writes all the bytes; under the crash simulation only the first ones, then ends the process.
+bool WriteAll(int descriptor, const std::string& bytes, int& errorNumber) {
+  const long long limit = interruptAfter.exchange(-1);
+  std::size_t target = bytes.size();
+  if (limit >= 0 && static_cast<std::size_t>(limit) < target) target = static_cast<std::size_t>(limit);
+  if (WriteFile(descriptor, bytes.data(), target, errorNumber) != static_cast<std::int64_t>(target)) {
+    if (errorNumber == 0) errorNumber = EIO;
+    return false;
   }
   if (limit >= 0) ::_exit(interruptExitCode.load());
   return true;
@@ -95,10 +92,10 @@ ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes, FileSt
   bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {
-    ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
+    int errorNumber = 0;
+    const std::int64_t n = ReadFile(descriptor, bytes.data() + got, bytes.size() - got, errorNumber);
     if (n < 0) {
-      error = Reason("cannot read", path, errno);
+      error = Reason("cannot read", path, errorNumber);
       ::close(descriptor);
       bytes.clear();
       return ReadFileResult::failed;
@@ -148,7 +145,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, st
     return false;
   }
   int errorNumber = 0;
-  bool ok = WriteAll(descriptor, bytes.data(), bytes.size(), errorNumber);
+  bool ok = WriteAll(descriptor, bytes, errorNumber);
   if (!ok) error = Reason("cannot write", temporary, errorNumber);
   if (ok && ::fsync(descriptor) != 0) {
     error = Reason("cannot flush", temporary, errno);
