@@ -15,13 +15,10 @@ static const char kSourcePath[] = "source\\standard\\fieldlibrary";
 
 namespace {
 
-
-
 std::string Key(const LString& name) {
   LString lower = to_lower(name);
   return std::string(lower.c_str(), lower.length());
 }
-
 
 // The text an import directive adds: the file's text as a structured string field.
 LString ImportedField(const LString& name) {

@@ -20,8 +20,6 @@ namespace {
 // Includes nested deeper than this are refused even when they form no cycle.
 constexpr std::size_t kMaxIncludeDepth = 64;
 
-
-
 }  // namespace
 
 void _Sections::ReadLines(std::vector<LString>& lines, SettingsReader& stream, bool skip,

@@ -23,14 +23,12 @@ static const char kSourcePath[] = "source\\standard\\winini";
 
 namespace {
 
-
 LString StripBlanks(const LString& text) { return text.strip(LString::Both, ' '); }
 
 std::string Key(const LString& name) {
   LString lower = to_lower(name);
   return std::string(lower.c_str(), lower.length());
 }
-
 
 // The settings files whose "##includeiniresource " items are being read on this thread, so
 // that a file reaching itself again is an error instead of endless recursion.
@@ -71,7 +69,6 @@ LString Base64FileText(const LString& name) {
 }
 
 }  // namespace
-
 
 // ---------------------------------------------------------------------------------------------
 // Items
