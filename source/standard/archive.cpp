@@ -98,6 +98,17 @@ bool ReadAll(const FileBase& file, void* bytes, DWORD length) {
   return length == 0 || file.Read(bytes, length) == length;
 }
 
+// Reads a compressed block of `length` bytes at the file's position and decompresses it into
+// `to`; throws `failure` when fewer bytes are there.
+void ReadCompressedBlock(const FileBase& file, DWORD length, MemBufferIn& to, const LString& failure) {
+  std::unique_ptr<BYTE[]> block(new BYTE[std::max<DWORD>(length, 1)]);
+  if (!ReadAll(file, block.get(), length)) ThrowXmsg(failure);
+  MemBufferOut compressed;
+  compressed.Store(block.get(), length);
+  block.reset();
+  Compressor::Decompress(compressed, to);
+}
+
 // The stored name as a relative path with "/" separators, refused when it could lead out of
 // the target folder: empty, rooted, with a drive, or with a ".." component.
 LString SafeRelativeName(const LString& stored) {
@@ -472,14 +483,8 @@ void XpressDecompressor::Load(Data& data) const {
   const DWORD count = BigEndianWord(dictionaryHeader + 6);
   if (QWord{data.dictionaryOffset} + kDictionaryHeaderBytes + blockLength > data.length)
     ThrowXmsg("unable to read dictionary" + data.where);
-  std::unique_ptr<BYTE[]> block(new BYTE[std::max<DWORD>(blockLength, 1)]);
-  if (!ReadAll(data.file, block.get(), blockLength)) ThrowXmsg("unable to read dictionary" + data.where);
-
-  MemBufferOut compressed;
-  compressed.Store(block.get(), blockLength);
-  block.reset();
   XDRInOutStream entries;
-  Compressor::Decompress(compressed, entries);
+  ReadCompressedBlock(data.file, blockLength, entries, "unable to read dictionary" + data.where);
   for (DWORD i = 0; i < count; ++i) {
     FileData entry;
     entries >> entry.name >> entry.firstSegment >> entry.storedSize >> entry.size >> entry.time;
@@ -526,13 +531,8 @@ void XpressDecompressor::DecodeSegments(const CompressedFileItem& entry, DWORD f
     const DWORD blockLength = BigEndianWord(header + 6);
     const QWord end = QWord{offset} + kSegmentHeaderBytes + blockLength;
     if (end > data.dictionaryOffset) ThrowXmsg("Read error in " + data.name);
-    std::unique_ptr<BYTE[]> block(new BYTE[std::max<DWORD>(blockLength, 1)]);
-    if (!ReadAll(data.file, block.get(), blockLength)) ThrowXmsg("Read error in " + data.name);
-    MemBufferOut compressed;
-    compressed.Store(block.get(), blockLength);
-    block.reset();
     MemBufferIn chunk;
-    Compressor::Decompress(compressed, chunk);
+    ReadCompressedBlock(data.file, blockLength, chunk, "Read error in " + data.name);
     sink(chunk);
     first = false;
     earliest = static_cast<DWORD>(end);
