@@ -20,7 +20,11 @@ BinaryStream::BinaryStream(const char* data, const unsigned int& length) {
 BinaryStream::BinaryStream(FileBase& file, const bool& reading) {
   FileBase* f = &file;
   KS_REQUIRE(f->IsOpen());
-  this->f = f;
+  UseFile(file, reading);
+}
+
+void BinaryStream::UseFile(FileBase& file, bool reading) {
+  f = &file;
   read = reading;
   ownBuffer.reset(new char[kBufferSize]);
   buffer = ownBuffer.get();
@@ -76,11 +80,7 @@ bool BinaryStream::OpenReadOnly(const LString& name, const FileMode& mode, const
     return false;
   }
   owned = std::move(pf);
-  f = owned.get();
-  read = true;
-  ownBuffer.reset(new char[kBufferSize]);
-  buffer = ownBuffer.get();
-  capacity = kBufferSize;
+  UseFile(*owned, true);
   return true;
 }
 
@@ -100,12 +100,8 @@ bool BinaryStream::OpenWriteOnly(const LString& name, const FileMode& mode, cons
     return false;
   }
   owned = std::move(pf);
-  f = owned.get();
-  read = false;
+  UseFile(*owned, false);
   KS_ENSURE(!read);
-  ownBuffer.reset(new char[kBufferSize]);
-  buffer = ownBuffer.get();
-  capacity = kBufferSize;
   return true;
 }
 

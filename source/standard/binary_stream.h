@@ -77,6 +77,8 @@ class BinaryStream {
   // Writes the pending bytes out ("write failure on <name>" when short).
   void WritePending();
   void Reset();
+  // File mode over an open file, with a fresh buffer.
+  void UseFile(FileBase& file, bool reading);
 
   bool read = true;
   FileBase* f = nullptr;                 // null in memory mode or when closed
