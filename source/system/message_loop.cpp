@@ -7,6 +7,7 @@
 #include "platform/os.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "system/message_box.h"
 #include "system/wait_manager.h"
 
 static const char kSourcePath[] = "source\\system\\msgloop";
@@ -14,7 +15,6 @@ static const char kSourcePath[] = "source\\system\\msgloop";
 namespace {
 
 constexpr int kNoResult = -10;
-constexpr int kIdCancel = 2;
 constexpr unsigned int kMostMessagesPerPump = 50;
 constexpr unsigned int kMostPaintsPerPump = 21;
 constexpr unsigned int kWaitPerPassMs = 100;
@@ -115,7 +115,7 @@ HeadlessMessageLoop::HeadlessMessageLoop(BaseMessageLoop& parent) : AppMessageLo
 
 int HeadlessMessageLoop::MsgBox(unsigned int, const char* text, const char* caption, int) {
   DebugString(LString(caption) + ": " + text, kSourcePath, __LINE__);
-  return kIdCancel;
+  return IDCANCEL;
 }
 
 int HeadlessMessageLoop::Loop() {
@@ -203,14 +203,13 @@ void BaseMessageLoop::CheckThread(int line) const {
 
 int BaseMessageLoop::MainMessageLoop() {
   CheckThread(__LINE__);
-  if (!imp_) return kNoResult;
   MainLoopEntry entry(*this);
   return imp_->Loop();
 }
 
 int BaseMessageLoop::CallLoop() {
   CheckThread(__LINE__);
-  if (!imp_ || shouldTerminate_) return kNoResult;
+  if (shouldTerminate_) return kNoResult;
   return imp_->Loop();
 }
 
@@ -288,12 +287,11 @@ LoopStackEntry* BaseMessageLoop::FindEntry(unsigned int handle) const {
 bool BaseMessageLoop::StartBlock(unsigned int& handle) {
   handle = 0;
   CheckThread(__LINE__);
-  if (!imp_ || shouldTerminate_) return false;
-  auto entry = std::make_unique<BlockStackEntry>(*this);
-  handle = entry->handle;
+  if (shouldTerminate_) return false;
+  BlockStackEntry entry(*this);
+  handle = entry.handle;
   imp_->Loop();
-  const bool finished = entry->done && entry->result == 0;
-  return finished;
+  return entry.done && entry.result == 0;
 }
 
 void BaseMessageLoop::FinishBlock(const unsigned int& handle) {
@@ -318,7 +316,7 @@ int BaseMessageLoop::StartModal(unsigned int& handle, void* window, const int& f
   while (MessageQueue::Current().TakeMessage(WMU_SENDBREAKMODALMSG(), stale))
     DebugString("BaseMessageLoop::StartModal: Warning - had WMU_SENDBREAKMODALMSG in message queue - removed",
                 kSourcePath, __LINE__);
-  if (shouldTerminate_ || !imp_) return kNoResult;
+  if (shouldTerminate_) return kNoResult;
   ModalStackEntry entry(*this, window);
   handle = entry.handle;
   imp_->StartModal(window, flags);
@@ -327,7 +325,6 @@ int BaseMessageLoop::StartModal(unsigned int& handle, void* window, const int& f
 
 void BaseMessageLoop::FinishModal(const unsigned int& handle, const int& result) {
   CheckThread(__LINE__);
-  if (!imp_) return;
   LoopStackEntry* entry = FindEntry(handle);
   if (!entry || entry->kind != LoopStackEntry::modal) return;
   entry->result = result;
@@ -339,7 +336,6 @@ void BaseMessageLoop::FinishModal(const unsigned int& handle, const int& result)
 
 bool BaseMessageLoop::BreakModal(void* window, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam) {
   CheckThread(__LINE__);
-  if (!imp_) return false;
   breakMessage_ = Message{window, message, wParam, lParam};
   breakPending_ = true;
   imp_->EnableUserInput(false);
@@ -366,13 +362,11 @@ void BaseMessageLoop::DeliverBreakMessage() {
 
 bool BaseMessageLoop::Pump(const MessageLoopImp::PumpType& kind) {
   CheckThread(__LINE__);
-  if (!imp_) return false;
   PumpStackEntry entry(*this);
   return imp_->PumpMessages(kind);
 }
 
 void BaseMessageLoop::PumpOnce() {
-  if (!imp_) return;
   PumpStackEntry entry(*this);
   WaitObjectManager::GetInstance().WaitForEvents(0, true);
   imp_->PumpMessages(MessageLoopImp::pumpRemoveAll);
@@ -380,9 +374,7 @@ void BaseMessageLoop::PumpOnce() {
 
 int BaseMessageLoop::MsgBox(unsigned int owner, const char* text, const char* caption, int flags) {
   CheckThread(__LINE__);
-  if (imp_) return imp_->MsgBox(owner, text, caption, flags);
-  DebugString(LString(caption) + ": " + text, kSourcePath, __LINE__);
-  return kIdCancel;
+  return imp_->MsgBox(owner, text, caption, flags);
 }
 
 const char* BaseMessageLoop::KindName(int kind) {

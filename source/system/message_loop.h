@@ -181,13 +181,14 @@ class BaseMessageLoop {
   BaseMessageLoop& operator=(const BaseMessageLoop&) = delete;
 
   DWORD ThreadId() const { return threadId_; }
+  // The bound implementation, or the headless one; never null.
   MessageLoopImp* Implementation() const { return imp_; }
   // Binds an implementation (null: back to the headless one).
   void SetImplementation(MessageLoopImp* imp);
 
-  // Runs the implementation's loop as the main loop; -10 without an implementation.
+  // Runs the implementation's loop as the main loop.
   int MainMessageLoop();
-  // Runs it as a nested loop; -10 without an implementation or while terminating.
+  // Runs it as a nested loop; -10 while terminating.
   int CallLoop();
 
   // Records that the loops are to end and whether a quit message is to be posted.
@@ -247,7 +248,7 @@ class BaseMessageLoop {
 
   const DWORD threadId_;
   std::unique_ptr<HeadlessMessageLoop> headless_;
-  MessageLoopImp* imp_;
+  MessageLoopImp* imp_;  // never null once constructed
   LoopStackEntry* top_ = nullptr;
   unsigned int nested_ = 0;
   unsigned int nextHandle_ = 1;

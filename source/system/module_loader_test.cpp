@@ -10,6 +10,7 @@
 #include "platform/os.h"
 #include "standard/exceptions.h"
 #include "support/debug_log_capture.h"
+#include "support/scratch_folder.h"
 #include "system/module_list.h"
 
 namespace {
@@ -18,25 +19,16 @@ namespace fs = std::filesystem;
 
 fs::path LibraryFolder() { return fs::path(platform::ExecutablePath()).parent_path(); }
 
-// A fresh folder, removed with the object; the configured module folder is reset afterwards.
+// A fresh folder, removed with the object; the configured module folder is reset first.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("ksmod-" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    SetModuleFolder("");
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  LString Text() const { return path_.c_str(); }
+  ~ScratchFolder() { SetModuleFolder(""); }
+  // The folder, without a trailing separator.
+  fs::path Path() const { return fs::path(folder_.Native()).parent_path(); }
+  LString Text() const { return Path().c_str(); }
 
  private:
-  fs::path path_;
+  testing_support::ScratchFolder folder_;
 };
 
 std::string AttachError(const LString& name) {

@@ -9,6 +9,7 @@
 #include "kernel_testing/fresh_thread.h"
 #include "platform/os.h"
 #include "support/debug_log_capture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -45,14 +46,12 @@ TEST(Process, SplitsACommandLineAsWindowsDoes) {
 }
 
 TEST(Process, AnUnquotedProgramPathWithBlanksIsFound) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("ks process " + std::to_string(platform::CurrentProcessId()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path program = folder / "a tool";
+  const testing_support::ScratchFolder folder;
+  const std::filesystem::path program = folder.Native("ks process/a tool");  // blanks in folder and file
+  std::filesystem::create_directories(program.parent_path());
   std::filesystem::create_symlink("/bin/true", program);
   const std::string line = program.string() + " --flag";
   EXPECT_EQ(Split(line.c_str()), (std::vector<std::string>{program.string(), "--flag"}));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Process, StartsWithoutWaitingAndSignalsItsEnd) {

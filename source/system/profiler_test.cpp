@@ -2,33 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "platform/os.h"
 #include "standard/exceptions.h"
 #include "support/debug_log_capture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 // Everything after the first line (which carries the time of writing).
 std::string Body(const std::string& stats) { return stats.substr(stats.find("\r\n") + 2); }
-
-fs::path ScratchFile(const char* name) {
-  return fs::temp_directory_path() / (std::to_string(platform::CurrentProcessId()) + "-" + name);
-}
 
 TEST(Profiler, RecordsKeepCountTotalSmallestAndLargest) {
   ProfileRecord times(kProfileFrequency);
@@ -100,14 +84,12 @@ TEST(Profiler, ManagedProfilerTimesItsScopeAndRecordsNothingWithoutAManager) {
 }
 
 TEST(Profiler, DumpStatsAppendsTheStatsTextToTheFile) {
-  fs::path file = ScratchFile("twotuple.txt");
-  fs::remove(file);
-  ProfileManager manager("TwoTuple Profiling", file.c_str());
+  const testing_support::ScratchFolder folder;
+  ProfileManager manager("TwoTuple Profiling", folder / "twotuple.txt");
   manager.GetProfileData("x", "y").Times().Add(1);
   manager.DumpStats();
   manager.DumpStats();
-  std::string written = ReadFile(file);
-  fs::remove(file);
+  std::string written = folder.Get("twotuple.txt");
   std::string once = Body(manager.Stats().c_str());
   EXPECT_EQ(written.substr(0, 40).rfind("Profile statistics: TwoTuple Profiling, ", 0), 0u);
   EXPECT_NE(written.find(once), std::string::npos);
@@ -130,7 +112,8 @@ class CustomManager : public ProfileManager {
 
 TEST(Profiler, DumpStatsTriesSixTimesAndThenWritesToTheDebugLog) {
   DebugLogCapture log;
-  CustomManager manager("Test", (ScratchFile("no-such-folder") / "stats.txt").c_str());
+  const testing_support::ScratchFolder folder;
+  CustomManager manager("Test", folder / "no-such-folder/stats.txt");
   manager.SetPause(CountPause);
   g_pauses = 0;
   manager.DumpStats();

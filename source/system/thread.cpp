@@ -191,7 +191,7 @@ void Thread::Terminate() {
   if (BaseMessageLoop* loop = BaseMessageLoop::Find()) {
     while (status_ != finished) {
       WaitObjectManager::GetInstance().WaitForEvents(kTerminatePassMs, true);
-      if (loop->Implementation()) loop->Implementation()->PumpMessages(MessageLoopImp::pumpRemoveAll);
+      loop->Implementation()->PumpMessages(MessageLoopImp::pumpRemoveAll);
     }
   }
   Join();

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "kernel_testing/fresh_thread.h"
 #include "support/debug_log_capture.h"
+#include "support/scratch_folder.h"
 #include "platform/os.h"
 #include "platform/wait_handles.h"
 #include "standard/directory_change_event.h"
@@ -267,22 +266,19 @@ class ChangeTaker : public WaitNotifier {
 
 TEST(WaitableObject, ADirectoryWatchJoinsTheWaitThroughItsHandle) {
   OnFreshThread([] {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kswatch-" + std::to_string(platform::CurrentProcessId()));
-    std::filesystem::create_directories(folder);
+    const testing_support::ScratchFolder folder;
     DirectoryChangeEvent watch;
-    ASSERT_TRUE(watch.FindFirst(folder.c_str(), DirectoryChangeEvent::fileName, false));
+    ASSERT_TRUE(watch.FindFirst(folder.Native().c_str(), DirectoryChangeEvent::fileName, false));
     WaitableObject joined;
     joined.SetHandle(watch.GetHandle(), false);  // the watch keeps its descriptor
     ChangeTaker taker(watch);
     joined.AddWaitNotifier(taker, &ChangeTaker::Changed);
     ASSERT_TRUE(joined.AsyncWait(true));
-    std::ofstream(folder / "new.txt") << "x";
+    folder.Put("new.txt", "x");
     for (int i = 0; i < 50 && taker.changes == 0; ++i) WaitObjectManager::GetInstance().WaitForEvents(100, false);
     EXPECT_EQ(taker.changes, 1);
     joined.CloseHandle();
     watch.CloseHandle();
-    std::filesystem::remove_all(folder);
   });
 }
 
