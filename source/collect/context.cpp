@@ -391,12 +391,10 @@ void Context::_Streamer(InStream* inStream, OutStream* outStream, Context& a) {
   KS_REQUIRE(a.data != NULL);
   {
     StreamFieldName field(stream, "data");
-    if (inStream != nullptr) {
+    if (inStream != nullptr)
       *inStream << static_cast<const __AVLStream&>(*a.data);
-    } else {
-      a.data->Clear();
-      *outStream >> static_cast<__AVLStream&>(*a.data);
-    }
+    else
+      *outStream >> static_cast<__AVLStream&>(*a.data);  // empties the tree first
   }
   StreamMember(inStream, outStream, "noCache", a.noCache);
   group.End();
