@@ -506,29 +506,23 @@ DWORD iAVLTreeBase::Remove(const Node* const& _first, const Node* const& last) {
 }
 
 DWORD iAVLTreeBase::RemoveRight(const Node* const& place, const long& count) {
-  KS_REQUIRE(Valid(place) || count == 0);
-  KS_REQUIRE(count >= 0);
-  DWORD removed = 0;
-  Node* node = const_cast<Node*>(place);
-  for (long i = 0; i < count && node != nullptr; ++i) {
-    Node* following = Next(node);
-    Remove(node);
-    ++removed;
-    node = following;
-  }
-  return removed;
+  return RemoveSteps(place, count, &iAVLTreeBase::Next);
 }
 
 DWORD iAVLTreeBase::RemoveLeft(const Node* const& place, const long& count) {
+  return RemoveSteps(place, count, &iAVLTreeBase::Prev);
+}
+
+DWORD iAVLTreeBase::RemoveSteps(const Node* place, long count, Node* (iAVLTreeBase::*step)(const Node* const&) const) {
   KS_REQUIRE(Valid(place) || count == 0);
   KS_REQUIRE(count >= 0);
   DWORD removed = 0;
   Node* node = const_cast<Node*>(place);
   for (long i = 0; i < count && node != nullptr; ++i) {
-    Node* preceding = Prev(node);
+    Node* following = (this->*step)(node);
     Remove(node);
     ++removed;
-    node = preceding;
+    node = following;
   }
   return removed;
 }
