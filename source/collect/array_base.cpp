@@ -293,20 +293,11 @@ InStream& operator<<(InStream& sink, const ArrayStream& list) {
   KS_REQUIRE(list.base != NULL);
   const DWORD count = list.base->Count();
   const LString last = sink.LastField();
-  {
-    const LString countName = container_stream::CountName(sink);
-    StreamFieldName field(sink, countName.c_str());
-    sink << static_cast<unsigned int>(count);
-  }
+  container_stream::WriteCount(sink, count);
   for (DWORD index = 0; index < count; ++index) {
     void* item = (*list.base)[index];
-    if (sink.DoStreamIndents()) {
-      const LString name = container_stream::ElementName(sink, last, index);
-      StreamFieldName field(sink, name.c_str());
-      list.Out(sink, item);
-    } else {
-      list.Out(sink, item);
-    }
+    container_stream::ElementField field(sink, last, index);
+    list.Out(sink, item);
   }
   return sink;
 }

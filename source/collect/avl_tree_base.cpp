@@ -506,29 +506,23 @@ DWORD iAVLTreeBase::Remove(const Node* const& _first, const Node* const& last) {
 }
 
 DWORD iAVLTreeBase::RemoveRight(const Node* const& place, const long& count) {
-  KS_REQUIRE(Valid(place) || count == 0);
-  KS_REQUIRE(count >= 0);
-  DWORD removed = 0;
-  Node* node = const_cast<Node*>(place);
-  for (long i = 0; i < count && node != nullptr; ++i) {
-    Node* following = Next(node);
-    Remove(node);
-    ++removed;
-    node = following;
-  }
-  return removed;
+  return RemoveSteps(place, count, &iAVLTreeBase::Next);
 }
 
 DWORD iAVLTreeBase::RemoveLeft(const Node* const& place, const long& count) {
+  return RemoveSteps(place, count, &iAVLTreeBase::Prev);
+}
+
+DWORD iAVLTreeBase::RemoveSteps(const Node* place, long count, Node* (iAVLTreeBase::*step)(const Node* const&) const) {
   KS_REQUIRE(Valid(place) || count == 0);
   KS_REQUIRE(count >= 0);
   DWORD removed = 0;
   Node* node = const_cast<Node*>(place);
   for (long i = 0; i < count && node != nullptr; ++i) {
-    Node* preceding = Prev(node);
+    Node* following = (this->*step)(node);
     Remove(node);
     ++removed;
-    node = preceding;
+    node = following;
   }
   return removed;
 }
@@ -617,16 +611,17 @@ iAVLTreeBase::CursorBase& iAVLTreeBase::CursorBase::operator=(const CursorBase& 
 
 namespace {
 
+// Writes the nodes `depth` levels below `node`, left to right; counts them in `written`.
 void StreamLayer(InStream& sink, const __AVLStream& list, const iAVLTreeBase::Node* node, DWORD depth,
-                 DWORD& written, void (*out)(InStream&, const __AVLStream&, const iAVLTreeBase::Node*)) {
+                 DWORD& written) {
   if (node == nullptr) return;
   if (depth == 0) {
-    out(sink, list, node);
+    list.Out(sink, node);
     ++written;
     return;
   }
-  StreamLayer(sink, list, node->left, depth - 1, written, out);
-  StreamLayer(sink, list, node->right, depth - 1, written, out);
+  StreamLayer(sink, list, node->left, depth - 1, written);
+  StreamLayer(sink, list, node->right, depth - 1, written);
 }
 
 }  // namespace
@@ -636,9 +631,7 @@ InStream& operator<<(InStream& sink, const __AVLStream& list) {
   const DWORD count = list.base->Count();
   sink << static_cast<int>(count);
   DWORD written = 0;
-  for (DWORD depth = 0; written < count; ++depth)
-    StreamLayer(sink, list, list.base->Root(), depth, written,
-                [](InStream& s, const __AVLStream& l, const iAVLTreeBase::Node* n) { l.Out(s, n); });
+  for (DWORD depth = 0; written < count; ++depth) StreamLayer(sink, list, list.base->Root(), depth, written);
   return sink;
 }
 

@@ -122,6 +122,8 @@ class iAVLTreeBase : public iCursorOwner {
   // Unlinks `target` (rebalancing); false when it is not in the tree.
   bool Unlink(Node* target);
   bool RemoveFrom(Node*& link, Node* target, bool& shrunk);
+  // Removes up to `count` nodes from `place` on, each step taken by `step` (Next or Prev).
+  DWORD RemoveSteps(const Node* place, long count, Node* (iAVLTreeBase::*step)(const Node* const&) const);
   void InvalidateCursors(const Node* node);
   void DestroySubtree(Node* node);
 

@@ -1,10 +1,12 @@
 // The field names of container elements in named mode: "<last>.count" for the count and
-// "<last>[i]" for element i (for the containers' own sources), and the one way containers read
-// their elements back.
+// "<last>[i]" for element i (for the containers' own sources), and the one way containers write
+// their count and read their elements back.
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "standard/formatters.h"
 #include "standard/lstring.h"
 #include "standard/stream.h"
 #include "standard/widths.h"
@@ -13,10 +15,33 @@ namespace container_stream {
 
 inline LString CountName(const StreamIndents& stream) { return stream.LastField() + ".count"; }
 
-inline LString ElementName(const StreamIndents& stream, const LString& last, DWORD index) {
-  (void)stream;
-  return last + "[" + LString(std::to_string(index).c_str()) + "]";
+// Writes the count, under "<last>.count" in named mode.
+inline void WriteCount(InStream& sink, DWORD count) {
+  if (!sink.DoStreamIndents()) {
+    sink << static_cast<unsigned int>(count);
+    return;
+  }
+  const LString countName = CountName(sink);
+  StreamFieldName field(sink, countName.c_str());
+  sink << static_cast<unsigned int>(count);
 }
+
+// Element `index`'s name "<last>[index]" on the stream's path for the life of the object, in
+// named mode only (plain mode builds no name).
+class ElementField {
+ public:
+  ElementField(const StreamIndents& stream, const LString& last, DWORD index) {
+    if (!stream.DoStreamIndents()) return;
+    name = last + "[" + DWord2Str(index) + "]";
+    field.emplace(stream, name.c_str());
+  }
+  ElementField(const ElementField&) = delete;
+  ElementField& operator=(const ElementField&) = delete;
+
+ private:
+  LString name;  // declared first: outlives the field that points at it
+  std::optional<StreamFieldName> field;
+};
 
 // Reads the count, then calls `readOne` once per element, each under its element name in named
 // mode.
@@ -29,13 +54,8 @@ inline void ReadElements(const OutStream& source, const std::function<void()>& r
     source >> count;
   }
   for (DWORD index = 0; index < count; ++index) {
-    if (source.DoStreamIndents()) {
-      const LString name = ElementName(source, last, index);
-      StreamFieldName field(source, name.c_str());
-      readOne();
-    } else {
-      readOne();
-    }
+    ElementField field(source, last, index);
+    readOne();
   }
 }
 

@@ -4,7 +4,6 @@
 #include "collect/avltree.h"
 #include "collect/data_members.h"
 #include "collect/named_values.h"
-#include "collect/var_array.h"
 #include "collect/variable.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -182,14 +181,12 @@ void RCElement::_Streamer(InStream* inStream, OutStream* outStream, RCElement& a
 }
 
 RCElement& RCElement::operator<<(const Variable& v) {
-  ND_Poke(MyDataDefinition(), *this, VarArray(static_cast<TwoTupleList>(v)));
+  ND_Poke(MyDataDefinition(), *this, v);
   return *this;
 }
 
 const RCElement& RCElement::operator>>(Variable& v) const {
-  VarArray values;
-  ND_Peek(MyDataDefinition(), *this, values);
-  v = static_cast<const TwoTupleList&>(values);
+  ND_Peek(MyDataDefinition(), *this, v);
   return *this;
 }
 
@@ -391,26 +388,22 @@ void Context::_Streamer(InStream* inStream, OutStream* outStream, Context& a) {
   KS_REQUIRE(a.data != NULL);
   {
     StreamFieldName field(stream, "data");
-    if (inStream != nullptr) {
+    if (inStream != nullptr)
       *inStream << static_cast<const __AVLStream&>(*a.data);
-    } else {
-      a.data->Clear();
-      *outStream >> static_cast<__AVLStream&>(*a.data);
-    }
+    else
+      *outStream >> static_cast<__AVLStream&>(*a.data);  // empties the tree first
   }
   StreamMember(inStream, outStream, "noCache", a.noCache);
   group.End();
 }
 
 Context& Context::operator<<(const Variable& v) {
-  ND_Poke(MyDataDefinition(), *this, VarArray(static_cast<TwoTupleList>(v)));
+  ND_Poke(MyDataDefinition(), *this, v);
   return *this;
 }
 
 const Context& Context::operator>>(Variable& v) const {
-  VarArray values;
-  ND_Peek(MyDataDefinition(), *this, values);
-  v = static_cast<const TwoTupleList&>(values);
+  ND_Peek(MyDataDefinition(), *this, v);
   return *this;
 }
 

@@ -233,23 +233,13 @@ bool ListBase::BaseCursor::Remove() {
 InStream& operator<<(InStream& sink, const ListStream& list) {
   KS_REQUIRE(list.base != NULL);
   const DWORD count = list.base->Count();
-  if (sink.DoStreamIndents()) {
-    const LString last = sink.LastField();
-    const LString countName = container_stream::CountName(sink);
-    {
-      StreamFieldName field(sink, countName.c_str());
-      sink << static_cast<unsigned int>(count);
-    }
-    DWORD index = 0;
-    for (ListBase::Node* p = list.base->First(); index < count; p = ListBase::Next(p), ++index) {
-      KS_REQUIRE(p != NULL);
-      const LString name = container_stream::ElementName(sink, last, index);
-      StreamFieldName field(sink, name.c_str());
-      list.Out(sink, p);
-    }
-  } else {
-    sink << static_cast<unsigned int>(count);
-    for (ListBase::Node* p = list.base->First(); p != nullptr; p = ListBase::Next(p)) list.Out(sink, p);
+  const LString last = sink.LastField();
+  container_stream::WriteCount(sink, count);
+  DWORD index = 0;
+  for (ListBase::Node* p = list.base->First(); index < count; p = ListBase::Next(p), ++index) {
+    KS_REQUIRE(p != NULL);
+    container_stream::ElementField field(sink, last, index);
+    list.Out(sink, p);
   }
   return sink;
 }

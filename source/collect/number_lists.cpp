@@ -64,7 +64,7 @@ void NumberList<T, Name>::Clear() {
 
 template <class T, class Name>
 void NumberList<T, Name>::_Streamer(InStream* inStream, OutStream* outStream, NumberList& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   KS_REQUIRE(a.data != NULL);
   const StreamIndents& stream = StreamOf(inStream, outStream);
   StreamGroup group(stream, Name::kClass);

@@ -8,14 +8,12 @@
 static const char kSourcePath[] = "source\\collect\\oid";
 
 void OId::_Streamer(InStream* inStream, OutStream* outStream, OId& id) {
-  KS_REQUIRE(inStream != NULL || outStream != NULL);
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   StreamMember(inStream, outStream, "oid", id.number_);
 }
 
 void VersionId::_Streamer(InStream* inStream, OutStream* outStream, VersionId& version) {
-  KS_REQUIRE(inStream != NULL || outStream != NULL);
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   if (inStream != nullptr) {
     if (version.number_ == 0) return;
     // The comma-separated text streams have a form of their own: "<n>,".

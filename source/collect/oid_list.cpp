@@ -79,7 +79,7 @@ DWORD BaseOIDList::Find(const OId& key) const {
 }
 
 void BaseOIDList::_Streamer(InStream* inStream, OutStream* outStream, BaseOIDList& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   const StreamIndents& stream = StreamOf(inStream, outStream);
   StreamGroup group(stream, "BaseOIDList");
   KS_REQUIRE(a.data != NULL);

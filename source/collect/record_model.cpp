@@ -6,7 +6,6 @@
 
 #include "collect/data_members.h"
 #include "collect/named_values.h"
-#include "collect/var_array.h"
 #include "collect/variable.h"
 #include "standard/check.h"
 #include "standard/mem_buffer.h"
@@ -37,15 +36,12 @@ void baseModel::_Streamer(InStream* inStream, OutStream* outStream, baseModel& m
 }
 
 baseModel& baseModel::operator<<(const Variable& value) {
-  const VarArray values{static_cast<TwoTupleList>(value)};
-  ND_Poke(MyDataDefinition(), *this, values);
+  ND_Poke(MyDataDefinition(), *this, value);
   return *this;
 }
 
 const baseModel& baseModel::operator>>(Variable& value) const {
-  VarArray values;
-  ND_Peek(MyDataDefinition(), *this, values);
-  value = static_cast<const TwoTupleList&>(values);
+  ND_Peek(MyDataDefinition(), *this, value);
   return *this;
 }
 

@@ -82,7 +82,7 @@ const BaseExample::Registration registor("StringList", &StringList::CreateAnInst
 }  // namespace
 
 void StringList::_Streamer(InStream* inStream, OutStream* outStream, StringList& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "StringList");
   KS_REQUIRE(a.data != NULL);
   {
@@ -94,7 +94,7 @@ void StringList::_Streamer(InStream* inStream, OutStream* outStream, StringList&
 }
 
 void StringDict::_Streamer(InStream* inStream, OutStream* outStream, StringDict& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "StringDict");
   KS_REQUIRE(a.data != NULL);
   {

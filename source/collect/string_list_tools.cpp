@@ -27,8 +27,6 @@ void Refill(StringList& list, const std::vector<LString>& items) {
   for (const LString& item : items) list.Append(item);
 }
 
-LString Stripped(const LString& text) { return StripString(text); }
-
 }  // namespace
 
 void SortStringList(StringList& list, const bool& ascending) {
@@ -72,7 +70,7 @@ StringList ParseDelimitedString(const LString& text, const LString& delimiter, u
       start = found + delimiter.length();
     }
   }
-  if (expected != 0xFFFFFFFFu && items.Count() != expected) {
+  if (expected != kAllBits && items.Count() != expected) {
     if (text.empty() || items.Count() == 0) ThrowXmsg("Fields contain no items.");
     if (items.Count() < expected) ThrowXmsg("Fields doesn't contain enough items.");
     ThrowXmsg("Fields contain too many items.");
@@ -115,7 +113,7 @@ StringList GetFields(const LString& text, char separator) {
 StringList WrapTextToList(const LString& text, unsigned int width, char separator) {
   StringList lines;
   for (const LString& piece : ToVector(GetFields(text + LString(separator), separator))) {
-    LString rest = Stripped(piece);
+    LString rest = StripString(piece);
     while (width > 0 && rest.length() > width) {
       // The last blank within the first width + 1 characters, else the first blank after them.
       unsigned int cut = LString::npos;
@@ -123,8 +121,8 @@ StringList WrapTextToList(const LString& text, unsigned int width, char separato
         if (rest[i] == ' ') cut = i;
       if (cut == LString::npos) cut = rest.find(" ", width);
       if (cut == LString::npos || cut == 0) break;
-      lines.Append(Stripped(rest.substr(0, cut)));
-      rest = Stripped(rest.substr(cut + 1));
+      lines.Append(StripString(rest.substr(0, cut)));
+      rest = StripString(rest.substr(cut + 1));
     }
     lines.Append(rest);
   }

@@ -163,8 +163,7 @@ void PagesCursor::Settle() {
       for (; slotIndex < page.RecordCount(); ++slotIndex)
         if (page.IsRecordUsed(page.SlotPlace(slotIndex))) return;
     } else if (page.type == pageSpanned && slotIndex == 0) {
-      const DWORD own = pages.instTable.Offset() + page.Address() + PAGEOVERHEAD;
-      if (page.data.span.firstpage == own) return;
+      if (page.data.span.firstpage == pages.DataPlace(page)) return;
     }
   }
 }
@@ -172,8 +171,7 @@ void PagesCursor::Settle() {
 DWORD PagesCursor::Place() const {
   KS_REQUIRE(Valid());
   const PageInfo& page = pages.Page(pageIndex);
-  const DWORD relative = page.type == pageSegmented ? page.SlotPlace(slotIndex) : page.Address() + PAGEOVERHEAD;
-  return pages.instTable.Offset() + relative;
+  return page.type == pageSegmented ? pages.instTable.Offset() + page.SlotPlace(slotIndex) : pages.DataPlace(page);
 }
 
 void PagesCursor::Next() {
@@ -260,15 +258,22 @@ PageInfo& Pages::NewPage() {
   return result;
 }
 
-// The page header over a zeroed page: a new or reused page starts empty, slot headers included.
-void Pages::WritePageHeader(const PageInfo& _page) {
-  KS_REQUIRE(_page.Address() != NULLADDRESS);
+// The whole page in one write: its header, the data, zeros to the end of the page.
+void Pages::WritePage(const PageInfo& page, const void* data, DWORD length) {
+  KS_REQUIRE(page.Address() != NULLADDRESS);
+  KS_REQUIRE(length <= kPageDataBytes);
   BYTE bytes[PAGESIZE] = {};
   BYTE header[PageData::kBytes];
-  _page.Encode(header);
+  page.Encode(header);
   std::memcpy(bytes, header, sizeof header);
-  WriteAt(instTable.Offset() + _page.Address(), bytes, PAGESIZE);
+  if (length != 0) std::memcpy(bytes + PAGEOVERHEAD, data, length);
+  WriteAt(instTable.Offset() + page.Address(), bytes, PAGESIZE);
 }
+
+// The page header over a zeroed page: a new or reused page starts empty, slot headers included.
+void Pages::WritePageHeader(const PageInfo& page) { WritePage(page, nullptr, 0); }
+
+DWORD Pages::DataPlace(const PageInfo& page) const { return instTable.Offset() + page.Address() + PAGEOVERHEAD; }
 
 void Pages::WriteAt(DWORD position, const void* bytes, DWORD length) {
   FileBase& file = instTable.File();
@@ -306,16 +311,15 @@ DWORD Pages::AllocateSlot(DWORD requestedSize) {
 
 PageInfo& Pages::NewSpannedPage(DWORD firstPlace) {
   PageInfo& page = NewPage();
-  const DWORD own = instTable.Offset() + page.Address() + PAGEOVERHEAD;
   page.type = pageSpanned;
-  page.data.span = {0, firstPlace != 0 ? firstPlace : own, 0, 0};
+  page.data.span = {0, firstPlace != 0 ? firstPlace : DataPlace(page), 0, 0};
   return page;
 }
 
 DWORD Pages::AllocateSpanned(DWORD firstPlace) {
   PageInfo& page = NewSpannedPage(firstPlace);
   WritePageHeader(page);
-  return instTable.Offset() + page.Address() + PAGEOVERHEAD;
+  return DataPlace(page);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,7 +373,7 @@ std::unique_ptr<char[]> Pages::ReadSegmented(DWORD place, DWORD& length) const {
 // belong to the chain of `firstPlace`. Places after the first come from the file.
 PageInfo* Pages::SpannedPage(DWORD place, DWORD firstPlace) const {
   PageInfo* page = AddressToPage(place);
-  if (page->type != pageSpanned || place != instTable.Offset() + page->Address() + PAGEOVERHEAD ||
+  if (page->type != pageSpanned || place != DataPlace(*page) ||
       page->data.span.firstpage != firstPlace || page->data.span.stored > kPageDataBytes)
     ThrowCorruption();
   return page;
@@ -394,18 +398,11 @@ void Pages::WriteSpanned(DWORD place, const void* buffer, DWORD length) {
     done += storage;
     chain.push_back(page);
     if (done == length) break;
-    PageInfo& next = NewSpannedPage(place);
-    currplace = instTable.Offset() + next.Address() + PAGEOVERHEAD;
+    currplace = DataPlace(NewSpannedPage(place));
     page->data.span.next = currplace;
   }
-  for (DWORD k = static_cast<DWORD>(chain.size()); k-- > 0;) {
-    BYTE whole[PAGESIZE] = {};
-    BYTE header[PageData::kBytes];
-    chain[k]->Encode(header);
-    std::memcpy(whole, header, sizeof header);
-    std::memcpy(whole + PAGEOVERHEAD, bytes + k * kPageDataBytes, chain[k]->data.span.stored);
-    WriteAt(instTable.Offset() + chain[k]->Address(), whole, PAGESIZE);
-  }
+  for (DWORD k = static_cast<DWORD>(chain.size()); k-- > 0;)
+    WritePage(*chain[k], bytes + k * kPageDataBytes, chain[k]->data.span.stored);
 }
 
 std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
@@ -415,9 +412,11 @@ std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
     // The chain's length first; a chain longer than the file has pages is a loop.
     DWORD total = 0;
     DWORD pagesSeen = 0;
-    for (DWORD at = place; at != 0; at = SpannedPage(at, place)->data.span.next) {
+    for (DWORD at = place; at != 0;) {
       if (++pagesSeen > PageCount()) ThrowCorruption();
-      total += SpannedPage(at, place)->data.span.stored;
+      const PageInfo* page = SpannedPage(at, place);
+      total += page->data.span.stored;
+      at = page->data.span.next;
     }
     length = total;
     if (total == 0) return nullptr;
@@ -453,6 +452,14 @@ std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
 // ---------------------------------------------------------------------------------------------
 // Pages: freeing
 
+// The page leaves its list, becomes free, heads the free list and is written empty.
+void Pages::ReleasePage(PageInfo& page) {
+  Unlink(page);
+  PushFront(page, PageInfo::kOnFreeList);
+  page.MakeFree();
+  WritePageHeader(page);
+}
+
 void Pages::FreeSegmented(DWORD place) {
   KS_REQUIRE(place >= instTable.Offset());
   PageInfo* page = AddressToPage(place);
@@ -468,10 +475,7 @@ void Pages::FreeSegmented(DWORD place) {
   }
   const DWORD offset = page->data.seg.size / ALIGNMENT - 1;
   KS_REQUIRE(offset < (PAGESIZE - PAGEOVERHEAD) / (ALIGNMENT + RECORDOVERHEAD));
-  Unlink(*page);
-  PushFront(*page, PageInfo::kOnFreeList);
-  page->MakeFree();
-  WritePageHeader(*page);
+  ReleasePage(*page);
 }
 
 void Pages::FreeSpanned(DWORD place) {
@@ -482,18 +486,13 @@ void Pages::FreeSpanned(DWORD place) {
     if (++pagesSeen > PageCount()) ThrowCorruption();
     PageInfo* page = SpannedPage(at, place);
     at = page->data.span.next;
-    PushFront(*page, PageInfo::kOnFreeList);
-    page->MakeFree();
-    WritePageHeader(*page);
+    ReleasePage(*page);
   }
 }
 
 void Pages::FreeChainPages(DWORD firstPlace) {
   for (auto& page : pageLookup) {
-    if (page->type != pageSpanned || page->data.span.firstpage != firstPlace) continue;
-    PushFront(*page, PageInfo::kOnFreeList);
-    page->MakeFree();
-    WritePageHeader(*page);
+    if (page->type == pageSpanned && page->data.span.firstpage == firstPlace) ReleasePage(*page);
   }
 }
 

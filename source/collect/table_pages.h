@@ -145,7 +145,13 @@ class Pages {
   PageInfo& NewSpannedPage(DWORD firstPlace);
   void PushFront(PageInfo& page, int list);
   void Unlink(PageInfo& page);
+  // Writes the whole page: header, `length` data bytes (at most 488), zeros.
+  void WritePage(const PageInfo& page, const void* data, DWORD length);
   void WritePageHeader(const PageInfo& page);
+  // Takes a page out of use: onto the free list, written as an empty free page.
+  void ReleasePage(PageInfo& page);
+  // The absolute place of the page's first data byte.
+  DWORD DataPlace(const PageInfo& page) const;
   void WriteAt(DWORD position, const void* bytes, DWORD length);
   void ReadAt(DWORD position, void* bytes, DWORD length) const;
   PageInfo* SpannedPage(DWORD place, DWORD firstPlace) const;

@@ -56,7 +56,7 @@ void TaggedString::Describe(DataDefinition& definition) {
 }
 
 void TaggedString::_Streamer(InStream* inStream, OutStream* outStream, TaggedString& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   const StreamIndents& stream = StreamOf(inStream, outStream);
   StreamGroup group(stream, "TaggedString");
   StreamMember(inStream, outStream, "tag", a.tag);
@@ -127,7 +127,7 @@ void TaggedStringDict::Describe(DataDefinition& definition) {
 }
 
 void TaggedStringDict::_Streamer(InStream* inStream, OutStream* outStream, TaggedStringDict& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  KS_CHECK_STREAMS(inStream, outStream);
   const StreamIndents& stream = StreamOf(inStream, outStream);
   StreamGroup group(stream, "TaggedStringDict");
   KS_REQUIRE(a.data != NULL);

@@ -38,9 +38,14 @@ namespace {
 template <class T>
 T* As(void* object) { return static_cast<T*>(object); }
 
+// Writes or reads the value object, without a field name of its own.
 template <class T>
-void Scalar(InStream* in, OutStream* out, const char* name, T& value) {
-  StreamMember(in, out, name, value);
+void StreamObject(InStream* in, OutStream* out, void* object) {
+  T& value = *As<T>(object);
+  if (in)
+    *in << static_cast<const T&>(value);
+  else
+    *out >> value;
 }
 
 // How deep list readings are nested on this thread (outside input may nest without end).
@@ -63,19 +68,16 @@ class ReadDepth {
 
 void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
   KS_CHECK_STREAMS(in, out);
-  const StreamIndents& stream = StreamOf(in, out);
   DWORD type = v.type;
   StreamMember(in, out, "type", type);
   if (out != nullptr) v.MakeDefault(type);  // Xmsg for a type word outside the table
   switch (type) {
     case vt::kNull: case vt::kCharPointer: break;
-    case vt::kString:
-      if (in) *in << *As<LString>(v.value.object); else *out >> *As<LString>(v.value.object);
-      break;
-    case vt::kBoolean: Scalar(in, out, "value._boolean", v.value.boolean); break;
-    case vt::kDWord: Scalar(in, out, "value._dword", v.value.dword); break;
-    case vt::kLargeInt: Scalar(in, out, "value._largeint", v.value.largeint); break;
-    case vt::kFloat: Scalar(in, out, "value._float", v.value.real); break;
+    case vt::kString: StreamObject<LString>(in, out, v.value.object); break;
+    case vt::kBoolean: StreamMember(in, out, "value._boolean", v.value.boolean); break;
+    case vt::kDWord: StreamMember(in, out, "value._dword", v.value.dword); break;
+    case vt::kLargeInt: StreamMember(in, out, "value._largeint", v.value.largeint); break;
+    case vt::kFloat: StreamMember(in, out, "value._float", v.value.real); break;
     case vt::kDate: {
       Date& date = *As<Date>(v.value.object);
       DWORD julian = date.Julian();
@@ -90,30 +92,17 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
       time = Time(seconds);
       break;
     }
-    case vt::kDateTime:
-      if (in) *in << *As<DateTime>(v.value.object); else *out >> *As<DateTime>(v.value.object);
-      break;
-    case vt::kOId:
-      if (in) *in << *As<OId>(v.value.object); else *out >> *As<OId>(v.value.object);
-      break;
-    case vt::kVersionId:
-      if (in) *in << *As<VersionId>(v.value.object); else *out >> *As<VersionId>(v.value.object);
-      break;
-    case vt::kTwoTupleList:
-      if (in) *in << *As<TwoTupleList>(v.value.object); else *out >> *As<TwoTupleList>(v.value.object);
-      break;
-    case vt::kIniResource:
-      if (in) *in << *As<IniResource>(v.value.object); else *out >> *As<IniResource>(v.value.object);
-      break;
-    case vt::kStringList:
-      if (in) *in << *As<StringList>(v.value.object); else *out >> *As<StringList>(v.value.object);
-      break;
+    case vt::kDateTime: StreamObject<DateTime>(in, out, v.value.object); break;
+    case vt::kOId: StreamObject<OId>(in, out, v.value.object); break;
+    case vt::kVersionId: StreamObject<VersionId>(in, out, v.value.object); break;
+    case vt::kTwoTupleList: StreamObject<TwoTupleList>(in, out, v.value.object); break;
+    case vt::kIniResource: StreamObject<IniResource>(in, out, v.value.object); break;
+    case vt::kStringList: StreamObject<StringList>(in, out, v.value.object); break;
     case vt::kMemBuffer:
       if (in) in->PutBuffer(*As<MemoryBuffer>(v.value.object)); else out->GetBuffer(*As<MemoryBuffer>(v.value.object));
       break;
     default: ThrowXmsg("Variable: unsupported value type " + LString(std::to_string(type).c_str()));
   }
-  (void)stream;
 }
 
 void TwoTuple::Data::_Streamer(InStream* in, OutStream* out, Data& a) {

@@ -1,12 +1,11 @@
 #include "collect/var_array.h"
 
 #include <memory>
-#include <string>
 
-#include "platform/os.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
+#include "standard/path_tools.h"
 #include "system/class_init.h"
 #include "system/profiler.h"
 
@@ -22,10 +21,7 @@ std::unique_ptr<ProfileManager> ttManager;
 ProfileManager* Manager() {
   if (!doProfile) return nullptr;
   if (ttManager == nullptr) {
-    KS_REQUIRE(ttManager == NULL);
-    std::string folder = platform::ExecutablePath();
-    folder = folder.substr(0, folder.find_last_of('/') + 1);
-    ttManager = std::make_unique<ProfileManager>("TwoTuple Profiling", LString((folder + "twotuple.txt").c_str()));
+    ttManager = std::make_unique<ProfileManager>("TwoTuple Profiling", GetExecutablePath() + "twotuple.txt");
     KS_ENSURE(ttManager != NULL);
   }
   return ttManager.get();
