@@ -1,9 +1,9 @@
 #include "network/base64.h"
 
 #include <array>
-#include <vector>
 
 #include "standard/check.h"
+#include "standard/string_tools.h"
 
 static const char kSourcePath[] = "source\\collect\\mime";
 
@@ -142,20 +142,7 @@ LString Base64String::AddCRLF(const LString& text) {
   return result;
 }
 
-LString Base64String::StripCRLF(const LString& text) {
-  std::vector<char> out;
-  out.reserve(text.length());
-  const char* p = text.c_str();
-  const unsigned int total = text.length();
-  for (unsigned int i = 0; i < total; ++i) {
-    if (p[i] == '\r' && i + 1 < total && p[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    out.push_back(p[i]);
-  }
-  return LString(out.data(), 0, static_cast<unsigned int>(out.size()));
-}
+LString Base64String::StripCRLF(const LString& text) { return RemoveSubString(text, "\r\n"); }
 
 LString Base64EncodeStr(const LString& text) {
   Base64String b64;

@@ -1,7 +1,5 @@
 #include "network/client_context.h"
 
-#include <mutex>
-
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
@@ -34,6 +32,10 @@ const DWORD kFirstProductKind = 4096;
 
 // The product type of a prod type (its high 16 bits).
 DWORD ProductTypeOf(DWORD prodType) { return prodType >> 16; }
+
+bool IsServerProductType(DWORD productType) {
+  return productType == kSystemServers || productType == kApplicationServers;
+}
 
 // The digest of a text: its fixed-form code; "" for "".
 LString AccessDigest(const LString& text) { return GenerateSerialNoFromText(text); }
@@ -243,10 +245,7 @@ LString ClientContext::LoginLogAsCSVString(const LString& serverName) const {
 // ---------------------------------------------------------------------------------------
 // The access hash
 
-bool IsServerContext(const ClientContext& context) {
-  DWORD productType = ProductTypeOf(context.GetProdType());
-  return productType == kSystemServers || productType == kApplicationServers;
-}
+bool IsServerContext(const ClientContext& context) { return IsServerProductType(ProductTypeOf(context.GetProdType())); }
 
 void SetServerAccessKey(const LString& key) {
   KS_REQUIRE(key.length() > 0);
@@ -260,22 +259,17 @@ LString GenerateAccessHash(const ClientContext& context, const bool& forUserLogi
   if (forUserLogin && productType == 0) productType = kFirstProductKind;
   if (productType == 0) return LString();
   const LString& key = ServerAccessKey();
-  if (productType == kSystemServers || productType == kApplicationServers) return AccessDigest(key);
+  if (IsServerProductType(productType)) return AccessDigest(key);
   if (Valid(context.UserOID())) return AccessDigest(DWord2Str(context.UserOID().Number()) + key);
   return LString();
 }
 
 bool CheckAuthentication(const ClientContext& context) {
-  const LString& key = ServerAccessKey();
   // Without a key anyone could compute a user's hash: nothing is authenticated then.
-  if (key.empty()) return false;
-  LString hash = context.AccessHash();
-  if (hash.empty()) return false;
-  DWORD productType = ProductTypeOf(context.GetProdType());
-  if (productType == 0) return false;
-  if (productType == kSystemServers || productType == kApplicationServers) return SameHash(AccessDigest(key), hash);
-  if (!Valid(context.UserOID())) return false;
-  return SameHash(AccessDigest(DWord2Str(context.UserOID().Number()) + key), hash);
+  if (ServerAccessKey().empty()) return false;
+  const LString hash = context.AccessHash();
+  // The hash this server would issue; empty (so never equal) where none can be made.
+  return !hash.empty() && SameHash(GenerateAccessHash(context, false), hash);
 }
 
 void SetSystemClientIdStart(const DWORD& start) {

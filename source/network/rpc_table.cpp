@@ -20,7 +20,8 @@ namespace {
 
 // The table: entries by name; entries of one name in the order of registration.
 struct RPCTable {
-  std::multimap<std::string, std::unique_ptr<RPCTableEntry>> entries;
+  using Entries = std::multimap<std::string, std::unique_ptr<RPCTableEntry>>;
+  Entries entries;
 };
 
 std::shared_mutex& TableLock() {
@@ -37,6 +38,12 @@ std::atomic<DWORD> g_compressionLevel{0};
 
 void CreateTableLocked() {
   if (!rpcDict) rpcDict = std::make_unique<RPCTable>();
+}
+
+// The earliest registered entry of the name, or the end of the table; the caller holds the lock.
+RPCTable::Entries::iterator FirstOf(const std::string& name) {
+  auto first = rpcDict->entries.lower_bound(name);
+  return first != rpcDict->entries.end() && first->first == name ? first : rpcDict->entries.end();
 }
 
 void StartTable() {
@@ -252,23 +259,21 @@ void RegisterRPC(std::unique_ptr<RPCTableEntry> entry, bool allowDuplicate) {
 RPCTableEntry* LocateRPC(const LString& name) {
   std::shared_lock<std::shared_mutex> hold(TableLock());
   KS_REQUIRE(rpcDict != NULL);
-  auto found = rpcDict->entries.find(std::string(name.c_str(), name.length()));
-  if (found == rpcDict->entries.end()) return nullptr;
-  // `find` may give any of several equal names: take the first registered.
-  return rpcDict->entries.lower_bound(found->first)->second.get();
+  auto found = FirstOf(std::string(name.c_str(), name.length()));
+  return found == rpcDict->entries.end() ? nullptr : found->second.get();
 }
 
 void RemoveRPC(const char* name) {
   std::unique_lock<std::shared_mutex> hold(TableLock());
   if (!rpcDict) return;
   if (!name) name = "";
-  auto found = rpcDict->entries.find(name);
+  auto found = FirstOf(name);
   if (found == rpcDict->entries.end()) {
     LString text = LString("RemoveRPC: Error: could not find RPC name ") + name;
     DebugString(text, kSourcePath, __LINE__);
     ThrowXmsg(text);
   }
-  rpcDict->entries.erase(rpcDict->entries.lower_bound(found->first));
+  rpcDict->entries.erase(found);
 }
 
 void GetRPCParams(VarArray& out, const LString& name) {

@@ -1,28 +1,16 @@
 #include "network/simple_mail.h"
 
+#include "collect/string_list_tools.h"
 #include "standard/string_tools.h"
-
-namespace {
-
-LString Joined(const StringList& list) {
-  LString text;
-  for (DWORD i = 0; i < list.Count(); ++i) {
-    if (i) text += ", ";
-    text += list[i];
-  }
-  return text;
-}
-
-}  // namespace
 
 SimpleMailMessage::SimpleMailMessage() {
   message.MessageStandard(MS_MIME_1_0);
   message.SetMediaType(MT_MULTIPART);
 }
 
-void SimpleMailMessage::To(const StringList& list) { message.To(Joined(list)); }
-void SimpleMailMessage::Cc(const StringList& list) { message.Cc(Joined(list)); }
-void SimpleMailMessage::Bcc(const StringList& list) { message.Bcc(Joined(list)); }
+void SimpleMailMessage::To(const StringList& list) { message.To(MakeDelimitedString(list, ", ")); }
+void SimpleMailMessage::Cc(const StringList& list) { message.Cc(MakeDelimitedString(list, ", ")); }
+void SimpleMailMessage::Bcc(const StringList& list) { message.Bcc(MakeDelimitedString(list, ", ")); }
 
 void SimpleMailMessage::Date(const LString& text) { message.Date(DateTime::Parse(text)); }
 

@@ -7,14 +7,6 @@ namespace {
 
 const char kInvalid[] = "Invalid transport address";
 
-// The text of a resolved form, or the placeholder when it cannot be printed.
-LString TextOf(const TransportAddressImp* imp) {
-  if (!imp) return "<NULL>";
-  TransportSystem* system = TransportSystemManager::GetInstance().Find(imp->Family());
-  if (!system) return "<NOT ADDRESS>";
-  return system->AddressToString(*imp);
-}
-
 }  // namespace
 
 TransportAddress::TransportAddress(std::unique_ptr<TransportAddressImp> imp) : imp_(std::move(imp)) {}
@@ -60,7 +52,10 @@ void TransportAddress::Parse(const LString& text) {
   Recompute();
 }
 
-void TransportAddress::Recompute() { text_ = TextOf(imp_.get()); }
+void TransportAddress::Recompute() {
+  text_ = LString();
+  text_ = static_cast<LString>(*this);
+}
 
 bool TransportAddress::operator==(const TransportAddress& other) const {
   if (!imp_ && !other.imp_) return true;
