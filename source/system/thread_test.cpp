@@ -79,11 +79,14 @@ TEST(Thread, TerminateKeepsTheCallersLoopRunning) {
   });
 }
 
-// Notes where DoPostRun ran.
+// Notes where DoPostRun ran; its body runs until the test releases it.
 class Watched : public Thread {
  public:
-  void Run() override { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+  void Run() override {
+    for (int i = 0; i < 5000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   void DoPostRun() override { postRunOn = platform::CurrentThreadId(); }
+  std::atomic<bool> released{false};
   DWORD postRunOn = 0;
 };
 
@@ -92,6 +95,7 @@ TEST(Thread, Start2RunsDoPostRunOnTheStartingThread) {
     Watched thread;
     EXPECT_TRUE(thread.Start2());
     EXPECT_FALSE(thread.Start2());  // running: not started again
+    thread.released = true;
     while (thread.postRunOn == 0) WaitObjectManager::GetInstance().WaitForEvents(50, false);
     EXPECT_EQ(thread.postRunOn, platform::CurrentThreadId());
     EXPECT_EQ(thread.GetStatus(), Thread::finished);
