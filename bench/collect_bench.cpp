@@ -11,8 +11,8 @@
 
 #include "collect/avltree.h"
 #include "collect/dict.h"
-#include "collect/string_hash.h"
-#include "collect/two_tuple.h"
+#include "collect/containers/string_hash.h"
+#include "collect/containers/two_tuple.h"
 
 namespace {
 

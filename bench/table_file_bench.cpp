@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/table_instance.h"
+#include "collect/dbbase/table_instance.h"
 #include "platform/os.h"
 #include "standard/exceptions.h"
 

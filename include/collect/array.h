@@ -13,7 +13,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "collect/array_base.h"
+#include "collect/containers/array_base.h"
 #include "standard/check.h"
 
 template <class T>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "collect/avl_tree_base.h"
+#include "collect/containers/avl_tree_base.h"
 #include "standard/check.h"
 
 namespace collect_detail {

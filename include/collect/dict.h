@@ -11,7 +11,7 @@
 #include <typeinfo>
 #include <type_traits>
 
-#include "collect/dictionary_base.h"
+#include "collect/containers/dictionary_base.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 

@@ -8,7 +8,7 @@
 // The graph empties itself in its destructor.
 #pragma once
 
-#include "collect/graph.h"  // the untyped base in source/collect
+#include "collect/containers/graph.h"  // the untyped base in source/collect/containers
 
 namespace collect_detail {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "collect/list_base.h"
+#include "collect/containers/list_base.h"
 #include "standard/check.h"
 
 namespace collect_detail {

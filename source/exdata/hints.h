@@ -5,7 +5,7 @@
 // used by one thread at a time; a resource that cannot be read gives empty texts.
 #pragma once
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 

@@ -17,8 +17,8 @@
 // The CSV renderings are the rows of the update and login logs.
 #pragma once
 
-#include "collect/oid.h"
-#include "collect/two_tuple.h"
+#include "collect/dbbase/oid.h"
+#include "collect/containers/two_tuple.h"
 #include "standard/date_time.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"

@@ -1,8 +1,8 @@
 #include "network/client_context_data.h"
 
-#include "collect/data_members.h"
-#include "collect/named_values.h"
-#include "collect/var_array.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
+#include "collect/containers/var_array.h"
 #include "system/class_init.h"
 
 static const char kSourcePath[] = "source\\collect\\clientcontext";

@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "collect/data_definition.h"
-#include "collect/oid.h"
+#include "collect/dbbase/data_definition.h"
+#include "collect/dbbase/oid.h"
 #include "network/client_context.h"
 #include "standard/stream.h"
 

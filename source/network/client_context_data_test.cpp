@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "collect/var_array.h"
-#include "collect/variable.h"
+#include "collect/containers/var_array.h"
+#include "collect/containers/variable.h"
 #include "standard/memory_stream.h"
 
 TEST(GetClientContextForRPC, RegisteredByNameWhileTheLibraryRuns) {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "collect/var_array.h"
+#include "collect/containers/var_array.h"
 #include "network/rpc_table.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"

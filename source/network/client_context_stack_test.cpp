@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "collect/var_array.h"
+#include "collect/containers/var_array.h"
 #include "network/rpc_table.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"

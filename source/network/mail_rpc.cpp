@@ -1,7 +1,7 @@
 // The remote functions of mail: "SendKSMail" and the sender and support addresses.
 #include <typeinfo>
 
-#include "collect/var_array.h"
+#include "collect/containers/var_array.h"
 #include "network/client_context_stack.h"
 #include "network/mime_text.h"
 #include "network/postman.h"

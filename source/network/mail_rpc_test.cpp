@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "collect/var_array.h"
+#include "collect/containers/var_array.h"
 #include "network/client_context_stack.h"
 #include "network/postman.h"
 #include "network/rpc_table.h"

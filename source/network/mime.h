@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/date_time.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"

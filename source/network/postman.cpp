@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "collect/account_names.h"
+#include "collect/containers/account_names.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/file_base.h"

@@ -14,7 +14,7 @@
 // and any header text holding CR or LF.
 #pragma once
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "network/simple_mail.h"
 #include "standard/lstring.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <unordered_set>
 
-#include "collect/data_definition.h"
-#include "collect/string_list.h"
-#include "collect/two_tuple.h"
-#include "collect/var_array.h"
-#include "collect/variable.h"
+#include "collect/dbbase/data_definition.h"
+#include "collect/containers/string_list.h"
+#include "collect/containers/two_tuple.h"
+#include "collect/containers/var_array.h"
+#include "collect/containers/variable.h"
 #include "network/rpc_table.h"
 #include "standard/check.h"
 #include "standard/date.h"

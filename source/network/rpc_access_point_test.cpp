@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "collect/data_members.h"
-#include "collect/named_values.h"
-#include "collect/string_list.h"
-#include "collect/var_array.h"
-#include "collect/variable.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
+#include "collect/containers/string_list.h"
+#include "collect/containers/var_array.h"
+#include "collect/containers/variable.h"
 #include "network/rpc_table.h"
 #include "standard/date.h"
 #include "standard/date_time.h"

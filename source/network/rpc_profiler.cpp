@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "network/rpc_table.h"
 #include "platform/os.h"
 #include "standard/check.h"

@@ -17,7 +17,7 @@
 
 #include <typeinfo>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/date_time.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/var_array.h"
+#include "collect/containers/var_array.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"

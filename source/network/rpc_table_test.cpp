@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "collect/oid.h"
-#include "collect/var_array.h"
+#include "collect/dbbase/oid.h"
+#include "collect/containers/var_array.h"
 #include "platform/dynamic_library.h"
 #include "standard/formatters.h"
 #include "support/debug_log_capture.h"

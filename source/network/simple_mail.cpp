@@ -1,6 +1,6 @@
 #include "network/simple_mail.h"
 
-#include "collect/string_list_tools.h"
+#include "collect/containers/string_list_tools.h"
 #include "standard/string_tools.h"
 
 SimpleMailMessage::SimpleMailMessage() {

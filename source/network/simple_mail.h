@@ -7,7 +7,7 @@
 // A value; one object is used by one thread at a time.
 #pragma once
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "network/mime.h"
 
 class SimpleMailMessage {

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "standard/stream.h"
 
 class MemBufferIn;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "collect/cursor_registry.h"
+#include "collect/containers/cursor_registry.h"
 
 #include "standard/date_time.h"
 #include "standard/lstring.h"

@@ -24,8 +24,8 @@
 
 #include <memory>
 
-#include "collect/oid.h"
-#include "collect/string_list.h"
+#include "collect/dbbase/oid.h"
+#include "collect/containers/string_list.h"
 #include "standard/example_registry.h"
 #include "standard/lstring.h"
 #include "standard/res_id.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/lstring.h"
 
 // The separator the system writes.

@@ -22,8 +22,8 @@
 
 #include <memory>
 
-#include "collect/context.h"
-#include "collect/string_list.h"
+#include "collect/dbbase/context.h"
+#include "collect/containers/string_list.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 

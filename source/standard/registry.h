@@ -14,7 +14,7 @@
 // No lock of its own: the store serialises its changes. One object is used by one thread.
 #pragma once
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/lstring.h"
 #include "standard/registry_hive.h"
 #include "standard/widths.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collect/string_list_tools.h"
+#include "collect/containers/string_list_tools.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/debug_log.h"
 #include "standard/resource_table.h"
 #include "system/module_list.h"

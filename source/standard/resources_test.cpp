@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/debug_log.h"
 #include "system/module_list.h"
 #include "system/module_loader.h"

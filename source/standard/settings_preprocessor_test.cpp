@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "collect/context.h"
+#include "collect/dbbase/context.h"
 #include "standard/settings_reader.h"
 #include "support/scratch_folder.h"
 

@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "collect/string_list.h"
+#include "collect/containers/string_list.h"
 #include "standard/evaluation.h"
 #include "standard/field_library.h"
 #include "standard/lstring.h"

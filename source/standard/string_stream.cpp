@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "standard/string_tools.h"
 
 namespace {

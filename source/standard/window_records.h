@@ -11,7 +11,7 @@
 // Plain values: used by one thread at a time. Only stream errors can fail.
 #pragma once
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "standard/lstring.h"
 #include "standard/stream.h"
 

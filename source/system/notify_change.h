@@ -13,7 +13,7 @@
 // (`SetNotifyUpdatedDecisionFunc`); nothing when none is set.
 #pragma once
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "system/whats_changed.h"
 
 using NotifyChangeFunc = void (*)(const WhatsChanged& change);

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "collect/oid.h"
+#include "collect/dbbase/oid.h"
 #include "standard/lstring.h"
 #include "standard/stream.h"
 

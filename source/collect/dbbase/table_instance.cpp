@@ -1,0 +1,404 @@
+#include "collect/dbbase/table_instance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "collect/dbbase/table_pages.h"
+#include "standard/check.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
+#include "standard/folders.h"
+#include "standard/formatters.h"
+#include "standard/md5.h"
+
+static const char kSourcePath[] = "source\\collect\\table_instance";
+
+using namespace table_layout;
+
+// The file header, 34 bytes, little-endian, at the start of the file:
+//
+//   offset width field
+//   0      8     sig: 0x1A "ALOSEG" 0x00
+//   8      2     model: 2 (1 is the retired format)
+//   10     4     offset: file offset of page 0 (154 by default)
+//   14     4     control_offset: file offset of the control data (25)
+//   18     4     external_offset: file offset of the owner's block (34)
+//   22     2     external_length: bytes of the owner's block
+//   24     1     reserved, 0
+//   25     1     control data: moving flag, 1 while a record move is under way
+//   26     4     control data: oldplace, the place being freed
+//   30     4     control data: newplace, the place just written
+//
+// The owner's block follows at external_offset, then zeros up to `offset`. The default offset
+// leaves 120 bytes for the block; a new file with a longer block moves page 0 behind it.
+namespace {
+
+constexpr DWORD kHeaderBytes = 34;
+constexpr DWORD kControlBytes = 9;
+constexpr DWORD kDefaultOffset = 154;
+constexpr DWORD kDefaultControlOffset = 25;
+constexpr DWORD kDefaultExternalOffset = 34;
+constexpr DWORD kDefaultExternalRoom = kDefaultOffset - kDefaultExternalOffset;  // 120
+constexpr char kSignature[8] = {0x1A, 'A', 'L', 'O', 'S', 'E', 'G', 0x00};
+constexpr WORD kModel = 2;
+constexpr WORD kRetiredModel = 1;
+
+void EncodeControl(const TableInstance::_HeaderData& header, BYTE* bytes) {
+  bytes[0] = header.moving;
+  PutDWordLE(bytes + 1, header.oldplace);
+  PutDWordLE(bytes + 5, header.newplace);
+}
+
+void EncodeHeader(const TableInstance::_HeaderData& header, BYTE (&bytes)[kHeaderBytes]) {
+  std::memcpy(bytes, header.sig, 8);
+  PutWordLE(bytes + 8, header.model);
+  PutDWordLE(bytes + 10, header.offset);
+  PutDWordLE(bytes + 14, header.control_offset);
+  PutDWordLE(bytes + 18, header.external_offset);
+  PutWordLE(bytes + 22, header.external_length);
+  bytes[24] = header.reserved;
+  EncodeControl(header, bytes + 25);
+}
+
+void DecodeHeader(const BYTE (&bytes)[kHeaderBytes], TableInstance::_HeaderData& header) {
+  std::memcpy(header.sig, bytes, 8);
+  header.model = GetWordLE(bytes + 8);
+  header.offset = GetDWordLE(bytes + 10);
+  header.control_offset = GetDWordLE(bytes + 14);
+  header.external_offset = GetDWordLE(bytes + 18);
+  header.external_length = GetWordLE(bytes + 22);
+  header.reserved = bytes[24];
+  header.moving = bytes[25];
+  header.oldplace = GetDWordLE(bytes + 26);
+  header.newplace = GetDWordLE(bytes + 30);
+}
+
+std::unique_ptr<TableInstance::_HeaderData> DefaultHeader() {
+  auto header = std::make_unique<TableInstance::_HeaderData>();
+  std::memcpy(header->sig, kSignature, sizeof kSignature);
+  header->model = kModel;
+  header->offset = kDefaultOffset;
+  header->control_offset = kDefaultControlOffset;
+  header->external_offset = kDefaultExternalOffset;
+  header->external_length = 0;
+  header->reserved = 0;
+  header->moving = 0;
+  header->oldplace = 0;
+  header->newplace = 0;
+  header->capacity = 0;
+  return header;
+}
+
+}  // namespace
+
+TableInstance::TableInstance()
+    : pages(std::make_unique<Pages>(*this)), file(std::make_unique<PhysicalFile>()), header(DefaultHeader()) {}
+
+TableInstance::~TableInstance() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Opening and the header
+
+void TableInstance::OpenFile(const char* failureText) {
+  if (!file->OpenReadWrite(filename, fm_Binary, false, state == creating ? fc_CreateOrTruncate : fc_Create,
+                           __FILE__, __LINE__))
+    ThrowXmsg(filename + failureText);
+}
+
+bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, bool mustNotExist) {
+  KS_REQUIRE(state == startup);
+  KS_REQUIRE(file != NULL);
+  filename = name;
+
+  if (recreate || !Exists(name)) {
+    if (recreate || !mustExist) {
+      state = creating;
+      return true;
+    }
+    ThrowXmsg(name + " does not exist as expected");
+  }
+  if (mustNotExist) ThrowXmsg(name + " does exist - but should NOT be present");
+
+  OpenFile(" failed to open during init");
+  try {
+    if (file->Length() < 10) ThrowXmsg(name + " is too short to be any kind of database file");
+    file->Position(0);
+    BYTE version[10];
+    if (file->Read(version, sizeof version) != sizeof version) ThrowXmsg(name + " failed to read version info");
+    if (std::memcmp(version, kSignature, sizeof kSignature) != 0) ThrowXmsg(name + " had a bad signature");
+    const WORD model = GetWordLE(version + 8);
+    if (model == kRetiredModel) ThrowXmsg("Old format - no supported upgrade");
+    if (model != kModel) ThrowXmsg(name + " is of a model that the program cannot handle");
+
+    KS_REQUIRE(header != NULL);
+    KS_REQUIRE(header->buffer == NULL);
+    if (file->Position(0) != 0) ThrowXmsg(name + " failed to reset to start");
+    BYTE bytes[kHeaderBytes];
+    if (file->Read(bytes, sizeof bytes) != sizeof bytes) ThrowXmsg(name + " failed to read header info");
+    DecodeHeader(bytes, *header);
+
+    if (header->external_offset == 0) {
+      DebugString("TableInstance::Init - 5.4x bug encountered.  Reseting header->external_offset to " +
+                      DWord2Str(kDefaultExternalOffset),
+                  kSourcePath, __LINE__);
+      header->external_offset = kDefaultExternalOffset;
+    }
+    // Every later write relies on these: the control data and the owner's block lie inside the
+    // header area, in front of page 0.
+    if (header->offset < kHeaderBytes || header->control_offset < 24 ||
+        header->control_offset + kControlBytes > kHeaderBytes || header->external_offset < kHeaderBytes ||
+        QWord{header->external_offset} + header->external_length > header->offset)
+      ThrowXmsg(name + " has a header that does not describe its layout");
+
+    if (header->external_offset != 0 && header->external_length != 0) {
+      header->buffer = std::make_unique<BYTE[]>(header->external_length);
+      header->capacity = header->external_length;
+      if (file->Position(header->external_offset) != header->external_offset)
+        ThrowXmsg(name + " failed to reset for external pickup");
+      if (file->Read(header->buffer.get(), header->external_length) != header->external_length)
+        ThrowXmsg(name + " failed to read for external data");
+    }
+    state = normal;
+    return false;
+  } catch (const Xmsg& failure) {
+    DebugString("TableInstance::Init Exception : " + failure.why(), kSourcePath, __LINE__);
+    header = DefaultHeader();
+    if (file->IsOpen()) file->Close();
+    throw;
+  } catch (...) {
+    DebugString("TableInstance::Init Unknown Exception", kSourcePath, __LINE__);
+    header = DefaultHeader();
+    if (file->IsOpen()) file->Close();
+    throw;
+  }
+}
+
+void TableInstance::SetHeader(const void* block, WORD length) {
+  KS_REQUIRE(state != startup);
+  KS_REQUIRE(filename.length() > 0);
+  if (state == creating && length > kDefaultExternalRoom) header->offset = header->external_offset + length;
+  KS_REQUIRE(header != NULL);
+  KS_REQUIRE(header->external_offset + length <= header->offset);
+  KS_REQUIRE(file != NULL);
+
+  if (header->buffer != nullptr && header->capacity < length) {
+    header->buffer = std::make_unique<BYTE[]>(length);
+    header->capacity = length;
+  } else if (header->buffer != nullptr) {
+    std::memset(header->buffer.get(), 0, header->capacity);
+  } else if (length != 0) {
+    header->buffer = std::make_unique<BYTE[]>(length);
+    header->capacity = length;
+  }
+  header->external_length = length;
+  if (length != 0) std::memcpy(header->buffer.get(), block, length);
+
+  std::vector<BYTE> area(header->offset);
+  BYTE bytes[kHeaderBytes];
+  EncodeHeader(*header, bytes);
+  std::memcpy(area.data(), bytes, sizeof bytes);
+  if (length != 0) std::memcpy(area.data() + header->external_offset, header->buffer.get(), length);
+
+  if (!file->IsOpen()) {
+    CreatePath(filename);
+    OpenFile(" failed open during TableInstance::SetHeader");
+  }
+  if (file->Position(0) != 0) ThrowXmsg(filename + " failed to move to header position");
+  if (file->Write(area.data(), header->offset) != header->offset) ThrowXmsg(filename + " failed to write header");
+  state = normal;
+}
+
+void TableInstance::GetHeader(void* destination, WORD length) const {
+  KS_REQUIRE(state != startup);
+  KS_REQUIRE(header != NULL);
+  const WORD count = std::min(header->external_length, length);
+  if (count != 0) std::memcpy(destination, header->buffer.get(), count);
+}
+
+WORD TableInstance::HeaderLength() const {
+  KS_REQUIRE(state != startup);
+  KS_REQUIRE(header != NULL);
+  return header->external_length;
+}
+
+void TableInstance::WriteControl(BYTE moving, DWORD oldPlace, DWORD newPlace) {
+  header->moving = moving;
+  header->oldplace = oldPlace;
+  header->newplace = newPlace;
+  BYTE bytes[kControlBytes];
+  EncodeControl(*header, bytes);
+  if (file->Position(header->control_offset) != header->control_offset)
+    ThrowXmsg(filename + " failed to position to control data");
+  if (file->Write(bytes, sizeof bytes) != sizeof bytes) ThrowXmsg(filename + " failed to write control data");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+DWORD TableInstance::Put(DWORD oldplace, const void* record, DWORD length) {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(pages != NULL);
+  KS_REQUIRE(file != NULL);
+  KS_REQUIRE(header != NULL);
+  const QWord rounded = (QWord{length} + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+  const bool segmented = 2 * rounded <= 476;
+
+  // The old place is checked before anything is allocated, so a refused call changes nothing.
+  if (oldplace != 0) {
+    if (segmented)
+      KS_REQUIRE(!pages->IsPageFree(oldplace));
+    else if (pages->IsPageFree(oldplace))
+      ThrowXmsg("TableInstance::Put: Error - page is free");
+  }
+
+  const DWORD newplace = segmented ? pages->AllocateSlot(length) : pages->AllocateSpanned(0);
+  if (oldplace != 0) WriteControl(1, oldplace, newplace);
+  if (segmented)
+    pages->WriteSegmented(newplace, record, length);
+  else
+    pages->WriteSpanned(newplace, record, length);
+  if (oldplace == 0) return newplace;
+
+  Remove(oldplace);
+  WriteControl(0, 0, 0);
+  return newplace;
+}
+
+std::unique_ptr<char[]> TableInstance::Get(DWORD place, DWORD& length) {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(pages != NULL);
+  KS_REQUIRE(file != NULL);
+  KS_REQUIRE(header != NULL);
+  const PageInfo* page = pages->AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  if (page->type == pageSegmented) return pages->ReadSegmented(place, length);
+  if (page->type == pageSpanned) return pages->ReadSpanned(place, length);
+  return nullptr;
+}
+
+void TableInstance::Remove(DWORD place) {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(pages != NULL);
+  const PageInfo* page = pages->AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  if (page->type == pageSegmented)
+    pages->FreeSegmented(place);
+  else if (page->type == pageSpanned)
+    pages->FreeSpanned(place);
+  else
+    KS_ASSERT(false);
+}
+
+bool TableInstance::Valid(DWORD place) const {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(pages != NULL);
+  KS_REQUIRE(place >= Offset());
+  const PageInfo* page = pages->AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  switch (page->type) {
+    case pageFree:
+      return false;
+    case pageSegmented:
+      return page->IsRecordUsed(place - Offset());
+    case pageSpanned:
+      return true;
+    default:
+      KS_ASSERT(false);
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file
+
+DWORD TableInstance::Offset() const {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(header != NULL);
+  return header->offset;
+}
+
+PhysicalFile& TableInstance::File() {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(file != NULL);
+  return *file;
+}
+
+const PhysicalFile& TableInstance::File() const {
+  KS_REQUIRE(state == normal);
+  KS_REQUIRE(file != NULL);
+  return *file;
+}
+
+void TableInstance::CloneFile(FileBase& clone) {
+  KS_REQUIRE(clone.IsOpen());
+  KS_REQUIRE(File().IsOpen());
+  KS_REQUIRE(state == normal);
+  file->CloneFile(clone);
+}
+
+void TableInstance::GetFileHash(MD5Hash& result) {
+  KS_REQUIRE(file != NULL && file->IsOpen());
+  result.Hash(*file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The directory and the repair of an interrupted move
+
+void TableInstance::LoadScan(void* context, LoadScanCallback callback) {
+  KS_REQUIRE(state == normal);
+  pages->Load();
+  RepairInterruptedMove();
+  pages->ShuffledWalk(context, callback);
+}
+
+void TableInstance::_Streamer(InStream* inStream, OutStream* outStream, TableInstance& table) {
+  KS_CHECK_STREAMS(inStream, outStream);
+  KS_REQUIRE(table.state == normal);
+  KS_REQUIRE(table.header != NULL);
+  if (inStream != nullptr) {
+    table.pages->Write(*inStream);
+  } else {
+    table.pages->Read(*outStream);
+    table.RepairInterruptedMove();
+  }
+}
+
+// Whether a whole record starts at the place: a used slot, or the first page of a chain (a
+// chain is freed from its first page on, so a chain whose first page stands is whole).
+bool TableInstance::RecordStartsAt(DWORD place) const {
+  if (place < header->offset) return false;
+  const DWORD relative = place - header->offset;
+  if (relative / PAGESIZE >= pages->PageCount()) return false;
+  const PageInfo& page = pages->Page(relative / PAGESIZE);
+  if (page.type == pageSpanned)
+    return page.data.span.firstpage == place && relative == page.Address() + PAGEOVERHEAD;
+  if (page.type != pageSegmented || relative < page.Address() + PAGEOVERHEAD) return false;
+  const DWORD inPage = relative - page.Address() - PAGEOVERHEAD;
+  const DWORD step = page.data.seg.size + RECORDOVERHEAD;
+  return inPage % step == 0 && inPage / step < page.RecordCount() && page.IsRecordUsed(relative);
+}
+
+// `Put` writes the new copy completely before it frees the old one. While the old copy is
+// still whole, the move is rolled back: whatever the new copy wrote is freed (it may be cut
+// short). Once the old copy is partly freed, the new one is whole and is kept; any pages of the
+// old chain that remain are freed. Then the control data is cleared.
+void TableInstance::RepairInterruptedMove() {
+  if (header->moving == 0) return;
+  const DWORD oldPlace = header->oldplace;
+  const DWORD newPlace = header->newplace;
+  DebugString("TableInstance: repairing an interrupted record move in " + filename + " (old place " +
+                  DWord2Str(oldPlace) + ", new place " + DWord2Str(newPlace) + ")",
+              kSourcePath, __LINE__);
+  if (RecordStartsAt(oldPlace)) {
+    if (RecordStartsAt(newPlace) && pages->Page((newPlace - header->offset) / PAGESIZE).type == pageSegmented)
+      pages->FreeSegmented(newPlace);
+    else if (newPlace != 0)
+      pages->FreeChainPages(newPlace);
+  } else if (oldPlace != 0) {
+    pages->FreeChainPages(oldPlace);
+  }
+  WriteControl(0, 0, 0);
+}

@@ -1,0 +1,654 @@
+#include "collect/dbbase/table_pages.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "collect/dbbase/table_instance.h"
+#include "standard/check.h"
+#include "standard/exceptions.h"
+#include "standard/file_base.h"
+#include "standard/random.h"
+#include "standard/stream.h"
+
+static const char kSourcePath[] = "source\\collect\\table_instance";
+
+using namespace table_layout;
+
+namespace {
+
+const char kCorruption[] = "There is corruption in the data system";
+const WORD kStreamMarker = 1235;
+const WORD MAXWORD = 0xFFFF;
+const DWORD WORD_MAX = 0xFFFF;
+// Slot sizes this format makes: 16 to 240 in steps of 16 (size classes 0 to 14).
+const DWORD kLargestSlot = 240;
+// Pages read at once by the load scan.
+const DWORD kScanChunkPages = 128;
+
+[[noreturn]] void ThrowCorruption() { ThrowXmsg(kCorruption); }
+
+bool IsSlotSize(DWORD size) { return size >= ALIGNMENT && size <= kLargestSlot && size % ALIGNMENT == 0; }
+
+// A stream form that does not describe this program's directory.
+void RequireStream(bool holds, const char* condition) {
+  if (!holds) ThrowXmsg(LString("The page directory stream is not valid (") + condition + ")");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PageInfo
+
+DWORD PageInfo::RecordCount() const {
+  KS_REQUIRE(type == pageSegmented);
+  KS_REQUIRE(address != NULLADDRESS);
+  return (PAGESIZE - PAGEOVERHEAD) / (data.seg.size + RECORDOVERHEAD);
+}
+
+DWORD PageInfo::SlotPlace(DWORD rec) const {
+  KS_REQUIRE(type == pageSegmented);
+  KS_REQUIRE(address != NULLADDRESS);
+  KS_REQUIRE(rec < (PAGESIZE - PAGEOVERHEAD) / (data.seg.size+RECORDOVERHEAD));
+  return address + PAGEOVERHEAD + (data.seg.size + RECORDOVERHEAD) * rec;
+}
+
+DWORD PageInfo::SlotOf(DWORD place) const {
+  KS_REQUIRE(type == pageSegmented);
+  KS_REQUIRE(address != NULLADDRESS);
+  KS_REQUIRE(place != NULLADDRESS);
+  KS_REQUIRE(place >= address + PAGEOVERHEAD && place < address + PAGESIZE);
+  const DWORD p = place - address - PAGEOVERHEAD;
+  KS_REQUIRE((p % (data.seg.size+RECORDOVERHEAD)) == 0);
+  return p / (data.seg.size + RECORDOVERHEAD);
+}
+
+DWORD PageInfo::Slot(DWORD place, BYTE& bitMask, DWORD& byteIndex) const {
+  const DWORD rec = SlotOf(place);
+  KS_REQUIRE(rec < RecordCount());
+  byteIndex = rec / 8;
+  bitMask = static_cast<BYTE>(1u << (rec % 8));
+  return rec;
+}
+
+bool PageInfo::IsRecordUsed(DWORD place) const {
+  KS_REQUIRE(place != NULLADDRESS);
+  KS_REQUIRE(freeBlockFlags != NULL);
+  KS_REQUIRE(freeSegFlagsSize != 0);
+  BYTE bitMask;
+  DWORD byteIndex;
+  Slot(place, bitMask, byteIndex);
+  return (freeBlockFlags[byteIndex] & bitMask) == 0;
+}
+
+// The first non-zero flag byte (the last one under its mask) names the slot: its lowest set
+// bit when one of bits 0 to 2 is set, else its highest set bit.
+DWORD PageInfo::FirstFreeSlot() const {
+  KS_REQUIRE(type == pageSegmented);
+  KS_REQUIRE(address != NULLADDRESS);
+  for (DWORD i = 0; i < freeSegFlagsSize; ++i) {
+    BYTE b = freeBlockFlags[i];
+    if (i + 1 == freeSegFlagsSize) b &= lastByteMask;
+    if (b == 0) continue;
+    const int bit = (b & 0x07) != 0 ? std::countr_zero(b) : std::bit_width(b) - 1;
+    return SlotPlace(i * 8 + static_cast<DWORD>(bit));
+  }
+  return 0;
+}
+
+bool PageInfo::MarkUsed(DWORD place) {
+  BYTE bitMask;
+  DWORD byteIndex;
+  Slot(place, bitMask, byteIndex);
+  const BYTE b = freeBlockFlags[byteIndex];
+  KS_REQUIRE((b & bitMask) != 0);
+  freeBlockFlags[byteIndex] = static_cast<BYTE>(b & ~bitMask);
+  return FirstFreeSlot() == 0;
+}
+
+bool PageInfo::MarkFree(DWORD place) {
+  BYTE bitMask;
+  DWORD byteIndex;
+  Slot(place, bitMask, byteIndex);
+  const BYTE b = freeBlockFlags[byteIndex];
+  KS_REQUIRE((b & bitMask) == 0);
+  freeBlockFlags[byteIndex] = static_cast<BYTE>(b | bitMask);
+  for (DWORD i = 0; i + 1 < freeSegFlagsSize; ++i)
+    if (freeBlockFlags[i] != 0xFF) return false;
+  return (freeBlockFlags[freeSegFlagsSize - 1] & lastByteMask) == lastByteMask;
+}
+
+void PageInfo::MakeSegmented(DWORD size) {
+  KS_REQUIRE(size % ALIGNMENT == 0);
+  KS_REQUIRE(size <= PAGESIZE - PAGEOVERHEAD - RECORDOVERHEAD);
+  KS_REQUIRE(type == pageFree || type == pageSegmented);
+  KS_REQUIRE(freeBlockFlags == NULL);
+  const DWORD numSegs = (PAGESIZE - PAGEOVERHEAD) / (size + RECORDOVERHEAD);
+  KS_REQUIRE(numSegs != 0);
+  KS_ASSERT(numSegs <= 8 * sizeof(flagStorage));
+  type = pageSegmented;
+  data.seg.size = static_cast<WORD>(size);
+  freeSegFlagsSize = (numSegs + 7) / 8;
+  lastByteMask = numSegs % 8 != 0 ? static_cast<BYTE>((1u << (numSegs % 8)) - 1) : BYTE{0xFF};
+  std::memset(flagStorage, 0xFF, sizeof flagStorage);
+  freeBlockFlags = flagStorage;
+}
+
+void PageInfo::MakeFree() {
+  type = pageFree;
+  data.span = {0, 0, 0, 0};
+  freeBlockFlags = nullptr;
+  freeSegFlagsSize = 0;
+  lastByteMask = 0xFF;
+}
+
+bool PageInfo::SetFlags(const BYTE* flags, DWORD size, BYTE mask) {
+  if (type != pageSegmented || size != freeSegFlagsSize || mask != lastByteMask) return false;
+  std::memcpy(flagStorage, flags, size);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PagesCursor
+
+PagesCursor::PagesCursor(const Pages& owner) : pages(owner) { Settle(); }
+
+bool PagesCursor::Valid() const { return pageIndex < pages.PageCount(); }
+
+void PagesCursor::Settle() {
+  for (; pageIndex < pages.PageCount(); ++pageIndex, slotIndex = 0) {
+    const PageInfo& page = pages.Page(pageIndex);
+    if (page.type == pageSegmented) {
+      for (; slotIndex < page.RecordCount(); ++slotIndex)
+        if (page.IsRecordUsed(page.SlotPlace(slotIndex))) return;
+    } else if (page.type == pageSpanned && slotIndex == 0) {
+      if (page.data.span.firstpage == pages.DataPlace(page)) return;
+    }
+  }
+}
+
+DWORD PagesCursor::Place() const {
+  KS_REQUIRE(Valid());
+  const PageInfo& page = pages.Page(pageIndex);
+  return page.type == pageSegmented ? pages.instTable.Offset() + page.SlotPlace(slotIndex) : pages.DataPlace(page);
+}
+
+void PagesCursor::Next() {
+  KS_REQUIRE(Valid());
+  ++slotIndex;
+  Settle();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: lists, lookup and page headers
+
+Pages::Pages(TableInstance& table) : instTable(table) {}
+
+Pages::~Pages() = default;
+
+PageInfo* Pages::AddressToPage(DWORD place) const {
+  const DWORD index = (place - instTable.Offset()) / PAGESIZE;
+  if (place < instTable.Offset() || index >= pageLookup.size())
+    ThrowXmsg("Pages::AddressToPage: Error - place does not translate to a page");
+  return pageLookup[index].get();
+}
+
+bool Pages::IsPageFree(DWORD place) const {
+  KS_REQUIRE(place >= instTable.Offset());
+  const PageInfo* page = AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  return page->type == pageFree;
+}
+
+void Pages::Reset() {
+  pageLookup.clear();
+  std::fill(std::begin(segLists), std::end(segLists), nullptr);
+  freeList = nullptr;
+}
+
+void Pages::PushFront(PageInfo& page, int list) {
+  PageInfo*& head = list == PageInfo::kOnFreeList ? freeList : segLists[list];
+  page.link = head;
+  page.previous = nullptr;
+  if (head != nullptr) head->previous = &page;
+  head = &page;
+  page.list = list;
+}
+
+void Pages::Unlink(PageInfo& page) {
+  if (page.list == PageInfo::kOnNoList) return;
+  PageInfo*& head = page.list == PageInfo::kOnFreeList ? freeList : segLists[page.list];
+  if (page.previous != nullptr)
+    page.previous->link = page.link;
+  else
+    head = page.link;
+  if (page.link != nullptr) page.link->previous = page.previous;
+  page.link = page.previous = nullptr;
+  page.list = PageInfo::kOnNoList;
+}
+
+void Pages::Register(std::unique_ptr<PageInfo> page) {
+  switch (page->type) {
+    case pageFree:
+      PushFront(*page, PageInfo::kOnFreeList);
+      break;
+    case pageSegmented:
+      if (page->FirstFreeSlot() != 0) PushFront(*page, static_cast<int>(page->data.seg.size / ALIGNMENT - 1));
+      break;
+    case pageSpanned:
+      break;
+    default:
+      ThrowXmsg("Unknown page type");
+  }
+  pageLookup.push_back(std::move(page));
+}
+
+// A page for a new use: the head of the free list, else a new page at the end of the file.
+PageInfo& Pages::NewPage() {
+  if (freeList != nullptr) {
+    PageInfo& page = *freeList;
+    Unlink(page);
+    return page;
+  }
+  auto page = std::make_unique<PageInfo>();
+  page->Address(PageCount() * PAGESIZE);
+  PageInfo& result = *page;
+  pageLookup.push_back(std::move(page));
+  return result;
+}
+
+// The whole page in one write: its header, the data, zeros to the end of the page.
+void Pages::WritePage(const PageInfo& page, const void* data, DWORD length) {
+  KS_REQUIRE(page.Address() != NULLADDRESS);
+  KS_REQUIRE(length <= kPageDataBytes);
+  BYTE bytes[PAGESIZE] = {};
+  BYTE header[PageData::kBytes];
+  page.Encode(header);
+  std::memcpy(bytes, header, sizeof header);
+  if (length != 0) std::memcpy(bytes + PAGEOVERHEAD, data, length);
+  WriteAt(instTable.Offset() + page.Address(), bytes, PAGESIZE);
+}
+
+// The page header over a zeroed page: a new or reused page starts empty, slot headers included.
+void Pages::WritePageHeader(const PageInfo& page) { WritePage(page, nullptr, 0); }
+
+DWORD Pages::DataPlace(const PageInfo& page) const { return instTable.Offset() + page.Address() + PAGEOVERHEAD; }
+
+void Pages::WriteAt(DWORD position, const void* bytes, DWORD length) {
+  FileBase& file = instTable.File();
+  const DWORD pos = file.Position(position);
+  KS_ENSURE(pos == position);
+  file.Write(bytes, length);
+}
+
+void Pages::ReadAt(DWORD position, void* bytes, DWORD length) const {
+  const FileBase& file = instTable.File();
+  const DWORD pos = file.Position(position);
+  KS_ENSURE(pos == position);
+  if (file.Read(bytes, length) != length) ThrowCorruption();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: allocation
+
+DWORD Pages::AllocateSlot(DWORD requestedSize) {
+  const DWORD offset = requestedSize / ALIGNMENT;
+  KS_REQUIRE(offset < (PAGESIZE - PAGEOVERHEAD) / (ALIGNMENT + RECORDOVERHEAD));
+  PageInfo* page = segLists[offset];
+  if (page == nullptr) {
+    page = &NewPage();
+    page->MakeSegmented((offset + 1) * ALIGNMENT);
+    PushFront(*page, static_cast<int>(offset));
+    WritePageHeader(*page);
+  }
+  KS_REQUIRE(size_t(page->data.seg.size) >= requestedSize);
+  const DWORD place = page->FirstFreeSlot();
+  KS_ASSERT(place != 0);
+  if (page->MarkUsed(place)) Unlink(*page);
+  return instTable.Offset() + place;
+}
+
+PageInfo& Pages::NewSpannedPage(DWORD firstPlace) {
+  PageInfo& page = NewPage();
+  page.type = pageSpanned;
+  page.data.span = {0, firstPlace != 0 ? firstPlace : DataPlace(page), 0, 0};
+  return page;
+}
+
+DWORD Pages::AllocateSpanned(DWORD firstPlace) {
+  PageInfo& page = NewSpannedPage(firstPlace);
+  WritePageHeader(page);
+  return DataPlace(page);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: record pieces
+
+// Record header of a slot, 6 bytes in front of its data:
+//   offset width
+//   0      2      bit 0: used; bits 1 to 15: the record's stored length (at most 32767)
+//   2      4      checksum of all the slot's bytes (the record, then zeros)
+void Pages::WriteSegmented(DWORD place, const void* buffer, DWORD bufflen) {
+  KS_REQUIRE(place != 0);
+  KS_REQUIRE(buffer != NULL);
+  const PageInfo* page = AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  KS_REQUIRE(page->type == pageSegmented);
+  const DWORD reclen = page->data.seg.size;
+  KS_REQUIRE(reclen >= bufflen);
+  KS_REQUIRE(bufflen <= MAXWORD);
+  const DWORD size = bufflen;
+  KS_REQUIRE(size <= 0x7FFF);
+
+  // The record header and the slot (the record, then zeros) go out in one write.
+  BYTE bytes[RECORDOVERHEAD + kLargestSlot] = {};
+  BYTE* slot = bytes + RECORDOVERHEAD;
+  std::memcpy(slot, buffer, bufflen);
+  PutWordLE(bytes, static_cast<WORD>(size << 1 | 1));
+  PutDWordLE(bytes + 2, RecordChecksum(slot, reclen));
+  WriteAt(place - RECORDOVERHEAD, bytes, RECORDOVERHEAD + reclen);
+}
+
+std::unique_ptr<char[]> Pages::ReadSegmented(DWORD place, DWORD& length) const {
+  KS_REQUIRE(place != 0);
+  const PageInfo* page = AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  KS_REQUIRE(page->type == pageSegmented);
+  KS_REQUIRE(page->IsRecordUsed(place - instTable.Offset()));
+  const DWORD size = page->data.seg.size;
+
+  // The record header and the slot in one read.
+  BYTE bytes[RECORDOVERHEAD + kLargestSlot];
+  ReadAt(place - RECORDOVERHEAD, bytes, RECORDOVERHEAD + size);
+  if (RecordChecksum(bytes + RECORDOVERHEAD, size) != GetDWordLE(bytes + 2)) ThrowCorruption();
+
+  auto buffer = std::make_unique<char[]>(size);
+  std::memcpy(buffer.get(), bytes + RECORDOVERHEAD, size);
+  length = size;
+  return buffer;
+}
+
+// The page of a chain at `place`; the place must start a spanned page's data and the page must
+// belong to the chain of `firstPlace`. Places after the first come from the file.
+PageInfo* Pages::SpannedPage(DWORD place, DWORD firstPlace) const {
+  PageInfo* page = AddressToPage(place);
+  if (page->type != pageSpanned || place != DataPlace(*page) ||
+      page->data.span.firstpage != firstPlace || page->data.span.stored > kPageDataBytes)
+    ThrowCorruption();
+  return page;
+}
+
+// The chain's further pages are taken first; then each page is written whole (header, piece,
+// zeros) in one write, the first page last, so that until the chain is complete its first page
+// still holds an empty piece.
+void Pages::WriteSpanned(DWORD place, const void* buffer, DWORD length) {
+  const BYTE* bytes = static_cast<const BYTE*>(buffer);
+  std::vector<PageInfo*> chain;
+  DWORD currplace = place;
+  for (DWORD done = 0;;) {
+    PageInfo* page = AddressToPage(currplace);
+    KS_REQUIRE(page != NULL);
+    KS_REQUIRE(page->type == pageSpanned);
+    KS_REQUIRE(page->data.span.stored == 0);
+    const DWORD storage = std::min(kPageDataBytes, length - done);
+    KS_REQUIRE(storage <= WORD_MAX);
+    page->data.span.stored = static_cast<WORD>(storage);
+    page->data.span.checksum = RecordChecksum(bytes + done, storage);
+    done += storage;
+    chain.push_back(page);
+    if (done == length) break;
+    currplace = DataPlace(NewSpannedPage(place));
+    page->data.span.next = currplace;
+  }
+  for (DWORD k = static_cast<DWORD>(chain.size()); k-- > 0;)
+    WritePage(*chain[k], bytes + k * kPageDataBytes, chain[k]->data.span.stored);
+}
+
+std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
+  KS_REQUIRE(place != 0);
+  std::unique_ptr<char[]> buffer;
+  try {
+    // The chain's length first; a chain longer than the file has pages is a loop.
+    DWORD total = 0;
+    DWORD pagesSeen = 0;
+    for (DWORD at = place; at != 0;) {
+      if (++pagesSeen > PageCount()) ThrowCorruption();
+      const PageInfo* page = SpannedPage(at, place);
+      total += page->data.span.stored;
+      at = page->data.span.next;
+    }
+    length = total;
+    if (total == 0) return nullptr;
+
+    // Pages that follow each other in the file are read in one go.
+    buffer = std::make_unique<char[]>(total);
+    std::vector<BYTE> run;
+    DWORD filled = 0;
+    for (DWORD at = place; at != 0;) {
+      std::vector<const PageInfo*> pieces{SpannedPage(at, place)};
+      for (DWORD next = pieces.back()->data.span.next; next == at + PAGESIZE * pieces.size() && next != 0;
+           next = pieces.back()->data.span.next)
+        pieces.push_back(SpannedPage(next, place));
+      run.resize(PAGESIZE * (pieces.size() - 1) + pieces.back()->data.span.stored);
+      ReadAt(at, run.data(), static_cast<DWORD>(run.size()));
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const DWORD stored = pieces[k]->data.span.stored;
+        const BYTE* piece = run.data() + PAGESIZE * k;
+        if (filled + stored > total || RecordChecksum(piece, stored) != pieces[k]->data.span.checksum)
+          ThrowCorruption();
+        std::memcpy(buffer.get() + filled, piece, stored);
+        filled += stored;
+      }
+      at = pieces.back()->data.span.next;
+    }
+    return buffer;
+  } catch (...) {
+    length = 0;
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: freeing
+
+// The page leaves its list, becomes free, heads the free list and is written empty.
+void Pages::ReleasePage(PageInfo& page) {
+  Unlink(page);
+  PushFront(page, PageInfo::kOnFreeList);
+  page.MakeFree();
+  WritePageHeader(page);
+}
+
+void Pages::FreeSegmented(DWORD place) {
+  KS_REQUIRE(place >= instTable.Offset());
+  PageInfo* page = AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  KS_REQUIRE(page->type == pageSegmented);
+  if (!page->MarkFree(place - instTable.Offset())) {
+    // A page that left its list because it was full stays off it until the directory is
+    // rebuilt.
+    KS_REQUIRE(place != 0);
+    const BYTE zeros[RECORDOVERHEAD] = {};
+    WriteAt(place - RECORDOVERHEAD, zeros, RECORDOVERHEAD);
+    return;
+  }
+  const DWORD offset = page->data.seg.size / ALIGNMENT - 1;
+  KS_REQUIRE(offset < (PAGESIZE - PAGEOVERHEAD) / (ALIGNMENT + RECORDOVERHEAD));
+  ReleasePage(*page);
+}
+
+void Pages::FreeSpanned(DWORD place) {
+  KS_REQUIRE(place >= instTable.Offset());
+  KS_REQUIRE(AddressToPage(place) != NULL);
+  DWORD pagesSeen = 0;
+  for (DWORD at = place; at != 0;) {
+    if (++pagesSeen > PageCount()) ThrowCorruption();
+    PageInfo* page = SpannedPage(at, place);
+    at = page->data.span.next;
+    ReleasePage(*page);
+  }
+}
+
+void Pages::FreeChainPages(DWORD firstPlace) {
+  for (auto& page : pageLookup) {
+    if (page->type == pageSpanned && page->data.span.firstpage == firstPlace) ReleasePage(*page);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: load scan
+
+void Pages::Load() {
+  Reset();
+  const DWORD offset = instTable.Offset();
+  const DWORD fileLength = instTable.File().Length();
+  const DWORD count = fileLength > offset ? (fileLength - offset) / PAGESIZE : 0;
+  pageLookup.reserve(count);
+
+  std::vector<BYTE> chunk;
+  for (DWORD first = 0; first < count; first += kScanChunkPages) {
+    const DWORD inChunk = std::min(kScanChunkPages, count - first);
+    chunk.resize(inChunk * PAGESIZE);
+    ReadAt(offset + first * PAGESIZE, chunk.data(), inChunk * PAGESIZE);
+    for (DWORD k = 0; k < inChunk; ++k) {
+      const BYTE* bytes = chunk.data() + k * PAGESIZE;
+      auto page = std::make_unique<PageInfo>();
+      page->Decode(bytes);
+      page->Address((first + k) * PAGESIZE);
+      if (page->type == pageSegmented) {
+        const DWORD size = page->data.seg.size;
+        if (!IsSlotSize(size)) ThrowCorruption();
+        page->MakeSegmented(size);
+        for (DWORD rec = 0; rec < page->RecordCount(); ++rec) {
+          const DWORD header = PAGEOVERHEAD - RECORDOVERHEAD + (size + RECORDOVERHEAD) * rec;
+          if (bytes[header] & 1) page->MarkUsed(page->SlotPlace(rec));
+        }
+      } else if (page->type != pageFree && page->type != pageSpanned) {
+        ThrowXmsg("unhandled page type");
+      }
+      Register(std::move(page));
+    }
+  }
+}
+
+void Pages::ShuffledWalk(void* context, LoadScanCallback callback) const {
+  struct PageHolder {
+    DWORD place;
+    DWORD key;
+  };
+  std::vector<PageHolder> shuffle;
+  for (PagesCursor cursor(*this); cursor.Valid(); cursor.Next())
+    shuffle.push_back({cursor.Place(), static_cast<DWORD>(Random(0x7FFFFFFD))});
+  std::stable_sort(shuffle.begin(), shuffle.end(),
+                   [](const PageHolder& a, const PageHolder& b) { return a.key < b.key; });
+  for (const PageHolder& holder : shuffle)
+    if (holder.place != 0) callback(context, holder.place);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: stream form
+//
+//   unsigned short   1235
+//   string           the signature without its terminating zero (0x1A "ALOSEG")
+//   unsigned short   model
+//   unsigned int     16, 512, 24, 64, 32, 6 (alignment, page size, page overhead, page rounder,
+//                    size-class lists, record overhead), then the page count
+//   per page:        unsigned int address; unsigned int flag byte count; unsigned short
+//                    last-byte mask; the flag bytes as unsigned shorts, two bytes each (the
+//                    first in the low half, the count rounded up to even); unsigned int type
+//                    code 67, 68 or 69; for 68 the unsigned short slot size; for 69 the unsigned
+//                    short stored count and unsigned int first place, next place and checksum
+//   unsigned short   1235
+
+void Pages::Write(InStream& sink) const {
+  const TableInstance::_HeaderData& header = instTable.Header();
+  sink << kStreamMarker;
+  sink << LString(header.sig);
+  sink << header.model;
+  for (DWORD constant : {ALIGNMENT, PAGESIZE, PAGEOVERHEAD, PageRounder, NUMSEGMENTS, RECORDOVERHEAD})
+    sink << constant;
+  sink << PageCount();
+  for (const auto& page : pageLookup) {
+    sink << page->Address();
+    sink << page->freeSegFlagsSize;
+    sink << WORD{page->lastByteMask};
+    for (DWORD i = 0; i < page->freeSegFlagsSize; i += 2)
+      sink << static_cast<WORD>(page->flagStorage[i] | page->flagStorage[i + 1] << 8);
+    sink << DWORD{page->type};
+    if (page->type == pageSegmented) {
+      sink << page->data.seg.size;
+    } else if (page->type == pageSpanned) {
+      sink << page->data.span.stored;
+      sink << page->data.span.firstpage;
+      sink << page->data.span.next;
+      sink << page->data.span.checksum;
+    } else if (page->type != pageFree) {
+      ThrowXmsg("Unknown page type");
+    }
+  }
+  sink << kStreamMarker;
+}
+
+void Pages::Read(const OutStream& source) {
+  const TableInstance::_HeaderData& header = instTable.Header();
+  WORD testw = 0;
+  source >> testw;
+  RequireStream(testw == 1235, "testw == 1235");
+  LString str;
+  source >> str;
+  RequireStream(str.length() < sizeof(header.sig), "str.length() <= sizeof(test.sig)");
+  WORD model = 0;
+  source >> model;
+  RequireStream(str == header.sig && model == header.model,
+                "::strcmp(test.sig, doubletest.sig) == 0 && test.model == doubletest.model");
+  DWORD alignment, pagesize, pageoverhead, pagerounder, numsegments, recordoverhead;
+  source >> alignment >> pagesize >> pageoverhead >> pagerounder >> numsegments >> recordoverhead;
+  RequireStream(alignment == size_t(ALIGNMENT), "alignment == size_t(ALIGNMENT)");
+  RequireStream(pagesize == size_t(PAGESIZE), "pagesize == size_t(PAGESIZE)");
+  RequireStream(pageoverhead == size_t(PAGEOVERHEAD), "pageoverhead == size_t(PAGEOVERHEAD)");
+  RequireStream(pagerounder == size_t(PageRounder), "pagerounder == size_t(PageRounder)");
+  RequireStream(numsegments == size_t(NUMSEGMENTS), "numsegments == size_t(NUMSEGMENTS)");
+  RequireStream(recordoverhead == size_t(RECORDOVERHEAD), "recordoverhead == size_t(RECORDOVERHEAD)");
+  DWORD count = 0;
+  source >> count;
+
+  Reset();
+  for (DWORD i = 0; i < count; ++i) {
+    auto page = std::make_unique<PageInfo>();
+    DWORD address = 0, flagBytes = 0;
+    WORD mask = 0;
+    source >> address >> flagBytes >> mask;
+    RequireStream(address == i * PAGESIZE, "address == index * PAGESIZE");
+    BYTE flags[4] = {};
+    RequireStream(flagBytes <= sizeof flags, "freeSegFlagsSize <= 4");
+    for (DWORD k = 0; k < flagBytes; k += 2) {
+      WORD word = 0;
+      source >> word;
+      flags[k] = static_cast<BYTE>(word);
+      flags[k + 1] = static_cast<BYTE>(word >> 8);
+    }
+    DWORD type = 0;
+    source >> type;
+    page->Address(address);
+    if (type == pageSegmented) {
+      WORD size = 0;
+      source >> size;
+      if (!IsSlotSize(size)) ThrowCorruption();
+      page->MakeSegmented(size);
+      RequireStream(page->SetFlags(flags, flagBytes, static_cast<BYTE>(mask)), "flags fit the slots");
+    } else if (type == pageSpanned) {
+      page->type = pageSpanned;
+      source >> page->data.span.stored >> page->data.span.firstpage >> page->data.span.next >>
+          page->data.span.checksum;
+      RequireStream(flagBytes == 0, "freeSegFlagsSize == 0");
+    } else if (type == pageFree) {
+      RequireStream(flagBytes == 0, "freeSegFlagsSize == 0");
+    } else {
+      ThrowXmsg("unknown type");
+    }
+    Register(std::move(page));
+  }
+  source >> testw;
+  RequireStream(testw == 1235, "testw == 1235");
+}
