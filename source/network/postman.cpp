@@ -11,17 +11,15 @@
 #include "standard/path_tools.h"
 #include "standard/string_tools.h"
 #include "system/class_init.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\simpleml";
 
 namespace {
 
-std::unique_ptr<BasePostman>& InstalledPostman() {
-  static std::unique_ptr<BasePostman> postman;
-  return postman;
-}
+constinit ModuleOwned<BasePostman> g_installedPostman;
 
-void DestroyPostman() { InstalledPostman().reset(); }
+void DestroyPostman() { g_installedPostman.Reset(); }
 
 baseClassInit g_postmanExit(nullptr, &DestroyPostman, 1000, kSourcePath, __LINE__);
 
@@ -64,17 +62,17 @@ bool FilePostman::DoDeliver(const SimpleMailMessage& message) const {
 
 void SetPostman(BasePostman* postman) {
   std::unique_ptr<BasePostman> owned(postman);
-  KS_REQUIRE(InstalledPostman() == NULL);
-  InstalledPostman() = std::move(owned);
+  KS_REQUIRE(!g_installedPostman);
+  g_installedPostman.Reset(std::move(owned));
 }
 
 BasePostman& GetPostman() {
-  BasePostman* postman = InstalledPostman().get();
+  BasePostman* postman = g_installedPostman.get();
   KS_REQUIRE(postman != NULL);
   return *postman;
 }
 
-bool PostmanInstalled() { return InstalledPostman() != nullptr; }
+bool PostmanInstalled() { return static_cast<bool>(g_installedPostman); }
 
 StringList SplitEmailAddresses(const LString& text) {
   StringList addresses;
