@@ -17,6 +17,7 @@
 #include "system/critical_section.h"
 #include "system/thread.h"
 #include "system/thread_resource.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\clientcontext";
 
@@ -26,7 +27,7 @@ using ClientContexts = std::vector<ClientContext>;
 
 // The thread resource of the stacks: made on first use, destroyed with every thread's stack
 // when the library stops.
-std::unique_ptr<ThreadResource> g_ownedStacks;
+constinit ModuleOwned<ThreadResource> g_ownedStacks;
 std::atomic<ThreadResource*> g_stacks{nullptr};
 
 ThreadResource& Stacks() {
@@ -35,7 +36,7 @@ ThreadResource& Stacks() {
     _BeginCriticalSection hold(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
     stacks = g_stacks.load();
     if (!stacks) {
-      g_ownedStacks = std::make_unique<ThreadResource>("ClientContexts", "RPCClientContexts");
+      g_ownedStacks.Reset(std::make_unique<ThreadResource>("ClientContexts", "RPCClientContexts"));
       stacks = g_ownedStacks.get();
       g_stacks = stacks;
     }
@@ -46,7 +47,7 @@ ThreadResource& Stacks() {
 void DestroyStacks() {
   _BeginCriticalSection hold(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
   g_stacks = nullptr;
-  g_ownedStacks.reset();
+  g_ownedStacks.Reset();
 }
 
 baseClassInit g_stacksExit(nullptr, &DestroyStacks, 1100, kSourcePath, __LINE__);

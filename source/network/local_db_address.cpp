@@ -3,19 +3,20 @@
 #include "standard/check.h"
 #include "standard/string_tools.h"
 #include "system/class_init.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\network\\localdbaddr";
 
 namespace {
 
-std::unique_ptr<LocaDBTransportSystem> _localDB;
+constinit ModuleOwned<LocaDBTransportSystem> _localDB;
 
 void StartLocalDB() {
-  KS_REQUIRE(_localDB == NULL);
-  _localDB = std::make_unique<LocaDBTransportSystem>();
+  KS_REQUIRE(!_localDB);
+  _localDB.Reset(std::make_unique<LocaDBTransportSystem>());
 }
 
-void StopLocalDB() { _localDB.reset(); }
+void StopLocalDB() { _localDB.Reset(); }
 
 baseClassInit g_localDBInit(&StartLocalDB, &StopLocalDB, 50000, kSourcePath, __LINE__);
 

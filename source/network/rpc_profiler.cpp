@@ -20,6 +20,7 @@
 #include "standard/time_of_day.h"
 #include "system/class_init.h"
 #include "system/profiler.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\network\\rpcprofiler";
 
@@ -161,8 +162,8 @@ struct State {
 };
 
 State& Shared() {
-  static State state;
-  return state;
+  static ProcessLifetime<State> state;
+  return state.get();
 }
 
 void ShutdownLocked(State& s) {

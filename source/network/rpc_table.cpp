@@ -13,6 +13,7 @@
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
 #include "system/class_init.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\network\\rpcbase";
 
@@ -25,19 +26,19 @@ struct RPCTable {
 };
 
 std::shared_mutex& TableLock() {
-  static std::shared_mutex lock;
-  return lock;
+  static ProcessLifetime<std::shared_mutex> lock;
+  return lock.get();
 }
 
 // `rpcDict`: empty until the table is created.
-std::unique_ptr<RPCTable> rpcDict;
+constinit ModuleOwned<RPCTable> rpcDict;
 
 std::atomic<unsigned int> g_syncTimeOutSecs{60};
 std::atomic<DWORD> g_encryptionLevel{0};
 std::atomic<DWORD> g_compressionLevel{0};
 
 void CreateTableLocked() {
-  if (!rpcDict) rpcDict = std::make_unique<RPCTable>();
+  if (!rpcDict) rpcDict.Reset(std::make_unique<RPCTable>());
 }
 
 // The earliest registered entry of the name, or the end of the table; the caller holds the lock.
@@ -237,7 +238,7 @@ void CreateRPCTable() {
 
 void DestroyRPCTable() {
   std::unique_lock<std::shared_mutex> hold(TableLock());
-  rpcDict.reset();
+  rpcDict.Reset();
 }
 
 void RegisterRPC(std::unique_ptr<RPCTableEntry> entry, bool allowDuplicate) {

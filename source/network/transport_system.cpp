@@ -4,15 +4,13 @@
 
 #include "standard/check.h"
 #include "system/class_init.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\network\\transys";
 
 namespace {
 
-std::unique_ptr<TransportSystemManager>& Instance() {
-  static std::unique_ptr<TransportSystemManager> instance;
-  return instance;
-}
+constinit ModuleOwned<TransportSystemManager> g_instance;
 
 // The registry has only an exit step: it goes after every system registered by this library.
 baseClassInit g_registryExit(nullptr, &TransportSystemManager::DestroyInstance, 1000, kSourcePath, __LINE__);
@@ -32,12 +30,11 @@ std::unique_ptr<TransportAddressImp> TransportSystem::CreateTransportAddress2(co
 }
 
 TransportSystemManager& TransportSystemManager::GetInstance() {
-  std::unique_ptr<TransportSystemManager>& instance = Instance();
-  if (!instance) instance.reset(new TransportSystemManager);
-  return *instance;
+  if (!g_instance) g_instance.Reset(std::unique_ptr<TransportSystemManager>(new TransportSystemManager));
+  return *g_instance;
 }
 
-void TransportSystemManager::DestroyInstance() { Instance().reset(); }
+void TransportSystemManager::DestroyInstance() { g_instance.Reset(); }
 
 void TransportSystemManager::AddTransportSystem(TransportSystem& system) {
   _BeginCriticalSection hold(lock_, this, kSourcePath, __LINE__);

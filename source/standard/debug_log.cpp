@@ -7,6 +7,7 @@
 
 #include "platform/os.h"
 #include "standard/working_dirs.h"
+#include "system/module_owned.h"
 
 // The log keeps one open file, reopened when its path changes (a new day with the date
 // suffix, a new folder or name). Everything runs under one re-entrant lock, so a line is
@@ -14,9 +15,10 @@
 
 namespace {
 
+// The log serves exit functions of every module, so its lock and state are never destroyed.
 std::recursive_mutex& LogMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static ProcessLifetime<std::recursive_mutex> mutex;
+  return mutex.get();
 }
 
 struct LogState {
@@ -33,8 +35,8 @@ struct LogState {
 };
 
 LogState& State() {
-  static LogState state;
-  return state;
+  static ProcessLifetime<LogState> state;
+  return state.get();
 }
 
 std::atomic<DebugLogSender> g_sender{nullptr};

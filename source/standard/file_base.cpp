@@ -12,6 +12,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 #include "standard/native_path.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\filebase";
 
@@ -107,8 +108,8 @@ LString FileBase::ReadLine() const {
 // Never destroyed: file objects that are statics themselves may close after the function
 // statics of the run are gone.
 _SysCriticalSection& FileBase::GetCritical() {
-  static _SysCriticalSection* lock = new _SysCriticalSection(kSourcePath, __LINE__);
-  return *lock;
+  static ProcessLifetime<_SysCriticalSection> lock(kSourcePath, __LINE__);
+  return lock.get();
 }
 
 FileBase::RetryWait FileBase::SetRetryWait(RetryWait wait) { return g_retryWait.exchange(wait); }

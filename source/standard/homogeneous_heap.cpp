@@ -8,6 +8,7 @@
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
 #include "standard/heap_block.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\standard\\homogeneous_heap";
 
@@ -47,8 +48,8 @@ std::size_t RoundUp16(std::size_t n) { return (n + 15) & ~static_cast<std::size_
 
 // Every pool of the process (orphans included), under the instance-heap lock; never destroyed.
 std::vector<HomogeneousHeap::Pool*>& Pools() {
-  static auto* pools = new std::vector<HomogeneousHeap::Pool*>;
-  return *pools;
+  static ProcessLifetime<std::vector<HomogeneousHeap::Pool*>> pools;
+  return pools.get();
 }
 
 void Forget(HomogeneousHeap::Pool* pool) {

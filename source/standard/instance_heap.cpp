@@ -7,6 +7,7 @@
 
 #include "standard/heap_block.h"
 #include "standard/homogeneous_heap.h"
+#include "system/module_owned.h"
 
 namespace heap_detail {
 
@@ -14,8 +15,8 @@ const char kGeneralHeapTag = 'G';
 const char kFreedBlockTag = 'F';
 
 std::mutex& InstanceHeapLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
+  static ProcessLifetime<std::mutex> lock;
+  return lock.get();
 }
 
 }  // namespace heap_detail
@@ -33,8 +34,8 @@ struct Counts {
 // Per-caller counts, under the instance-heap lock; never destroyed, as blocks may be released
 // by static destructors of any module.
 std::unordered_map<HeapCaller, Counts>& CallerCounts() {
-  static auto* counts = new std::unordered_map<HeapCaller, Counts>;
-  return *counts;
+  static ProcessLifetime<std::unordered_map<HeapCaller, Counts>> counts;
+  return counts.get();
 }
 
 GeneralHeader* HeaderOf(void* block) {

@@ -17,6 +17,7 @@
 #include "standard/settings_text.h"
 #include "standard/string_tools.h"
 #include "system/class_init.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\standard\\profile";
 
@@ -59,12 +60,12 @@ long double LeadingReal(const LString& text) {
 
 // The process-wide company and application names.
 std::mutex namesLock;
-std::unique_ptr<LString> company;
-std::unique_ptr<LString> application;
+constinit ModuleOwned<LString> company;
+constinit ModuleOwned<LString> application;
 
 void SetDefaultNames() {
-  if (!company) company = std::make_unique<LString>("Orbweave");
-  if (!application) application = std::make_unique<LString>("Generic");
+  if (!company) company.Reset(std::make_unique<LString>("Orbweave"));
+  if (!application) application.Reset(std::make_unique<LString>("Generic"));
 }
 
 baseClassInit profileNames(nullptr, &Profile::Shut, 0, kSourcePath, __LINE__);
@@ -616,12 +617,12 @@ LString Profile::CompanySection() {
 
 void Profile::SetCompany(const LString& name) {
   std::lock_guard<std::mutex> hold(namesLock);
-  company = std::make_unique<LString>(name);
+  company.Reset(std::make_unique<LString>(name));
 }
 
 void Profile::SetApplication(const LString& name) {
   std::lock_guard<std::mutex> hold(namesLock);
-  application = std::make_unique<LString>(name);
+  application.Reset(std::make_unique<LString>(name));
 }
 
 const char* Profile::GetCompany() {
@@ -636,8 +637,8 @@ const char* Profile::GetApplication() {
 
 void Profile::Shut() {
   std::lock_guard<std::mutex> hold(namesLock);
-  company.reset();
-  application.reset();
+  company.Reset();
+  application.Reset();
 }
 
 LString Profile::Section::SubPath(const LString& subSection) const { return AddKeySeparator(name) + subSection; }

@@ -17,6 +17,7 @@
 #include "standard/temp_files.h"
 #include "system/class_init.h"
 #include "system/critical_section.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\standard\\workdirs";
 
@@ -46,8 +47,8 @@ struct Shared {
 // Never destroyed: the library's exit hook (ClearWorkingDirCache) runs after the function
 // statics made during the run are gone.
 Shared& State() {
-  static Shared* shared = new Shared;
-  return *shared;
+  static ProcessLifetime<Shared> shared;
+  return shared.get();
 }
 
 LString Cached(const LString& key) {

@@ -1,4 +1,5 @@
 #include "system/module_list.h"
+#include "system/module_owned.h"
 
 #include <algorithm>
 #include <mutex>
@@ -12,8 +13,8 @@ struct ListState {
 
 // Never destroyed: modules unregister from static destructors in any order.
 ListState& State() {
-  static ListState* state = new ListState;
-  return *state;
+  static ProcessLifetime<ListState> state;
+  return state.get();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "standard/exceptions.h"
 #include "system/critical_section.h"
 #include "system/module_list.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\system\\module_loader";
 
@@ -44,8 +45,8 @@ struct LoaderState {
 
 // Never destroyed: wrappers held by static objects of other modules drop at process exit.
 LoaderState& State() {
-  static LoaderState* state = new LoaderState;
-  return *state;
+  static ProcessLifetime<LoaderState> state;
+  return state.get();
 }
 
 bool HasSeparator(const std::string& name) { return name.find_first_of("/\\") != std::string::npos; }

@@ -10,6 +10,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "system/message_loop.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\system\\thread";
 
@@ -19,12 +20,12 @@ constexpr unsigned int kTerminatePassMs = 10;
 
 // The end handlers outlive every thread: never destroyed.
 std::mutex& HandlersLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
+  static ProcessLifetime<std::mutex> lock;
+  return lock.get();
 }
 std::vector<ThreadManager::ThreadEndHandler>& Handlers() {
-  static auto* handlers = new std::vector<ThreadManager::ThreadEndHandler>;
-  return *handlers;
+  static ProcessLifetime<std::vector<ThreadManager::ThreadEndHandler>> handlers;
+  return handlers.get();
 }
 
 // Self-deleting threads run detached. The process must not tear down the statics their exit
@@ -39,8 +40,8 @@ struct DetachedThreads {
   int running = 0;
 };
 DetachedThreads& Detached() {
-  static DetachedThreads* threads = new DetachedThreads;
-  return *threads;
+  static ProcessLifetime<DetachedThreads> threads;
+  return threads.get();
 }
 
 struct WaitForDetachedThreadsAtExit {

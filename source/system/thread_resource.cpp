@@ -14,6 +14,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "system/thread.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\system\\thrdres";
 
@@ -40,8 +41,8 @@ struct Table {
 // Never destroyed: thread resources of other modules leave the table from their exit steps,
 // which may run after this library's static objects are gone.
 Table& TheTable() {
-  static Table* table = new Table;
-  return *table;
+  static ProcessLifetime<Table> table;
+  return table.get();
 }
 
 // Raised whenever an item goes away or is replaced, so that no thread trusts its cache.
@@ -87,8 +88,8 @@ void Remember(const ThreadResource& resource, void* item) {
 GetThreadResourceItem::~GetThreadResourceItem() = default;
 
 _SysCriticalSection& ThreadResource::GetCriticalSection() {
-  static _SysCriticalSection* section = new _SysCriticalSection(kSourcePath, __LINE__);
-  return *section;
+  static ProcessLifetime<_SysCriticalSection> section(kSourcePath, __LINE__);
+  return section.get();
 }
 
 ThreadResource::ThreadResource(const char* className, const char* instanceName) {

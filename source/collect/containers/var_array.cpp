@@ -8,6 +8,7 @@
 #include "standard/path_tools.h"
 #include "system/class_init.h"
 #include "system/profiler.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\twotuple";
 
@@ -16,12 +17,12 @@ static const char kSourcePath[] = "source\\collect\\twotuple";
 namespace {
 
 bool doProfile = false;
-std::unique_ptr<ProfileManager> ttManager;
+constinit ModuleOwned<ProfileManager> ttManager;
 
 ProfileManager* Manager() {
   if (!doProfile) return nullptr;
   if (ttManager == nullptr) {
-    ttManager = std::make_unique<ProfileManager>("TwoTuple Profiling", GetExecutablePath() + "twotuple.txt");
+    ttManager.Reset(std::make_unique<ProfileManager>("TwoTuple Profiling", GetExecutablePath() + "twotuple.txt"));
     KS_ENSURE(ttManager != NULL);
   }
   return ttManager.get();
@@ -30,7 +31,7 @@ ProfileManager* Manager() {
 void DumpAtExit() {
   if (ttManager == nullptr) return;
   ttManager->DumpStats();
-  ttManager.reset();
+  ttManager.Reset();
 }
 
 const baseClassInit profilingExit(nullptr, &DumpAtExit, 100020, kSourcePath, __LINE__);

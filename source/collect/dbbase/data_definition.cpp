@@ -28,16 +28,17 @@
 #include "standard/type_name.h"
 #include "system/class_init.h"
 #include "system/critical_section.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\datadef";
 
 namespace {
 
 // The lock of all definitions: made at priority 1005, before any definition registers (1050).
-std::unique_ptr<_SysCriticalSection> _datadef_critical;
+constinit ModuleOwned<_SysCriticalSection> _datadef_critical;
 
-void CreateLock() { _datadef_critical = std::make_unique<_SysCriticalSection>(__FILE__, __LINE__); }
-void DestroyLock() { _datadef_critical.reset(); }
+void CreateLock() { _datadef_critical.Reset(std::make_unique<_SysCriticalSection>(__FILE__, __LINE__)); }
+void DestroyLock() { _datadef_critical.Reset(); }
 baseClassInit g_datadefLock(CreateLock, DestroyLock, 1005, kSourcePath, __LINE__);
 
 // The registry: oldest and newest definition.
@@ -60,7 +61,7 @@ class NameIndex : public DictionaryRef<T, LString> {
 };
 
 // The index of all definitions, built on first use and dropped whenever the registry changes.
-std::unique_ptr<NameIndex<DataDefinition>> _lookup;
+constinit ModuleOwned<NameIndex<DataDefinition>> _lookup;
 
 // Type names given to elements live as long as the process.
 const char* InternName(const LString& text) {
@@ -128,7 +129,7 @@ DataDefinition::DataDefinition() = default;
 DataDefinition::~DataDefinition() {
   if (_datadef_critical == nullptr) return;  // the library is past its exit steps
   _BeginCriticalSection hold(Critical(), this, kSourcePath, __LINE__);
-  _lookup.reset();
+  _lookup.Reset();
   const bool registered = previous != nullptr || next != nullptr || _first == this;
   if (!registered) return;
   (previous != nullptr ? previous->next : _first) = next;
@@ -156,13 +157,13 @@ void DataDefinition::Init(const char* className, Creator factory, Definer define
   _last = this;
   definer();
   KS_ENSURE(inited);
-  _lookup.reset();
+  _lookup.Reset();
 }
 
 DataDefinition* DataDefinition::FindDefinition(const LString& className) {
   _BeginCriticalSection hold(Critical(), nullptr, kSourcePath, __LINE__);
   if (_lookup == nullptr) {
-    _lookup = std::make_unique<NameIndex<DataDefinition>>();
+    _lookup.Reset(std::make_unique<NameIndex<DataDefinition>>());
     for (DataDefinition* d = _first; d != nullptr; d = d->next) _lookup->Insert(d);
   }
   return _lookup->Find(className);

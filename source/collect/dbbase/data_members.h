@@ -28,10 +28,12 @@
 #include "collect/list.h"
 #include "collect/dbbase/oid.h"
 #include "collect/containers/two_tuple.h"
+#include "system/module_owned.h"
 #include "collect/containers/var_array.h"
 #include "standard/exceptions.h"
 #include "standard/md5.h"
 #include "system/critical_section.h"
+#include "system/module_owned.h"
 
 namespace data_members_detail {
 
@@ -250,14 +252,14 @@ class DataClass {
   static std::unique_ptr<NamedDefinition> Creator() { return std::make_unique<C>(); }
 
   static void Register(const char* name) {
-    definition = std::make_unique<DataDefinition>();
+    definition.Reset(std::make_unique<DataDefinition>());
     definition->Init(name, &Creator, &Definition);
   }
-  static void Unregister() { definition.reset(); }
+  static void Unregister() { definition.Reset(); }
 
  private:
   [[noreturn]] static void ThrowUninitialised();
-  static inline std::unique_ptr<DataDefinition> definition;
+  static constinit inline ModuleOwned<DataDefinition> definition;
 };
 
 // Logs and throws `Xfatal` "cls has not been initialised".

@@ -7,6 +7,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "system/critical_section.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\kscursor";
 
@@ -139,9 +140,10 @@ struct Registration {
   DWORD refs;
 };
 
+// Never destroyed: generated table libraries remove their type buffers from their exit steps.
 std::vector<Registration>& Registry() {
-  static std::vector<Registration> entries;
-  return entries;
+  static ProcessLifetime<std::vector<Registration>> entries;
+  return entries.get();
 }
 
 Registration* Entry(const char* className) {

@@ -23,6 +23,7 @@
 #include "standard/mem_buffer.h"
 #include "system/class_init.h"
 #include "system/critical_section.h"
+#include "system/module_owned.h"
 
 static const char kSourcePath[] = "source\\collect\\datadef";
 
@@ -66,8 +67,8 @@ struct Scratch {
   MemoryBuffer buffer;
   std::vector<char> chars;
 };
-std::unique_ptr<Scratch> g_scratch;
-void DropScratch() { g_scratch.reset(); }
+constinit ModuleOwned<Scratch> g_scratch;
+void DropScratch() { g_scratch.Reset(); }
 baseClassInit g_scratchExit(nullptr, DropScratch, 1000, kSourcePath, __LINE__);
 
 // ---------------------------------------------------------------------------------------------
@@ -405,7 +406,7 @@ void ND_Poke(const DataDefinition& definition, NamedDefinition& object, const Va
 }
 
 void* SimpleAccess::Access(DWORD type, DWORD size) {
-  if (g_scratch == nullptr) g_scratch = std::make_unique<Scratch>();
+  if (g_scratch == nullptr) g_scratch.Reset(std::make_unique<Scratch>());
   Scratch& s = *g_scratch;
   switch (type) {
     case vt::kString: return &s.text;
