@@ -14,6 +14,39 @@ add_library(ksmodule STATIC ${KS_SOURCE_ROOT}/module/module_entry.cpp)
 target_include_directories(ksmodule PRIVATE ${KS_SOURCE_ROOT})
 set_target_properties(ksmodule PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
+# Precompiled headers: the standard headers and the project's core headers that nearly every
+# source includes, compiled once per target instead of once per source.
+option(KS_PCH "Use precompiled headers" ON)
+set(KS_COMMON_PCH
+  <algorithm> <atomic> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <string>
+  <utility> <vector>
+  ${KS_SOURCE_ROOT}/standard/lstring.h
+  ${KS_SOURCE_ROOT}/standard/check.h
+  ${KS_SOURCE_ROOT}/standard/exceptions.h
+  ${KS_SOURCE_ROOT}/standard/debug_log.h
+  ${KS_SOURCE_ROOT}/standard/formatters.h
+  ${KS_SOURCE_ROOT}/standard/string_tools.h)
+
+function(ks_precompile target)
+  if(KS_PCH)
+    target_precompile_headers(${target} PRIVATE ${KS_COMMON_PCH} ${ARGN})
+  endif()
+endfunction()
+
+# Unity builds: the sources of a library or test program are compiled in batches of eight, one
+# compiler run per batch. Names private to a source (anonymous namespaces, statics) must
+# therefore differ between the sources of one folder set; each source's `kSourcePath` is a
+# macro that the build undefines after the source.
+option(KS_UNITY "Compile libraries and test programs as unity builds" ON)
+set(KS_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: the whole target in one)")
+
+function(ks_unity target)
+  if(KS_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KS_UNITY_BATCH}
+                          UNITY_BUILD_CODE_AFTER_INCLUDE "#undef kSourcePath")
+  endif()
+endfunction()
+
 # Collect the non-test C++ sources of the given folders (not recursive).
 function(ks_collect_sources out)
   set(result)
@@ -72,7 +105,8 @@ function(ks_make_module target module_name resource_list)
   # The entry object must be the last object on the link line: GNU ld keeps the
   # constructors of the objects in link order, so its constructor runs after all others.
   target_sources(${target} PRIVATE ${resources_cpp} ${entry})
-  set_source_files_properties(${entry} ${resources_cpp} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(${entry} ${resources_cpp} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                              SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${target} PRIVATE ksmodule)
   if(NOT target STREQUAL "ksbase")
     # The module part calls into ksbase, so ksbase follows it on the link line.
@@ -87,6 +121,8 @@ function(ks_add_library name)
   add_library(${name} SHARED ${sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/source ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  ks_precompile(${name})
+  ks_unity(${name})
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
 endfunction()
 
@@ -107,8 +143,16 @@ function(ks_add_tests name)
   add_executable(${name} ${tests} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  ks_precompile(${name} <gtest/gtest.h>)
+  ks_unity(${name})
+  # Test fixtures live in anonymous namespaces; in a unity batch GCC takes the tests derived
+  # from them for header classes and warns.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork;KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry"
-                       DISCOVERY_TIMEOUT 60)
+  # Every test runs with its own work and registry folders under the build folder. ctest's
+  # ENVIRONMENT property cannot carry several variables through gtest_discover_tests (the list
+  # is split into separate properties), so the test command itself starts through `env`.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork;KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -5,7 +5,7 @@
 #include "standard/random.h"
 #include "standard/resources.h"
 
-static const char kSourcePath[] = "source\\exdata\\hints";
+#define kSourcePath "source\\exdata\\hints"
 
 Hint::Hint() : names(GetResourceNames(ResId(kResourceType))) {}
 

@@ -16,7 +16,7 @@ extern const CompiledResourceTable ks_module_resources __attribute__((visibility
 
 namespace {
 
-const char kSourcePath[] = "source\\system\\dllentry";
+#define kSourcePath "source\\system\\dllentry"
 
 // The table of this module (one per module: this file is linked into each with hidden symbols).
 ClassInitTable g_table;

@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\mime";
+#define kSourcePath "source\\collect\\mime"
 
 // A check on the text being decoded: the text comes from outside, so a failure is logged
 // and reported to the caller, never fatal. Gives whether the condition held.

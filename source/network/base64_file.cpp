@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\collect\\mime";
+#define kSourcePath "source\\collect\\mime"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Bytes(std::size_t n, unsigned seed = 7) {
+std::string SeededBytes(std::size_t n, unsigned seed = 7) {
   std::string bytes(n, '\0');
   for (std::size_t i = 0; i < n; ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -30,7 +30,7 @@ std::string WithLineBreaks(const testing_support::ScratchFolder& dir, const char
 
 TEST(Base64File, ThousandBytesGiveTwoLines) {
   testing_support::ScratchFolder dir;
-  std::string bytes = Bytes(1000);
+  std::string bytes = SeededBytes(1000);
   dir.Put("in.bin", bytes);
   std::string text = WithLineBreaks(dir, "in.bin");
   ASSERT_EQ(text.size(), 1340u);
@@ -42,7 +42,7 @@ TEST(Base64File, ThousandBytesGiveTwoLines) {
 TEST(Base64File, ChunksAreBrokenOnTheirOwn) {
   testing_support::ScratchFolder dir;
   // Exactly one chunk: 480,000 characters, no padding.
-  dir.Put("one.bin", Bytes(360000));
+  dir.Put("one.bin", SeededBytes(360000));
   BinaryToB64Stream(dir / "one.bin", 0, 0).WriteB64File(dir / "one.b64");
   std::string plain = dir.Get("one.b64");
   EXPECT_EQ(plain.size(), 480000u);
@@ -57,7 +57,7 @@ TEST(Base64File, ChunksAreBrokenOnTheirOwn) {
 
 TEST(Base64File, RoundTripOverSeveralChunksAndARange) {
   testing_support::ScratchFolder dir;
-  std::string bytes = Bytes(800001);
+  std::string bytes = SeededBytes(800001);
   dir.Put("in.bin", bytes);
   BinaryToB64Stream(dir / "in.bin", 0, 0).WriteB64File(dir / "in.b64");
   B64ToBinaryStream(dir / "in.b64", 0, 0).WriteBinaryFile(dir / "back.bin");

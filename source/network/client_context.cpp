@@ -7,7 +7,7 @@
 #include "standard/string_tools.h"
 #include "system/critical_section.h"
 
-static const char kSourcePath[] = "source\\standard\\clientcontext";
+#define kSourcePath "source\\standard\\clientcontext"
 
 namespace {
 

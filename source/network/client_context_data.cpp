@@ -5,14 +5,14 @@
 #include "collect/containers/var_array.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\collect\\clientcontext";
+#define kSourcePath "source\\collect\\clientcontext"
 
 namespace {
 
-void RegisterClasses() { DataClass<GetClientContextForRPC>::Register("GetClientContextForRPC"); }
-void UnregisterClasses() { DataClass<GetClientContextForRPC>::Unregister(); }
+void RegisterClientContextClasses() { DataClass<GetClientContextForRPC>::Register("GetClientContextForRPC"); }
+void UnregisterClientContextClasses() { DataClass<GetClientContextForRPC>::Unregister(); }
 
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+baseClassInit g_clientContextClasses(&RegisterClientContextClasses, &UnregisterClientContextClasses, 1050, kSourcePath, __LINE__);
 
 }  // namespace
 

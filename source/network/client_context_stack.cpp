@@ -19,7 +19,7 @@
 #include "system/thread_resource.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\clientcontext";
+#define kSourcePath "source\\collect\\clientcontext"
 
 namespace {
 

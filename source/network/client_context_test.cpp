@@ -26,7 +26,7 @@ ClientContext UserContext(DWORD prodType, DWORD user) {
 LString Digest(const char* text) { return GenerateSerialNoFromText(text); }
 
 // Column i (from 0) of a CSV row whose fields hold no commas.
-std::string Field(const LString& row, int i) {
+std::string CsvField(const LString& row, int i) {
   std::string s = row.c_str();
   std::size_t start = 0;
   for (int k = 0; k < i; ++k) start = s.find(',', start) + 1;
@@ -150,14 +150,14 @@ TEST(ClientContext, RowsAndHeaders) {
   c.SetProdType(kProductKind);
   c.CourseProdType(4096);
   LString row = c.AsCSVString("");
-  EXPECT_EQ(Field(row, 0), "2024-03-05 09:07:03");
-  EXPECT_EQ(Field(row, 1), "");
-  EXPECT_EQ(Field(row, 2 + 13), "\"" + std::string(DWord2Str(kProductKind).c_str()) + "\"");  // ProdType
+  EXPECT_EQ(CsvField(row, 0), "2024-03-05 09:07:03");
+  EXPECT_EQ(CsvField(row, 1), "");
+  EXPECT_EQ(CsvField(row, 2 + 13), "\"" + std::string(DWord2Str(kProductKind).c_str()) + "\"");  // ProdType
   for (int i = 2; i < 31; ++i)
     if (i != 15) {
-      EXPECT_EQ(Field(row, i), "") << i;
+      EXPECT_EQ(CsvField(row, i), "") << i;
     }
-  EXPECT_EQ(Field(row, 31), "\"CourseProdType=4096\"");
+  EXPECT_EQ(CsvField(row, 31), "\"CourseProdType=4096\"");
 
   // Line breaks and quotes in values; the access hash never appears; the server name argument.
   ClientContext d;
@@ -165,10 +165,10 @@ TEST(ClientContext, RowsAndHeaders) {
   d.AccessHash("HASH");
   d += TwoTuple("extra", LString("x"));
   LString drow = d.AsCSVString("Server1");
-  EXPECT_EQ(Field(drow, 2), "\"Server1\"");
-  EXPECT_EQ(Field(drow, 5), "\"a\\\\nb'c\\\\d\"");
+  EXPECT_EQ(CsvField(drow, 2), "\"Server1\"");
+  EXPECT_EQ(CsvField(drow, 5), "\"a\\\\nb'c\\\\d\"");
   EXPECT_EQ(std::string(drow.c_str()).find("HASH"), std::string::npos);
-  EXPECT_EQ(Field(drow, 31), "\"extra=x\"");
+  EXPECT_EQ(CsvField(drow, 31), "\"extra=x\"");
   EXPECT_EQ(d.AsString(), "\"login=a\\\\nb'c\\\\d\",\"extra=x\"");
   EXPECT_EQ(ClientContext().AsString(), "");
 }
@@ -177,15 +177,15 @@ TEST(ClientContext, LoginRows) {
   ClientContext failed;
   failed.Login("someone");
   LString row = failed.LoginLogAsCSVString("");
-  EXPECT_EQ(Field(row, 1), "N");
-  EXPECT_EQ(Field(row, 4), "\"someone\"");
-  EXPECT_EQ(Field(row, 0).size(), 19u);  // stamped now
+  EXPECT_EQ(CsvField(row, 1), "N");
+  EXPECT_EQ(CsvField(row, 4), "\"someone\"");
+  EXPECT_EQ(CsvField(row, 0).size(), 19u);  // stamped now
   ClientContext user = UserContext(kProductKind, 42);
-  EXPECT_EQ(Field(user.LoginLogAsCSVString("S"), 1), "Y");
-  EXPECT_EQ(Field(user.LoginLogAsCSVString("S"), 9), "\"S\"");
-  EXPECT_EQ(Field(user.LoginLogAsCSVString("S"), 15), "\"42\"");
+  EXPECT_EQ(CsvField(user.LoginLogAsCSVString("S"), 1), "Y");
+  EXPECT_EQ(CsvField(user.LoginLogAsCSVString("S"), 9), "\"S\"");
+  EXPECT_EQ(CsvField(user.LoginLogAsCSVString("S"), 15), "\"42\"");
   failed += TwoTuple("Success", true);
-  EXPECT_EQ(Field(failed.LoginLogAsCSVString(""), 1), "Y");
+  EXPECT_EQ(CsvField(failed.LoginLogAsCSVString(""), 1), "Y");
 }
 
 TEST(SystemClientId, CountsFromTheStart) {

@@ -5,7 +5,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\network\\localdbaddr";
+#define kSourcePath "source\\network\\localdbaddr"
 
 namespace {
 

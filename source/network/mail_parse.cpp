@@ -6,12 +6,11 @@
 #include "standard/debug_log.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\mailpars";
+#define kSourcePath "source\\collect\\mailpars"
 
 namespace {
 
 const char kMimeSource[] = "source\\collect\\mime";
-const char kCRLF[] = "\r\n";
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

@@ -12,12 +12,12 @@ namespace {
 
 const char kRefused[] = "SendKSMail: Error: ";
 
-[[noreturn]] void Refuse(const LString& why) { ThrowXmsg(kRefused + why); }
+[[noreturn]] void RefuseMail(const LString& why) { ThrowXmsg(kRefused + why); }
 
 // A header text from the caller: no line breaks.
 LString HeaderText(const Variable& value, const char* what) {
   LString text = static_cast<LString>(value);
-  if (!ValidHeaderValue(text)) Refuse(LString(what) + " holds a line break");
+  if (!ValidHeaderValue(text)) RefuseMail(LString(what) + " holds a line break");
   return text;
 }
 
@@ -36,7 +36,7 @@ StringList Recipients(const VarArray& description, const char* key) {
 
 ENUM_MediaTypeTextSubType TextType(const VarArray& entry) {
   DWORD type = static_cast<DWORD>(entry[Variable("type")]);
-  if (type != MT_TXT_PLAIN && type != MT_TXT_HTML) Refuse("unknown body text type " + static_cast<LString>(entry[Variable("type")]));
+  if (type != MT_TXT_PLAIN && type != MT_TXT_HTML) RefuseMail("unknown body text type " + static_cast<LString>(entry[Variable("type")]));
   return static_cast<ENUM_MediaTypeTextSubType>(type);
 }
 
@@ -49,7 +49,7 @@ void RequireTrustedCaller() {
   ClientContext caller;
   GetTipRPCClientContext(caller);
   if (IsServerContext(caller) || caller.IsSuperUser() || caller.IsInternalUser() || caller.IsCourseAdmin()) return;
-  Refuse("only the system's servers and administrators may send system mail");
+  RefuseMail("only the system's servers and administrators may send system mail");
 }
 
 // Builds and delivers the message of a mail description. The caller is another process: it
@@ -57,16 +57,16 @@ void RequireTrustedCaller() {
 // and cannot add header lines of its own beyond "X-" extension fields.
 void SendKSMail(Variable& result, const VarArray& params) {
   RequireTrustedCaller();
-  if (params.Count() != 1) Refuse("params.Count() == 1 does not hold");
+  if (params.Count() != 1) RefuseMail("params.Count() == 1 does not hold");
   VarArray description(static_cast<TwoTupleList>(params[0].Value()));
-  if (!PostmanInstalled()) Refuse("no postman is installed");
+  if (!PostmanInstalled()) RefuseMail("no postman is installed");
 
   SimpleMailMessage message;
   LString sender = DefaultQuillfernSender();
   for (const char* key : {"from", "sender"})
     if (description.Exists(Variable(key)) &&
         static_cast<LString>(description[Variable(key)]).icompare(sender) != 0)
-      Refuse("the sender of system mail is not the caller's to choose");
+      RefuseMail("the sender of system mail is not the caller's to choose");
   message.From(sender);
   message.Sender(sender);
   if (description.Exists(Variable("subject"))) message.Subject(HeaderText(description[Variable("subject")], "subject"));
@@ -78,7 +78,7 @@ void SendKSMail(Variable& result, const VarArray& params) {
                    static_cast<bool>(description[Variable("textHTMLAlternate")]);
   VarArray bodies = ListOf(description, "bodytext");
   if (alternate && description.Exists(Variable("bodytext"))) {
-    if (bodies.Count() != 2) Refuse("list.Count() == 2 does not hold");
+    if (bodies.Count() != 2) RefuseMail("list.Count() == 2 does not hold");
     LString texts[2];
     for (DWORD i = 0; i < 2; ++i) {
       VarArray entry(static_cast<TwoTupleList>(bodies[i].Value()));
@@ -92,14 +92,14 @@ void SendKSMail(Variable& result, const VarArray& params) {
     }
   }
 
-  if (ListOf(description, "files").Count() > 0) Refuse("file attachments are not accepted from remote callers");
+  if (ListOf(description, "files").Count() > 0) RefuseMail("file attachments are not accepted from remote callers");
 
   VarArray fields = ListOf(description, "headerFields");
   for (DWORD i = 0; i < fields.Count(); ++i) {
     VarArray field(static_cast<TwoTupleList>(fields[i].Value()));
     LString name = static_cast<LString>(field[Variable("name")]);
     if (!ValidHeaderName(name) || to_lower(name).substr(0, 2) != "x-")
-      Refuse("header field name \"" + name + "\" is not an X- extension field");
+      RefuseMail("header field name \"" + name + "\" is not an X- extension field");
     message.AddHeaderField(name, HeaderText(field[Variable("value")], "header field value"));
   }
   result = GetPostman().Deliver(message);

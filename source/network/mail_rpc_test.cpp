@@ -37,7 +37,7 @@ RecordingPostman& Postman() {
   return *postman;
 }
 
-VarArray List(std::initializer_list<Variable> values) {
+VarArray ValueList(std::initializer_list<Variable> values) {
   VarArray list;
   for (const Variable& v : values) list.Append(v);
   return list;
@@ -65,7 +65,7 @@ std::string Send(const VarArray& description, bool* delivered = nullptr) {
 
 VarArray Plain(const char* text) {
   VarArray description;
-  description.Append(Variable("bodytext"), List({Variable(static_cast<const TwoTupleList&>(
+  description.Append(Variable("bodytext"), ValueList({Variable(static_cast<const TwoTupleList&>(
                                                Entry({{"type", Variable(DWORD(0))}, {"text", Variable(text)}})))}));
   return description;
 }
@@ -74,11 +74,11 @@ VarArray Plain(const char* text) {
 
 TEST(SendKSMail, BuildsAndDeliversTheDescribedMessage) {
   VarArray description = Plain("Hello");
-  description.Append(Variable("to"), List({Variable("a@example.org"), Variable("b@example.org")}));
+  description.Append(Variable("to"), ValueList({Variable("a@example.org"), Variable("b@example.org")}));
   description.Append(Variable("subject"), Variable("Greetings"));
   description.Append(Variable("from"), Variable(DefaultQuillfernSender()));
   description.Append(Variable("headerFields"),
-                     List({Variable(static_cast<const TwoTupleList&>(
+                     ValueList({Variable(static_cast<const TwoTupleList&>(
                          Entry({{"name", Variable("X-KSTransactionId")}, {"value", Variable("T9")}})))}));
   bool delivered = false;
   EXPECT_EQ(Send(description, &delivered), "");
@@ -97,11 +97,11 @@ TEST(SendKSMail, HtmlAlternativeNeedsExactlyTwoTexts) {
   };
   VarArray two;
   two.Append(Variable("textHTMLAlternate"), Variable(true));
-  two.Append(Variable("bodytext"), List({text(1, "<b>x</b>"), text(0, "x")}));
+  two.Append(Variable("bodytext"), ValueList({text(1, "<b>x</b>"), text(0, "x")}));
   EXPECT_EQ(Send(two), "");
   ASSERT_EQ(Postman().last.Message().Parts().size(), 2u);
   EXPECT_EQ(Postman().last.Message().Parts()[0].Body().Contents(), "x");
-  for (VarArray bodies : {List({text(0, "x")}), List({text(0, "x"), text(1, "y"), text(0, "z")})}) {
+  for (VarArray bodies : {ValueList({text(0, "x")}), ValueList({text(0, "x"), text(1, "y"), text(0, "z")})}) {
     VarArray wrong;
     wrong.Append(Variable("textHTMLAlternate"), Variable(true));
     wrong.Append(Variable("bodytext"), bodies);
@@ -112,7 +112,7 @@ TEST(SendKSMail, HtmlAlternativeNeedsExactlyTwoTexts) {
 TEST(SendKSMail, WithoutPartsNothingIsDelivered) {
   int before = Postman().deliveries;
   VarArray empty;
-  empty.Append(Variable("to"), List({Variable("a@example.org")}));
+  empty.Append(Variable("to"), ValueList({Variable("a@example.org")}));
   bool delivered = true;
   EXPECT_EQ(Send(empty, &delivered), "");
   EXPECT_FALSE(delivered);
@@ -128,17 +128,17 @@ TEST(SendKSMail, RefusesWhatARemoteCallerMustNotDo) {
     Variable value;
   } const cases[] = {
       {"file attachments", "files",
-       Variable(static_cast<const TwoTupleList&>(List({Variable(static_cast<const TwoTupleList&>(
+       Variable(static_cast<const TwoTupleList&>(ValueList({Variable(static_cast<const TwoTupleList&>(
            Entry({{"filename", Variable(dir / "secret.txt")}, {"displayname", Variable("")}})))})))},
       {"sender", "from", Variable("ceo@example.org")},
       {"sender", "sender", Variable("ceo@example.org")},
       {"line break", "subject", Variable("hi\r\nBcc: victim@example.org")},
-      {"line break", "to", Variable(static_cast<const TwoTupleList&>(List({Variable("a@x.org\r\nBcc: v@x.org")})))},
+      {"line break", "to", Variable(static_cast<const TwoTupleList&>(ValueList({Variable("a@x.org\r\nBcc: v@x.org")})))},
       {"X- extension", "headerFields",
-       Variable(static_cast<const TwoTupleList&>(List({Variable(static_cast<const TwoTupleList&>(
+       Variable(static_cast<const TwoTupleList&>(ValueList({Variable(static_cast<const TwoTupleList&>(
            Entry({{"name", Variable("Bcc")}, {"value", Variable("victim@example.org")}})))})))},
       {"line break", "headerFields",
-       Variable(static_cast<const TwoTupleList&>(List({Variable(static_cast<const TwoTupleList&>(
+       Variable(static_cast<const TwoTupleList&>(ValueList({Variable(static_cast<const TwoTupleList&>(
            Entry({{"name", Variable("X-A")}, {"value", Variable("v\r\nBcc: x@y.z")}})))})))},
   };
   int before = Postman().deliveries;

@@ -13,11 +13,10 @@
 #include "standard/text_stream.h"
 #include "standard/time_of_day.h"
 
-static const char kSourcePath[] = "source\\collect\\mime";
+#define kSourcePath "source\\collect\\mime"
 
 namespace {
 
-const char kCRLF[] = "\r\n";
 const unsigned int kBodyLineWidth = 990;
 const unsigned int kBoundaryLength = 30;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Bytes(std::size_t n) {
+std::string MailBytes(std::size_t n) {
   std::string bytes(n, '\0');
   unsigned seed = 99;
   for (std::size_t i = 0; i < n; ++i) {
@@ -75,7 +75,7 @@ print("ok")
 
 TEST(MailMessage, PythonEmailReadsWhatWeWrite) {
   testing_support::ScratchFolder dir;
-  std::string attachment = Bytes(5000);
+  std::string attachment = MailBytes(5000);
   dir.Put("attachment.bin", attachment);
   std::string subject;
   while (subject.size() < 1500) subject += "word" + std::to_string(subject.size()) + " ";

@@ -3,12 +3,11 @@
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\mime";
+#define kSourcePath "source\\collect\\mime"
 
 namespace {
 
 const unsigned int kHeaderLineWidth = 990;
-const char kCRLF[] = "\r\n";
 bool IsBreak(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // Takes the next line of at most `width` characters from the front of `rest`. Sets `hardEnd`

@@ -10,6 +10,9 @@
 
 #include "standard/lstring.h"
 
+// The line end of mail texts.
+inline constexpr char kCRLF[] = "\r\n";
+
 // A space or a horizontal tab.
 bool IsLinearWhiteSpace(const char c);
 // A non-empty text of spaces and tabs only.

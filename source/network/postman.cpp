@@ -13,7 +13,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\simpleml";
+#define kSourcePath "source\\collect\\simpleml"
 
 namespace {
 

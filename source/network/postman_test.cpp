@@ -19,7 +19,7 @@ std::vector<std::string> FilesIn(const testing_support::ScratchFolder& dir, cons
   return names;
 }
 
-std::vector<std::string> Split(const char* text) {
+std::vector<std::string> SplitLines(const char* text) {
   StringList list = SplitEmailAddresses(text);
   std::vector<std::string> out;
   for (DWORD i = 0; i < list.Count(); ++i) out.push_back(list[i].c_str());
@@ -31,12 +31,12 @@ using Strings = std::vector<std::string>;
 }  // namespace
 
 TEST(EmailAddress, Splitting) {
-  EXPECT_EQ(Split("a@b.c, d@e.f"), (Strings{"a@b.c", "d@e.f"}));
-  EXPECT_EQ(Split("  a@b.c ,d@e.f,  "), (Strings{"a@b.c ", "d@e.f"}));
-  EXPECT_EQ(Split(""), Strings{});
-  EXPECT_EQ(Split(" \t "), Strings{});
-  EXPECT_EQ(Split(",a@b.c"), (Strings{"", "a@b.c"}));
-  EXPECT_EQ(Split("a@b.c,"), Strings{"a@b.c"});
+  EXPECT_EQ(SplitLines("a@b.c, d@e.f"), (Strings{"a@b.c", "d@e.f"}));
+  EXPECT_EQ(SplitLines("  a@b.c ,d@e.f,  "), (Strings{"a@b.c ", "d@e.f"}));
+  EXPECT_EQ(SplitLines(""), Strings{});
+  EXPECT_EQ(SplitLines(" \t "), Strings{});
+  EXPECT_EQ(SplitLines(",a@b.c"), (Strings{"", "a@b.c"}));
+  EXPECT_EQ(SplitLines("a@b.c,"), Strings{"a@b.c"});
 }
 
 TEST(EmailAddress, Validation) {

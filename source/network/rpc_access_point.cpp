@@ -22,7 +22,7 @@
 #include "system/critical_section.h"
 #include "system/module_loader.h"
 
-static const char kSourcePath[] = "source\\network\\rpcaccess";
+#define kSourcePath "source\\network\\rpcaccess"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr int kMaxDepth = 64;
 // Appends one converted record. A named record is added under its name; an unnamed one under
 // its position (the entry count before it), so that several unnamed values (parameters given by
 // position, items of a collection) do not replace one another.
-struct Entry {
+struct NamedEntry {
   VarArray& out;
   const char* name;
   void Add(const Variable& value) const {
@@ -114,7 +114,7 @@ void ParameterReader::Records(const VarData* first, VarArray& out, const DataDef
       element = definition->FindElement(data->name);
       if (element != nullptr && element->namedType == nullptr) declared = static_cast<DWORD>(element->simpleType);
     }
-    Entry entry{out, data->name};
+    NamedEntry entry{out, data->name};
     switch (data->type) {
       case vt::kBoolean: entry.Add(Variable(Read<unsigned char>(data) != 0)); break;
       case vt::kFloat: entry.Add(Variable(Read<double>(data))); break;

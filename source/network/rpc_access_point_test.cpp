@@ -68,7 +68,7 @@ void Keep(Variable& result, const VarArray& params) {
   result = static_cast<DWORD>(params.Count());
 }
 void KeepParams(const VarArray& params) { g_received = params; }
-void Strings(Variable& result) {
+void ReturnStrings(Variable& result) {
   StringList list;
   list.Append("one");
   list.Append("two");
@@ -94,7 +94,7 @@ void Remote(const RPCDirections&) {}
 const _CreateRPC g_keep("TestAccessKeep", &Keep, &typeid(DWORD), RPCParamTypes<DWORD, Date>::list, __stdPackage());
 const _CreateRPC g_keepBooking("TestAccessBooking", &KeepParams, RPCParamTypes<AccessBooking>::list,
                                __stdPackage());
-const _CreateRPC g_strings("TestAccessStrings", &Strings, &typeid(StringList), __stdPackage());
+const _CreateRPC g_strings("TestAccessStrings", &ReturnStrings, &typeid(StringList), __stdPackage());
 const _CreateRPC g_mixed("TestAccessMixed", &Mixed, &typeid(TwoTupleList), __stdPackage());
 const _CreateRPC g_fails("TestAccessFails", &Fails, &typeid(DWORD), __stdPackage());
 const _CreateRPC g_remote("TestAccessRemote", &Remote, __stdPackage());

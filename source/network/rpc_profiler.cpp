@@ -22,7 +22,7 @@
 #include "system/profiler.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\network\\rpcprofiler";
+#define kSourcePath "source\\network\\rpcprofiler"
 
 namespace {
 

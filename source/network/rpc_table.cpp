@@ -15,7 +15,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\network\\rpcbase";
+#define kSourcePath "source\\network\\rpcbase"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\network\\transys";
+#define kSourcePath "source\\network\\transys"
 
 namespace {
 

@@ -19,18 +19,18 @@
 #include "standard/working_dirs.h"
 #include "standard/xdr_stream.h"
 
-static const char kSourcePath[] = "source\\standard\\xpress";
+#define kSourcePath "source\\standard\\xpress"
 
 namespace {
 
-constexpr char kSignature[] = "ARK";
+constexpr char kArchiveSignature[] = "ARK";
 constexpr BYTE kFormatVersion = 3;
 constexpr DWORD kOldHeaderBytes = 8;
-constexpr DWORD kHeaderBytes = 12;
+constexpr DWORD kArchiveHeaderBytes = 12;
 constexpr DWORD kSegmentHeaderBytes = 14;
 constexpr DWORD kDictionaryHeaderBytes = 10;
 constexpr DWORD kSegmentVersion = 1;
-constexpr DWORD kChunkBytes = 1048575;
+constexpr DWORD kArchiveChunkBytes = 1048575;
 constexpr DWORD kEndMarker = 0xFFFFFFFFu;
 constexpr char kTempPrefix[] = "ARK";
 constexpr char kDefaultExtension[] = "xpress";
@@ -261,10 +261,10 @@ void ArchiveWriter::PackFile(FileData& entry) {
   Call(callback_, user_, cbtProgress);
   Call(callback_, user_, cbtFileSize, length);
   entry.size = length;  // the length really packed
-  std::unique_ptr<BYTE[]> chunk(new BYTE[std::max<DWORD>(std::min(length, kChunkBytes), 1)]);
+  std::unique_ptr<BYTE[]> chunk(new BYTE[std::max<DWORD>(std::min(length, kArchiveChunkBytes), 1)]);
   bool first = true;
   for (DWORD position = 0; position < length;) {
-    const DWORD count = std::min(length - position, kChunkBytes);
+    const DWORD count = std::min(length - position, kArchiveChunkBytes);
     if (source.Read(chunk.get(), count) != count)
       ThrowXmsg("Read error in " + entry.fullPath + " at " + DWord2Str(position));
     position += count;
@@ -306,13 +306,13 @@ void ArchiveWriter::WriteDictionary(const FilesDict& dict) {
 }
 
 void ArchiveWriter::WriteHeader() {
-  BYTE header[kHeaderBytes];
-  std::memcpy(header, kSignature, 3);
+  BYTE header[kArchiveHeaderBytes];
+  std::memcpy(header, kArchiveSignature, 3);
   header[3] = kFormatVersion;
   PutBigEndianWord(header + 4, dictionaryOffset_);
   PutBigEndianWord(header + 8, tag_);
   if (temp_.file.Position(0) != 0) ThrowXmsg("Failed header write");
-  WriteAll(temp_.file, header, kHeaderBytes, "Failed header write");
+  WriteAll(temp_.file, header, kArchiveHeaderBytes, "Failed header write");
 }
 
 // The complete archive is committed to disk, then renamed over the output; an output that
@@ -328,8 +328,8 @@ void ArchiveWriter::ReplaceOutput(const LString& output) {
 
 void ArchiveWriter::Write(const LString& output, FilesDict& dict) {
   if (!temp_.Create(JustPathName(FullPathName(output)))) ThrowXmsg("Failed to create temp file");
-  const BYTE placeholder[kHeaderBytes] = {};
-  Append(placeholder, kHeaderBytes, "Failed header write");
+  const BYTE placeholder[kArchiveHeaderBytes] = {};
+  Append(placeholder, kArchiveHeaderBytes, "Failed header write");
 
   BeginStage(callback_, user_, "Compressing files");
   Call(callback_, user_, cbtSteps, static_cast<DWORD>(dict.size()) + 1);
@@ -457,20 +457,20 @@ void XpressDecompressor::Load(Data& data) const {
   const LString in = data.name.empty() ? LString(" in resource") : " in file " + data.name;
   data.length = data.file.Length();
 
-  BYTE header[kHeaderBytes];
+  BYTE header[kArchiveHeaderBytes];
   if (data.length < kOldHeaderBytes || !ReadAll(data.file, header, kOldHeaderBytes))
     ThrowXmsg("unable to read header" + data.where);
-  if (std::memcmp(header, kSignature, 3) != 0) ThrowXmsg("signature failure");
+  if (std::memcmp(header, kArchiveSignature, 3) != 0) ThrowXmsg("signature failure");
   data.version = header[3];
   if (data.version <= 1) return;  // old archives list nothing
   if (data.version >= 3) {
     if (data.file.Position(0) != 0) ThrowXmsg("failed to reposition to re-read header" + in);
-    if (data.length < kHeaderBytes || !ReadAll(data.file, header, kHeaderBytes))
+    if (data.length < kArchiveHeaderBytes || !ReadAll(data.file, header, kArchiveHeaderBytes))
       ThrowXmsg("unable to read header" + data.where);
     data.tag = BigEndianWord(header + 8);
   }
   data.dictionaryOffset = BigEndianWord(header + 4);
-  const DWORD headerBytes = data.version >= 3 ? kHeaderBytes : kOldHeaderBytes;
+  const DWORD headerBytes = data.version >= 3 ? kArchiveHeaderBytes : kOldHeaderBytes;
   if (data.dictionaryOffset < headerBytes || data.dictionaryOffset > data.length ||
       data.file.Position(data.dictionaryOffset) != data.dictionaryOffset)
     ThrowXmsg("failed to position to dictionary" + in);
@@ -517,7 +517,7 @@ CompressedFileList XpressDecompressor::GetList() const {
 template <class Sink>
 void XpressDecompressor::DecodeSegments(const CompressedFileItem& entry, DWORD firstSegment, Sink&& sink) const {
   Data& data = *data_;
-  DWORD earliest = data.version >= 3 ? kHeaderBytes : kOldHeaderBytes;
+  DWORD earliest = data.version >= 3 ? kArchiveHeaderBytes : kOldHeaderBytes;
   bool first = true;
   for (DWORD offset = firstSegment; offset != 0 && offset != kEndMarker;) {
     if (offset < earliest || QWord{offset} + kSegmentHeaderBytes > data.dictionaryOffset)

@@ -46,7 +46,7 @@ std::string Zl(const std::string& bytes) {
   return std::string(to.DataPtr(), to.Len());
 }
 
-std::string Pattern(std::size_t size, int seed = 1) {
+std::string ArchivePattern(std::size_t size, int seed = 1) {
   std::string bytes(size, '\0');
   unsigned int x = static_cast<unsigned int>(seed);
   for (std::size_t i = 0; i < size; ++i) {
@@ -170,8 +170,8 @@ TEST(Archive, WorkedExampleOffsets) {
 
 TEST(Archive, ChunkBoundary) {
   ScratchFolder folder;
-  folder.Put("in/one.bin", Pattern(1048575));
-  folder.Put("in/two.bin", Pattern(1048576, 2));
+  folder.Put("in/one.bin", ArchivePattern(1048575));
+  folder.Put("in/two.bin", ArchivePattern(1048576, 2));
   ASSERT_TRUE(Pack(folder / "in/*.*", false, cptFILENAME, "", folder / "out.ark"));
   const std::string archive = folder.Get("out.ark");
 
@@ -186,12 +186,12 @@ TEST(Archive, ChunkBoundary) {
   EXPECT_EQ(Word(archive, second + 10), third);  // right behind the first segment
   EXPECT_EQ(archive.substr(third, 2), "SX");
   EXPECT_EQ(Word(archive, third + 10), 0xFFFFFFFFu);
-  EXPECT_EQ(Unzl(archive.substr(third + 14, Word(archive, third + 6))), Pattern(1048576, 2).substr(1048575));
+  EXPECT_EQ(Unzl(archive.substr(third + 14, Word(archive, third + 6))), ArchivePattern(1048576, 2).substr(1048575));
 
   XpressDecompressor reader(folder / "out.ark");
   ASSERT_TRUE(reader.ExtractAll(folder / "back", false, nullptr, nullptr));
-  EXPECT_EQ(folder.Get("back/one.bin"), Pattern(1048575));
-  EXPECT_EQ(folder.Get("back/two.bin"), Pattern(1048576, 2));
+  EXPECT_EQ(folder.Get("back/one.bin"), ArchivePattern(1048575));
+  EXPECT_EQ(folder.Get("back/two.bin"), ArchivePattern(1048576, 2));
 }
 
 TEST(Archive, EmptyFileHasNoSegments) {
@@ -213,10 +213,10 @@ TEST(Archive, EmptyFileHasNoSegments) {
 TEST(Archive, FolderPackedAndUnpackedIsIdentical) {
   ScratchFolder folder;
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"game/data/model.dbx", Pattern(1500000, 3)},
+      {"game/data/model.dbx", ArchivePattern(1500000, 3)},
       {"game/data/empty.dbi", ""},
       {"game/settings.ini", "[game]\nperiod=4\n"},
-      {"game/deep/er/still/x.bin", Pattern(777, 4)},
+      {"game/deep/er/still/x.bin", ArchivePattern(777, 4)},
   };
   for (const auto& [path, bytes] : files) folder.Put(("src/" + path).c_str(), bytes);
   ASSERT_TRUE(Pack(folder / "src/*.*", true, cptRELATIVEPATH, folder / "src", folder / "save.ark"));

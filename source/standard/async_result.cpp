@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "standard/memory_stream.h"
 
-static const char kSourcePath[] = "source\\standard\\asyncres";
+#define kSourcePath "source\\standard\\asyncres"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\standard\\resource";
+#define kSourcePath "source\\standard\\resource"
 
 baseResource::baseResource(const ResHandle& handle) { Take(handle); }
 

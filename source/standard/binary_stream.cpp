@@ -9,7 +9,7 @@
 #include "standard/formatters.h"
 #include "standard/text_stream.h"
 
-static const char kSourcePath[] = "source\\standard\\binstrm";
+#define kSourcePath "source\\standard\\binstrm"
 
 BinaryStream::BinaryStream() = default;
 

@@ -11,7 +11,7 @@ using testing_support::ScratchFolder;
 
 namespace {
 
-constexpr char kHere[] = "binary_stream_test";
+constexpr char kBinaryStreamTest[] = "binary_stream_test";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ TEST(BinaryStream, ValuesInMachineOrderAndStrings) {
   const LString path = folder / "values.bin";
   {
     BinaryStream out;
-    ASSERT_TRUE(out.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kHere, __LINE__));
+    ASSERT_TRUE(out.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kBinaryStreamTest, __LINE__));
     out << LONG(-2) << DWORD(0x01020304) << short(-3) << static_cast<unsigned short>(7) << 'x'
         << LString("abc") << LString();
     LString zero("a");
@@ -34,7 +34,7 @@ TEST(BinaryStream, ValuesInMachineOrderAndStrings) {
                         "\x00\x00\x00\x00\x03\x00\x00\x00" "a\0b",
                         31));
   BinaryStream in;
-  ASSERT_TRUE(in.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(in.OpenReadOnly(path, fm_Binary, false, kBinaryStreamTest, __LINE__));
   LONG l;
   DWORD d;
   short s;
@@ -78,7 +78,7 @@ TEST(BinaryStream, ReadsAtTheEndDeliverWhatIsThere) {
   ScratchFolder folder;
   folder.Put("six.bin", "abcdef");
   BinaryStream in;
-  ASSERT_TRUE(in.OpenReadOnly(folder / "six.bin", fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(in.OpenReadOnly(folder / "six.bin", fm_Binary, false, kBinaryStreamTest, __LINE__));
   char four[4];
   EXPECT_EQ(in.Read(four, 4), 4);
   EXPECT_EQ(in.Read(four, 4), 2);  // the two bytes left, not lost
@@ -101,7 +101,7 @@ TEST(BinaryStream, LargeTransfersBypassTheBuffer) {
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
   {
     BinaryStream out;
-    ASSERT_TRUE(out.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kHere, __LINE__));
+    ASSERT_TRUE(out.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kBinaryStreamTest, __LINE__));
     out.Write(data.data(), 10);
     EXPECT_EQ(out.Position(), 10);
     out.Write(data.data() + 10, 150000);  // straight to the file, after the pending 10
@@ -112,7 +112,7 @@ TEST(BinaryStream, LargeTransfersBypassTheBuffer) {
   EXPECT_EQ(folder.Get("large.bin"), data);
 
   BinaryStream in;
-  ASSERT_TRUE(in.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(in.OpenReadOnly(path, fm_Binary, false, kBinaryStreamTest, __LINE__));
   std::string back(data.size(), '\0');
   EXPECT_EQ(in.Read(back.data(), 3), 3);
   EXPECT_EQ(in.Read(back.data() + 3, 150000), 150000);
@@ -124,7 +124,7 @@ TEST(BinaryStream, OpensAndNames) {
   BinaryStream closed;
   EXPECT_FALSE(closed.IsOpen());
   EXPECT_EQ(closed.Name(), "(empty)");
-  EXPECT_FALSE(closed.OpenReadOnly("/nonexistent/folder/x.bin", fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(closed.OpenReadOnly("/nonexistent/folder/x.bin", fm_Binary, false, kBinaryStreamTest, __LINE__));
   EXPECT_FALSE(closed.IsOpen());
   EXPECT_THROW(BinaryStream(nullptr, 3), Xmsg);
   BinaryStream memory("ab", 2);
@@ -135,7 +135,7 @@ TEST(BinaryStream, OpensAndNames) {
 TEST(TextStream, LengthLinesAndAll) {
   ScratchFolder folder;
   folder.Put("ten.txt", "line1\nab\nc");
-  ReadTextStream text(folder / "ten.txt", false, kHere, __LINE__);
+  ReadTextStream text(folder / "ten.txt", false, kBinaryStreamTest, __LINE__);
   EXPECT_EQ(text.length(), 9);  // one less than the window
   EXPECT_EQ(text.readline(), "line1");
   EXPECT_EQ(text.position(), 6);
@@ -160,7 +160,7 @@ TEST(TextStream, LengthLinesAndAll) {
   EXPECT_THROW(text.position(), Xmsg);  // "file not open"
 
   try {
-    ReadTextStream missing(folder / "missing.txt", false, kHere, __LINE__);
+    ReadTextStream missing(folder / "missing.txt", false, kBinaryStreamTest, __LINE__);
     FAIL();
   } catch (const Xmsg& e) {
     EXPECT_EQ(e.why(), folder / "missing.txt" + " does not exist");
@@ -170,7 +170,7 @@ TEST(TextStream, LengthLinesAndAll) {
 TEST(TextStream, LogicalWindow) {
   ScratchFolder folder;
   folder.Put("window.txt", "0123456789");
-  ReadTextStream text(folder / "window.txt", false, kHere, __LINE__);
+  ReadTextStream text(folder / "window.txt", false, kBinaryStreamTest, __LINE__);
   text.set_sof(2);
   text.set_eof(6);
   EXPECT_TRUE(text.IsLogicalFile());
@@ -208,7 +208,7 @@ TEST(TextStream, WritingBuffersAndCopies) {
   ScratchFolder folder;
   const LString path = folder / "out.txt";
   {
-    WriteTextStream out(path, false, kHere, __LINE__);
+    WriteTextStream out(path, false, kBinaryStreamTest, __LINE__);
     out << LString("first") << ' ';
     out.write_line("line");
     EXPECT_EQ(folder.Get("out.txt"), "");  // still in the buffer
@@ -220,8 +220,8 @@ TEST(TextStream, WritingBuffersAndCopies) {
   EXPECT_EQ(folder.Get("out.txt").substr(0, 12), "first line\r\n");
 
   folder.Put("source.txt", "copy me\n");
-  ReadTextStream source(folder / "source.txt", false, kHere, __LINE__);
-  WriteTextStream copy(folder / "copy.txt", false, kHere, __LINE__);
+  ReadTextStream source(folder / "source.txt", false, kBinaryStreamTest, __LINE__);
+  WriteTextStream copy(folder / "copy.txt", false, kBinaryStreamTest, __LINE__);
   copy << source;
   copy.close();
   EXPECT_EQ(folder.Get("copy.txt"), "copy me\r\n");

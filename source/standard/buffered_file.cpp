@@ -4,7 +4,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\bufferedfile";
+#define kSourcePath "source\\collect\\bufferedfile"
 
 namespace {
 

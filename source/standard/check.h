@@ -8,9 +8,11 @@
 //
 // Fatal checks guard invariants inside the program; malformed outside bytes raise `Xmsg`.
 //
-// Each source file that checks declares its report path once:
-//     static const char kSourcePath[] = "source\\collect\\keys";
-// and writes KS_REQUIRE(cond), KS_ENSURE(cond) or KS_ASSERT(cond).
+// Each source file that checks names its report path once, after its includes:
+//     #define kSourcePath "source\\collect\\keys"
+// and writes KS_REQUIRE(cond), KS_ENSURE(cond) or KS_ASSERT(cond). The name is a macro so that
+// the sources a unity build compiles together each keep their own: the build undefines it after
+// every source.
 #pragma once
 
 #include "standard/lstring.h"

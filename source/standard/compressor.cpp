@@ -10,12 +10,12 @@
 #include "standard/xdr_stream.h"
 #include "standard/zlib_wrapper.h"
 
-static const char kSourcePath[] = "source\\standard\\compress";
+#define kSourcePath "source\\standard\\compress"
 
 namespace {
 
 constexpr char kZLibTag[] = "ZL";
-constexpr unsigned int kHeaderBytes = 10;
+constexpr unsigned int kZLHeaderBytes = 10;
 
 LString Lengths(DWORD sourceLen, DWORD destLen) {
   return ", sourceLen=" + UHugeInt2Str(sourceLen) + ", destLen=" + UHugeInt2Str(destLen);
@@ -48,10 +48,10 @@ void ZLibMemCompressor::Compress(MemBufferOut& from, MemBufferIn& to, const Comp
     if (!compressed) ThrowXmsg("QFZLib_Compress failed");
     KS_ENSURE(dest != NULL && destLen > 0);
 
-    BYTE header[kHeaderBytes] = {'Z', 'L'};
+    BYTE header[kZLHeaderBytes] = {'Z', 'L'};
     PutBigEndianWord(header + 2, sourceLen);
     PutBigEndianWord(header + 6, destLen);
-    to.Put(header, kHeaderBytes);
+    to.Put(header, kZLHeaderBytes);
     to.Put(dest.get(), destLen);
   } catch (const Xmsg& failure) {
     DebugString("ZLibMemCompressor::Compress: Exception: " + failure.why() + Lengths(sourceLen, destLen),
@@ -70,15 +70,15 @@ void ZLibMemCompressor::Decompress(MemBufferOut& from, MemBufferIn& to) {
   DWORD sourceLen = 0;
   DWORD destLen = 0;
   try {
-    BYTE header[kHeaderBytes];
+    BYTE header[kZLHeaderBytes];
     const DWORD available = from.Len();
     if (!from.Peek(header, 2) || header[0] != 'Z' || header[1] != 'L') ThrowXmsg("Failed to get zip tag");
-    if (!from.Peek(header, kHeaderBytes))
+    if (!from.Peek(header, kZLHeaderBytes))
       ThrowXmsg("Truncated compressed block: " + UHugeInt2Str(available) + " bytes, less than its header");
     destLen = BigEndianWord(header + 2);
     sourceLen = BigEndianWord(header + 6);
     if (destLen == 0 || sourceLen == 0) ThrowXmsg("Corrupt compressed block: a stored length is 0");
-    const DWORD present = available - kHeaderBytes;
+    const DWORD present = available - kZLHeaderBytes;
     if (sourceLen > present)
       ThrowXmsg("Truncated compressed block: " + UHugeInt2Str(sourceLen) + " bytes stored, " + UHugeInt2Str(present) +
                 " present");
@@ -86,7 +86,7 @@ void ZLibMemCompressor::Decompress(MemBufferOut& from, MemBufferIn& to) {
       ThrowXmsg("Compressed block followed by " + UHugeInt2Str(present - sourceLen) + " further bytes");
 
     std::unique_ptr<BYTE[]> source(new BYTE[sourceLen]);
-    from.Release(kHeaderBytes);
+    from.Release(kZLHeaderBytes);
     from.Get(source.get(), sourceLen);
     std::unique_ptr<BYTE[]> dest;
     DWORD produced = destLen;

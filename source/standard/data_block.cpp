@@ -7,7 +7,7 @@
 #include "standard/formatters.h"
 #include "standard/mem_buffer.h"
 
-static const char kSourcePath[] = "source\\standard\\datablk";
+#define kSourcePath "source\\standard\\datablk"
 
 DataBlock::Data::Data(const void* bytes, DWORD length) : ptr(new char[length]), len(length) {
   std::memcpy(ptr.get(), bytes, length);

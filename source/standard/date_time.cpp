@@ -4,7 +4,7 @@
 #include "standard/check.h"
 #include "standard/digit_text.h"
 
-static const char kSourcePath[] = "source\\standard\\date_time";
+#define kSourcePath "source\\standard\\date_time"
 
 namespace {
 

@@ -34,7 +34,7 @@ struct LogState {
   std::FILE* recordFile = nullptr;
 };
 
-LogState& State() {
+LogState& TheLogState() {
   static ProcessLifetime<LogState> state;
   return state.get();
 }
@@ -151,7 +151,7 @@ std::string FormatRecord(const Fields& f) {
 void __DebugString(const char* text, const char* sourcePath, int line, const char* label) {
   try {
     std::lock_guard<std::recursive_mutex> hold(LogMutex());
-    LogState& s = State();
+    LogState& s = TheLogState();
     if (s.writing) return;
     s.writing = true;
     struct Reset {
@@ -190,56 +190,56 @@ void __DebugString(const char* text, const char* sourcePath, int line, const cha
 
 WORD GetDebugOutputFlags() {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  return State().outputFlags;
+  return TheLogState().outputFlags;
 }
 
 void SetDebugOutputFlags(WORD flags) {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  State().outputFlags = flags;
+  TheLogState().outputFlags = flags;
 }
 
 WORD GetDebugFieldFlags() {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  return State().fieldFlags;
+  return TheLogState().fieldFlags;
 }
 
 void SetDebugFieldFlags(WORD flags) {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  State().fieldFlags = flags;
+  TheLogState().fieldFlags = flags;
 }
 
 void SetDebugLogName(const LString& name) {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  State().name = name.c_str();
+  TheLogState().name = name.c_str();
 }
 
 LString GetDebugLogName() {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  return LString(LogName(State()).c_str());
+  return LString(LogName(TheLogState()).c_str());
 }
 
 void SetDebugLogDateSuffix(bool on) {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  State().dateSuffix = on;
+  TheLogState().dateSuffix = on;
 }
 
 void SetDebugLogFolder(const LString& folder) {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
   std::string f = folder.c_str();
   if (!f.empty() && f.back() != '/') f += '/';
-  State().folder = f;
+  TheLogState().folder = f;
 }
 
 LString GetDebugLogPath() {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  return LString(LogPath(State(), ".log").c_str());
+  return LString(LogPath(TheLogState(), ".log").c_str());
 }
 
 DebugLogSender SetDebugLogSender(DebugLogSender sender) { return g_sender.exchange(sender); }
 
 void CloseDebugLog() {
   std::lock_guard<std::recursive_mutex> hold(LogMutex());
-  LogState& s = State();
+  LogState& s = TheLogState();
   if (s.file) std::fclose(s.file);
   if (s.recordFile) std::fclose(s.recordFile);
   s.file = s.recordFile = nullptr;

@@ -8,7 +8,7 @@
 #include "standard/find_files.h"
 #include "standard/path_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\direntry";
+#define kSourcePath "source\\standard\\direntry"
 
 namespace {
 

@@ -30,7 +30,7 @@ constexpr OperatorSpelling kOperators[] = {
 constexpr unsigned int kMaxDepth = 64;
 constexpr char kNumberCharacters[] = "0123456789.+-%";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsWordCharacter(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -102,7 +102,7 @@ class Cutter {
 
  private:
   void SkipBlanks() {
-    while (position_ < length_ && IsBlank(chars_[position_])) ++position_;
+    while (position_ < length_ && IsWhiteSpace(chars_[position_])) ++position_;
   }
 
   bool MatchOperator(unsigned int at, Op& op, unsigned int& length) const {
@@ -189,7 +189,7 @@ class Cutter {
       const char d = chars_[position_];
       Op op;
       unsigned int length = 0;
-      if (IsBlank(d) || d == '"' || d == ')' || d == '}' || MatchOperator(position_, op, length)) break;
+      if (IsWhiteSpace(d) || d == '"' || d == ')' || d == '}' || MatchOperator(position_, op, length)) break;
       position_ = (d == '(' || d == '{') ? ClosingBracket(position_) + 1 : position_ + 1;
     }
     operand.text = text_.substr(start, position_ - start);

@@ -24,13 +24,13 @@ class RecordingEvaluation : public StandardEvaluation {
   mutable std::vector<std::string> asked;
 };
 
-struct Case {
+struct EvaluationCase {
   const char* expression;
   const char* result;
 };
 
 TEST(Evaluation, ReducesStrictlyFromTheLeft) {
-  const Case cases[] = {
+  const EvaluationCase cases[] = {
       // no precedence, numbers written with all decimals
       {"1+2*3", "9.0"},
       {"2*3+1", "7.0"},
@@ -100,7 +100,7 @@ TEST(Evaluation, ReducesStrictlyFromTheLeft) {
       {"\"x(\" & \")\"", "x()"},
       {"\"say \\\"hi\\\"\"", "say \\\"hi\\\""},
   };
-  for (const Case& c : cases) {
+  for (const EvaluationCase& c : cases) {
     RecordingEvaluation evaluation;
     try {
       EXPECT_EQ(evaluation.EvalExpression(c.expression), LString(c.result)) << c.expression;
@@ -111,7 +111,7 @@ TEST(Evaluation, ReducesStrictlyFromTheLeft) {
 }
 
 TEST(Evaluation, RaisesErrorTexts) {
-  const Case cases[] = {
+  const EvaluationCase cases[] = {
       {"1 2", "No matching operator on 2"},
       {"\"a\"b", "No matching operator on b"},
       {"(1)(2)", "No matching operator on (2)"},
@@ -131,7 +131,7 @@ TEST(Evaluation, RaisesErrorTexts) {
       {"((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))",
        "Expression nested too deeply"},
   };
-  for (const Case& c : cases) {
+  for (const EvaluationCase& c : cases) {
     RecordingEvaluation evaluation;
     try {
       const LString result = evaluation.EvalExpression(c.expression);

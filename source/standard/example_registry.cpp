@@ -5,7 +5,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\standard\\example";
+#define kSourcePath "source\\standard\\example"
 
 namespace {
 

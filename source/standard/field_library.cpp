@@ -11,11 +11,11 @@
 #include "standard/string_stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\fieldlibrary";
+#define kSourcePath "source\\standard\\fieldlibrary"
 
 namespace {
 
-std::string Key(const LString& name) {
+std::string FieldKey(const LString& name) {
   LString lower = to_lower(name);
   return std::string(lower.c_str(), lower.length());
 }
@@ -38,7 +38,7 @@ LString PlainLine(const LString& line) { return to_lower(FlattenString(line).str
 FieldLibrary::FieldLibrary(const LString& path) : fileName(to_lower(path)), path_(path) {}
 
 bool FieldLibrary::Get(const LString& field, LString& text) const {
-  auto found = fields_.find(Key(field));
+  auto found = fields_.find(FieldKey(field));
   if (found == fields_.end()) return false;
   text = found->second.text;
   return true;
@@ -91,7 +91,7 @@ void FieldLibrary::Load() {
         ThrowXmsg(element.name + ": unknown");
       }
       // One field per name: a second block of a name already held is a mistake in the file.
-      std::string key = Key(element.name);
+      std::string key = FieldKey(element.name);
       if (fields_.count(key) != 0) ThrowXmsg("Duplicate field " + element.name);
       fields_.emplace(std::move(key), std::move(element));
     }
@@ -152,12 +152,12 @@ LString FieldLibrary::BlockLine(const LString& line, bool& end, const FieldLibra
 }
 
 FieldLibrary* FieldLibraries::Find(const LString& path) const {
-  auto found = libraries_.find(Key(path));
+  auto found = libraries_.find(FieldKey(path));
   return found == libraries_.end() ? nullptr : found->second.get();
 }
 
 FieldLibrary& FieldLibraries::Insert(std::unique_ptr<FieldLibrary> library) {
-  std::string key = Key(library->FileName());
+  std::string key = FieldKey(library->FileName());
   FieldLibrary& held = *library;
   libraries_[key] = std::move(library);
   return held;

@@ -10,11 +10,12 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/file_exception.h"
 #include "standard/formatters.h"
 #include "standard/native_path.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\filebase";
+#define kSourcePath "source\\collect\\filebase"
 
 namespace {
 
@@ -34,8 +35,6 @@ constexpr int kPermitWrite = 0x80;
 constexpr int kPermitRead = 0x100;
 
 constexpr DWORD kCopyChunk = 32768;
-
-LString SystemErrorText(int error) { return LString(platform::ErrorText(error).c_str()); }
 
 std::atomic<FileBase::RetryWait> g_retryWait{nullptr};
 
@@ -458,3 +457,5 @@ void PhysicalFile::CloneFile(const int& target) {
     ThrowXmsg(text);
   }
 }
+
+LString SystemErrorText(int error) { return LString(platform::ErrorText(error).c_str()); }

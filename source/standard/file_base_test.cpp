@@ -16,7 +16,7 @@ using testing_support::ScratchFolder;
 
 namespace {
 
-const char kHere[] = "source\\collect\\filebase_test";
+const char kFileBaseTest[] = "source\\collect\\filebase_test";
 
 // The retry wait of the tests: records each wait and runs the test's action instead of
 // sleeping.
@@ -78,9 +78,9 @@ TEST(PhysicalFile, OpenAttemptsNeedBothAttemptsAndDelay) {
   DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(3, 0);
-  EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kFileBaseTest, __LINE__));
   file.OpenAttempts(0, 200);
-  EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnly(scratch / "missing", fm_Binary, false, kFileBaseTest, __LINE__));
   EXPECT_TRUE(Waits().empty());
   EXPECT_TRUE(log.Lines("PhysicalFile::Open: Warning").empty());
   EXPECT_EQ(log.Lines("File Error whilst opening file " + std::string((scratch / "missing").c_str())).size(), 2u);
@@ -93,7 +93,7 @@ TEST(PhysicalFile, SharingRefusedAcrossProcessesIsRetriedThenFails) {
   LString path = scratch / "shared.dbx";
   scratch.Put("shared.dbx", "data");
   platform::ChildProcess child = HoldInChild(path, [](PhysicalFile& f, const LString& p) {
-    return f.OpenReadOnly(p, fm_Binary, true, kHere, __LINE__);
+    return f.OpenReadOnly(p, fm_Binary, true, kFileBaseTest, __LINE__);
   });
   char reply = 0;
   ASSERT_TRUE(child.Receive(reply));
@@ -103,7 +103,7 @@ TEST(PhysicalFile, SharingRefusedAcrossProcessesIsRetriedThenFails) {
   DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(3, 100);
-  EXPECT_FALSE(file.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnly(path, fm_Binary, false, kFileBaseTest, __LINE__));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(Waits(), (std::vector<unsigned>{100, 100}));
   std::string name = path.c_str();
@@ -117,11 +117,11 @@ TEST(PhysicalFile, SharingRefusedAcrossProcessesIsRetriedThenFails) {
   EXPECT_TRUE(log.Contains("Error was : 13 : Permission denied"));
 
   // Reading alongside a reader that denies only writing is allowed.
-  EXPECT_FALSE(file.OpenReadOnlyEx(path, fm_Binary, false, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnlyEx(path, fm_Binary, false, false, kFileBaseTest, __LINE__));
   child.Send('c');
   ASSERT_TRUE(child.Receive(reply));
   EXPECT_EQ(child.Wait(), 0);
-  EXPECT_TRUE(file.OpenReadOnly(path, fm_Binary, true, kHere, __LINE__));
+  EXPECT_TRUE(file.OpenReadOnly(path, fm_Binary, true, kFileBaseTest, __LINE__));
 }
 
 namespace {
@@ -139,7 +139,7 @@ TEST(PhysicalFile, FileFreedDuringTheWaitOpensOnTheNextAttempt) {
   LString path = scratch / "settings.ini";
   scratch.Put("settings.ini", "[a]\r\n");
   platform::ChildProcess child = HoldInChild(path, [](PhysicalFile& f, const LString& p) {
-    return f.OpenWriteOnlyEx(p, fm_Text, true, fc_Create, false, true, kHere, __LINE__);
+    return f.OpenWriteOnlyEx(p, fm_Text, true, fc_Create, false, true, kFileBaseTest, __LINE__);
   });
   char reply = 0;
   ASSERT_TRUE(child.Receive(reply));
@@ -150,7 +150,7 @@ TEST(PhysicalFile, FileFreedDuringTheWaitOpensOnTheNextAttempt) {
   DebugLogCapture log;
   PhysicalFile file;
   file.OpenAttempts(10, 50);
-  EXPECT_TRUE(file.OpenReadWrite(path, fm_Text, false, fc_OpenExisting, kHere, __LINE__));
+  EXPECT_TRUE(file.OpenReadWrite(path, fm_Text, false, fc_OpenExisting, kFileBaseTest, __LINE__));
   EXPECT_EQ(Waits().size(), 1u);
   EXPECT_EQ(log.Lines("PhysicalFile::Open: Warning").size(), 1u);
   EXPECT_FALSE(log.Contains("File Error whilst opening file"));
@@ -162,19 +162,19 @@ TEST(PhysicalFile, FileFreedDuringTheWaitOpensOnTheNextAttempt) {
 TEST(PhysicalFile, ShareModesBetweenTwoOpens) {
   using Open = bool (*)(PhysicalFile&, const LString&);
   const Open readDenyWrite = [](PhysicalFile& f, const LString& p) {
-    return f.OpenReadOnly(p, fm_Binary, false, kHere, __LINE__);
+    return f.OpenReadOnly(p, fm_Binary, false, kFileBaseTest, __LINE__);
   };
   const Open readExclusive = [](PhysicalFile& f, const LString& p) {
-    return f.OpenReadOnly(p, fm_Binary, true, kHere, __LINE__);
+    return f.OpenReadOnly(p, fm_Binary, true, kFileBaseTest, __LINE__);
   };
   const Open readShared = [](PhysicalFile& f, const LString& p) {
-    return f.OpenReadOnlyEx(p, fm_Binary, false, false, kHere, __LINE__);
+    return f.OpenReadOnlyEx(p, fm_Binary, false, false, kFileBaseTest, __LINE__);
   };
   const Open logWriter = [](PhysicalFile& f, const LString& p) {
-    return f.OpenWriteOnlyEx(p, fm_Text, true, fc_Create, false, true, kHere, __LINE__);
+    return f.OpenWriteOnlyEx(p, fm_Text, true, fc_Create, false, true, kFileBaseTest, __LINE__);
   };
   const Open table = [](PhysicalFile& f, const LString& p) {
-    return f.OpenReadWrite(p, fm_Binary, false, fc_Create, kHere, __LINE__);
+    return f.OpenReadWrite(p, fm_Binary, false, fc_Create, kFileBaseTest, __LINE__);
   };
   struct Case {
     const char* first;
@@ -214,9 +214,9 @@ TEST(PhysicalFile, RefusedOpenNeverTruncates) {
   ScratchFolder scratch;
   LString path = scratch / "game.dbx";
   PhysicalFile owner, intruder;
-  ASSERT_TRUE(owner.OpenReadWrite(path, fm_Binary, false, fc_Create, kHere, __LINE__));
+  ASSERT_TRUE(owner.OpenReadWrite(path, fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   owner.Write("precious", 8);
-  EXPECT_FALSE(intruder.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kHere, __LINE__));
+  EXPECT_FALSE(intruder.OpenWriteOnly(path, fm_Binary, false, fc_CreateOrTruncate, kFileBaseTest, __LINE__));
   EXPECT_EQ(owner.Length(), 8u);
   EXPECT_EQ(ReadAll(owner), "precious");
 }
@@ -226,22 +226,22 @@ TEST(PhysicalFile, TextModeWritesCarriageReturnLineFeed) {
   LString path = scratch / "log.txt";
   {
     PhysicalFile text;
-    ASSERT_TRUE(text.OpenWriteOnly(path, fm_Text, false, fc_CreateOrTruncate, kHere, __LINE__));
+    ASSERT_TRUE(text.OpenWriteOnly(path, fm_Text, false, fc_CreateOrTruncate, kFileBaseTest, __LINE__));
     EXPECT_EQ(text.Write("one\ntwo\n", 8), 8u);
   }
   EXPECT_EQ(scratch.Get("log.txt"), "one\r\ntwo\r\n");
 
   PhysicalFile text;
-  ASSERT_TRUE(text.OpenReadOnly(path, fm_Text, false, kHere, __LINE__));
+  ASSERT_TRUE(text.OpenReadOnly(path, fm_Text, false, kFileBaseTest, __LINE__));
   char buffer[16] = {};
   EXPECT_EQ(text.Read(buffer, sizeof buffer), 8u);
   EXPECT_EQ(std::string(buffer, 8), "one\ntwo\n");
 
   // Binary mode leaves the bytes alone both ways.
   PhysicalFile binary;
-  ASSERT_TRUE(binary.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(binary.OpenReadOnly(path, fm_Binary, false, kFileBaseTest, __LINE__));
   EXPECT_EQ(ReadAll(binary), "one\r\ntwo\r\n");
-  ASSERT_TRUE(binary.OpenWriteOnly(scratch / "raw.bin", fm_Binary, false, fc_Create, kHere, __LINE__));
+  ASSERT_TRUE(binary.OpenWriteOnly(scratch / "raw.bin", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   binary.Write("a\nb\r\n", 5);
   binary.Close();
   EXPECT_EQ(scratch.Get("raw.bin"), "a\nb\r\n");
@@ -251,7 +251,7 @@ TEST(PhysicalFile, TextModeReadsLineEndsSplitAcrossReads) {
   ScratchFolder scratch;
   scratch.Put("t.txt", std::string("ab\r\ncd\re\r", 9));
   PhysicalFile text;
-  ASSERT_TRUE(text.OpenReadOnly(scratch / "t.txt", fm_Text, false, kHere, __LINE__));
+  ASSERT_TRUE(text.OpenReadOnly(scratch / "t.txt", fm_Text, false, kFileBaseTest, __LINE__));
   char buffer[8] = {};
   // The block ends in a carriage return: the line feed after it is taken with it.
   EXPECT_EQ(text.Read(buffer, 3), 3u);
@@ -267,7 +267,7 @@ TEST(PhysicalFile, ThreeArgumentOpenCreatesAndRefusesShortReads) {
   ScratchFolder scratch;
   LString path = scratch / "new.bin";
   PhysicalFile file;
-  ASSERT_TRUE(file.Open(path, kHere, __LINE__));
+  ASSERT_TRUE(file.Open(path, kFileBaseTest, __LINE__));
   EXPECT_TRUE(Exists(path));
   EXPECT_EQ(file.GetFileMode(), fm_Binary);
   file.Write("0123456789", 10);
@@ -280,7 +280,7 @@ TEST(PhysicalFile, ThreeArgumentOpenCreatesAndRefusesShortReads) {
     EXPECT_EQ(e.why(), "Failed to read full record on " + path);
   }
   file.Close();
-  ASSERT_TRUE(file.OpenReadOnly(path, fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadOnly(path, fm_Binary, false, kFileBaseTest, __LINE__));
   file.Position(6);
   EXPECT_EQ(file.Read(buffer, 10), 4u);
 }
@@ -290,7 +290,7 @@ TEST(PhysicalFile, FailedOpenLeavesAClosedObject) {
   DebugLogCapture log;
   PhysicalFile file;
   LString path = scratch / "no/such/folder/file.dat";
-  EXPECT_FALSE(file.OpenReadWrite(path, fm_Binary, false, fc_Create, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadWrite(path, fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(file.FileName(), path);
@@ -303,26 +303,26 @@ TEST(PhysicalFile, FailedOpenLeavesAClosedObject) {
   LString embedded = scratch / "a";
   embedded += '\0';
   embedded += "b";
-  EXPECT_FALSE(file.OpenReadOnly(embedded, fm_Binary, false, kHere, __LINE__));
-  EXPECT_FALSE(file.OpenReadWrite(embedded, fm_Binary, false, fc_Create, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnly(embedded, fm_Binary, false, kFileBaseTest, __LINE__));
+  EXPECT_FALSE(file.OpenReadWrite(embedded, fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   EXPECT_FALSE(Exists(embedded));
   // A folder is not a file.
-  EXPECT_FALSE(file.OpenReadOnly(scratch.Path(), fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenReadOnly(scratch.Path(), fm_Binary, false, kFileBaseTest, __LINE__));
 }
 
 TEST(PhysicalFile, ReopeningClosesTheFirstFile) {
   ScratchFolder scratch;
   PhysicalFile file, other;
-  ASSERT_TRUE(file.OpenReadWrite(scratch / "a", fm_Binary, false, fc_Create, kHere, __LINE__));
-  ASSERT_TRUE(file.OpenReadWrite(scratch / "b", fm_Binary, false, fc_Create, kHere, __LINE__));
-  EXPECT_TRUE(other.OpenReadWrite(scratch / "a", fm_Binary, false, fc_OpenExisting, kHere, __LINE__));
-  EXPECT_FALSE(other.OpenReadWrite(scratch / "b", fm_Binary, false, fc_OpenExisting, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "a", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "b", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
+  EXPECT_TRUE(other.OpenReadWrite(scratch / "a", fm_Binary, false, fc_OpenExisting, kFileBaseTest, __LINE__));
+  EXPECT_FALSE(other.OpenReadWrite(scratch / "b", fm_Binary, false, fc_OpenExisting, kFileBaseTest, __LINE__));
 }
 
 TEST(PhysicalFile, PositionsTruncateAndClear) {
   ScratchFolder scratch;
   PhysicalFile file;
-  ASSERT_TRUE(file.OpenReadWrite(scratch / "f", fm_Binary, false, fc_Create, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "f", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   EXPECT_TRUE(file.Eof());
   file.Truncate();  // empty: nothing happens
   EXPECT_EQ(file.Length(), 0u);
@@ -347,7 +347,7 @@ TEST(PhysicalFile, ReadLineDropsLineEnds) {
   scratch.Put("lines", "ab\r\nc");
   PhysicalFile file;
   EXPECT_EQ(file.ReadLine(), "");  // not open
-  ASSERT_TRUE(file.OpenReadOnly(scratch / "lines", fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadOnly(scratch / "lines", fm_Binary, false, kFileBaseTest, __LINE__));
   EXPECT_EQ(file.ReadLine(), "ab");
   EXPECT_EQ(file.ReadLine(), "c");
   EXPECT_TRUE(file.Eof());
@@ -360,16 +360,16 @@ TEST(PhysicalFile, CloneIntoAnotherFileObject) {
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
   scratch.Put("source", content);
   PhysicalFile source, copy;
-  ASSERT_TRUE(source.Open(scratch / "source", kHere, __LINE__));  // refuses short reads
+  ASSERT_TRUE(source.Open(scratch / "source", kFileBaseTest, __LINE__));  // refuses short reads
   source.Position(7);
-  ASSERT_TRUE(copy.Open(scratch / "copy", kHere, __LINE__));
+  ASSERT_TRUE(copy.Open(scratch / "copy", kFileBaseTest, __LINE__));
   source.CloneFile(copy);
   EXPECT_EQ(source.Position(), 7u);
   EXPECT_EQ(copy.Position(), content.size());
   copy.Close();
   EXPECT_EQ(scratch.Get("copy"), content);
 
-  ASSERT_TRUE(copy.Open(scratch / "copy", kHere, __LINE__));
+  ASSERT_TRUE(copy.Open(scratch / "copy", kFileBaseTest, __LINE__));
   EXPECT_THROW(source.CloneFile(copy), Xfatal);  // the destination is not empty
 }
 
@@ -377,7 +377,7 @@ TEST(PhysicalFile, CloneIntoADescriptor) {
   ScratchFolder scratch;
   scratch.Put("source", "0123456789");
   PhysicalFile source;
-  ASSERT_TRUE(source.OpenReadOnly(scratch / "source", fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(source.OpenReadOnly(scratch / "source", fm_Binary, false, kFileBaseTest, __LINE__));
   source.Position(4);
   platform::OpenRequest request;
   request.write = true;
@@ -395,15 +395,15 @@ TEST(PhysicalFile, FindsAFileWhoseNameDiffersInCase) {
   ScratchFolder scratch;
   scratch.Put("Games/Bike.DBX", "stored");
   PhysicalFile file;
-  ASSERT_TRUE(file.OpenReadOnly(scratch / "games\\bike.dbx", fm_Binary, false, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadOnly(scratch / "games\\bike.dbx", fm_Binary, false, kFileBaseTest, __LINE__));
   EXPECT_EQ(ReadAll(file), "stored");
   // Creating opens the existing file rather than making a second one.
-  ASSERT_TRUE(file.OpenReadWrite(scratch / "GAMES/BIKE.dbx", fm_Binary, true, fc_Create, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "GAMES/BIKE.dbx", fm_Binary, true, fc_Create, kFileBaseTest, __LINE__));
   file.Write("+", 1);
   file.Close();
   EXPECT_EQ(scratch.Get("Games/Bike.DBX"), "stored+");
   // A new file under an existing folder keeps its own name.
-  ASSERT_TRUE(file.OpenReadWrite(scratch / "GAMES/new.dbx", fm_Binary, false, fc_Create, kHere, __LINE__));
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "GAMES/new.dbx", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
   file.Close();
   EXPECT_EQ(scratch.Get("Games/new.dbx"), "");
 }
@@ -413,6 +413,6 @@ TEST(PhysicalFile, ReadOnlyFileRefusesWriting) {
   scratch.Put("locked", "x");
   ASSERT_TRUE(SetFileToReadOnly(scratch / "locked"));
   PhysicalFile file;
-  EXPECT_FALSE(file.OpenWriteOnly(scratch / "locked", fm_Binary, false, fc_OpenExisting, kHere, __LINE__));
-  EXPECT_TRUE(file.OpenReadOnly(scratch / "locked", fm_Binary, false, kHere, __LINE__));
+  EXPECT_FALSE(file.OpenWriteOnly(scratch / "locked", fm_Binary, false, fc_OpenExisting, kFileBaseTest, __LINE__));
+  EXPECT_TRUE(file.OpenReadOnly(scratch / "locked", fm_Binary, false, kFileBaseTest, __LINE__));
 }

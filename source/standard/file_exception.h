@@ -8,6 +8,9 @@
 #include "standard/exceptions.h"
 #include "standard/widths.h"
 
+// The system's text for an error number.
+LString SystemErrorText(int error);
+
 class FileException : public Xmsg {
  public:
   FileException() : Xmsg("File Exception") {}

@@ -17,7 +17,7 @@
 #include "standard/native_path.h"
 #include "standard/path_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\fileops";
+#define kSourcePath "source\\standard\\fileops"
 
 FileException::FailedDriveAccess::FailedDriveAccess(DWORD drive)
     : FileException(LString("Failed Drive Access") + DWord2Str(drive)) {}
@@ -29,8 +29,6 @@ constexpr DWORD kCopyBlock = 128000;
 // The bits kept in the stored word.
 constexpr DWORD kStoredBits =
     kAttributeHidden | kAttributeSystem | kAttributeArchive | kAttributeTemporary;
-
-LString SystemErrorText(int error) { return LString(platform::ErrorText(error).c_str()); }
 
 // The path without one trailing separator, in the file system's form.
 std::string AttributePath(const LString& path) {

@@ -8,7 +8,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\filestrm";
+#define kSourcePath "source\\standard\\filestrm"
 
 namespace {
 

@@ -12,9 +12,9 @@ using testing_support::ScratchFolder;
 
 namespace {
 
-constexpr char kHere[] = "file_stream_test";
+constexpr char kFileStreamTest[] = "file_stream_test";
 
-std::string Pattern(std::size_t size) {
+std::string StreamPattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 13 + 1);
   return bytes;
@@ -27,14 +27,14 @@ TEST(FileStream, RecordsThroughAFile) {
   const LString path = folder / "record.xdr";
   {
     FileInStream sink;
-    ASSERT_TRUE(sink.Open(path, true, kHere, __LINE__));
+    ASSERT_TRUE(sink.Open(path, true, kFileStreamTest, __LINE__));
     sink << 1 << short(-2) << true << LString("abc");
   }
   EXPECT_EQ(Hex(folder.Get("record.xdr")), "00 00 00 01 00 00 FF FE 00 00 00 01 00 00 00 03 61 62 63 00");
 
   FileOutStream source;
   EXPECT_TRUE(source.EndOfFile());  // closed
-  ASSERT_TRUE(source.Open(path, true, kHere, __LINE__));
+  ASSERT_TRUE(source.Open(path, true, kFileStreamTest, __LINE__));
   EXPECT_FALSE(source.EndOfFile());
   EXPECT_TRUE(source.TestDWord(1));
   EXPECT_FALSE(source.TestDWord(2));
@@ -56,7 +56,7 @@ TEST(FileStream, ShortFilesRaise) {
   ScratchFolder folder;
   folder.Put("short.xdr", std::string("\x00\x00\x01", 3));
   FileOutStream source;
-  ASSERT_TRUE(source.Open(folder / "short.xdr", true, kHere, __LINE__));
+  ASSERT_TRUE(source.Open(folder / "short.xdr", true, kFileStreamTest, __LINE__));
   EXPECT_FALSE(source.TestDWord(0x100));
   int value = 7;
   try {
@@ -67,7 +67,7 @@ TEST(FileStream, ShortFilesRaise) {
   }
   folder.Put("block.xdr", std::string("\x7F\xFF\xFF\xF0" "ab", 6));
   FileOutStream blocks;
-  ASSERT_TRUE(blocks.Open(folder / "block.xdr", true, kHere, __LINE__));
+  ASSERT_TRUE(blocks.Open(folder / "block.xdr", true, kFileStreamTest, __LINE__));
   LString text;
   try {
     blocks >> text;
@@ -79,11 +79,11 @@ TEST(FileStream, ShortFilesRaise) {
 
 TEST(FileStream, EmbeddedFiles) {
   ScratchFolder folder;
-  folder.Put("data.bin", Pattern(2500));
+  folder.Put("data.bin", StreamPattern(2500));
   folder.Put("empty.bin", "");
   {
     FileInStream sink;
-    ASSERT_TRUE(sink.Open(folder / "embedded.xdr", true, kHere, __LINE__));
+    ASSERT_TRUE(sink.Open(folder / "embedded.xdr", true, kFileStreamTest, __LINE__));
     sink.PutFile(folder / "data.bin");
     sink.PutFile(folder / "empty.bin");
     EXPECT_THROW(sink.PutFile(folder / "missing.bin"), Xmsg);
@@ -96,17 +96,17 @@ TEST(FileStream, EmbeddedFiles) {
   EXPECT_EQ(Hex(stream.substr(stream.size() - 8)), "00 00 00 00 00 00 04 00");
 
   FileOutStream source;
-  ASSERT_TRUE(source.Open(folder / "embedded.xdr", true, kHere, __LINE__));
+  ASSERT_TRUE(source.Open(folder / "embedded.xdr", true, kFileStreamTest, __LINE__));
   source.GetFile(folder / "copy.bin");
   source.GetFile(folder / "copy_empty.bin");
-  EXPECT_EQ(folder.Get("copy.bin"), Pattern(2500));
+  EXPECT_EQ(folder.Get("copy.bin"), StreamPattern(2500));
   EXPECT_TRUE(std::filesystem::exists(folder.Native("copy_empty.bin")));
   EXPECT_EQ(folder.Get("copy_empty.bin"), "");
 
   PhysicalFile text;
-  ASSERT_TRUE(text.OpenReadOnly(folder / "data.bin", fm_Text, false, kHere, __LINE__));
+  ASSERT_TRUE(text.OpenReadOnly(folder / "data.bin", fm_Text, false, kFileStreamTest, __LINE__));
   FileInStream sink;
-  ASSERT_TRUE(sink.Open(folder / "other.xdr", true, kHere, __LINE__));
+  ASSERT_TRUE(sink.Open(folder / "other.xdr", true, kFileStreamTest, __LINE__));
   EXPECT_THROW(sink.PutFile(text), Xfatal);  // "file.GetFileMode() == fm_Binary"
 }
 
@@ -114,12 +114,12 @@ TEST(FileStream, OpeningAndReopening) {
   ScratchFolder folder;
   FileInStream sink;
   EXPECT_FALSE(sink.Valid());
-  EXPECT_FALSE(sink.Open("/nonexistent/folder/x.xdr", true, kHere, __LINE__));
-  ASSERT_TRUE(sink.Open(folder / "a.xdr", true, kHere, __LINE__));
+  EXPECT_FALSE(sink.Open("/nonexistent/folder/x.xdr", true, kFileStreamTest, __LINE__));
+  ASSERT_TRUE(sink.Open(folder / "a.xdr", true, kFileStreamTest, __LINE__));
   sink << 1;
-  ASSERT_TRUE(sink.Open(folder / "b.xdr", true, kHere, __LINE__));  // closes a.xdr
+  ASSERT_TRUE(sink.Open(folder / "b.xdr", true, kFileStreamTest, __LINE__));  // closes a.xdr
   EXPECT_EQ(folder.Get("a.xdr").size(), 4u);
-  EXPECT_FALSE(sink.Open("/nonexistent/folder/x.xdr", true, kHere, __LINE__));
+  EXPECT_FALSE(sink.Open("/nonexistent/folder/x.xdr", true, kFileStreamTest, __LINE__));
   EXPECT_TRUE(sink.Valid());  // the previous file stays
   sink.Close();
   EXPECT_FALSE(sink.Valid());

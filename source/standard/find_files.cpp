@@ -11,7 +11,7 @@
 #include "standard/native_path.h"
 #include "standard/path_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\dirs";
+#define kSourcePath "source\\standard\\dirs"
 
 // The state of one search: the folder's names, read when the search opens, and where the walk
 // stands. `open` stands for the system's find handle.

@@ -15,7 +15,7 @@
 #include "standard/native_path.h"
 #include "standard/path_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\dirs";
+#define kSourcePath "source\\standard\\dirs"
 
 namespace {
 
@@ -25,8 +25,6 @@ constexpr DWORD kWholeFile = 0xFFFFFFFFu;
 bool IsRandomToken(const LString& text) { return to_lower(text) == "%random%"; }
 
 bool HoldsRandomToken(const LString& text) { return to_lower(text).find("%random%") != LString::npos; }
-
-LString SystemErrorText(int error) { return LString(platform::ErrorText(error).c_str()); }
 
 bool IsLink(const LString& path) {
   platform::FileStatus status;

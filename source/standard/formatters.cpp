@@ -9,7 +9,7 @@
 #include "standard/exceptions.h"
 #include "standard/number_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\formatters";
+#define kSourcePath "source\\standard\\formatters"
 
 // The floating forms are written with std::to_chars, which gives exactly the text of the
 // C library's printf in the "C" locale (same digits, same rounding) whatever locale the

@@ -10,7 +10,7 @@
 #include "standard/heap_block.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\homogeneous_heap";
+#define kSourcePath "source\\standard\\homogeneous_heap"
 
 // A pool hands out slots of `stride` bytes: a PoolHeader (caller, owner = the Pool) and the
 // block. Slots are carved from chunks of about 64 KiB on demand; a given-back block goes on the
@@ -41,7 +41,7 @@ struct HomogeneousHeap::Pool {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kPoolChunkBytes = 64 * 1024;
 constexpr std::size_t kMinBlocksPerChunk = 8;
 
 std::size_t RoundUp16(std::size_t n) { return (n + 15) & ~static_cast<std::size_t>(15); }
@@ -118,7 +118,7 @@ HomogeneousHeap::HomogeneousHeap(HomogeneousHeap*& slot, const char* name, const
   pool->name = name_;
   pool->blockSize = blockSize_;
   pool->stride = kPoolHeaderSize + RoundUp16(std::max<std::size_t>(blockSize_, sizeof(void*)));
-  pool->blocksPerChunk = std::max(kMinBlocksPerChunk, kChunkBytes / pool->stride);
+  pool->blocksPerChunk = std::max(kMinBlocksPerChunk, kPoolChunkBytes / pool->stride);
   std::lock_guard<std::mutex> hold(InstanceHeapLock());
   Pools().push_back(pool.get());
   pool_ = pool.release();

@@ -14,7 +14,7 @@
 #include "standard/path_tools.h"
 #include "standard/profile.h"
 
-static const char kSourcePath[] = "source\\standard\\iniresource";
+#define kSourcePath "source\\standard\\iniresource"
 
 const unsigned char IniResource::signature[4] = {0x58, 0x50, 0x5A, 0x19};
 

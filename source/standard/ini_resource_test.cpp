@@ -16,7 +16,7 @@ namespace {
 
 using testing_support::ScratchFolder;
 
-std::string Bytes(const IniResource& resource) {
+std::string ResourceBytes(const IniResource& resource) {
   unsigned int length = 0;
   const char* bytes = resource.Buffer(length);
   return std::string(bytes ? bytes : "", length);
@@ -35,10 +35,10 @@ const unsigned char kCompressed[] = {
 
 TEST(IniResource, ReadsTheCompressedFormBackAsItsText) {
   IniResource resource(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed);
-  EXPECT_EQ(Bytes(resource).size(), sizeof kCompressed);  // no conversion asked for yet
+  EXPECT_EQ(ResourceBytes(resource).size(), sizeof kCompressed);  // no conversion asked for yet
   resource.DeCompress();
-  EXPECT_EQ(Bytes(resource), kText);
-  EXPECT_EQ(Bytes(resource), kText);  // converted once
+  EXPECT_EQ(ResourceBytes(resource), kText);
+  EXPECT_EQ(ResourceBytes(resource), kText);  // converted once
   Profile profile(IniResource(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed));
   EXPECT_EQ(profile.GetWord("game", "periods", 0), 8u);
 }
@@ -47,10 +47,10 @@ TEST(IniResource, ReadsSettingsResources) {
   const HINSTANCE anyModule = nullptr;
   EXPECT_TRUE(IniResource::Exists(anyModule, "plainsettings"));
   EXPECT_FALSE(IniResource::Exists(anyModule, "nosuchsettings"));
-  EXPECT_EQ(Bytes(IniResource(anyModule, "PlainSettings")), kText);  // no signature: unchanged
+  EXPECT_EQ(ResourceBytes(IniResource(anyModule, "PlainSettings")), kText);  // no signature: unchanged
   IniResource packed(anyModule, "PACKEDSETTINGS");
-  EXPECT_EQ(Bytes(packed), kText);
-  EXPECT_EQ(Bytes(packed), kText);
+  EXPECT_EQ(ResourceBytes(packed), kText);
+  EXPECT_EQ(ResourceBytes(packed), kText);
   Profile profile(packed);
   EXPECT_EQ(profile.GetString("game", "name"), "Demo");
   IniResource missing(anyModule, "nosuchsettings");
@@ -66,9 +66,9 @@ TEST(IniResource, CompressesAProfileAndGivesItBack) {
   Profile profile(kText, sizeof kText - 1);
   IniResource resource(profile);
   const std::string text = profile.IniFileString().c_str();
-  EXPECT_EQ(Bytes(resource), text);
+  EXPECT_EQ(ResourceBytes(resource), text);
   resource.Compress();
-  const std::string packed = Bytes(resource);
+  const std::string packed = ResourceBytes(resource);
   ASSERT_GT(packed.size(), 12u);
   EXPECT_EQ(packed.substr(0, 4), "XPZ\x19");
   EXPECT_EQ(packed.substr(packed.size() - 4), "XPZ\x19");
@@ -77,19 +77,19 @@ TEST(IniResource, CompressesAProfileAndGivesItBack) {
   EXPECT_EQ(packed.size(), 4 + 4 + blockLength + (4 - blockLength % 4) % 4 + 4);
   EXPECT_EQ(packed.substr(8, 2), "ZL");
   resource.DeCompress();
-  EXPECT_EQ(Bytes(resource), text);
+  EXPECT_EQ(ResourceBytes(resource), text);
 }
 
 TEST(IniResource, LeavesShortAndCompressedBytesAsTheyAre) {
   IniResource three("abc", 3);
   three.Compress();
-  EXPECT_EQ(Bytes(three), "abc");
+  EXPECT_EQ(ResourceBytes(three), "abc");
   IniResource packed(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed);
   packed.Compress();
-  EXPECT_EQ(Bytes(packed), std::string(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed));
+  EXPECT_EQ(ResourceBytes(packed), std::string(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed));
   IniResource plain(kText, sizeof kText - 1);
   plain.DeCompress();
-  EXPECT_EQ(Bytes(plain), kText);
+  EXPECT_EQ(ResourceBytes(plain), kText);
 }
 
 TEST(IniResource, DamagedCompressedFormsRaiseErrors) {
@@ -111,14 +111,14 @@ TEST(IniResource, LoadsFilesAndCopies) {
   ScratchFolder folder;
   folder.Put("plain.ini", kText);
   folder.Put("packed.ini", std::string(reinterpret_cast<const char*>(kCompressed), sizeof kCompressed));
-  EXPECT_EQ(Bytes(IniResource(folder / "plain.ini")), kText);
+  EXPECT_EQ(ResourceBytes(IniResource(folder / "plain.ini")), kText);
   IniResource packed(folder / "packed.ini");
   IniResource copy(packed);  // the copy loads and decompresses the source
-  EXPECT_EQ(Bytes(copy), kText);
-  EXPECT_EQ(Bytes(packed), kText);
+  EXPECT_EQ(ResourceBytes(copy), kText);
+  EXPECT_EQ(ResourceBytes(packed), kText);
   IniResource missing(folder / "missing.ini");
   EXPECT_THROW(missing.Buffer(), Xmsg);
-  EXPECT_EQ(Bytes(IniResource()), "");
+  EXPECT_EQ(ResourceBytes(IniResource()), "");
 }
 
 TEST(IniResource, SendsItsBytesToFiles) {
@@ -128,7 +128,7 @@ TEST(IniResource, SendsItsBytesToFiles) {
   EXPECT_EQ(folder.Get("sub/plain.ini"), kText);
   resource.SendToFile(folder / "packed.ini", false, false);
   EXPECT_EQ(folder.Get("packed.ini").substr(0, 4), "XPZ\x19");
-  EXPECT_EQ(Bytes(resource).substr(0, 4), "XPZ\x19");  // the object now holds the compressed form
+  EXPECT_EQ(ResourceBytes(resource).substr(0, 4), "XPZ\x19");  // the object now holds the compressed form
   LString kept, gone;
   {
     IniResource temporary(kText, sizeof kText - 1);
@@ -155,7 +155,7 @@ TEST(IniResource, StreamsItsBytesAsHeld) {
   stream << resource;
   IniResource back;
   stream >> back;
-  EXPECT_EQ(Bytes(back), kText);
+  EXPECT_EQ(ResourceBytes(back), kText);
   EXPECT_EQ(back.GetLoadVersion(), 7u);
   EXPECT_EQ(stream.Len(), 0u);
 
@@ -173,7 +173,7 @@ TEST(IniResource, StreamsItsBytesAsHeld) {
   source = text.Text();
   IniResource fromText;
   source >> fromText;
-  EXPECT_EQ(Bytes(fromText), kText);
+  EXPECT_EQ(ResourceBytes(fromText), kText);
 }
 
 TEST(IniResource, ASettingsItemCarriesAnotherFileAsAResource) {
@@ -207,7 +207,7 @@ TEST(IniResource, ExampleAndRegistration) {
   ASSERT_NE(resource, nullptr);
   resource->LoadExample();
   EXPECT_EQ(resource->Len(), 4u);
-  EXPECT_EQ(Bytes(*resource), "Test");
+  EXPECT_EQ(ResourceBytes(*resource), "Test");
   EXPECT_EQ(resource->GetLoadVersion(), 2u);
 }
 

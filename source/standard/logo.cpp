@@ -10,7 +10,7 @@
 #include "system/message_loop.h"
 #include "system/thread_resource.h"
 
-static const char kSourcePath[] = "source\\standard\\logo";
+#define kSourcePath "source\\standard\\logo"
 
 namespace {
 
@@ -25,7 +25,7 @@ unsigned int NewToken() {
 // The per-thread item "LogoContainer::logos", made on first use under the table's lock.
 std::atomic<ThreadResource*> resource{nullptr};
 
-ThreadResource& Resource() {
+ThreadResource& LogoResource() {
   ThreadResource* held = resource.load();
   if (held == nullptr) {
     _BeginCriticalSection hold(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
@@ -40,7 +40,7 @@ ThreadResource& Resource() {
 
 // Made when the library starts (or on an earlier first use), so that the thread-resource table
 // it enters is made before the library's exit step and still exists when that step deletes it.
-void MakeResource() { Resource(); }
+void MakeResource() { LogoResource(); }
 
 void DeleteResource() {
   std::unique_ptr<ThreadResource> owned(resource.exchange(nullptr));
@@ -63,11 +63,11 @@ LogoContainer::~LogoContainer() {
 
 LogoContainer* LogoContainer::OfThisThread() {
   if (resource.load() == nullptr) return nullptr;
-  return static_cast<LogoContainer*>(ThreadResource::FindResource(platform::CurrentThreadId(), Resource()));
+  return static_cast<LogoContainer*>(ThreadResource::FindResource(platform::CurrentThreadId(), LogoResource()));
 }
 
 void LogoBase::Add(LogoBase& logo) {
-  void* item = ThreadResource::AccessResource(platform::CurrentThreadId(), Resource(), factory,
+  void* item = ThreadResource::AccessResource(platform::CurrentThreadId(), LogoResource(), factory,
                                               &_GetThreadResourceItem<LogoContainer>::Destroy);
   static_cast<LogoContainer*>(item)->logos.push_back(&logo);
 }
@@ -81,7 +81,7 @@ void LogoBase::Remove(LogoBase& logo) {
     container->logos.erase(found);
   }
   if (container->logos.empty())
-    ThreadResource::SetResource(platform::CurrentThreadId(), Resource(),
+    ThreadResource::SetResource(platform::CurrentThreadId(), LogoResource(),
                                 &_GetThreadResourceItem<LogoContainer>::Destroy, nullptr);
 }
 

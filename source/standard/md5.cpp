@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/file_base.h"
 
-static const char kSourcePath[] = "source\\standard\\md5";
+#define kSourcePath "source\\standard\\md5"
 
 // The computation follows RFC 1321 section 3: 64-byte blocks, each read as sixteen little-endian
 // 32-bit words, four rounds of sixteen steps; the message is padded with 0x80, zeros up to 56

@@ -7,7 +7,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\membuf";
+#define kSourcePath "source\\standard\\membuf"
 
 namespace {
 

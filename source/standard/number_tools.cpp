@@ -12,7 +12,7 @@
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\number_tools";
+#define kSourcePath "source\\standard\\number_tools"
 
 namespace {
 

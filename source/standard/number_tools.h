@@ -83,3 +83,9 @@ class NumFormat {
  private:
   int decimals_;
 };
+
+// 1, 0 or -1 as `a` is greater than, equal to or less than `b`.
+template <class T>
+int ThreeWayOrder(const T& a, const T& b) {
+  return a > b ? 1 : (a == b ? 0 : -1);
+}

@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/file_operations.h"
 
-static const char kSourcePath[] = "source\\standard\\pathtools";
+#define kSourcePath "source\\standard\\pathtools"
 
 namespace {
 

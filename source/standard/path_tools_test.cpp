@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Case {
+struct PathCase {
   const char* function;
   std::function<LString()> call;
   const char* expected;
@@ -24,7 +24,7 @@ std::string Text(const LString& s) { return std::string(s.c_str(), s.length()); 
 // The string tools on "/" paths and on Windows forms from stored data ("\" separators, a drive
 // at the start). One row per case.
 TEST(PathTools, StringFunctionsTable) {
-  const Case cases[] = {
+  const PathCase cases[] = {
       {"AddBackSlash", [] { return AddBackSlash(""); }, "/"},
       {"AddBackSlash", [] { return AddBackSlash("/data"); }, "/data/"},
       {"AddBackSlash", [] { return AddBackSlash("/data/"); }, "/data/"},
@@ -73,7 +73,7 @@ TEST(PathTools, StringFunctionsTable) {
       {"FileNameMerge", [] { return FileNameMerge("", "/a/", "b", ".txt"); }, "/a/b.txt"},
       {"FileNameMerge", [] { return FileNameMerge("", "", "b", ""); }, "b"},
   };
-  for (const Case& c : cases) {
+  for (const PathCase& c : cases) {
     EXPECT_EQ(Text(c.call()), c.expected) << c.function << " gave the wrong result";
   }
 }

@@ -19,7 +19,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\profile";
+#define kSourcePath "source\\standard\\profile"
 
 namespace {
 

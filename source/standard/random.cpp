@@ -8,7 +8,7 @@
 #include "platform/os.h"
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\standard\\random";
+#define kSourcePath "source\\standard\\random"
 
 namespace {
 
@@ -34,13 +34,16 @@ std::uint64_t DrawBelow(std::uint64_t bound) {
   }
 }
 
-// The finaliser of SplitMix64: spreads the bits of the seed material over the whole word.
-std::uint64_t Mix(std::uint64_t x) {
+}  // namespace
+
+std::uint64_t SplitMix64(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ull;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
   return x ^ (x >> 31);
 }
+
+namespace {
 
 constexpr char kAlphaNumeric[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr unsigned int kAlphabetSize = 62;
@@ -57,7 +60,7 @@ long Random(const long& n) {
 
 void Randomize() {
   const std::uint64_t newSeed =
-      Mix(platform::MonotonicNanoseconds() ^ (static_cast<std::uint64_t>(platform::CurrentProcessId()) << 32) ^
+      SplitMix64(platform::MonotonicNanoseconds() ^ (static_cast<std::uint64_t>(platform::CurrentProcessId()) << 32) ^
           platform::CurrentThreadId());
   KS_ASSERT(newSeed > 0);
   SharedGenerator& generator = Generator();

@@ -9,6 +9,8 @@
 // the system's cryptographic random source, not from the shared generator.
 #pragma once
 
+#include <cstdint>
+
 #include "standard/lstring.h"
 
 // A number r with 0 <= r < n, uniformly drawn; 0 when n is 0 or negative.
@@ -27,3 +29,6 @@ double RandomFloat(const double& min, const double& max, const long& steps);
 // cryptographic random source. Fatal pre-condition "len > 0 && len != size_t(-1)" (a length of
 // 0 or 0xFFFFFFFF). Raises `Xmsg` when the system cannot give random bytes.
 LString RandomAlphaNumeric(const unsigned int& len);
+
+// The finaliser of SplitMix64: spreads the bits of `x` over the whole word (a bijection).
+std::uint64_t SplitMix64(std::uint64_t x);

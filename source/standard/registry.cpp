@@ -7,7 +7,7 @@
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\registry";
+#define kSourcePath "source\\standard\\registry"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\registry_hive";
+#define kSourcePath "source\\standard\\registry_hive"
 
 namespace {
 
 constexpr unsigned kMaxKeyName = 255;
-constexpr unsigned kMaxDepth = 512;
+constexpr unsigned kMaxHiveDepth = 512;
 constexpr unsigned kMaxValueName = 16383;
 constexpr unsigned kMaxValueData = 1u << 20;
 constexpr std::size_t kMaxStoreFile = 256u << 20;
@@ -88,8 +88,8 @@ Key* FindKey(Key& root, const LString& path) {
 }
 
 bool CheckKeyPath(const std::vector<LString>& parts, LString& error) {
-  if (parts.size() > kMaxDepth) {
-    error = "key path deeper than " + DWord2Str(kMaxDepth) + " keys";
+  if (parts.size() > kMaxHiveDepth) {
+    error = "key path deeper than " + DWord2Str(kMaxHiveDepth) + " keys";
     return false;
   }
   for (const LString& part : parts) {
@@ -123,7 +123,7 @@ Key* CreatePath(Key& root, const LString& path, LString& error) {
 // Value record: name length n (at most 16383), n name bytes, type, data length d (at most
 //               1 MiB), d data bytes
 constexpr char kMagic[8] = {'K', 'S', 'R', 'E', 'G', 'H', 'I', 'V'};
-constexpr DWORD kFormatVersion = 1;
+constexpr DWORD kHiveFormatVersion = 1;
 
 void PutWord(std::string& out, DWORD word) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((word >> shift) & 0xFF));
@@ -161,7 +161,7 @@ std::string Encode(const Key& root) {
   std::string body;
   PutKey(body, root);
   std::string out(kMagic, sizeof kMagic);
-  PutWord(out, kFormatVersion);
+  PutWord(out, kHiveFormatVersion);
   PutWord(out, static_cast<DWORD>(body.size()));
   out += body;
   PutWord(out, Crc32(out.data(), out.size()));
@@ -194,7 +194,7 @@ class Decoder {
   }
 
   bool KeyRecord(Key& key, unsigned depth) {
-    if (depth > kMaxDepth) return Fail("keys nested too deep");
+    if (depth > kMaxHiveDepth) return Fail("keys nested too deep");
     if (!Text(key.name, kMaxKeyName)) return false;
     if (depth > 0 && key.name.length() == 0) return Fail("empty key name");
     DWORD count;
@@ -243,7 +243,7 @@ std::shared_ptr<Key> Decode(const std::string& bytes, LString& error) {
   DWORD version = 0, length = 0;
   header.Word(version);
   header.Word(length);
-  if (version != kFormatVersion) {
+  if (version != kHiveFormatVersion) {
     error = "unknown store version " + DWord2Str(version);
     return nullptr;
   }

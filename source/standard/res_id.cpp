@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\resid";
+#define kSourcePath "source\\standard\\resid"
 
 ResId::ResId(const char* text) : number_(0) {
   std::uintptr_t value = reinterpret_cast<std::uintptr_t>(text);

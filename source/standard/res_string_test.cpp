@@ -13,7 +13,7 @@
 
 namespace {
 
-HINSTANCE Listed() {
+HINSTANCE ListedTestModule() {
   Resources::Instance().Modules();  // the first search loads the listed modules
   return ModuleList::Instance().Find("ksrestest");
 }
@@ -45,7 +45,7 @@ TEST(ResString, MissingOrImpossibleIdsGiveEmptyText) {
 }
 
 TEST(ResString, SearchStartsAtTheProgramOrTheGivenModule) {
-  HINSTANCE module = Listed();
+  HINSTANCE module = ListedTestModule();
   ASSERT_NE(module, nullptr);
   HINSTANCE program = ModuleList::Instance().Program();
   EXPECT_EQ(LoadResString(100), "Plain text; with \"quotes\", a \\backslash and #hash");
@@ -58,7 +58,7 @@ TEST(ResString, SearchStartsAtTheProgramOrTheGivenModule) {
 
 TEST(SupportContact, ProgramStringsElseBuiltInDefaults) {
   // The module's string 7407 is not the program's, so the domain stays the default.
-  Listed();
+  ListedTestModule();
   EXPECT_EQ(LoadResString(7407), "not the program's domain");
   EXPECT_EQ(GetHelpSupportEmail(), "help@tests.example");
   EXPECT_EQ(GetHelpSupportDomain(), kDefaultHelpSupportDomain);

@@ -8,7 +8,7 @@
 #include "system/module_list.h"
 #include "system/module_loader.h"
 
-static const char kSourcePath[] = "source\\standard\\resource";
+#define kSourcePath "source\\standard\\resource"
 
 // The registry keeps no copy of the module list: each search reads the current list, so a
 // module loaded or unloaded after the registry was made is seen at once. What the registry

@@ -13,7 +13,7 @@
 #include "standard/settings_text.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\winini";
+#define kSourcePath "source\\standard\\winini"
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::ScratchFolder;
 
-struct Case {
+struct PreprocessorCase {
   const char* what;
   const char* text;
   const char* outcome;
@@ -45,7 +45,7 @@ std::string KeptLines(const char* text, const Context* conditions) {
 
 TEST(SettingsPreprocessor, KeepsTheLinesItsCommandsChoose) {
   const Context conditions = Conditions({{"one", "1"}, {"zero", "0"}, {"name", "blue"}});
-  const Case cases[] = {
+  const PreprocessorCase cases[] = {
       {"only comments and blanks", "; a\n// b\n\n \t \n", ""},
       {"a hash and a blank is no comment", "# note\n",
        "error: _Sections::Cmd: Error - Unknown preprocessor command # note"},
@@ -71,7 +71,7 @@ TEST(SettingsPreprocessor, KeepsTheLinesItsCommandsChoose) {
       {"upper-case command", "#IF 1\na\n#ENDIF\n", "error: _Sections::Cmd: Error - Unknown preprocessor command #IF 1"},
       {"bad expression", "#if \"open\na\n#endif\n", "error: Could not find closing quote in expression"},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeptLines(c.text, &conditions), c.outcome) << c.what;
+  for (const PreprocessorCase& c : cases) EXPECT_EQ(KeptLines(c.text, &conditions), c.outcome) << c.what;
 }
 
 TEST(SettingsPreprocessor, ConditionsChooseSettings) {
@@ -150,7 +150,7 @@ TEST(SettingsIncludes, IncludesFieldsOfLibraries) {
   folder.Put("main.ini", "#include lib.txt , colours\n[items]\ntext=##INCLUDE lib.txt,TEXT\n");
   EXPECT_EQ(LoadFile(folder / "main.ini"),
             "[colours]\nsky=blue\n\n[items]\ntext=##embedded\n[--\nline oneline two\n--]\n\n");
-  const Case cases[] = {
+  const PreprocessorCase cases[] = {
       {"a field with no text", "#include lib.txt,empty\n",
        "error: _Sections::Cmd: Error - Unable to locate field empty in library lib.txt"},
       {"a missing field", "#include lib.txt,nothing\n",
@@ -160,7 +160,7 @@ TEST(SettingsIncludes, IncludesFieldsOfLibraries) {
       {"an item without the default field", "[s]\nk=##include lib.txt\n", "error: [s] Unable to load from library lib.txt"},
       {"an item with a missing field", "[s]\nk=##include lib.txt,x\n", "error: [s] Unable to locate field x in library lib.txt"},
   };
-  for (const Case& c : cases) {
+  for (const PreprocessorCase& c : cases) {
     folder.Put("main.ini", c.text);
     EXPECT_EQ(LoadFile(folder / "main.ini"), c.outcome) << c.what;
   }

@@ -19,13 +19,13 @@
 #include "network/base64.h"
 #include "system/yield.h"
 
-static const char kSourcePath[] = "source\\standard\\winini";
+#define kSourcePath "source\\standard\\winini"
 
 namespace {
 
 LString StripBlanks(const LString& text) { return text.strip(LString::Both, ' '); }
 
-std::string Key(const LString& name) {
+std::string SectionKey(const LString& name) {
   LString lower = to_lower(name);
   return std::string(lower.c_str(), lower.length());
 }
@@ -209,7 +209,7 @@ void _Section::Parse(const LString& sourceName, const std::vector<LString>& line
 
 void _Section::Insert(const _Item& item) {
   const DWORD itemOrder = static_cast<DWORD>(nextOrder++);  // taken before the duplicate test
-  std::string key = Key(item.name);
+  std::string key = SectionKey(item.name);
   if (byName_.count(key) != 0) {
     DebugString("_Section::Insert: Warning: Duplicate Item.  Discarding new item.  SectionName=" + name +
                     ", item->Name=" + item.name,
@@ -224,12 +224,12 @@ void _Section::Insert(const _Item& item) {
 }
 
 _Item* _Section::Find(const LString& itemName) const {
-  auto found = byName_.find(Key(itemName));
+  auto found = byName_.find(SectionKey(itemName));
   return found == byName_.end() ? nullptr : found->second;
 }
 
 bool _Section::Remove(const LString& itemName) {
-  auto found = byName_.find(Key(itemName));
+  auto found = byName_.find(SectionKey(itemName));
   if (found == byName_.end()) return false;
   _Item* item = found->second;
   byName_.erase(found);
@@ -274,12 +274,12 @@ void _Sections::Clear() {
 }
 
 _Section* _Sections::Find(const LString& sectionName) const {
-  auto found = sections_.find(Key(sectionName));
+  auto found = sections_.find(SectionKey(sectionName));
   return found == sections_.end() ? nullptr : found->second.get();
 }
 
 _Section* _Sections::Insert(const LString& sectionName) {
-  std::string key = Key(sectionName);
+  std::string key = SectionKey(sectionName);
   _Section* newsect = sections_.count(key) == 0 ? new _Section(this, sectionName) : nullptr;
   KS_ASSERT(newsect != NULL);
   newsect->order = nextOrder++;
@@ -287,7 +287,7 @@ _Section* _Sections::Insert(const LString& sectionName) {
   return newsect;
 }
 
-bool _Sections::Remove(const LString& sectionName) { return sections_.erase(Key(sectionName)) != 0; }
+bool _Sections::Remove(const LString& sectionName) { return sections_.erase(SectionKey(sectionName)) != 0; }
 
 std::vector<_Section*> _Sections::Sections() const {
   std::vector<_Section*> all;
@@ -388,7 +388,7 @@ void _Sections::ReadFrom(const OutStream& source) {
       source >> item.name >> item.value;
       newsect->Insert(item);
     }
-    std::string key = Key(newsect->name);
+    std::string key = SectionKey(newsect->name);
     if (sections_.count(key) != 0) ThrowXmsg("Settings stream: repeated section " + newsect->name);
     newsect->order = nextOrder++;
     sections_.emplace(std::move(key), std::move(newsect));

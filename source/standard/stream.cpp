@@ -7,7 +7,7 @@
 #include "standard/date_time.h"
 #include "standard/mem_buffer.h"
 
-static const char kSourcePath[] = "source\\standard\\basestrm";
+#define kSourcePath "source\\standard\\basestrm"
 
 // The field path: names from bottom to top (the callers' texts, not copied) and the level.
 struct Stream_FieldList {

@@ -47,19 +47,19 @@ class RecordingSink : public InStream {
   }
 };
 
-struct Item {
+struct StreamedItem {
   int a = 1;
-  static void _Streamer(InStream* in, OutStream* out, Item& item) {
+  static void _Streamer(InStream* in, OutStream* out, StreamedItem& item) {
     static const char kSourcePath[] = "test\\item";
     KS_CHECK_STREAMS(in, out);
-    StreamGroup group(StreamOf(in, out), "Item");
+    StreamGroup group(StreamOf(in, out), "StreamedItem");
     StreamMember(in, out, "a", item.a);
     group.End();
   }
 };
 
 struct Holder {
-  Item data;
+  StreamedItem data;
   static void _Streamer(InStream* in, OutStream* out, Holder& holder) {
     static const char kSourcePath[] = "test\\holder";
     KS_CHECK_STREAMS(in, out);
@@ -112,22 +112,24 @@ TEST(StreamIndents, MisuseFailsItsChecks) {
   s.DoStreamIndents(true);
   EXPECT_THROW(s.DoStreamIndents(true), Xfatal);
   EXPECT_THROW(s.Push(nullptr), Xfatal);
-  Item item;
-  EXPECT_THROW(Item::_Streamer(nullptr, nullptr, item), Xfatal);
+  StreamedItem item;
+  InStream* volatile noSink = nullptr;  // volatile: the optimizer must not see the null
+  OutStream* volatile noSource = nullptr;
+  EXPECT_THROW(StreamedItem::_Streamer(noSink, noSource, item), Xfatal);
   XDROutStream source;
-  EXPECT_THROW(Item::_Streamer(&s, &source, item), Xfatal);
+  EXPECT_THROW(StreamedItem::_Streamer(&s, &source, item), Xfatal);
 }
 
 TEST(StreamIndents, RecordStreamerAnnouncesGroupsAndFields) {
   RecordingSink top;
-  top << Item();
-  EXPECT_EQ(top.seen, (std::vector<std::string>{"{ (Item)", " (Item).a=1", "}"}));
+  top << StreamedItem();
+  EXPECT_EQ(top.seen, (std::vector<std::string>{"{ (StreamedItem)", " (StreamedItem).a=1", "}"}));
   EXPECT_EQ(top.FullField(), "");
 
   RecordingSink nested;
   nested << Holder();
-  EXPECT_EQ(nested.seen, (std::vector<std::string>{"{ (Holder)", "{data (Item)",
-                                                    " (Holder).data.data (Item).a=1", "}", "}"}));
+  EXPECT_EQ(nested.seen, (std::vector<std::string>{"{ (Holder)", "{data (StreamedItem)",
+                                                    " (Holder).data.data (StreamedItem).a=1", "}", "}"}));
   EXPECT_EQ(nested.Indent(), 0u);
 }
 

@@ -7,7 +7,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\stringfile";
+#define kSourcePath "source\\collect\\stringfile"
 
 namespace {
 constexpr DWORD kGrowStep = 32000;

@@ -12,7 +12,7 @@
 #include "standard/formatters.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\strstrm";
+#define kSourcePath "source\\standard\\strstrm"
 
 namespace {
 
@@ -53,8 +53,6 @@ LString RealText(Real value) {
                        : std::to_chars(exact, exact + sizeof exact, widened).ptr;
   return LString(exact, 0, static_cast<unsigned int>(end - exact));
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Restores a source's read position unless released (nothing consumed by a failed read).
 class PositionGuard {

@@ -21,14 +21,14 @@ struct Sub {
   }
 };
 
-struct Item {
+struct TextItem {
   int a = 1;
   Sub sub;
   DWORD c = 7;
-  static void _Streamer(InStream* in, OutStream* out, Item& item) {
+  static void _Streamer(InStream* in, OutStream* out, TextItem& item) {
     static const char kSourcePath[] = "test\\item";
     KS_CHECK_STREAMS(in, out);
-    StreamGroup group(StreamOf(in, out), "Item");
+    StreamGroup group(StreamOf(in, out), "TextItem");
     StreamMember(in, out, "a", item.a);
     StreamMember(in, out, "sub", item.sub);
     StreamMember(in, out, "c", item.c);
@@ -45,18 +45,18 @@ std::string Line(const std::string& text, const std::string& names) {
 
 TEST(StructuredStringStream, WorkedExample) {
   StructuredStringInStream sink;
-  Item item;
+  TextItem item;
   item.a = 1;
   item.c = 7;
   sink << item;
-  const std::string expected = Line("{", " (Item)") + Line("   1,", "a") + Line("   {", "sub (Sub)") +
+  const std::string expected = Line("{", " (TextItem)") + Line("   1,", "a") + Line("   {", "sub (Sub)") +
                                Line("      true,", "b") + "   }\n" + Line("7,", "c") + "}\n";
   EXPECT_EQ(std::string(sink.Text().c_str()), expected);
 
   StructuredStringOutStream source;
   source = sink.Text();
   EXPECT_EQ(FlattenString(sink.Text()), "{1,{true,}7,}");
-  Item back;
+  TextItem back;
   back.a = 0;
   back.sub.b = false;
   back.c = 0;
@@ -74,7 +74,7 @@ TEST(StructuredStringStream, WorkedExample) {
 TEST(StructuredStringStream, EditedTextReadsBackAndBadBracesAreRefused) {
   StructuredStringOutStream source;
   source = LString("{ 5, // a\n  { false, } // sub\n 9, }\n");
-  Item item;
+  TextItem item;
   source >> item;
   EXPECT_EQ(item.a, 5);
   EXPECT_FALSE(item.sub.b);

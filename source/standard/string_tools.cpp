@@ -9,11 +9,10 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\standard\\string_tools";
+#define kSourcePath "source\\standard\\string_tools"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -395,4 +394,9 @@ char* CopyString(char* destination, const char* source, unsigned int size) {
 LString GetEnvString(const LString& name, const LString&) {
   const char* value = std::getenv(to_upper(name).c_str());
   return value ? LString(value) : LString();
+}
+
+int CompareNamesIgnoringCase(const LString& a, const LString& b) {
+  const int c = to_lower(a).compare(to_lower(b));
+  return c > 0 ? 1 : (c < 0 ? -1 : 0);
 }

@@ -56,6 +56,12 @@ LString RemoveCharacter(const LString& text, char c);
 LString ReplaceCharacter(const LString& text, char from, char to);
 
 // Non-empty and every character an ASCII letter / decimal digit / either.
+// A blank or a tab.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// -1, 0 or 1 as `a` sorts before, with or after `b` compared in lower case.
+int CompareNamesIgnoringCase(const LString& a, const LString& b);
+
 bool IsAlpha(const LString& text);
 bool IsNumeric(const LString& text);
 bool IsAlphaNumeric(const LString& text);

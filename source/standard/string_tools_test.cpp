@@ -12,7 +12,7 @@
 
 namespace {
 
-LString Bytes(const std::string& bytes) {
+LString TextOfBytes(const std::string& bytes) {
   return LString(bytes.data(), 0, static_cast<unsigned int>(bytes.size()));
 }
 
@@ -190,7 +190,7 @@ TEST(StringTools, WrapTextKeepsMailBodyLinesShorterThan990) {
 TEST(StringTools, EncodeURLStringEscapesAllButLettersAndDigits) {
   EXPECT_EQ(EncodeURLString("aZ09"), "aZ09");
   EXPECT_EQ(EncodeURLString("a b&c=d/e.f_g-h~"), "a%20b%26c%3Dd%2Fe%2Ef%5Fg%2Dh%7E");
-  EXPECT_EQ(EncodeURLString(Bytes(std::string("\xE9\x00\xFF", 3))), "%E9%00%FF");
+  EXPECT_EQ(EncodeURLString(TextOfBytes(std::string("\xE9\x00\xFF", 3))), "%E9%00%FF");
   LString all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   EXPECT_EQ(DecodeURLString(EncodeURLString(all)), all);
@@ -211,7 +211,7 @@ TEST(StringTools, DecodeURLStringKeepsMalformedEscapesAndLogsZeroBytes) {
       {"%%41", "%A"},          {"%4g1", "%4g1"},     {"100%25", "100%"},
       {"%C3%A9", "\xC3\xA9"},  {"+%2B+", " + "},     {"%e9t%E9", "\xE9t\xE9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeURLString(c.text), Bytes(c.decoded)) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(DecodeURLString(c.text), TextOfBytes(c.decoded)) << c.text;
 
   WORD flags = GetDebugOutputFlags();
   SetDebugOutputFlags(kDebugToQFDebug);
@@ -220,7 +220,7 @@ TEST(StringTools, DecodeURLStringKeepsMalformedEscapesAndLogsZeroBytes) {
   LString decoded = DecodeURLString("%00x");
   SetDebugLogSender(previous);
   SetDebugOutputFlags(flags);
-  EXPECT_EQ(decoded, Bytes(std::string("\0x", 2)));
+  EXPECT_EQ(decoded, TextOfBytes(std::string("\0x", 2)));
   ASSERT_EQ(g_logged.size(), 1u);
   EXPECT_NE(g_logged[0].find("DecodeURLString error - found binary zero in decode.  String was : %00x"),
             std::string::npos)

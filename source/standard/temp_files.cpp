@@ -16,13 +16,13 @@
 #include "standard/path_tools.h"
 #include "standard/working_dirs.h"
 
-static const char kSourcePath[] = "source\\standard\\tempfile";
+#define kSourcePath "source\\standard\\tempfile"
 
 namespace {
 
 constexpr int kFreshNameTries = 10001;
 
-void Log(const LString& text) { DebugString(text, kSourcePath, __LINE__); }
+void LogTemp(const LString& text) { DebugString(text, kSourcePath, __LINE__); }
 
 LString Hex(unsigned value) {
   char text[16];
@@ -44,7 +44,7 @@ bool PhysicalFile::TmpFileName(const LString& prefix, const LString& givenFolder
   result = LString();
   LString folder = givenFolder.empty() ? TempDir() : givenFolder;
   if (!isDir(folder) && !CreatePath(AddBackSlash(folder))) {
-    Log("Specified path for temp file dir " + folder + " could not be created");
+    LogTemp("Specified path for temp file dir " + folder + " could not be created");
     return false;
   }
   _BeginCriticalSection hold(GetCritical(), nullptr, kSourcePath, __LINE__);
@@ -70,7 +70,7 @@ bool PhysicalFile::TmpFileName(const LString& prefix, const LString& givenFolder
     }
     if (error != platform::ExistsError()) break;
   }
-  Log("PhysicalFile::TmpFileName - GetTempFileName returned error on " + folder);
+  LogTemp("PhysicalFile::TmpFileName - GetTempFileName returned error on " + folder);
   return false;
 }
 
@@ -82,9 +82,9 @@ bool PhysicalFile::CreateTempFile(const FileMode& fileMode, const LString& prefi
     _BeginCriticalSection hold(GetCritical(), nullptr, kSourcePath, __LINE__);
     return OpenReadWrite(fileName, fileMode, false, fc_OpenExisting, sourceFile, sourceLine);
   } catch (const Xmsg& e) {
-    Log(e.why());
+    LogTemp(e.why());
   } catch (...) {
-    Log("PhysicalFile::CreateTempFile: no temporary folder");
+    LogTemp("PhysicalFile::CreateTempFile: no temporary folder");
   }
   return false;
 }
@@ -110,7 +110,7 @@ LString TmpDirName(const LString& given) {
   if (folder.length() == 1 && IsPathSeparator(folder[0])) {
     folder = AddBackSlash(TempDir());
   } else if (!isDir(folder) && !CreatePath(folder)) {
-    Log("Specified path for temp file dir " + given + " could not be created");
+    LogTemp("Specified path for temp file dir " + given + " could not be created");
     folder = AddBackSlash(TempDir());
   }
   _BeginCriticalSection hold(FileBase::GetCritical(), nullptr, kSourcePath, __LINE__);

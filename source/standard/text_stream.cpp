@@ -8,7 +8,7 @@
 #include "standard/exceptions.h"
 #include "standard/file_operations.h"
 
-static const char kSourcePath[] = "source\\standard\\txtstrm";
+#define kSourcePath "source\\standard\\txtstrm"
 
 // ---- reading ------------------------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include "standard/check.h"
 #include "standard/digit_text.h"
 
-static const char kSourcePath[] = "source\\standard\\time_of_day";
+#define kSourcePath "source\\standard\\time_of_day"
 
 namespace {
 

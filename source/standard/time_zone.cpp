@@ -10,7 +10,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\timezone";
+#define kSourcePath "source\\standard\\timezone"
 
 namespace {
 
@@ -176,7 +176,7 @@ std::mutex& CacheLock() {
   static std::mutex lock;
   return lock;
 }
-std::map<std::string, DateTimeLocale>& Cache() {
+std::map<std::string, DateTimeLocale>& ZoneCache() {
   static std::map<std::string, DateTimeLocale> zones;
   return zones;
 }
@@ -238,8 +238,8 @@ bool DateTimeLocale::Find(const LString& name, DateTimeLocale& zone) {
   if (name.empty()) return false;
   {
     std::lock_guard<std::mutex> guard(CacheLock());
-    auto found = Cache().find(name.c_str());
-    if (found != Cache().end()) {
+    auto found = ZoneCache().find(name.c_str());
+    if (found != ZoneCache().end()) {
       zone = found->second;
       return true;
     }
@@ -265,7 +265,7 @@ bool DateTimeLocale::Find(const LString& name, DateTimeLocale& zone) {
   }
   if (!ok) return false;
   std::lock_guard<std::mutex> guard(CacheLock());
-  Cache()[name.c_str()] = loaded;
+  ZoneCache()[name.c_str()] = loaded;
   zone = loaded;
   return true;
 }

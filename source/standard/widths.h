@@ -17,6 +17,8 @@ using INT64 = std::int64_t;
 
 // "All bits set" in a 32-bit position or count: no position, or "to the end".
 inline constexpr DWORD kAllBits = 0xFFFFFFFFu;
+// The largest value of a 16-bit word.
+inline constexpr DWORD WORD_MAX = 0xFFFF;
 
 // A module handle: the load address of a shared library or program, as on the original.
 struct HINSTANCE__;

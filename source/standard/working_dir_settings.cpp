@@ -4,7 +4,7 @@
 #include "standard/profile.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\standard\\workdirsettings";
+#define kSourcePath "source\\standard\\workdirsettings"
 
 namespace {
 

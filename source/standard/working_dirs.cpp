@@ -19,7 +19,7 @@
 #include "system/critical_section.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\workdirs";
+#define kSourcePath "source\\standard\\workdirs"
 
 WorkingDirSettings::~WorkingDirSettings() = default;
 
@@ -46,13 +46,13 @@ struct Shared {
 
 // Never destroyed: the library's exit hook (ClearWorkingDirCache) runs after the function
 // statics made during the run are gone.
-Shared& State() {
+Shared& DirState() {
   static ProcessLifetime<Shared> shared;
   return shared.get();
 }
 
 LString Cached(const LString& key) {
-  Shared& s = State();
+  Shared& s = DirState();
   std::lock_guard<std::mutex> hold(s.lock);
   for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
     if (it->first != key) continue;
@@ -64,7 +64,7 @@ LString Cached(const LString& key) {
 }
 
 void Cache(const LString& key, const LString& folder) {
-  Shared& s = State();
+  Shared& s = DirState();
   std::lock_guard<std::mutex> hold(s.lock);
   for (auto& entry : s.cache) {
     if (entry.first == key) {
@@ -76,7 +76,7 @@ void Cache(const LString& key, const LString& folder) {
 }
 
 WorkingDirSettings* Settings() {
-  Shared& s = State();
+  Shared& s = DirState();
   std::lock_guard<std::mutex> hold(s.lock);
   return s.settings;
 }
@@ -87,7 +87,7 @@ LString CompanyFolderName() {
   return to_lower(company);
 }
 
-void Log(const LString& text) { DebugString(text, kSourcePath, __LINE__); }
+void LogDirs(const LString& text) { DebugString(text, kSourcePath, __LINE__); }
 
 LString Env(const char* name) { return LString(platform::Environment(name).c_str()); }
 
@@ -138,14 +138,14 @@ LString ExpandReferences(const LString& text, const LString& key) {
     rest = rest.substr(open + 1);
     unsigned int close = rest.find("%");
     if (close == LString::npos) {
-      Log("Unterminated % in WorkDir " + key + ": " + text);
+      LogDirs("Unterminated % in WorkDir " + key + ": " + text);
       return LString();
     }
     LString name = rest.substr(0, close);
     rest = rest.substr(close + 1);
     LString value = Env(to_upper(name).c_str());
     if (value.empty()) {
-      Log("Failed to find " + name + " in WorkDir " + key + ": " + text);
+      LogDirs("Failed to find " + name + " in WorkDir " + key + ": " + text);
       return LString();
     }
     result += value;
@@ -167,19 +167,19 @@ bool FromConnectionFile(const LString& key, const LString& appDir, LString& fold
     if (settings->ConnectSetupItem(path, kAllowRemovable, value)) {
       allowRemovable = NumberOf(value) != 0;
       if (allowRemovable)
-        Log(LString("GetWorkingDir: ") + kAllowRemovable + " flag found in " + kConnectFile);
+        LogDirs(LString("GetWorkingDir: ") + kAllowRemovable + " flag found in " + kConnectFile);
     }
     if (settings->ConnectSetupItem(path, kUseAppFolder, value)) {
       if (NumberOf(value) == 0) return false;
       RemoveLastStorePath();
-      Log(LString("GetWorkingDir: ") + kUseAppFolder + " flag found in " + kConnectFile);
+      LogDirs(LString("GetWorkingDir: ") + kUseAppFolder + " flag found in " + kConnectFile);
       folder = appDir;
-      Log("GetWorkingDir: ConnectINI : Using " + key + " = " + folder);
+      LogDirs("GetWorkingDir: ConnectINI : Using " + key + " = " + folder);
       return true;
     }
     if (!settings->ConnectSetupItem(path, key, value)) return false;
     RemoveLastStorePath();
-    Log("GetWorkingDir: " + key + " = " + value + " found in " + kConnectFile);
+    LogDirs("GetWorkingDir: " + key + " = " + value + " found in " + kConnectFile);
     if (value.empty()) return false;
     LString expanded = ExpandReferences(AddBackSlash(value), key);
     if (expanded.empty()) return false;
@@ -187,12 +187,12 @@ bool FromConnectionFile(const LString& key, const LString& appDir, LString& fold
     expanded = AddBackSlash(ForceForwardSlash(expanded));
     if (ProbeDirectory(expanded, allowRemovable)) {
       folder = expanded;
-      Log("GetWorkingDir: ConnectINI: Using " + key + " = " + folder);
+      LogDirs("GetWorkingDir: ConnectINI: Using " + key + " = " + folder);
       return true;
     }
-    Log("WorkDirs: Error - Unable to access " + key + " = " + expanded);
+    LogDirs("WorkDirs: Error - Unable to access " + key + " = " + expanded);
   } catch (...) {
-    Log(LString("WorkDirs: Error trying to read ") + kConnectFile + " - continue on...");
+    LogDirs(LString("WorkDirs: Error trying to read ") + kConnectFile + " - continue on...");
   }
   return false;
 }
@@ -213,8 +213,8 @@ LString Search(const LString& key, bool useKnownFolder) {
   WorkingDirSettings* settings = Settings();
   if (settings && settings->MachineUsesAppFolder()) {
     RemoveLastStorePath();
-    Log(LString("GetWorkingDir: ") + kUseAppFolder + " flag found in registry");
-    Log("GetWorkingDir: Using " + key + " = " + appDir);
+    LogDirs(LString("GetWorkingDir: ") + kUseAppFolder + " flag found in registry");
+    LogDirs("GetWorkingDir: Using " + key + " = " + appDir);
     Cache(key, appDir);
     return appDir;
   }
@@ -222,19 +222,19 @@ LString Search(const LString& key, bool useKnownFolder) {
   if (useKnownFolder) {
     LString known = KnownFolder(key);
     if (!known.empty() && ProbeDirectory(known, false)) {
-      Log("GetWorkingDir: SHGetFolderPath : Using " + key + " = " + known);
+      LogDirs("GetWorkingDir: SHGetFolderPath : Using " + key + " = " + known);
       Cache(key, known);
       return known;
     }
   }
 
   if (ApplicationFolderKnown(appDir) && ProbeDirectory(appDir, false)) {
-    Log("GetWorkingDir: Falling back on application folder " + key + " = " + appDir);
+    LogDirs("GetWorkingDir: Falling back on application folder " + key + " = " + appDir);
     Cache(key, appDir);
     return appDir;
   }
-  Log("WorkDirs: Error - Unable to access " + key + " = " + appDir);
-  Log("GetWorkingDir: Failed to locate a directory for " + key);
+  LogDirs("WorkDirs: Error - Unable to access " + key + " = " + appDir);
+  LogDirs("GetWorkingDir: Failed to locate a directory for " + key);
   throw 5;
 }
 
@@ -247,7 +247,7 @@ LString Find(const LString& key, const char* errorLabel, const char* context) {
     return Search(key, false);
   } catch (...) {
   }
-  Log(LString(errorLabel) + (context ? context : ""));
+  LogDirs(LString(errorLabel) + (context ? context : ""));
   throw 5;
 }
 
@@ -264,7 +264,7 @@ LString GetStorageDir(const char* context) {
 
 LString KnownWorkingDir() {
   {
-    Shared& s = State();
+    Shared& s = DirState();
     std::lock_guard<std::mutex> hold(s.lock);
     for (const auto& entry : s.cache)
       if (entry.first == "work" && !entry.second.empty()) return entry.second;
@@ -273,13 +273,13 @@ LString KnownWorkingDir() {
 }
 
 void ClearWorkingDirCache() {
-  Shared& s = State();
+  Shared& s = DirState();
   std::lock_guard<std::mutex> hold(s.lock);
   s.cache.clear();
 }
 
 WorkingDirSettings* SetWorkingDirSettings(WorkingDirSettings* settings) {
-  Shared& s = State();
+  Shared& s = DirState();
   std::lock_guard<std::mutex> hold(s.lock);
   WorkingDirSettings* previous = s.settings;
   s.settings = settings;
@@ -315,7 +315,7 @@ bool ProbeDirectory(const LString& folder, bool allowRemovable) {
   bool ok = false;
   try {
     const char* failure = probe();
-    if (failure) Log(LString("ProbeDirectory : ") + failure);
+    if (failure) LogDirs(LString("ProbeDirectory : ") + failure);
     ok = failure == nullptr;
   } catch (...) {
     ok = false;

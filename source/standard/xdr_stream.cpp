@@ -8,7 +8,7 @@
 #include "standard/check.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\standard\\xdr";
+#define kSourcePath "source\\standard\\xdr"
 
 // The 80-bit extended format is the x87 `long double` of x86-64: its first ten bytes in
 // memory are the significand (8 bytes, little-endian) and then sign and exponent (2 bytes).

@@ -11,7 +11,7 @@
 #include "standard/formatters.h"
 #include "standard/instance_heap.h"
 
-static const char kSourcePath[] = "source\\zlib\\qfzlib";
+#define kSourcePath "source\\zlib\\qfzlib"
 
 namespace {
 
@@ -28,7 +28,7 @@ voidpf TrackedAlloc(voidpf, uInt items, uInt size) {
 }
 void TrackedFree(voidpf, voidpf block) { _InstanceDestroy(block); }
 
-void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
+void LogZlib(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
 // A stream from the whole source into the whole output, allocating through the tracked heap.
 z_stream StreamOver(const BYTE* source, DWORD sourceLen, BYTE* output, QWord capacity) {
@@ -66,7 +66,7 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
     KS_REQUIRE(dest == NULL);
     destLen = 0;
     if (sourceLen == 0) {
-      Log("QFZLib_Compress: Error: sourceLen == 0", __LINE__);
+      LogZlib("QFZLib_Compress: Error: sourceLen == 0", __LINE__);
       return false;
     }
     KS_REQUIRE(source != NULL);
@@ -74,7 +74,7 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
 
     const uLong bound = compressBound(sourceLen);
     if (bound > 0xFFFFFFFFu) {
-      Log("QFZLib_Compress: Error: source too long for a 32-bit compressed length", __LINE__);
+      LogZlib("QFZLib_Compress: Error: source too long for a 32-bit compressed length", __LINE__);
       return false;
     }
     std::unique_ptr<BYTE[]> output(new BYTE[bound]);
@@ -82,12 +82,12 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
 
     int result = deflateInit(&stream, level);
     if (result != Z_OK) {
-      Log("QFZLib_Compress: Error: deflateInit returned " + ZLibResultText(result), __LINE__);
+      LogZlib("QFZLib_Compress: Error: deflateInit returned " + ZLibResultText(result), __LINE__);
       return false;
     }
     result = deflate(&stream, Z_FINISH);
     if (result != Z_STREAM_END) {
-      Log("QFZLib_Compress: Error: deflate returned " +
+      LogZlib("QFZLib_Compress: Error: deflate returned " +
               (result == Z_OK ? LString("Z_BUF_ERROR") : ZLibResultText(result)),
           __LINE__);
       deflateEnd(&stream);
@@ -96,16 +96,16 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
     const DWORD produced = static_cast<DWORD>(stream.total_out);
     result = deflateEnd(&stream);
     if (result != Z_OK) {
-      Log("QFZLib_Compress: Error: deflateEnd returned " + ZLibResultText(result), __LINE__);
+      LogZlib("QFZLib_Compress: Error: deflateEnd returned " + ZLibResultText(result), __LINE__);
       return false;
     }
     dest = std::move(output);
     destLen = produced;
     return true;
   } catch (const Xmsg& failure) {
-    Log("QFZLib_Compress: Exception: " + failure.why(), __LINE__);
+    LogZlib("QFZLib_Compress: Exception: " + failure.why(), __LINE__);
   } catch (...) {
-    Log("QFZLib_Compress: Unknown Exception", __LINE__);
+    LogZlib("QFZLib_Compress: Unknown Exception", __LINE__);
   }
   dest.reset();
   destLen = 0;
@@ -119,13 +119,13 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     KS_REQUIRE(dest == NULL);
     destLen = 0;
     if (expected == 0 || sourceLen == 0) {
-      Log("QFZLib_Uncompress: Error: destLen == 0 || sourceLen == 0", __LINE__);
+      LogZlib("QFZLib_Uncompress: Error: destLen == 0 || sourceLen == 0", __LINE__);
       return false;
     }
     KS_REQUIRE(source != NULL);
     KS_REQUIRE(sourceLen > 0);
     if (expected > QWord{sourceLen} * kMaxInflateRatio + 64) {
-      Log("QFZLib_Uncompress: Error: " + UHugeInt2Str(expected) + " bytes cannot come from " +
+      LogZlib("QFZLib_Uncompress: Error: " + UHugeInt2Str(expected) + " bytes cannot come from " +
               UHugeInt2Str(sourceLen) + " compressed bytes",
           __LINE__);
       return false;
@@ -137,7 +137,7 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
 
     int result = inflateInit(&stream);
     if (result != Z_OK) {
-      Log("QFZLib_Uncompress: Error: inflateInit returned " + ZLibResultText(result), __LINE__);
+      LogZlib("QFZLib_Uncompress: Error: inflateInit returned " + ZLibResultText(result), __LINE__);
       return false;
     }
     LString failure;
@@ -170,22 +170,22 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     if (failure.empty() && produced != expected)
       failure = "stream of " + UHugeInt2Str(produced) + " bytes, " + UHugeInt2Str(expected) + " expected";
     if (!failure.empty()) {
-      Log("QFZLib_Uncompress: Error: inflate returned " + failure, __LINE__);
+      LogZlib("QFZLib_Uncompress: Error: inflate returned " + failure, __LINE__);
       inflateEnd(&stream);
       return false;
     }
     result = inflateEnd(&stream);
     if (result != Z_OK) {
-      Log("QFZLib_Uncompress: Error: inflateEnd returned " + ZLibResultText(result), __LINE__);
+      LogZlib("QFZLib_Uncompress: Error: inflateEnd returned " + ZLibResultText(result), __LINE__);
       return false;
     }
     dest = std::move(output);
     destLen = static_cast<DWORD>(produced);
     return true;
   } catch (const Xmsg& failure) {
-    Log("QFZLib_Uncompress: Exception: " + failure.why(), __LINE__);
+    LogZlib("QFZLib_Uncompress: Exception: " + failure.why(), __LINE__);
   } catch (...) {
-    Log("QFZLib_Uncompress: Unknown Exception", __LINE__);
+    LogZlib("QFZLib_Uncompress: Unknown Exception", __LINE__);
   }
   dest.reset();
   destLen = 0;

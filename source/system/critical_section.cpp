@@ -3,7 +3,7 @@
 #include "platform/os.h"
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\system\\critical_section";
+#define kSourcePath "source\\system\\critical_section"
 
 _SysCriticalSection::_SysCriticalSection(const char* sourceFile, const int line, const unsigned int&)
     : sourceFile_(sourceFile ? sourceFile : ""), line_(line) {}

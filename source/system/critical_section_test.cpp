@@ -14,15 +14,15 @@
 
 namespace {
 
-const char kHere[] = "source\\system\\critical_section_test";
+const char kCriticalSectionTest[] = "source\\system\\critical_section_test";
 
 TEST(CriticalSection, TheHolderMayEnterAgainWhileOtherThreadsWaitForTheLastLeave) {
-  _SysCriticalSection section(kHere, __LINE__, 0xFFFFFFFFu);
+  _SysCriticalSection section(kCriticalSectionTest, __LINE__, 0xFFFFFFFFu);
   std::atomic<bool> otherInside{false};
-  section.Enter(nullptr, kHere, __LINE__);
-  section.Enter(nullptr, kHere, __LINE__);
+  section.Enter(nullptr, kCriticalSectionTest, __LINE__);
+  section.Enter(nullptr, kCriticalSectionTest, __LINE__);
   std::thread other([&] {
-    _BeginCriticalSection hold(section, "other", kHere, __LINE__);
+    _BeginCriticalSection hold(section, "other", kCriticalSectionTest, __LINE__);
     otherInside = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -36,8 +36,8 @@ TEST(CriticalSection, TheHolderMayEnterAgainWhileOtherThreadsWaitForTheLastLeave
 }
 
 TEST(CriticalSection, EachEnterRecordsTheHolderAndTheLastLeaveClearsIt) {
-  SysCriticalSection section(kHere, 7, 0);
-  EXPECT_STREQ(section.SourceFile(), kHere);
+  SysCriticalSection section(kCriticalSectionTest, 7, 0);
+  EXPECT_STREQ(section.SourceFile(), kCriticalSectionTest);
   EXPECT_EQ(section.Line(), 7);
   EXPECT_EQ(section.CurrentHolder().thread, 0u);
 
@@ -59,24 +59,24 @@ TEST(CriticalSection, EachEnterRecordsTheHolderAndTheLastLeaveClearsIt) {
 }
 
 TEST(CriticalSection, GuardsLeaveOnUnwindingAndMayLiveOnTheHeap) {
-  _SysCriticalSection section(kHere, __LINE__);
+  _SysCriticalSection section(kCriticalSectionTest, __LINE__);
   try {
-    BeginCriticalSection hold(section, "unwinding", kHere, __LINE__);
+    BeginCriticalSection hold(section, "unwinding", kCriticalSectionTest, __LINE__);
     throw std::runtime_error("passing");
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(section.CurrentHolder().thread, 0u);
 
-  auto held = std::make_unique<_BeginCriticalSection>(section, "heap", kHere, __LINE__);
+  auto held = std::make_unique<_BeginCriticalSection>(section, "heap", kCriticalSectionTest, __LINE__);
   EXPECT_STREQ(static_cast<const char*>(section.CurrentHolder().owner), "heap");
   held.reset();
   EXPECT_EQ(section.CurrentHolder().thread, 0u);
 
-  _BeginCriticalSection nothing(static_cast<_SysCriticalSection*>(nullptr), "none", kHere, __LINE__);
+  _BeginCriticalSection nothing(static_cast<_SysCriticalSection*>(nullptr), "none", kCriticalSectionTest, __LINE__);
 }
 
 TEST(CriticalSection, LeavingASectionTheThreadDoesNotHoldIsAFatalCheck) {
-  _SysCriticalSection section(kHere, __LINE__);
+  _SysCriticalSection section(kCriticalSectionTest, __LINE__);
   EXPECT_THROW(section.Leave(), Xfatal);
   section.Enter();
   std::thread other([&] { EXPECT_THROW(section.Leave(), Xfatal); });

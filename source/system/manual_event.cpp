@@ -4,7 +4,7 @@
 #include "standard/debug_log.h"
 #include "system/last_error.h"
 
-static const char kSourcePath[] = "source\\system\\event";
+#define kSourcePath "source\\system\\event"
 
 ManualEvent::ManualEvent() {
   const int handle = platform::CreateEventHandle();

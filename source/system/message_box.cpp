@@ -7,7 +7,7 @@
 #include "system/class_init.h"
 #include "system/message_loop.h"
 
-static const char kSourcePath[] = "source\\system\\msgbox";
+#define kSourcePath "source\\system\\msgbox"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "system/message_box.h"
 #include "system/wait_manager.h"
 
-static const char kSourcePath[] = "source\\system\\msgloop";
+#define kSourcePath "source\\system\\msgloop"
 
 namespace {
 

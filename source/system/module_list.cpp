@@ -12,7 +12,7 @@ struct ListState {
 };
 
 // Never destroyed: modules unregister from static destructors in any order.
-ListState& State() {
+ListState& ListStateOf() {
   static ProcessLifetime<ListState> state;
   return state.get();
 }
@@ -25,7 +25,7 @@ ModuleList& ModuleList::Instance() {
 }
 
 void ModuleList::Register(const ModuleRecord& record) {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   auto& m = s.modules;
   m.erase(std::remove_if(m.begin(), m.end(), [&](const ModuleRecord& r) { return r.handle == record.handle; }),
@@ -38,20 +38,20 @@ void ModuleList::Register(const ModuleRecord& record) {
 }
 
 void ModuleList::Unregister(HINSTANCE handle) {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   auto& m = s.modules;
   m.erase(std::remove_if(m.begin(), m.end(), [&](const ModuleRecord& r) { return r.handle == handle; }), m.end());
 }
 
 std::vector<ModuleRecord> ModuleList::Modules() const {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   return s.modules;
 }
 
 HINSTANCE ModuleList::Find(const LString& name) const {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   for (const ModuleRecord& r : s.modules)
     if (r.name.icompare(name) == 0) return r.handle;
@@ -59,7 +59,7 @@ HINSTANCE ModuleList::Find(const LString& name) const {
 }
 
 bool ModuleList::Lookup(HINSTANCE handle, ModuleRecord& record) const {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   for (const ModuleRecord& r : s.modules)
     if (r.handle == handle) {
@@ -70,7 +70,7 @@ bool ModuleList::Lookup(HINSTANCE handle, ModuleRecord& record) const {
 }
 
 HINSTANCE ModuleList::Program() const {
-  ListState& s = State();
+  ListState& s = ListStateOf();
   std::lock_guard<std::mutex> hold(s.mutex);
   for (const ModuleRecord& r : s.modules)
     if (r.isProgram) return r.handle;

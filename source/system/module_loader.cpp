@@ -16,7 +16,7 @@
 #include "system/module_list.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\system\\module_loader";
+#define kSourcePath "source\\system\\module_loader"
 
 // The loader keeps one record per loaded library with the list of wrappers that use it. A
 // library is opened once per record; when the loader opens a library that a record already
@@ -44,7 +44,7 @@ struct LoaderState {
 };
 
 // Never destroyed: wrappers held by static objects of other modules drop at process exit.
-LoaderState& State() {
+LoaderState& LoaderStateOf() {
   static ProcessLifetime<LoaderState> state;
   return state.get();
 }
@@ -72,7 +72,7 @@ std::string ModuleFileName(const std::string& name) {
 std::string ConfiguredFolder() {
   std::string folder = platform::Environment("KS_MODULE_DIR");
   if (!folder.empty()) return folder;
-  LoaderState& s = State();
+  LoaderState& s = LoaderStateOf();
   _BeginCriticalSection hold(s.lock, "ConfiguredFolder", kSourcePath, __LINE__);
   return s.configuredFolder;
 }
@@ -121,7 +121,7 @@ bool InsideModuleFolder(const fs::path& path) {
 }
 
 ModuleWrapper::Module* FindByLibrary(void* library) {
-  for (auto& m : State().modules)
+  for (auto& m : LoaderStateOf().modules)
     if (m->library == library) return m.get();
   return nullptr;
 }
@@ -171,7 +171,7 @@ bool SearchExecutable(LString& name) {
 ModuleWrapper AttachToExecutable(const LString& name) {
   void* openedHere = nullptr;
   try {
-    LoaderState& s = State();
+    LoaderState& s = LoaderStateOf();
     _BeginCriticalSection hold(s.lock, "AttachToExecutable", kSourcePath, __LINE__);
     LString path = name;
     if (!RegisteredPath(name, path) && !SearchExecutable(path)) {
@@ -207,7 +207,7 @@ ModuleWrapper AttachToExecutable(const LString& name) {
 
 ModuleWrapper::ModuleWrapper(const ModuleWrapper& other) : module(nullptr) {
   if (!other.module) return;
-  LoaderState& s = State();
+  LoaderState& s = LoaderStateOf();
   _BeginCriticalSection hold(s.lock, "ModuleWrapper", kSourcePath, __LINE__);
   module = other.module;
   module->users.push_back(this);
@@ -215,7 +215,7 @@ ModuleWrapper::ModuleWrapper(const ModuleWrapper& other) : module(nullptr) {
 
 ModuleWrapper& ModuleWrapper::operator=(const ModuleWrapper& other) {
   if (this == &other || module == other.module) return *this;
-  LoaderState& s = State();
+  LoaderState& s = LoaderStateOf();
   _BeginCriticalSection hold(s.lock, "ModuleWrapper", kSourcePath, __LINE__);
   Drop();
   if (other.module) {
@@ -229,7 +229,7 @@ ModuleWrapper::~ModuleWrapper() { Drop(); }
 
 void ModuleWrapper::Drop() {
   if (!module) return;
-  LoaderState& s = State();
+  LoaderState& s = LoaderStateOf();
   _BeginCriticalSection hold(s.lock, "ModuleWrapper::Drop", kSourcePath, __LINE__);
   auto place = std::find(module->users.begin(), module->users.end(), this);
   bool found = place != module->users.end();
@@ -261,7 +261,7 @@ void* Get_C_ExecutableEntry(const ModuleWrapper& wrapper, const LString& name) {
 }
 
 void SetModuleFolder(const LString& folder) {
-  LoaderState& s = State();
+  LoaderState& s = LoaderStateOf();
   _BeginCriticalSection hold(s.lock, "SetModuleFolder", kSourcePath, __LINE__);
   s.configuredFolder = folder.c_str();
 }

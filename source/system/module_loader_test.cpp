@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 fs::path LibraryFolder() { return fs::path(platform::ExecutablePath()).parent_path(); }
 
 // A fresh folder, removed with the object; the configured module folder is reset first.
-class ScratchFolder {
+class ModuleFolderScratch {
  public:
-  ~ScratchFolder() { SetModuleFolder(""); }
+  ~ModuleFolderScratch() { SetModuleFolder(""); }
   // The folder, without a trailing separator.
   fs::path Path() const { return fs::path(folder_.Native()).parent_path(); }
   LString Text() const { return Path().c_str(); }
@@ -105,7 +105,7 @@ TEST(ModuleLoader, NamesThatAreNotFoundOrPointElsewhereAreRefusedWithTheirText) 
 }
 
 TEST(ModuleLoader, TheCurrentFolderIsNeverSearched) {
-  ScratchFolder scratch;
+  ModuleFolderScratch scratch;
   fs::copy_file(LibraryFolder() / "libksinittesta.so", scratch.Path() / "libkscwdmodule.so");
   fs::path saved = fs::current_path();
   fs::current_path(scratch.Path());
@@ -118,7 +118,7 @@ TEST(ModuleLoader, TheCurrentFolderIsNeverSearched) {
 }
 
 TEST(ModuleLoader, TheConfiguredFolderIsSearchedAndTheEnvironmentOverridesIt) {
-  ScratchFolder configured, overriding;
+  ModuleFolderScratch configured, overriding;
   fs::copy_file(LibraryFolder() / "libksinittesta.so", configured.Path() / "libksmovedmodule.so");
   EXPECT_EQ(AttachError("ksmovedmodule"), "ksmovedmodule.dll module  was not found");
 
@@ -142,7 +142,7 @@ TEST(ModuleLoader, TheConfiguredFolderIsSearchedAndTheEnvironmentOverridesIt) {
 
 TEST(ModuleLoader, AFileThatWillNotLoadNamesItsPathAndTheLoadersReason) {
   DebugLogCapture log;
-  ScratchFolder scratch;
+  ModuleFolderScratch scratch;
   std::ofstream(scratch.Path() / "libksbroken.so") << "not a shared library";
   SetModuleFolder(scratch.Text());
   std::string expected = "Failed to load module " + (scratch.Path() / "libksbroken.so").string() + ". Error: ";
@@ -163,7 +163,7 @@ TEST(ModuleLoader, SearchExecutableGivesTheFullPathOrLeavesTheNameAlone) {
 }
 
 TEST(ModuleLoader, SearchExecutableRefusesAFoundPathLongerThan260Characters) {
-  ScratchFolder scratch;
+  ModuleFolderScratch scratch;
   fs::path deep = scratch.Path() / std::string(120, 'd') / std::string(120, 'e');
   fs::create_directories(deep);
   std::ofstream(deep / "libksdeep.so") << "x";

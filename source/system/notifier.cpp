@@ -2,7 +2,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\system\\notifier";
+#define kSourcePath "source\\system\\notifier"
 
 baseNotifier::baseNotifier() : lock_(kSourcePath, __LINE__) {}
 

@@ -10,7 +10,7 @@
 #include "system/sync_event.h"
 #include "system/thread.h"
 
-static const char kSourcePath[] = "source\\system\\notifque";
+#define kSourcePath "source\\system\\notifque"
 
 namespace {
 constexpr unsigned int kNoLimit = 0xFFFFFFFFu;

@@ -5,7 +5,7 @@
 
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\system\\notify";
+#define kSourcePath "source\\system\\notify"
 
 namespace {
 

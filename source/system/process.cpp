@@ -8,12 +8,11 @@
 #include "platform/os.h"
 #include "platform/process_spawn.h"
 #include "standard/debug_log.h"
+#include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\system\\process";
+#define kSourcePath "source\\system\\process"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Started processes nobody waited for; collected whenever a process is started or dropped.
 std::mutex& UnwaitedLock() {

@@ -11,7 +11,7 @@
 #include "standard/formatters.h"
 #include "standard/random.h"
 
-static const char kSourcePath[] = "source\\system\\profiler";
+#define kSourcePath "source\\system\\profiler"
 
 namespace {
 
@@ -39,7 +39,7 @@ LString RecordLine(const LString& label, const ProfileRecord& record, bool asTim
   return line;
 }
 
-LString Key(const LString& name, const LString& type) { return "[" + to_lower(type) + "] " + to_lower(name); }
+LString ProfileKey(const LString& name, const LString& type) { return "[" + to_lower(type) + "] " + to_lower(name); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ ProfileManager::~ProfileManager() = default;
 
 _Profile& ProfileManager::GetProfileData(const LString& name, const LString& type) {
   _BeginCriticalSection hold(lock_, "GetProfileData", kSourcePath, __LINE__);
-  std::unique_ptr<_Profile>& slot = profiles_[Key(name, type)];
+  std::unique_ptr<_Profile>& slot = profiles_[ProfileKey(name, type)];
   if (!slot) slot = std::make_unique<_Profile>(name, type);
   return *slot;
 }

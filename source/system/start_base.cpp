@@ -5,7 +5,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\system\\start_base";
+#define kSourcePath "source\\system\\start_base"
 
 namespace {
 

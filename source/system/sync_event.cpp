@@ -7,7 +7,7 @@
 #include "system/message_loop.h"
 #include "system/yield.h"
 
-static const char kSourcePath[] = "source\\system\\syncevnt";
+#define kSourcePath "source\\system\\syncevnt"
 
 SyncEvent::SyncEvent() : timer_(this, Timer::once), alive_(std::make_shared<bool>(true)) {
   event_.AddWaitNotifier(*this, &SyncEvent::EventSet);

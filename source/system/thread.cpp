@@ -12,7 +12,7 @@
 #include "system/message_loop.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\system\\thread";
+#define kSourcePath "source\\system\\thread"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "system/thread.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\system\\thrdres";
+#define kSourcePath "source\\system\\thrdres"
 
 namespace {
 
 constexpr unsigned int kMostNameCharacters = 49;
 
-struct Entry {
+struct ResourceEntry {
   void* item;
   ThreadResource::Destroyer destroyer;
   unsigned int order;
@@ -33,7 +33,7 @@ using EntryKey = std::pair<DWORD, const ThreadResource*>;
 
 // The table, under GetCriticalSection().
 struct Table {
-  std::map<EntryKey, Entry> entries;
+  std::map<EntryKey, ResourceEntry> entries;
   std::set<std::string> keys;
   std::uint64_t sequence = 0;
 };
@@ -63,11 +63,11 @@ void RegisterThreadEndHandler() {
 }
 
 // Destroys detached entries, lower order first, equal orders newest first; logs failures.
-void DestroyEntries(std::vector<Entry> entries, const char* where) {
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+void DestroyEntries(std::vector<ResourceEntry> entries, const char* where) {
+  std::sort(entries.begin(), entries.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
     return a.order != b.order ? a.order < b.order : a.made > b.made;
   });
-  for (const Entry& entry : entries) {
+  for (const ResourceEntry& entry : entries) {
     if (!entry.item || !entry.destroyer) continue;
     try {
       entry.destroyer(entry.item);
@@ -100,7 +100,7 @@ ThreadResource::ThreadResource(const char* className, const char* instanceName) 
 }
 
 ThreadResource::~ThreadResource() {
-  std::vector<Entry> items;
+  std::vector<ResourceEntry> items;
   {
     _BeginCriticalSection guard(GetCriticalSection(), this, kSourcePath, __LINE__);
     Table& table = TheTable();
@@ -145,7 +145,7 @@ void* ThreadResource::AccessResource(const DWORD& threadId, const ThreadResource
                     __LINE__);
       }
       CheckCondition(item == nullptr, kSourcePath, __LINE__, "item != NULL", kPostCondition, true);
-      table.entries[key] = Entry{item, destroyer, order, ++table.sequence};
+      table.entries[key] = ResourceEntry{item, destroyer, order, ++table.sequence};
     }
   }
   if (ownThread) {
@@ -169,7 +169,7 @@ void* ThreadResource::FindResource(const DWORD& threadId, const ThreadResource& 
 
 void ThreadResource::SetResource(const DWORD& threadId, const ThreadResource& resource, Destroyer destroyer,
                                  const unsigned int& order, void* item) {
-  std::vector<Entry> old;
+  std::vector<ResourceEntry> old;
   {
     _BeginCriticalSection guard(GetCriticalSection(), &resource, kSourcePath, __LINE__);
     Table& table = TheTable();
@@ -179,7 +179,7 @@ void ThreadResource::SetResource(const DWORD& threadId, const ThreadResource& re
       if (found->second.item != item) old.push_back(found->second);
       table.entries.erase(found);
     }
-    if (item) table.entries[key] = Entry{item, destroyer, order, ++table.sequence};
+    if (item) table.entries[key] = ResourceEntry{item, destroyer, order, ++table.sequence};
     generation.fetch_add(1, std::memory_order_acq_rel);
   }
   if (item && threadId == platform::CurrentThreadId()) ThreadManager::WatchThreadEnd();
@@ -187,7 +187,7 @@ void ThreadResource::SetResource(const DWORD& threadId, const ThreadResource& re
 }
 
 void ThreadResource::DropThread(const DWORD& threadId) {
-  std::vector<Entry> items;
+  std::vector<ResourceEntry> items;
   {
     _BeginCriticalSection guard(GetCriticalSection(), nullptr, kSourcePath, __LINE__);
     Table& table = TheTable();

@@ -17,13 +17,13 @@
 namespace {
 
 // Counts the items alive and notes where each was made and destroyed.
-struct Item {
-  Item() {
+struct ThreadItem {
+  ThreadItem() {
     madeOn = platform::CurrentThreadId();
     madeUnderLock = ThreadResource::GetCriticalSection().CurrentHolder().thread == madeOn;
     ++alive;
   }
-  ~Item() {
+  ~ThreadItem() {
     --alive;
     std::lock_guard<std::mutex> lock(destroyedLock);
     destroyedOn.push_back(platform::CurrentThreadId());
@@ -34,38 +34,38 @@ struct Item {
   static std::mutex destroyedLock;
   static std::vector<DWORD> destroyedOn;
 };
-std::atomic<int> Item::alive{0};
-std::mutex Item::destroyedLock;
-std::vector<DWORD> Item::destroyedOn;
+std::atomic<int> ThreadItem::alive{0};
+std::mutex ThreadItem::destroyedLock;
+std::vector<DWORD> ThreadItem::destroyedOn;
 
-const GetThreadResourceItem0<Item> kItemFactory;
+const GetThreadResourceItem0<ThreadItem> kItemFactory;
 
-Item* Access(const ThreadResource& resource, unsigned int order = 0) {
-  return static_cast<Item*>(ThreadResource::AccessResource(ThreadManager::GetCurrentThreadId(), resource,
+ThreadItem* Access(const ThreadResource& resource, unsigned int order = 0) {
+  return static_cast<ThreadItem*>(ThreadResource::AccessResource(ThreadManager::GetCurrentThreadId(), resource,
                                                            kItemFactory, &GetThreadResourceItem::Create,
-                                                           &GetThreadResourceItem0<Item>::Destroy, order));
+                                                           &GetThreadResourceItem0<ThreadItem>::Destroy, order));
 }
 
 void ResetCounts() {
-  std::lock_guard<std::mutex> lock(Item::destroyedLock);
-  Item::destroyedOn.clear();
+  std::lock_guard<std::mutex> lock(ThreadItem::destroyedLock);
+  ThreadItem::destroyedOn.clear();
 }
 
 TEST(ThreadResource, OneItemPerThreadMadeUnderTheLockOnFirstUse) {
   ResetCounts();
   ThreadResource resource("Database", "OnePerThread");
   EXPECT_EQ(resource.KeyName(), LString("Database::OnePerThread"));
-  Item* mine = Access(resource);
+  ThreadItem* mine = Access(resource);
   EXPECT_EQ(Access(resource), mine);
   EXPECT_EQ(ThreadResource::FindResource(ThreadManager::GetCurrentThreadId(), resource), mine);
   EXPECT_TRUE(mine->madeUnderLock);
-  std::set<Item*> items{mine};
+  std::set<ThreadItem*> items{mine};
   std::vector<std::thread> threads;
   std::mutex lock;
   std::atomic<int> holding{0};
   for (int i = 0; i < 4; ++i)
     threads.emplace_back([&] {
-      Item* item = Access(resource);
+      ThreadItem* item = Access(resource);
       EXPECT_EQ(item->madeOn, platform::CurrentThreadId());
       EXPECT_EQ(Access(resource), item);
       {
@@ -77,7 +77,7 @@ TEST(ThreadResource, OneItemPerThreadMadeUnderTheLockOnFirstUse) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(items.size(), 5u);
-  EXPECT_EQ(Item::alive, 1);  // the four threads' items went with their threads
+  EXPECT_EQ(ThreadItem::alive, 1);  // the four threads' items went with their threads
 }
 
 TEST(ThreadResource, ItemsGoWhenTheirThreadEnds) {
@@ -89,8 +89,8 @@ TEST(ThreadResource, ItemsGoWhenTheirThreadEnds) {
     foreign = platform::CurrentThreadId();
     Access(resource);
   }).join();
-  ASSERT_EQ(Item::destroyedOn.size(), 1u);
-  EXPECT_EQ(Item::destroyedOn[0], foreign);
+  ASSERT_EQ(ThreadItem::destroyedOn.size(), 1u);
+  EXPECT_EQ(ThreadItem::destroyedOn[0], foreign);
 
   // A Thread: when its body returns, before Terminate returns.
   class User : public Thread {
@@ -104,9 +104,9 @@ TEST(ThreadResource, ItemsGoWhenTheirThreadEnds) {
   } user(resource);
   user.Start();
   user.Terminate();
-  ASSERT_EQ(Item::destroyedOn.size(), 2u);
-  EXPECT_EQ(Item::destroyedOn[1], user.ThreadID());
-  EXPECT_EQ(Item::alive, 0);
+  ASSERT_EQ(ThreadItem::destroyedOn.size(), 2u);
+  EXPECT_EQ(ThreadItem::destroyedOn[1], user.ThreadID());
+  EXPECT_EQ(ThreadItem::alive, 0);
 }
 
 TEST(ThreadResource, DuplicateKeysAreRefusedAndNamesCut) {
@@ -133,23 +133,23 @@ TEST(ThreadResource, SetResourceReplacesAndClears) {
     ThreadResource resource("Cache", "Set");
     const DWORD me = ThreadManager::GetCurrentThreadId();
     EXPECT_EQ(ThreadResource::FindResourceA(me, resource), nullptr);
-    Item* first = Access(resource);
-    ThreadResource::SetResource(me, resource, &GetThreadResourceItem0<Item>::Destroy, 0,
-                                std::make_unique<Item>().release());
-    EXPECT_EQ(Item::alive, 1);  // the first was destroyed
+    ThreadItem* first = Access(resource);
+    ThreadResource::SetResource(me, resource, &GetThreadResourceItem0<ThreadItem>::Destroy, 0,
+                                std::make_unique<ThreadItem>().release());
+    EXPECT_EQ(ThreadItem::alive, 1);  // the first was destroyed
     EXPECT_NE(Access(resource), first);
-    ThreadResource::SetResource(me, resource, &GetThreadResourceItem0<Item>::Destroy, nullptr);
-    EXPECT_EQ(Item::alive, 0);
+    ThreadResource::SetResource(me, resource, &GetThreadResourceItem0<ThreadItem>::Destroy, nullptr);
+    EXPECT_EQ(ThreadItem::alive, 0);
     EXPECT_EQ(ThreadResource::FindResource(me, resource), nullptr);
   });
 }
 
 std::vector<std::string> destroyOrder;
-struct Named {
+struct NamedThreadItem {
   std::string name;
 };
 void DestroyNamed(void* item) {
-  std::unique_ptr<Named> owned(static_cast<Named*>(item));
+  std::unique_ptr<NamedThreadItem> owned(static_cast<NamedThreadItem*>(item));
   destroyOrder.push_back(owned->name);
 }
 
@@ -158,9 +158,9 @@ TEST(ThreadResource, DropThreadGoesByOrderThenNewestFirst) {
     destroyOrder.clear();
     ThreadResource database("Order", "Database"), cache("Order", "Cache"), logic("Order", "Logic");
     const DWORD me = ThreadManager::GetCurrentThreadId();
-    ThreadResource::SetResource(me, database, DestroyNamed, 9999, std::make_unique<Named>(Named{"database"}).release());
-    ThreadResource::SetResource(me, cache, DestroyNamed, 0, std::make_unique<Named>(Named{"cache"}).release());
-    ThreadResource::SetResource(me, logic, DestroyNamed, 0, std::make_unique<Named>(Named{"logic"}).release());
+    ThreadResource::SetResource(me, database, DestroyNamed, 9999, std::make_unique<NamedThreadItem>(NamedThreadItem{"database"}).release());
+    ThreadResource::SetResource(me, cache, DestroyNamed, 0, std::make_unique<NamedThreadItem>(NamedThreadItem{"cache"}).release());
+    ThreadResource::SetResource(me, logic, DestroyNamed, 0, std::make_unique<NamedThreadItem>(NamedThreadItem{"logic"}).release());
     ThreadResource::DropThread(me);
     EXPECT_EQ(destroyOrder, (std::vector<std::string>{"logic", "cache", "database"}));
   });
@@ -201,12 +201,12 @@ TEST(ThreadResource, DestroyingTheResourceDestroysEveryThreadsItem) {
     });
   while (ready < 3) std::this_thread::yield();
   Access(*resource);
-  EXPECT_EQ(Item::alive, 4);
+  EXPECT_EQ(ThreadItem::alive, 4);
   resource.reset();
-  EXPECT_EQ(Item::alive, 0);
+  EXPECT_EQ(ThreadItem::alive, 0);
   hold = false;
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(Item::alive, 0);
+  EXPECT_EQ(ThreadItem::alive, 0);
 }
 
 TEST(ThreadResource, ABoolItemReadsFalse) {

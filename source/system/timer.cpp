@@ -9,7 +9,7 @@
 #include "system/ticks.h"
 #include "system/timer_queue.h"
 
-static const char kSourcePath[] = "source\\system\\timer";
+#define kSourcePath "source\\system\\timer"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "system/ticks.h"
 #include "system/timer_queue.h"
 
-static const char kSourcePath[] = "source\\system\\waitmgr";
+#define kSourcePath "source\\system\\waitmgr"
 
 namespace kernel_internal {
 

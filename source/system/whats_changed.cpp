@@ -3,7 +3,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\system\\whatchg";
+#define kSourcePath "source\\system\\whatchg"
 
 namespace {
 

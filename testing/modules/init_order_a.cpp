@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kSourcePath[] = "testing\\modules\\init_order_a";
+#define kSourcePath "testing\\modules\\init_order_a"
 
 constexpr const char* kLabels[] = {"A", "data", "steps", "images", "zero", "first", "second", "solo", "throws",
                                    "registries"};

@@ -6,7 +6,7 @@ const char* const kModuleBLabels[] = {"B", "records", "steps", "lock", "zero"};
 
 namespace {
 
-const char kSourcePath[] = "testing\\modules\\init_order_b_early";
+#define kSourcePath "testing\\modules\\init_order_b_early"
 
 baseClassInit lock(TracedStep<kModuleBLabels, 3>::Init, TracedStep<kModuleBLabels, 3>::Exit, 1005, kSourcePath,
                    __LINE__);

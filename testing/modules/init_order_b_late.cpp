@@ -6,7 +6,7 @@ extern const char* const kModuleBLabels[];
 
 namespace {
 
-const char kSourcePath[] = "testing\\modules\\init_order_b_late";
+#define kSourcePath "testing\\modules\\init_order_b_late"
 
 baseClassInit records(TracedStep<kModuleBLabels, 1>::Init, TracedStep<kModuleBLabels, 1>::Exit, 9050, kSourcePath,
                       __LINE__);

@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\array2";
+#define kSourcePath "source\\collect\\array2"
 
 BaseArray& BaseArray::operator=(const BaseArray& other) {
   if (this != &other) CopyData(other.count, other.listOfPointers);

@@ -9,7 +9,7 @@
 #include "standard/check.h"
 #include "standard/stream.h"
 
-static const char kSourcePath[] = "source\\collect\\avltree";
+#define kSourcePath "source\\collect\\avltree"
 
 // ---- node memory ----
 

@@ -5,7 +5,7 @@
 #include "standard/check.h"
 
 // Checks of the store report the header path; the two write paths their own source.
-static const char kSourcePath[] = "INCLUDE\\collect/bytestcd";
+#define kSourcePath "INCLUDE\\collect/bytestcd"
 static const char kWritePath[] = "source\\collect\\bytestor";
 
 namespace {

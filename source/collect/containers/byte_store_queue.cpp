@@ -6,7 +6,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\collect\\bytest2";
+#define kSourcePath "source\\collect\\bytest2"
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace {
 
 // The bytes a sink wrote.
-std::vector<unsigned char> Bytes(XDRInStream& sink) {
+std::vector<unsigned char> SinkBytes(XDRInStream& sink) {
   std::vector<unsigned char> bytes(sink.Len());
   sink.Peek(bytes.data(), sink.Len());
   return bytes;
@@ -23,7 +23,7 @@ TEST(ContainerStreams, ListWritesCountThenItemsAndReadingReplaces) {
   list.Append(-1);
   XDRInStream sink;
   sink << static_cast<const ListStream&>(list);
-  EXPECT_EQ(Bytes(sink), (std::vector<unsigned char>{0, 0, 0, 2, 0, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(SinkBytes(sink), (std::vector<unsigned char>{0, 0, 0, 2, 0, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF}));
   StreamableList<int> back;
   back.Append(99);
   XDROutStream source(sink);
@@ -38,7 +38,7 @@ TEST(ContainerStreams, ArrayFillsEmptySlotsWhenWritten) {
   array[2] = "c";  // slots 0 and 1 stay empty until written
   XDRInStream sink;
   sink << static_cast<const ArrayStream&>(array);
-  EXPECT_EQ(Bytes(sink), (std::vector<unsigned char>{0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'c', 0, 0, 0}));
+  EXPECT_EQ(SinkBytes(sink), (std::vector<unsigned char>{0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'c', 0, 0, 0}));
   StreamableArray<LString> back;
   XDROutStream source(sink);
   source >> static_cast<ArrayStream&>(back);
@@ -63,7 +63,7 @@ TEST(ContainerStreams, TreeWritesLevelByLevel) {
   sink << static_cast<const __AVLStream&>(tree);
   std::vector<unsigned char> expected;
   for (int v : {5, 2, 1, 4, 3, 5}) expected.insert(expected.end(), {0, 0, 0, static_cast<unsigned char>(v)});
-  EXPECT_EQ(Bytes(sink), expected);
+  EXPECT_EQ(SinkBytes(sink), expected);
   IntTree back;
   XDROutStream source(sink);
   source >> static_cast<__AVLStream&>(back);
@@ -79,22 +79,22 @@ TEST(ContainerStreams, DuplicateKeysFromOutsideRaiseXmsg) {
   EXPECT_EQ(tree.Count(), 1u);  // what was read before stays
 }
 
-struct Named {
+struct NamedElement {
   LString name;
   int value = 0;
-  static void _Streamer(InStream* in, OutStream* out, Named& n) {
+  static void _Streamer(InStream* in, OutStream* out, NamedElement& n) {
     if (in) *in << n.name << n.value;
     else *out >> n.name >> n.value;
   }
 };
 
-class NamedDict : public StreamableDictionaryRef<Named, LString> {
+class NamedDict : public StreamableDictionaryRef<NamedElement, LString> {
  public:
   NamedDict() : StreamableDictionaryRef(10) {}
-  DWORD ItemHash(const Named& item) const override { return StringHash(item.name); }
+  DWORD ItemHash(const NamedElement& item) const override { return StringHash(item.name); }
   DWORD KeyHash(const LString& key) const override { return StringHash(key); }
-  bool ItemEquals(const Named& a, const Named& b) const override { return a.name == b.name; }
-  bool KeyEquals(const Named& item, const LString& key) const override { return item.name == key; }
+  bool ItemEquals(const NamedElement& a, const NamedElement& b) const override { return a.name == b.name; }
+  bool KeyEquals(const NamedElement& item, const LString& key) const override { return item.name == key; }
 };
 
 TEST(ContainerStreams, DictionaryReadingOwnsItsItemsAndRefusesDuplicates) {

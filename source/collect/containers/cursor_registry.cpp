@@ -2,7 +2,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\collect\\cursor";
+#define kSourcePath "source\\collect\\cursor"
 
 iCursorOwner::~iCursorOwner() {
   // The links stay chained and keep their (now stale) owner pointer; the flag tells them.

@@ -3,7 +3,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\dict";
+#define kSourcePath "source\\collect\\dict"
 
 DictionaryBase::HashTable::HashTable(DWORD numbuckets) : numbuckets(numbuckets) {
   KS_REQUIRE(numbuckets != 0);

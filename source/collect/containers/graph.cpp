@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\collect\\graphbase";
+#define kSourcePath "source\\collect\\graphbase"
 
 // ---- the node tree and the priority queue ----
 

@@ -7,7 +7,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\list";
+#define kSourcePath "source\\collect\\list"
 
 // Nodes are the list's own memory: allocated here and nowhere else.
 ListBase::Node* ListBase::NewNode(void* item) {

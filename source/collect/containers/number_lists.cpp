@@ -4,7 +4,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\collect\\fltlist";
+#define kSourcePath "source\\collect\\fltlist"
 
 namespace collect_detail {
 

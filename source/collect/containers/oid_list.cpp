@@ -6,22 +6,22 @@
 #include "standard/check.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\collect\\oidlist";
+#define kSourcePath "source\\collect\\oidlist"
 
 class _OIDList : public StreamableArray<OId> {};
 
 namespace {
 
 // The base first: the derived class's definition names it when it is built.
-void RegisterClasses() {
+void RegisterOIDListClasses() {
   DataClass<BaseOIDList>::Register("BaseOIDList");
   DataClass<OIDList>::Register("OIDList");
 }
-void UnregisterClasses() {
+void UnregisterOIDListClasses() {
   DataClass<OIDList>::Unregister();
   DataClass<BaseOIDList>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+baseClassInit g_oidListClasses(&RegisterOIDListClasses, &UnregisterOIDListClasses, 1050, kSourcePath, __LINE__);
 
 }  // namespace
 

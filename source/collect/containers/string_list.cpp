@@ -4,7 +4,7 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 
-static const char kSourcePath[] = "source\\collect\\strlist";
+#define kSourcePath "source\\collect\\strlist"
 
 // ---- StringList ----
 
@@ -78,7 +78,7 @@ void StringList::LoadExample() {
 std::unique_ptr<BaseExample> StringList::CreateAnInstance() { return std::make_unique<StringList>(); }
 
 namespace {
-const BaseExample::Registration registor("StringList", &StringList::CreateAnInstance);
+const BaseExample::Registration stringListExample("StringList", &StringList::CreateAnInstance);
 }  // namespace
 
 void StringList::_Streamer(InStream* inStream, OutStream* outStream, StringList& a) {

@@ -11,7 +11,7 @@
 #include "standard/file_operations.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\strtools";
+#define kSourcePath "source\\collect\\strtools"
 
 namespace {
 

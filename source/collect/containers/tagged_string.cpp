@@ -7,7 +7,7 @@
 #include "standard/check.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\collect\\strlist";
+#define kSourcePath "source\\collect\\strlist"
 
 class _TaggedStringDict : public StreamableDictionaryRef<TaggedString, LString> {
  public:
@@ -26,15 +26,15 @@ class _TaggedStringDictCursor : public DictionaryRefCursor<TaggedString, LString
 namespace {
 
 // The items first: the dictionary's definition names the item class when it is built.
-void RegisterClasses() {
+void RegisterTaggedStringClasses() {
   DataClass<TaggedString>::Register("TaggedString");
   DataClass<TaggedStringDict>::Register("TaggedStringDict");
 }
-void UnregisterClasses() {
+void UnregisterTaggedStringClasses() {
   DataClass<TaggedStringDict>::Unregister();
   DataClass<TaggedString>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+baseClassInit g_taggedStringClasses(&RegisterTaggedStringClasses, &UnregisterTaggedStringClasses, 1050, kSourcePath, __LINE__);
 
 }  // namespace
 

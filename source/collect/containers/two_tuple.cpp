@@ -12,7 +12,7 @@
 #include "standard/ini_resource.h"
 #include "standard/time_of_day.h"
 
-static const char kSourcePath[] = "source\\collect\\twotuple";
+#define kSourcePath "source\\collect\\twotuple"
 
 namespace {
 
@@ -302,5 +302,5 @@ void TwoTupleList::LoadExample() {
 std::unique_ptr<BaseExample> TwoTupleList::CreateAnInstance() { return std::make_unique<TwoTupleList>(); }
 
 namespace {
-const BaseExample::Registration registor("TwoTupleList", &TwoTupleList::CreateAnInstance);
+const BaseExample::Registration twoTupleListExample("TwoTupleList", &TwoTupleList::CreateAnInstance);
 }  // namespace

@@ -29,19 +29,19 @@
 #include "standard/mem_buffer.h"
 #include "standard/time_of_day.h"
 
-static const char kSourcePath[] = "source\\collect\\twotuple";
+#define kSourcePath "source\\collect\\twotuple"
 
 namespace vt = variable_type;
 
 namespace {
 
 template <class T>
-T* As(void* object) { return static_cast<T*>(object); }
+T* ObjectAs(void* object) { return static_cast<T*>(object); }
 
 // Writes or reads the value object, without a field name of its own.
 template <class T>
 void StreamObject(InStream* in, OutStream* out, void* object) {
-  T& value = *As<T>(object);
+  T& value = *ObjectAs<T>(object);
   if (in)
     *in << static_cast<const T&>(value);
   else
@@ -79,14 +79,14 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
     case vt::kLargeInt: StreamMember(in, out, "value._largeint", v.value.largeint); break;
     case vt::kFloat: StreamMember(in, out, "value._float", v.value.real); break;
     case vt::kDate: {
-      Date& date = *As<Date>(v.value.object);
+      Date& date = *ObjectAs<Date>(v.value.object);
       DWORD julian = date.Julian();
       StreamMember(in, out, "Julnum", julian);
       date = Date(julian);
       break;
     }
     case vt::kTime: {
-      Time& time = *As<Time>(v.value.object);
+      Time& time = *ObjectAs<Time>(v.value.object);
       DWORD seconds = time.Sec();
       StreamMember(in, out, "sec", seconds);
       time = Time(seconds);
@@ -99,7 +99,7 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
     case vt::kIniResource: StreamObject<IniResource>(in, out, v.value.object); break;
     case vt::kStringList: StreamObject<StringList>(in, out, v.value.object); break;
     case vt::kMemBuffer:
-      if (in) in->PutBuffer(*As<MemoryBuffer>(v.value.object)); else out->GetBuffer(*As<MemoryBuffer>(v.value.object));
+      if (in) in->PutBuffer(*ObjectAs<MemoryBuffer>(v.value.object)); else out->GetBuffer(*ObjectAs<MemoryBuffer>(v.value.object));
       break;
     default: ThrowXmsg("Variable: unsupported value type " + LString(std::to_string(type).c_str()));
   }

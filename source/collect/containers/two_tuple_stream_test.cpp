@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(XDRInStream& sink) {
+std::vector<unsigned char> TupleSinkBytes(XDRInStream& sink) {
   std::vector<unsigned char> bytes(sink.Len());
   sink.Peek(bytes.data(), sink.Len());
   return bytes;
@@ -51,7 +51,7 @@ TEST(TwoTupleListStream, CurrentFormBytes) {
   std::vector<unsigned char> expected = Words({0xFF00, 11, 1, 0xFF00, 11, 0xFF00, 11});
   String(expected, "a");
   Append(expected, Words({3, 5}));
-  EXPECT_EQ(Bytes(sink), expected);
+  EXPECT_EQ(TupleSinkBytes(sink), expected);
 
   TwoTupleList back;
   XDROutStream source(sink);
@@ -71,7 +71,7 @@ TEST(TwoTupleListStream, SettingsTextValueBytes) {
   String(expected, "s");
   Append(expected, Words({11, 0xFF00, 2}));
   String(expected, "k=v");
-  EXPECT_EQ(Bytes(sink), expected);
+  EXPECT_EQ(TupleSinkBytes(sink), expected);
 
   TwoTupleList back;
   XDROutStream source(sink);
@@ -97,7 +97,7 @@ TEST(TwoTupleListStream, OldFormBytesCarryTheFormatLevel) {
   String(expected, "i");
   Append(expected, Words({11, 0xFF00, 1}));  // an old list's settings text is at version 1
   String(expected, "k=v");
-  EXPECT_EQ(Bytes(sink), expected);
+  EXPECT_EQ(TupleSinkBytes(sink), expected);
 
   TwoTupleList back;
   XDROutStream source(sink);
@@ -127,7 +127,7 @@ TEST(TwoTupleListStream, OldFormWithoutFormatLevelLeavesOutNestedValues) {
   std::vector<unsigned char> expected = Words({1});
   String(expected, "d");
   Append(expected, Words({3, 1}));
-  EXPECT_EQ(Bytes(sink), expected);
+  EXPECT_EQ(TupleSinkBytes(sink), expected);
   TwoTupleList back;
   XDROutStream source(sink);
   source >> back;
@@ -159,11 +159,11 @@ TEST(TwoTupleListStream, RecordVersionWordOnlyFromTen) {
   record.name = "r";
   XDRInStream current;
   current << record;
-  EXPECT_EQ(Bytes(current).size(), 8u + 8u + 4u);  // version, name, type 0
+  EXPECT_EQ(TupleSinkBytes(current).size(), 8u + 8u + 4u);  // version, name, type 0
   record.ForceLoadVersion(VersionId(9));
   XDRInStream old;
   old << record;
-  EXPECT_EQ(Bytes(old).size(), 8u + 4u);
+  EXPECT_EQ(TupleSinkBytes(old).size(), 8u + 4u);
   TwoTuple::Data back;
   XDROutStream source(old);
   source >> back;

@@ -10,7 +10,7 @@
 #include "system/profiler.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\twotuple";
+#define kSourcePath "source\\collect\\twotuple"
 
 // ---- profiling ----
 

@@ -50,7 +50,7 @@ std::string Convert(const Variable& v, const std::string& target) {
   return "";
 }
 
-StringList Strings(std::initializer_list<const char*> items) {
+StringList StringListOf(std::initializer_list<const char*> items) {
   StringList list;
   for (const char* item : items) list.Append(item);
   return list;
@@ -122,7 +122,7 @@ TEST(Variable, ConversionRules) {
       {Variable(100.0), "String", "100.0"},
       {Variable(true), "String", "True"},
       {Variable(LONG(-7)), "String", "-7"},
-      {Variable(Strings({"a", "b"})), "String", "\"a\",\"b\""},
+      {Variable(StringListOf({"a", "b"})), "String", "\"a\",\"b\""},
       {Variable(StringList()), "String", ""},
       {Variable(Date(DWORD(0))), "String", "NULL"},
       {Variable(OId(DWORD(42))), "String", "42"},
@@ -195,7 +195,7 @@ TEST(Variable, ComparisonConvertsTheRightOperand) {
   EXPECT_TRUE(Variable() == Variable());
   EXPECT_FALSE(Variable() == Variable(""));
   EXPECT_FALSE(Variable("a") == Variable("A"));
-  EXPECT_TRUE(Variable(Strings({"a"})) == Variable(Strings({"a"})));
+  EXPECT_TRUE(Variable(StringListOf({"a"})) == Variable(StringListOf({"a"})));
   EXPECT_TRUE(Variable(Pairs({{"n", "v"}})) == Variable(Pairs({{"N", "v"}})));
   // Settings texts: equal lengths and bytes.
   const Variable settings(IniResource("k=1", 3));
@@ -242,9 +242,9 @@ TEST(Variable, SelfAssignmentKeepsTheValue) {
 }
 
 TEST(Variable, CopiesAreDeep) {
-  Variable a(Strings({"x"}));
+  Variable a(StringListOf({"x"}));
   Variable b(a);
-  b = Strings({"y"});
+  b = StringListOf({"y"});
   EXPECT_EQ(static_cast<LString>(a), "\"x\"");
   Variable moved(std::move(b));
   EXPECT_EQ(b.Type(), 0u);

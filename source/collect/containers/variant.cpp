@@ -3,7 +3,7 @@
 #include "collect/array.h"
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\collect\\variant";
+#define kSourcePath "source\\collect\\variant"
 
 // ---- Variant ----
 

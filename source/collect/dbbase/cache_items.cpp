@@ -4,7 +4,7 @@
 #include "collect/list.h"
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\collect\\cachedata";
+#define kSourcePath "source\\collect\\cachedata"
 
 class CacheList::Items : public DynamicValueArray<CacheData> {};
 class OIdArray::Items : public List<OId> {};

@@ -13,13 +13,12 @@
 #include "standard/string_tools.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\collect\\context";
+#define kSourcePath "source\\collect\\context"
 
 namespace {
 
 constexpr LONG SMALLINT_MIN = -32768;
 constexpr LONG SMALLINT_MAX = 32767;
-constexpr DWORD WORD_MAX = 0xFFFF;
 
 struct TypeText {
   const char* name;
@@ -30,10 +29,6 @@ constexpr TypeText kTypes[10] = {{"unknown", "rc_unknown:"},   {"boolean", "rc_b
                                  {"dword", "rc_dword:"},       {"float", "rc_float:"},     {"string", "rc_string:"},
                                  {"datetime", "rc_datetime:"}};
 
-template <class T>
-int Order(const T& a, const T& b) {
-  return a > b ? 1 : (a == b ? 0 : -1);
-}
 
 constexpr char kRCElementName[] = "RCElement";
 constexpr char kContextName[] = "Context";
@@ -87,17 +82,17 @@ int RCElement::Compare(const RCElement& i) const {
     }
     case rc_smallint:
     case rc_largeint:
-      return Order(static_cast<LONG>(Variable(value)), static_cast<LONG>(Variable(i.value)));
+      return ThreeWayOrder(static_cast<LONG>(Variable(value)), static_cast<LONG>(Variable(i.value)));
     case rc_oid:
     case rc_word:
     case rc_dword:
-      return Order(static_cast<DWORD>(Variable(value)), static_cast<DWORD>(Variable(i.value)));
+      return ThreeWayOrder(static_cast<DWORD>(Variable(value)), static_cast<DWORD>(Variable(i.value)));
     case rc_float:
-      return Order(static_cast<double>(Variable(value)), static_cast<double>(Variable(i.value)));
+      return ThreeWayOrder(static_cast<double>(Variable(value)), static_cast<double>(Variable(i.value)));
     case rc_string:
       return value.compare(i.value);
     case rc_datetime:
-      return Order(DateTime::FromCollapsed(value), DateTime::FromCollapsed(i.value));
+      return ThreeWayOrder(DateTime::FromCollapsed(value), DateTime::FromCollapsed(i.value));
     default:
       KS_ASSERT(false);
       return 0;

@@ -25,7 +25,7 @@
 #include "standard/string_stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\context";
+#define kSourcePath "source\\collect\\context"
 
 namespace {
 

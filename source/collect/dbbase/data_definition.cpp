@@ -30,7 +30,7 @@
 #include "system/critical_section.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\datadef";
+#define kSourcePath "source\\collect\\datadef"
 
 namespace {
 
@@ -44,6 +44,11 @@ baseClassInit g_datadefLock(CreateLock, DestroyLock, 1005, kSourcePath, __LINE__
 // The registry: oldest and newest definition.
 DataDefinition* _first = nullptr;
 DataDefinition* _last = nullptr;
+
+}  // namespace
+
+// Outside the anonymous namespace: the element index of `DataDefinition` derives from it.
+namespace data_definition_detail {
 
 const char* NameOf(const DataDefinition& definition) { return definition.Name(); }
 const char* NameOf(const DataDefinition::Element& element) { return element.name; }
@@ -59,6 +64,12 @@ class NameIndex : public DictionaryRef<T, LString> {
   bool ItemEquals(const T& a, const T& b) const override { return std::strcmp(NameOf(a), NameOf(b)) == 0; }
   bool KeyEquals(const T& item, const LString& key) const override { return key == NameOf(item); }
 };
+
+}  // namespace data_definition_detail
+
+namespace {
+
+using data_definition_detail::NameIndex;
 
 // The index of all definitions, built on first use and dropped whenever the registry changes.
 constinit ModuleOwned<NameIndex<DataDefinition>> _lookup;

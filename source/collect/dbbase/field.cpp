@@ -10,7 +10,7 @@
 #include "standard/number_tools.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\field";
+#define kSourcePath "source\\collect\\field"
 
 using namespace schema_tags;
 

@@ -13,11 +13,10 @@
 #include "standard/number_tools.h"
 #include "standard/type_name.h"
 
-static const char kSourcePath[] = "source\\collect\\keys";
+#define kSourcePath "source\\collect\\keys"
 
 namespace {
 
-const DWORD WORD_MAX = 0xFFFF;
 
 // The double bounds of a key range: -9e307 and 9e307 exactly, not the largest finite doubles.
 const double kDoubleMin = std::bit_cast<double>(0xFFE005419221015DULL);
@@ -32,10 +31,6 @@ T& As(void* p) {
   return *static_cast<T*>(p);
 }
 
-template <class T>
-int Order(const T& a, const T& b) {
-  return a > b ? 1 : (a == b ? 0 : -1);
-}
 
 }  // namespace
 
@@ -183,27 +178,27 @@ int baseKey::FieldCompare(size_t i, const baseKey& key) const {
       return x > y ? 1 : (x < y ? -1 : 0);
     }
     case kfShort:
-      return Order(As<std::int16_t>(a), As<std::int16_t>(b));
+      return ThreeWayOrder(As<std::int16_t>(a), As<std::int16_t>(b));
     case kfUShort:
-      return Order(As<std::uint16_t>(a), As<std::uint16_t>(b));
+      return ThreeWayOrder(As<std::uint16_t>(a), As<std::uint16_t>(b));
     case kfLong:
-      return Order(As<std::int32_t>(a), As<std::int32_t>(b));
+      return ThreeWayOrder(As<std::int32_t>(a), As<std::int32_t>(b));
     case kfULong:
-      return Order(As<std::uint32_t>(a), As<std::uint32_t>(b));
+      return ThreeWayOrder(As<std::uint32_t>(a), As<std::uint32_t>(b));
     case kfBool:
-      return Order(As<signed char>(a), As<signed char>(b));
+      return ThreeWayOrder(As<signed char>(a), As<signed char>(b));
     case kfString: {
       const int c = As<LString>(a).compare(As<LString>(b));
       return c > 0 ? 1 : (c == 0 ? 0 : -1);
     }
     case kfOId:
-      return Order(As<OId>(a).Number(), As<OId>(b).Number());
+      return ThreeWayOrder(As<OId>(a).Number(), As<OId>(b).Number());
     case kfDateTime:
-      return Order(As<DateTime>(a), As<DateTime>(b));
+      return ThreeWayOrder(As<DateTime>(a), As<DateTime>(b));
     case kfTime:
-      return Order(As<Time>(a), As<Time>(b));
+      return ThreeWayOrder(As<Time>(a), As<Time>(b));
     case kfDate:
-      return Order(As<Date>(a), As<Date>(b));
+      return ThreeWayOrder(As<Date>(a), As<Date>(b));
     default:
       ThrowXmsg("Unhandled type in key field compare");
   }

@@ -9,7 +9,7 @@
 #include "system/critical_section.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\kscursor";
+#define kSourcePath "source\\collect\\kscursor"
 
 baseFilter::~baseFilter() = default;
 

@@ -25,7 +25,7 @@
 #include "system/critical_section.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\collect\\datadef";
+#define kSourcePath "source\\collect\\datadef"
 
 namespace {
 
@@ -36,11 +36,11 @@ using MemberKind = DataDefinition::MemberKind;
 [[noreturn]] void Fatal(const char* text, DWORD number) { ThrowXfatal(LString(text) + DWord2Str(number)); }
 
 template <class T>
-const T& As(const void* p) {
+const T& MemberAt(const void* p) {
   return *static_cast<const T*>(p);
 }
 template <class T>
-T& As(void* p) {
+T& MemberAt(void* p) {
   return *static_cast<T*>(p);
 }
 
@@ -77,45 +77,45 @@ baseClassInit g_scratchExit(nullptr, DropScratch, 1000, kSourcePath, __LINE__);
 Variable PeekSimple(DWORD type, DWORD size, MemberKind kind, const void* p) {
   switch (type) {
     case vt::kString:
-      return kind == MemberKind::md5Hash ? Variable(As<MD5Hash>(p).Readable()) : Variable(As<LString>(p));
+      return kind == MemberKind::md5Hash ? Variable(MemberAt<MD5Hash>(p).Readable()) : Variable(MemberAt<LString>(p));
     case vt::kBoolean:
-      return Variable(As<bool>(p));
+      return Variable(MemberAt<bool>(p));
     case vt::kDWord:
-      if (size == 1) return Variable(DWORD{As<BYTE>(p)});
-      if (size == 2) return Variable(DWORD{As<WORD>(p)});
-      if (size == 4) return Variable(As<DWORD>(p));
+      if (size == 1) return Variable(DWORD{MemberAt<BYTE>(p)});
+      if (size == 2) return Variable(DWORD{MemberAt<WORD>(p)});
+      if (size == 4) return Variable(MemberAt<DWORD>(p));
       Fatal("Unknown unsigned size in PeekSimple ", size);
     case vt::kLargeInt:
-      if (size == 1) return Variable(LONG{As<signed char>(p)});
-      if (size == 2) return Variable(LONG{As<short>(p)});
-      if (size == 4) return Variable(As<LONG>(p));
+      if (size == 1) return Variable(LONG{MemberAt<signed char>(p)});
+      if (size == 2) return Variable(LONG{MemberAt<short>(p)});
+      if (size == 4) return Variable(MemberAt<LONG>(p));
       Fatal("Unknown signed size in PeekSimple ", size);
     case vt::kFloat:
-      return Variable(As<double>(p));
+      return Variable(MemberAt<double>(p));
     case vt::kDate:
-      return Variable(As<Date>(p));
+      return Variable(MemberAt<Date>(p));
     case vt::kTime:
-      return Variable(As<Time>(p));
+      return Variable(MemberAt<Time>(p));
     case vt::kDateTime:
-      return Variable(As<DateTime>(p));
+      return Variable(MemberAt<DateTime>(p));
     case vt::kOId:
-      return Variable(As<OId>(p));
+      return Variable(MemberAt<OId>(p));
     case vt::kTwoTupleList:
-      if (kind == MemberKind::twoTupleList) return Variable(As<TwoTupleList>(p));
-      if (kind == MemberKind::varArray) return Variable(static_cast<const TwoTupleList&>(As<VarArray>(p)));
+      if (kind == MemberKind::twoTupleList) return Variable(MemberAt<TwoTupleList>(p));
+      if (kind == MemberKind::varArray) return Variable(static_cast<const TwoTupleList&>(MemberAt<VarArray>(p)));
       Fatal("Unknown twoTuple size in PeekSimple ", size);
     case vt::kIniResource:
-      return Variable(As<IniResource>(p));
+      return Variable(MemberAt<IniResource>(p));
     case vt::kStringList:
-      return Variable(As<StringList>(p));
+      return Variable(MemberAt<StringList>(p));
     case vt::kVersionId:
-      return Variable(As<VersionId>(p));
+      return Variable(MemberAt<VersionId>(p));
     case vt::kCharPointer: {
       const char* text = static_cast<const char*>(p);
       return Variable(LString(text, 0, static_cast<unsigned int>(strnlen(text, size))));
     }
     case vt::kMemBuffer:
-      return Variable(As<MemoryBuffer>(p));
+      return Variable(MemberAt<MemoryBuffer>(p));
     default:
       Fatal("Unknown type in PeekSimple ", type);
   }
@@ -130,63 +130,63 @@ void PokeSimple(DWORD type, DWORD size, MemberKind kind, void* p, const Variable
         if (text.length() != MD5Hash::Count() * 2 || text.find_first_not_of("0123456789abcdefABCDEF", 0) != LString::npos)
           ThrowXmsg("Cannot translate " + text + " to an MD5Hash");
         hash.Readable(text);
-        As<MD5Hash>(p) = hash;
+        MemberAt<MD5Hash>(p) = hash;
       } else {
-        As<LString>(p) = static_cast<LString>(value);
+        MemberAt<LString>(p) = static_cast<LString>(value);
       }
       return;
     case vt::kBoolean:
-      As<bool>(p) = static_cast<bool>(value);
+      MemberAt<bool>(p) = static_cast<bool>(value);
       return;
     case vt::kDWord: {
       if (size != 1 && size != 2 && size != 4) Fatal("Unknown unsigned size in PokeSimple ", size);
       const DWORD v = static_cast<DWORD>(value);
-      if (size == 1) As<BYTE>(p) = static_cast<BYTE>(v);
-      if (size == 2) As<WORD>(p) = static_cast<WORD>(v);
-      if (size == 4) As<DWORD>(p) = v;
+      if (size == 1) MemberAt<BYTE>(p) = static_cast<BYTE>(v);
+      if (size == 2) MemberAt<WORD>(p) = static_cast<WORD>(v);
+      if (size == 4) MemberAt<DWORD>(p) = v;
       return;
     }
     case vt::kLargeInt: {
       if (size != 1 && size != 2 && size != 4) Fatal("Unknown signed size in PokeSimple ", size);
       const LONG v = static_cast<LONG>(value);
-      if (size == 1) As<signed char>(p) = static_cast<signed char>(v);
-      if (size == 2) As<short>(p) = static_cast<short>(v);
-      if (size == 4) As<LONG>(p) = v;
+      if (size == 1) MemberAt<signed char>(p) = static_cast<signed char>(v);
+      if (size == 2) MemberAt<short>(p) = static_cast<short>(v);
+      if (size == 4) MemberAt<LONG>(p) = v;
       return;
     }
     case vt::kFloat:
-      As<double>(p) = static_cast<double>(value);
+      MemberAt<double>(p) = static_cast<double>(value);
       return;
     case vt::kDate:
-      As<Date>(p) = static_cast<Date>(value);
+      MemberAt<Date>(p) = static_cast<Date>(value);
       return;
     case vt::kTime:
-      As<Time>(p) = static_cast<Time>(value);
+      MemberAt<Time>(p) = static_cast<Time>(value);
       return;
     case vt::kDateTime:
-      As<DateTime>(p) = static_cast<DateTime>(value);
+      MemberAt<DateTime>(p) = static_cast<DateTime>(value);
       return;
     case vt::kOId:
-      As<OId>(p) = static_cast<OId>(value);
+      MemberAt<OId>(p) = static_cast<OId>(value);
       return;
     case vt::kTwoTupleList:
       if (kind == MemberKind::twoTupleList) {
-        As<TwoTupleList>(p) = static_cast<TwoTupleList>(value);
+        MemberAt<TwoTupleList>(p) = static_cast<TwoTupleList>(value);
         return;
       }
       if (kind == MemberKind::varArray) {
-        As<VarArray>(p) = VarArray(static_cast<TwoTupleList>(value));
+        MemberAt<VarArray>(p) = VarArray(static_cast<TwoTupleList>(value));
         return;
       }
       Fatal("Unknown twoTuple size in PokeSimple ", size);
     case vt::kIniResource:
-      As<IniResource>(p) = static_cast<IniResource>(value);
+      MemberAt<IniResource>(p) = static_cast<IniResource>(value);
       return;
     case vt::kStringList:
-      As<StringList>(p) = static_cast<StringList>(value);
+      MemberAt<StringList>(p) = static_cast<StringList>(value);
       return;
     case vt::kVersionId:
-      As<VersionId>(p) = static_cast<VersionId>(value);
+      MemberAt<VersionId>(p) = static_cast<VersionId>(value);
       return;
     case vt::kCharPointer: {
       if (size == 0) return;
@@ -197,7 +197,7 @@ void PokeSimple(DWORD type, DWORD size, MemberKind kind, void* p, const Variable
       return;
     }
     case vt::kMemBuffer:
-      As<MemoryBuffer>(p) = static_cast<MemoryBuffer>(value);
+      MemberAt<MemoryBuffer>(p) = static_cast<MemoryBuffer>(value);
       return;
     default:
       Fatal("Unknown type in PokeSimple ", type);

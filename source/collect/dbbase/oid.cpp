@@ -5,7 +5,7 @@
 #include "standard/number_tools.h"
 #include "standard/string_stream.h"
 
-static const char kSourcePath[] = "source\\collect\\oid";
+#define kSourcePath "source\\collect\\oid"
 
 void OId::_Streamer(InStream* inStream, OutStream* outStream, OId& id) {
   KS_CHECK_STREAMS(inStream, outStream);

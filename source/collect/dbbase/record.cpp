@@ -7,7 +7,7 @@
 #include "standard/stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\record";
+#define kSourcePath "source\\collect\\record"
 
 using namespace schema_tags;
 

@@ -11,7 +11,7 @@
 #include "standard/mem_buffer.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\collect\\basemodel";
+#define kSourcePath "source\\collect\\basemodel"
 
 namespace {
 

@@ -15,15 +15,15 @@
 
 namespace {
 
-std::string Bytes(const Blob& blob) { return std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()); }
+std::string ModelBlobBytes(const Blob& blob) { return std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()); }
 
 TEST(Blob, ResizeKeepsLeadingBytesAndZeroFills) {
   Blob blob;
   blob.Set("0123456789", 10);
   Blob::Resize(blob, 4);
-  EXPECT_EQ(Bytes(blob), "0123");
+  EXPECT_EQ(ModelBlobBytes(blob), "0123");
   Blob::Resize(blob, 10);
-  EXPECT_EQ(Bytes(blob), std::string("0123") + std::string(6, '\0'));
+  EXPECT_EQ(ModelBlobBytes(blob), std::string("0123") + std::string(6, '\0'));
   Blob::Resize(blob, 0);
   EXPECT_EQ(blob.Size(), 0u);
   EXPECT_EQ(blob.Data(), nullptr);
@@ -38,7 +38,7 @@ TEST(Blob, CopiesAndReplacements) {
   Blob full;
   full.Set("abc", 3);
   Blob copy(&full);
-  EXPECT_EQ(Bytes(copy), "abc");
+  EXPECT_EQ(ModelBlobBytes(copy), "abc");
   Blob::Replace(copy, empty);
   EXPECT_EQ(copy.Size(), 0u);
   EXPECT_EQ(copy.Data(), nullptr);
@@ -46,7 +46,7 @@ TEST(Blob, CopiesAndReplacements) {
   MemBuffer buffer;
   buffer.Store("xyz", 3);
   copy.Set(buffer);
-  EXPECT_EQ(Bytes(copy), "xyz");
+  EXPECT_EQ(ModelBlobBytes(copy), "xyz");
   EXPECT_EQ(buffer.Len(), 3u);  // not consumed
 }
 
@@ -65,7 +65,7 @@ TEST(BlobData, LoadingChangingAndEmptying) {
   bytes.Set("data", 4);
   column.Replace(bytes);
   EXPECT_TRUE(column.Changed());
-  EXPECT_EQ(Bytes(column.BlobPointer()), "data");
+  EXPECT_EQ(ModelBlobBytes(column.BlobPointer()), "data");
   column.Init(3, 1234);  // rebinding drops the bytes and the flag
   EXPECT_FALSE(column.Loaded());
   EXPECT_FALSE(column.Changed());
@@ -86,7 +86,7 @@ TEST(BlobData, CopyBindsLikeTheOtherAndCopiesLoadedBytes) {
   BlobData copy(source);
   EXPECT_EQ(copy.FieldNumber(), 5);
   EXPECT_EQ(copy.Address(), 900u);
-  EXPECT_EQ(Bytes(copy.BlobPointer()), "xy");
+  EXPECT_EQ(ModelBlobBytes(copy.BlobPointer()), "xy");
   EXPECT_NE(&copy.BlobPointer(), &source.BlobPointer());
 }
 

@@ -92,7 +92,7 @@ TEST(RecordList, StreamsItsRecords) {
 
 namespace {
 
-std::string Bytes(const Blob& blob) { return std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()); }
+std::string RecordBlobBytes(const Blob& blob) { return std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()); }
 
 Field BlobField(const char* className, const char* moduleName) {
   Field field;
@@ -114,7 +114,7 @@ TEST(BlobText, PlainBytesTravelAsBase64) {
   EXPECT_EQ(text, LString("AAFhbnkgYnl0ZXP/"));
   Blob back;
   StringToBlob(text, field, back);
-  EXPECT_EQ(Bytes(back), Bytes(blob));
+  EXPECT_EQ(RecordBlobBytes(back), RecordBlobBytes(blob));
 
   Blob empty;
   BlobToString(empty, field, text);
@@ -145,7 +145,7 @@ TEST(BlobText, ObjectsOfARegisteredClassTravelAsStructuredTextInTheCurrentForm) 
   read.ForceLoadVersion(VersionId(3));
   XDRInOutStream current;
   current << read;
-  EXPECT_EQ(Bytes(back), std::string(current.DataPtr(), current.Len()));
+  EXPECT_EQ(RecordBlobBytes(back), std::string(current.DataPtr(), current.Len()));
 }
 
 TEST(BlobText, TextsThatCannotBecomeABlobLeaveItEmpty) {

@@ -8,7 +8,7 @@
 #include "standard/stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\relationship";
+#define kSourcePath "source\\collect\\relationship"
 
 using namespace schema_tags;
 
@@ -239,19 +239,15 @@ DWORD TableList::Count() const {
 
 namespace {
 
-int CompareNames(const LString& a, const LString& b) {
-  const int c = to_lower(a).compare(to_lower(b));
-  return c > 0 ? 1 : (c < 0 ? -1 : 0);
-}
 
 // The tables still to be ordered, by lower-cased name; the tree does not own them.
 class TableTree : public iAVLTreeRefKeyUniq<TableBase, LString> {
  public:
   signed char Compare(const TableBase& a, const TableBase& b) const override {
-    return static_cast<signed char>(CompareNames(a.TableName(), b.TableName()));
+    return static_cast<signed char>(CompareNamesIgnoringCase(a.TableName(), b.TableName()));
   }
   signed char CompareToKey(const TableBase& item, const LString& key) const override {
-    return static_cast<signed char>(CompareNames(item.TableName(), key));
+    return static_cast<signed char>(CompareNamesIgnoringCase(item.TableName(), key));
   }
 };
 

@@ -7,16 +7,12 @@
 #include "standard/stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\listoftablebase";
+#define kSourcePath "source\\collect\\listoftablebase"
 
 using namespace schema_tags;
 
 namespace {
 
-int CompareNames(const LString& a, const LString& b) {
-  const int c = to_lower(a).compare(to_lower(b));
-  return c > 0 ? 1 : (c < 0 ? -1 : 0);
-}
 
 }  // namespace
 
@@ -25,10 +21,10 @@ class ListOfTableBaseData : public iAVLTreeRefKeyUniq<TableBase, LString> {
  public:
   ListOfTableBaseData() { DeleteOnRemove(true); }
   signed char Compare(const TableBase& a, const TableBase& b) const override {
-    return static_cast<signed char>(CompareNames(a.TableName(), b.TableName()));
+    return static_cast<signed char>(CompareNamesIgnoringCase(a.TableName(), b.TableName()));
   }
   signed char CompareToKey(const TableBase& item, const LString& key) const override {
-    return static_cast<signed char>(CompareNames(item.TableName(), key));
+    return static_cast<signed char>(CompareNamesIgnoringCase(item.TableName(), key));
   }
 };
 

@@ -11,7 +11,7 @@
 #include "standard/exceptions.h"
 #include "standard/memory_stream.h"
 
-static const char kSourcePath[] = "source\\collect\\listoftablebase";
+#define kSourcePath "source\\collect\\listoftablebase"
 
 void GetListOfTableBase(ListOfTableBase& schema, const LString& b64TableStreamString) {
   KS_REQUIRE(b64TableStreamString.length() > 0);

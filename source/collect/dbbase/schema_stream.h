@@ -32,7 +32,6 @@ inline constexpr WORD TagListOfTableBase = 6505;
 inline constexpr DWORD versionDBSupp = 2002;
 // The version every schema object has when made in memory.
 inline constexpr DWORD kSchemaVersion = 2002;
-inline constexpr DWORD WORD_MAX = 0xFFFF;
 
 void WriteTaggedHeader(InStream& sink, WORD tag, const VersionId& version);
 // Reads the header of a class whose tag is `tag` (`tagCheck` names the check, such as

@@ -7,7 +7,7 @@
 #include "standard/exceptions.h"
 #include "standard/stream.h"
 
-static const char kSourcePath[] = "source\\collect\\tablebase";
+#define kSourcePath "source\\collect\\tablebase"
 
 using namespace schema_tags;
 

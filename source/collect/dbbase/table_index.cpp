@@ -6,7 +6,7 @@
 #include "standard/stream.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\index";
+#define kSourcePath "source\\collect\\index"
 
 using namespace schema_tags;
 

@@ -14,7 +14,7 @@
 #include "standard/formatters.h"
 #include "standard/md5.h"
 
-static const char kSourcePath[] = "source\\collect\\table_instance";
+#define kSourcePath "source\\collect\\table_instance"
 
 using namespace table_layout;
 
@@ -36,13 +36,13 @@ using namespace table_layout;
 // leaves 120 bytes for the block; a new file with a longer block moves page 0 behind it.
 namespace {
 
-constexpr DWORD kHeaderBytes = 34;
+constexpr DWORD kTableHeaderBytes = 34;
 constexpr DWORD kControlBytes = 9;
 constexpr DWORD kDefaultOffset = 154;
 constexpr DWORD kDefaultControlOffset = 25;
 constexpr DWORD kDefaultExternalOffset = 34;
 constexpr DWORD kDefaultExternalRoom = kDefaultOffset - kDefaultExternalOffset;  // 120
-constexpr char kSignature[8] = {0x1A, 'A', 'L', 'O', 'S', 'E', 'G', 0x00};
+constexpr char kTableSignature[8] = {0x1A, 'A', 'L', 'O', 'S', 'E', 'G', 0x00};
 constexpr WORD kModel = 2;
 constexpr WORD kRetiredModel = 1;
 
@@ -52,7 +52,7 @@ void EncodeControl(const TableInstance::_HeaderData& header, BYTE* bytes) {
   PutDWordLE(bytes + 5, header.newplace);
 }
 
-void EncodeHeader(const TableInstance::_HeaderData& header, BYTE (&bytes)[kHeaderBytes]) {
+void EncodeHeader(const TableInstance::_HeaderData& header, BYTE (&bytes)[kTableHeaderBytes]) {
   std::memcpy(bytes, header.sig, 8);
   PutWordLE(bytes + 8, header.model);
   PutDWordLE(bytes + 10, header.offset);
@@ -63,7 +63,7 @@ void EncodeHeader(const TableInstance::_HeaderData& header, BYTE (&bytes)[kHeade
   EncodeControl(header, bytes + 25);
 }
 
-void DecodeHeader(const BYTE (&bytes)[kHeaderBytes], TableInstance::_HeaderData& header) {
+void DecodeHeader(const BYTE (&bytes)[kTableHeaderBytes], TableInstance::_HeaderData& header) {
   std::memcpy(header.sig, bytes, 8);
   header.model = GetWordLE(bytes + 8);
   header.offset = GetDWordLE(bytes + 10);
@@ -78,7 +78,7 @@ void DecodeHeader(const BYTE (&bytes)[kHeaderBytes], TableInstance::_HeaderData&
 
 std::unique_ptr<TableInstance::_HeaderData> DefaultHeader() {
   auto header = std::make_unique<TableInstance::_HeaderData>();
-  std::memcpy(header->sig, kSignature, sizeof kSignature);
+  std::memcpy(header->sig, kTableSignature, sizeof kTableSignature);
   header->model = kModel;
   header->offset = kDefaultOffset;
   header->control_offset = kDefaultControlOffset;
@@ -128,7 +128,7 @@ bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, boo
     file->Position(0);
     BYTE version[10];
     if (file->Read(version, sizeof version) != sizeof version) ThrowXmsg(name + " failed to read version info");
-    if (std::memcmp(version, kSignature, sizeof kSignature) != 0) ThrowXmsg(name + " had a bad signature");
+    if (std::memcmp(version, kTableSignature, sizeof kTableSignature) != 0) ThrowXmsg(name + " had a bad signature");
     const WORD model = GetWordLE(version + 8);
     if (model == kRetiredModel) ThrowXmsg("Old format - no supported upgrade");
     if (model != kModel) ThrowXmsg(name + " is of a model that the program cannot handle");
@@ -136,7 +136,7 @@ bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, boo
     KS_REQUIRE(header != NULL);
     KS_REQUIRE(header->buffer == NULL);
     if (file->Position(0) != 0) ThrowXmsg(name + " failed to reset to start");
-    BYTE bytes[kHeaderBytes];
+    BYTE bytes[kTableHeaderBytes];
     if (file->Read(bytes, sizeof bytes) != sizeof bytes) ThrowXmsg(name + " failed to read header info");
     DecodeHeader(bytes, *header);
 
@@ -148,8 +148,8 @@ bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, boo
     }
     // Every later write relies on these: the control data and the owner's block lie inside the
     // header area, in front of page 0.
-    if (header->offset < kHeaderBytes || header->control_offset < 24 ||
-        header->control_offset + kControlBytes > kHeaderBytes || header->external_offset < kHeaderBytes ||
+    if (header->offset < kTableHeaderBytes || header->control_offset < 24 ||
+        header->control_offset + kControlBytes > kTableHeaderBytes || header->external_offset < kTableHeaderBytes ||
         QWord{header->external_offset} + header->external_length > header->offset)
       ThrowXmsg(name + " has a header that does not describe its layout");
 
@@ -197,7 +197,7 @@ void TableInstance::SetHeader(const void* block, WORD length) {
   if (length != 0) std::memcpy(header->buffer.get(), block, length);
 
   std::vector<BYTE> area(header->offset);
-  BYTE bytes[kHeaderBytes];
+  BYTE bytes[kTableHeaderBytes];
   EncodeHeader(*header, bytes);
   std::memcpy(area.data(), bytes, sizeof bytes);
   if (length != 0) std::memcpy(area.data() + header->external_offset, header->buffer.get(), length);

@@ -12,7 +12,7 @@
 #include "standard/random.h"
 #include "standard/stream.h"
 
-static const char kSourcePath[] = "source\\collect\\table_instance";
+#define kSourcePath "source\\collect\\table_instance"
 
 using namespace table_layout;
 
@@ -21,7 +21,6 @@ namespace {
 const char kCorruption[] = "There is corruption in the data system";
 const WORD kStreamMarker = 1235;
 const WORD MAXWORD = 0xFFFF;
-const DWORD WORD_MAX = 0xFFFF;
 // Slot sizes this format makes: 16 to 240 in steps of 16 (size classes 0 to 14).
 const DWORD kLargestSlot = 240;
 // Pages read at once by the load scan.

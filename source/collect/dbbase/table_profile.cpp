@@ -8,7 +8,7 @@
 #include "standard/profile.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\tablebase";
+#define kSourcePath "source\\collect\\tablebase"
 
 namespace {
 
