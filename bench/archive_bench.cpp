@@ -13,7 +13,7 @@
 #include "standard/archive.h"
 #include "standard/date_time.h"
 #include "standard/mem_buffer.h"
-#include "standard/xdr_stream.h"
+#include "standard/memory_stream.h"
 
 namespace fs = std::filesystem;
 
@@ -123,11 +123,21 @@ std::string DeepArchive(int depth) {
          word(static_cast<DWORD>(dictionary.size())) + word(1) + dictionary;
 }
 
+// A folder of its own, so that this benchmark alone does not make the 50 MB folder.
+struct DeepFolder {
+  DeepFolder() : root(fs::temp_directory_path() / ("ks_deep_bench_" + std::to_string(platform::CurrentProcessId()))) {
+    fs::create_directories(root);
+  }
+  ~DeepFolder() { fs::remove_all(root); }
+  fs::path root;
+};
+
 void BM_ExtractDeepName(benchmark::State& state) {
+  static DeepFolder folder;
   const int depth = static_cast<int>(state.range(0));
-  const fs::path archive = Folder().Root() / ("deep" + std::to_string(depth) + ".ark");
+  const fs::path archive = folder.root / ("deep" + std::to_string(depth) + ".ark");
   std::ofstream(archive, std::ios::binary) << DeepArchive(depth);
-  const fs::path out = Folder().Root() / "deepout";
+  const fs::path out = folder.root / "out";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(out);
@@ -137,6 +147,6 @@ void BM_ExtractDeepName(benchmark::State& state) {
   }
   state.SetComplexityN(depth);
 }
-BENCHMARK(BM_ExtractDeepName)->RangeMultiplier(2)->Range(125, 2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExtractDeepName)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
