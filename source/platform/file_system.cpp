@@ -90,9 +90,15 @@ int BusyError() { return EBUSY; }
 int NotFoundError() { return ENOENT; }
 int ExistsError() { return EEXIST; }
 
-int OpenFile(const std::string& path, const OpenRequest& request, int& error) {
+namespace {
+
+// `OpenFile` relative to a folder descriptor (AT_FDCWD: the current folder); `regularOnly`
+// refuses a link in the name's place and anything but a regular file.
+int OpenFileIn(int folder, const std::string& path, const OpenRequest& request, bool regularOnly, int& error) {
   error = 0;
   int flags = O_CLOEXEC;
+  // A FIFO opened without waiting is then refused as not regular.
+  if (regularOnly) flags |= O_NOFOLLOW | O_NONBLOCK;
   // A write-only open still reads its own share marks, so it is opened for reading too where
   // the permissions allow; the file object never reads through a write-only open.
   bool upgraded = false;
@@ -109,18 +115,18 @@ int OpenFile(const std::string& path, const OpenRequest& request, int& error) {
 
   if (request.write) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    if (::fstatat(folder, path.c_str(), &st, regularOnly ? AT_SYMLINK_NOFOLLOW : 0) == 0 && S_ISREG(st.st_mode) &&
         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       error = EACCES;
       return -1;
     }
   }
 
-  int fd = ::open(path.c_str(), flags, permission);
+  int fd = ::openat(folder, path.c_str(), flags, permission);
   bool marked = true;
   if (fd < 0 && upgraded && errno == EACCES) {
     // Writable but not readable: open as asked, without share marks.
-    fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, permission);
+    fd = ::openat(folder, path.c_str(), (flags & ~O_RDWR) | O_WRONLY, permission);
     marked = false;
   }
   if (fd < 0) {
@@ -132,6 +138,14 @@ int OpenFile(const std::string& path, const OpenRequest& request, int& error) {
     ::close(fd);
     error = EISDIR;
     return -1;
+  }
+  if (regularOnly) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      error = EINVAL;
+      return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (marked && !TakeShareMarks(fd, request)) {
     ::close(fd);  // the marks go with the descriptor
@@ -145,6 +159,57 @@ int OpenFile(const std::string& path, const OpenRequest& request, int& error) {
     return -1;
   }
   return fd;
+}
+
+}  // namespace
+
+int OpenFile(const std::string& path, const OpenRequest& request, int& error) {
+  return OpenFileIn(AT_FDCWD, path, request, false, error);
+}
+
+int LinkError() { return ELOOP; }
+
+int OpenFolder(const std::string& path, int& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  error = fd < 0 ? errno : 0;
+  return fd;
+}
+
+int OpenFolderAt(int folder, const std::string& name, int& error) {
+  int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  error = fd < 0 ? errno : 0;
+  // A link to a folder fails O_DIRECTORY|O_NOFOLLOW with ENOTDIR on some systems: name it.
+  if (fd < 0 && error == ENOTDIR) {
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) error = ELOOP;
+  }
+  return fd;
+}
+
+int MakeFolderAt(int folder, const std::string& name) {
+  return ::mkdirat(folder, name.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+bool ListFolderAt(int folder, std::vector<std::string>& names) {
+  names.clear();
+  // The listing reads through a descriptor of its own, so the folder's stays untouched.
+  int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  while (struct dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+int OpenFileAt(int folder, const std::string& name, const OpenRequest& request, int& error) {
+  return OpenFileIn(folder, name, request, true, error);
 }
 
 int CloseFile(int descriptor, int& error) {

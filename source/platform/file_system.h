@@ -39,6 +39,24 @@ int SharingViolationError();
 // any write permission is refused for writing (EACCES) even to a privileged user, as the
 // read-only attribute is on Windows.
 int OpenFile(const std::string& path, const OpenRequest& request, int& error);
+// Descriptor-relative forms, for reaching names below a folder without ever following a
+// symbolic link: each name is one component (no "/"), looked up in the open folder `folder`.
+// A symbolic link in the name's place gives the error `LinkError()`.
+int LinkError();
+// Opens a folder by its path (links followed: the caller chose it) for lookups below it; the
+// descriptor, or -1 with `error` set.
+int OpenFolder(const std::string& path, int& error);
+// The folder `name` inside `folder`, opened for lookups; -1 with `error` set (ENOTDIR for
+// anything that is no folder).
+int OpenFolderAt(int folder, const std::string& name, int& error);
+// Creates the folder `name` inside `folder`; 0 or the system error number.
+int MakeFolderAt(int folder, const std::string& name);
+// The names in an open folder, without "." and ".."; false when it cannot be read.
+bool ListFolderAt(int folder, std::vector<std::string>& names);
+// Opens the file `name` inside `folder` as `OpenFile` does, but only a regular file (or a new
+// one): a link gives `LinkError()`, anything else EINVAL, and nothing waits for a reader.
+int OpenFileAt(int folder, const std::string& name, const OpenRequest& request, int& error);
+
 // Closes a descriptor; 0 or -1 (error number in `error`).
 int CloseFile(int descriptor, int& error);
 // A second descriptor of the same open file (sharing its position and marks); -1 on failure.

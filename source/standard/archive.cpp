@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "standard/check.h"
+#include "standard/contained_folder.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
@@ -109,13 +110,19 @@ void ReadCompressedBlock(const FileBase& file, DWORD length, MemBufferIn& to, co
   Compressor::Decompress(compressed, to);
 }
 
-// The stored name as a relative path with "/" separators, refused when it could lead out of
-// the target folder: empty, rooted, with a drive, or with a ".." component.
-LString SafeRelativeName(const LString& stored) {
-  const LString name = ForceForwardSlash(stored);
+// The stored name as the names of its folders and file, refused when it could lead out of the
+// target folder: empty, rooted, with a drive, or with a ".." component. Empty and "."
+// components name nothing.
+std::vector<LString> SafeComponents(const LString& stored, bool withPaths) {
+  LString name = ForceForwardSlash(stored);
+  if (!withPaths) name = JustFileName(name);
   if (name.empty() || (name.length() >= 2 && name[1] == ':') || !StaysBelow(name))
     ThrowXmsg("Unsafe name in archive: " + stored);
-  return name;
+  std::vector<LString> components;
+  for (LString& part : SplitPathComponents(name))
+    if (!part.empty() && part != ".") components.push_back(std::move(part));
+  if (components.empty()) ThrowXmsg("Unsafe name in archive: " + stored);
+  return components;
 }
 
 }  // namespace
@@ -401,6 +408,7 @@ bool XpressCompressor::CompressToTempFile(LString& name, const LString& rootFold
 
 struct XpressDecompressor::Data {
   PhysicalFile file;
+  bool segmentsChecked = false;  // the dictionary's sizes and segments were checked
   LString name;       // the archive file read; empty for a resource
   LString where;      // " for file <name>" or " for resource", for messages
   LString tempCopy;   // the temporary copy of a resource, deleted with the data
@@ -511,33 +519,95 @@ CompressedFileList XpressDecompressor::GetList() const {
   return list;
 }
 
+// The archive file (or resource) in messages.
+LString XpressDecompressor::Where() const { return data_->name.empty() ? LString("the resource") : data_->name; }
+
+// Reads the header of a segment at `offset`, which must follow `earliest` and end before the
+// dictionary; its block length, and its next segment's offset in `next`.
+DWORD XpressDecompressor::ReadSegmentHeader(const CompressedFileItem& entry, DWORD offset, DWORD earliest, bool first,
+                                            DWORD& next) const {
+  Data& data = *data_;
+  if (offset < earliest || QWord{offset} + kSegmentHeaderBytes > data.dictionaryOffset)
+    ThrowXmsg("Invalid segment chain of " + entry.name + " in " + data.name);
+  if (data.file.Position(offset) != offset) ThrowXmsg("Failed to position to file " + entry.name + " in " + data.name);
+  BYTE header[kSegmentHeaderBytes];
+  if (!ReadAll(data.file, header, kSegmentHeaderBytes)) ThrowXmsg("Failed segment read");
+  if (std::memcmp(header, first ? "FX" : "SX", 2) != 0 || BigEndianWord(header + 2) != kSegmentVersion)
+    ThrowXmsg("Invalid segment header");
+  const DWORD blockLength = BigEndianWord(header + 6);
+  if (QWord{offset} + kSegmentHeaderBytes + blockLength > data.dictionaryOffset) ThrowXmsg("Read error in " + data.name);
+  next = BigEndianWord(header + 10);
+  return blockLength;
+}
+
+// Before anything is unpacked, the dictionary is checked against the segments, once: each
+// entry's stored size is the sum of its segments, an entry without segments has no bytes, and
+// no two entries share a byte of the archive. (The unpacked size is checked as it is decoded.)
+void XpressDecompressor::CheckSegments() const {
+  Data& data = *data_;
+  if (data.segmentsChecked) return;
+  struct Span {
+    QWord begin, end;
+    const FileData* entry;
+  };
+  std::vector<Span> spans;
+  for (const auto& [key, entry] : data.dict) {
+    QWord stored = 0;
+    DWORD earliest = data.version >= 3 ? kArchiveHeaderBytes : kOldHeaderBytes;
+    bool first = true;
+    for (DWORD offset = entry.firstSegment; offset != 0 && offset != kEndMarker;) {
+      DWORD next = 0;
+      const DWORD blockLength = ReadSegmentHeader(entry, offset, earliest, first, next);
+      const QWord end = QWord{offset} + kSegmentHeaderBytes + blockLength;
+      spans.push_back({offset, end, &entry});
+      stored += end - offset;
+      first = false;
+      earliest = static_cast<DWORD>(end);
+      offset = next;
+    }
+    if (stored != entry.storedSize)
+      ThrowXmsg("Damaged dictionary in " + Where() + ": the stored size of " + entry.name + " is " +
+                DWord2Str(entry.storedSize) + ", its segments hold " + UHugeInt2Str(stored) + " bytes");
+    if (stored == 0 && entry.size != 0)
+      ThrowXmsg("Damaged dictionary in " + Where() + ": " + entry.name + " has no data for its " +
+                DWord2Str(entry.size) + " bytes");
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  for (std::size_t i = 1; i < spans.size(); ++i)
+    if (spans[i].begin < spans[i - 1].end)
+      ThrowXmsg("Damaged dictionary in " + Where() + ": " + spans[i - 1].entry->name + " and " + spans[i].entry->name +
+                " share their data");
+  data.segmentsChecked = true;
+}
+
 // Decodes the segments of an entry in order and hands each chunk to the sink. Segments lie
 // between the header and the dictionary, each strictly after the one before, so a damaged
-// chain ends with a message and never loops.
+// chain ends with a message and never loops; the chunks together must hold the entry's size.
 template <class Sink>
 void XpressDecompressor::DecodeSegments(const CompressedFileItem& entry, DWORD firstSegment, Sink&& sink) const {
   Data& data = *data_;
+  CheckSegments();
   DWORD earliest = data.version >= 3 ? kArchiveHeaderBytes : kOldHeaderBytes;
   bool first = true;
+  QWord decoded = 0;
   for (DWORD offset = firstSegment; offset != 0 && offset != kEndMarker;) {
-    if (offset < earliest || QWord{offset} + kSegmentHeaderBytes > data.dictionaryOffset)
-      ThrowXmsg("Invalid segment chain of " + entry.name + " in " + data.name);
-    if (data.file.Position(offset) != offset)
-      ThrowXmsg("Failed to position to file " + entry.name + " in " + data.name);
-    BYTE header[kSegmentHeaderBytes];
-    if (!ReadAll(data.file, header, kSegmentHeaderBytes)) ThrowXmsg("Failed segment read");
-    if (std::memcmp(header, first ? "FX" : "SX", 2) != 0 || BigEndianWord(header + 2) != kSegmentVersion)
-      ThrowXmsg("Invalid segment header");
-    const DWORD blockLength = BigEndianWord(header + 6);
-    const QWord end = QWord{offset} + kSegmentHeaderBytes + blockLength;
-    if (end > data.dictionaryOffset) ThrowXmsg("Read error in " + data.name);
+    DWORD next = 0;
+    const DWORD blockLength = ReadSegmentHeader(entry, offset, earliest, first, next);
     MemBufferIn chunk;
     ReadCompressedBlock(data.file, blockLength, chunk, "Read error in " + data.name);
+    decoded += chunk.Len();
+    if (decoded > entry.size) break;
     sink(chunk);
     first = false;
-    earliest = static_cast<DWORD>(end);
-    offset = BigEndianWord(header + 10);
+    earliest = offset + kSegmentHeaderBytes + blockLength;
+    offset = next;
   }
+  if (decoded > entry.size)
+    ThrowXmsg("Damaged dictionary in " + Where() + ": " + entry.name + " holds more than its " +
+              DWord2Str(entry.size) + " bytes");
+  if (decoded != entry.size)
+    ThrowXmsg("Damaged dictionary in " + Where() + ": " + entry.name + " holds " + UHugeInt2Str(decoded) +
+              " bytes, not " + DWord2Str(entry.size));
 }
 
 bool XpressDecompressor::ExtractFile(const LString& folder, const LString& name, const bool& withPaths,
@@ -547,13 +617,12 @@ bool XpressDecompressor::ExtractFile(const LString& folder, const LString& name,
   if (found == data_->dict.end()) return false;
   const FileData& entry = found->second;
 
-  // The target must stay inside the folder whatever the stored name says.
+  // The target stays inside the folder whatever the stored name says and whatever links the
+  // folder holds: it is reached through the folder's descriptor (contained_folder.h).
   const LString base = AddBackSlash(FullPathName(folder));
-  const LString relative =
-      withPaths ? SafeRelativeName(entry.name) : SafeRelativeName(JustFileName(ForceForwardSlash(entry.name)));
-  const LString target = FullPathName(base + relative);
-  if (target.length() <= base.length() || target.substr(0, base.length()) != base)
-    ThrowXmsg("Unsafe name in archive: " + entry.name);
+  const std::vector<LString> components = SafeComponents(entry.name, withPaths);
+  LString target = base;
+  for (std::size_t i = 0; i < components.size(); ++i) target += (i == 0 ? "" : "/") + components[i];
 
   Call(callback, user, cbtFile, 0, target);
   Call(callback, user, cbtProgress);
@@ -568,12 +637,9 @@ bool XpressDecompressor::ExtractFile(const LString& folder, const LString& name,
   });
 
   // The target is opened only once the whole entry has been decoded.
-  if (!CreatePath(target)) ThrowXmsg("Failed to create path to " + target);
-  PhysicalFile out;
-  if (!out.OpenWriteOnlyEx(target, fm_Binary, false, fc_CreateOrTruncate, true, true, kSourcePath, __LINE__))
-    ThrowXmsg("Unable to open " + target + " for write");
-  temp.file.CloneFile(out);
-  out.Close();
+  const ContainedFolder into(base);
+  const ContainedFile out = into.CreateFile(components, target);
+  temp.file.CloneFile(out.Descriptor());
   temp.Discard();
   Call(callback, user, cbtProgress, 1);
   return true;

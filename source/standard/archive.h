@@ -27,7 +27,9 @@
 // destination (flushed, then renamed) only when complete, so a failed save leaves an existing
 // archive whole. `XpressDecompressor` reads them and holds the archive open exclusively while
 // it exists; damaged archives raise Xmsg (lengths and segment chains are checked against the
-// file, duplicate names are refused) and unpacking never writes outside the target folder.
+// file, the dictionary's sizes against the segments, duplicate names and entries that share
+// data are refused). Unpacking never writes outside the target folder: it refuses names that
+// climb out, and reaches the target through the folder's descriptor without following links.
 // Temporary files of unpacking live in "temp" under the working folder and are deleted by the
 // code that made them. Writers and readers are used by one thread at a time.
 #pragma once
@@ -144,6 +146,10 @@ class XpressDecompressor {
   struct Data;
   template <class Sink>
   void DecodeSegments(const CompressedFileItem& entry, DWORD firstSegment, Sink&& sink) const;
+  DWORD ReadSegmentHeader(const CompressedFileItem& entry, DWORD offset, DWORD earliest, bool first,
+                          DWORD& next) const;
+  void CheckSegments() const;
+  LString Where() const;
 
   void Load(Data& data) const;
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,13 @@ struct HandMade {
     segments += std::string(marker, 2) + WordBytes(1) + WordBytes(static_cast<DWORD>(block.size())) +
                 WordBytes(next) + block;
     return at;
+  }
+  // A one-segment file: its segment at the current end, and its entry with the sizes it holds.
+  Entry& AddFile(const std::string& name, const std::string& content) {
+    const std::size_t before = segments.size();
+    const DWORD at = AddSegment("FX", content, 0xFFFFFFFF);
+    entries.push_back({name, at, static_cast<DWORD>(segments.size() - before), static_cast<DWORD>(content.size())});
+    return entries.back();
   }
   std::string Bytes() const {
     XDRInStream dictionary;
@@ -309,9 +318,7 @@ TEST(Archive, VersionTwoHasNoTagAndOldVersionsListNothing) {
   ScratchFolder folder;
   HandMade v2;
   v2.version = 2;
-  const DWORD first = v2.AddSegment("FX", "old data", 0xFFFFFFFF);
-  EXPECT_EQ(first, 8u);
-  v2.entries.push_back({"old.txt", first, 0, 8});
+  EXPECT_EQ(v2.AddFile("old.txt", "old data").first, 8u);
   folder.Put("v2.ark", v2.Bytes());
   XpressDecompressor reader(folder / "v2.ark");
   EXPECT_EQ(reader.Version(), 2u);
@@ -425,9 +432,8 @@ TEST(Archive, NamesThatLeaveTheFolderAreRefused) {
   const char* hostile[] = {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\abs.txt", "/abs.txt", "c:\\evil.txt",
                            "c:evil.txt"};
   HandMade archive;
-  const DWORD at = archive.AddSegment("FX", "evil", 0xFFFFFFFF);
-  for (const char* name : hostile) archive.entries.push_back({name, at, 0, 4});
-  archive.entries.push_back({"ok\\good.txt", at, 0, 4});
+  for (const char* name : hostile) archive.AddFile(name, "evil");
+  archive.AddFile("ok\\good.txt", "evil");
   folder.Put("hostile.ark", archive.Bytes());
   for (const char* name : hostile) {
     EXPECT_EQ(ExtractMessage(folder / "hostile.ark", folder / "inner/target", name, true),
@@ -444,6 +450,118 @@ TEST(Archive, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_EQ(folder.Get("inner/target/evil.txt"), "evil");
   ASSERT_TRUE(reader.ExtractFile(folder / "inner/target", "ok\\good.txt", true, nullptr, nullptr));
   EXPECT_EQ(folder.Get("inner/target/ok/good.txt"), "evil");
+}
+
+// Links already in the target folder never lead a name outside it: a link where a folder or
+// the file must go is refused, and nothing outside is created or changed.
+TEST(Archive, ExtractionNeverFollowsLinks) {
+  ScratchFolder folder;
+  HandMade archive;
+  for (const char* name : {"sub\\planted.txt", "victim.txt", "dangling.txt", "pipe.txt", "deeper\\sub\\x.txt"})
+    archive.AddFile(name, "planted");
+  folder.Put("links.ark", archive.Bytes());
+  folder.Put("outside/victim.txt", "precious");
+  folder.Put("target/deeper/keep.txt", "");
+  std::filesystem::create_directory_symlink("../outside", folder.Native("target/sub"));
+  std::filesystem::create_directory_symlink("../../outside", folder.Native("target/deeper/sub"));
+  std::filesystem::create_symlink("../outside/victim.txt", folder.Native("target/victim.txt"));
+  std::filesystem::create_symlink("../outside/dangling.txt", folder.Native("target/dangling.txt"));
+  ASSERT_EQ(std::system(("mkfifo '" + folder.Native("target/pipe.txt") + "'").c_str()), 0);
+
+  const LString target = folder / "target";
+  const std::string shown = (folder / "target/").c_str();
+  const std::string link = ": a symbolic link is in the way";
+  EXPECT_EQ(ExtractMessage(folder / "links.ark", target, "sub\\planted.txt", true),
+            "Failed to create path to " + shown + "sub/planted.txt" + link);
+  EXPECT_EQ(ExtractMessage(folder / "links.ark", target, "deeper\\sub\\x.txt", true),
+            "Failed to create path to " + shown + "deeper/sub/x.txt" + link);
+  EXPECT_EQ(ExtractMessage(folder / "links.ark", target, "victim.txt", true),
+            "Unable to open " + shown + "victim.txt for write" + link);
+  EXPECT_EQ(ExtractMessage(folder / "links.ark", target, "dangling.txt", true),
+            "Unable to open " + shown + "dangling.txt for write" + link);
+  // A pipe is no file to fill (and opening it must not wait for a reader).
+  EXPECT_EQ(ExtractMessage(folder / "links.ark", target, "pipe.txt", false).rfind("Unable to open " + shown + "pipe.txt for write: ", 0),
+            0u);
+
+  XpressDecompressor reader(folder / "links.ark");
+  EXPECT_THROW(reader.ExtractAll(target, true, nullptr, nullptr), Xmsg);
+  EXPECT_EQ(folder.Get("outside/victim.txt"), "precious");
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("outside/planted.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("outside/dangling.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("outside/x.txt")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native("outside")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// Names are found ignoring case as everywhere in the system: an existing folder or file of
+// another case takes the entry. Deep names unpack (the time they take is measured in
+// bench/archive_bench.cpp).
+TEST(Archive, ExtractionFindsNamesOfAnotherCaseAndDeepNames) {
+  ScratchFolder folder;
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "d\\";
+  HandMade archive;
+  archive.AddFile("data\\game.dbx", "new game");
+  archive.AddFile(deep + "leaf.txt", "leaf");
+  folder.Put("case.ark", archive.Bytes());
+  folder.Put("target/Data/Game.DBX", "old game");
+
+  XpressDecompressor reader(folder / "case.ark");
+  ASSERT_TRUE(reader.ExtractAll(folder / "target", true, nullptr, nullptr));
+  EXPECT_EQ(folder.Get("target/Data/Game.DBX"), "new game");
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("target/data")));
+  std::string path = "target/";
+  for (int i = 0; i < 300; ++i) path += "d/";
+  EXPECT_EQ(folder.Get((path + "leaf.txt").c_str()), "leaf");
+}
+
+// The dictionary's sizes must describe the data: a size that differs from what the segments
+// hold, two entries over one segment, a size without segments and a wrong stored size are
+// refused before the target is touched.
+TEST(Archive, DictionarySizesMustMatchTheData) {
+  ScratchFolder folder;
+  const LString target = folder / "target";
+  struct Case {
+    const char* file;
+    std::function<void(HandMade&)> make;
+    const char* entry;
+    std::string message;  // after "Damaged dictionary in <archive>: "
+  };
+  const std::string content = "fourteen bytes";
+  const Case cases[] = {
+      {"short.ark", [&](HandMade& a) { a.AddFile("a.txt", content).size = 5; }, "a.txt",
+       "a.txt holds more than its 5 bytes"},
+      {"long.ark", [&](HandMade& a) { a.AddFile("a.txt", content).size = 20; }, "a.txt",
+       "a.txt holds 14 bytes, not 20"},
+      {"shared.ark",
+       [&](HandMade& a) {
+         a.AddFile("a.txt", content);
+         a.entries.push_back(a.entries.back());
+         a.entries.back().name = "b.txt";
+       },
+       "b.txt", "a.txt and b.txt share their data"},
+      {"nothing.ark", [&](HandMade& a) { a.entries.push_back({"a.txt", 0, 0, 14}); }, "a.txt",
+       "a.txt has no data for its 14 bytes"},
+      {"stored.ark", [&](HandMade& a) { a.AddFile("a.txt", content).stored += 1; }, "a.txt",
+       "the stored size of a.txt is 47, its segments hold 46 bytes"},
+  };
+  for (const Case& c : cases) {
+    HandMade archive;
+    c.make(archive);
+    folder.Put(c.file, archive.Bytes());
+    const LString name = folder / c.file;
+    EXPECT_EQ(ExtractMessage(name, target, c.entry, false),
+              "Damaged dictionary in " + std::string(name.c_str()) + ": " + c.message)
+        << c.file;
+    try {
+      XpressDecompressor(name).Extract();
+    } catch (const Xmsg&) {
+      continue;
+    }
+    ADD_FAILURE() << c.file << ": Extract took it";
+  }
+  EXPECT_FALSE(std::filesystem::exists(target.c_str()));
 }
 
 TEST(Archive, ReadFromAResource) {

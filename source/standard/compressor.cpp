@@ -85,16 +85,17 @@ void ZLibMemCompressor::Decompress(MemBufferOut& from, MemBufferIn& to) {
     if (sourceLen < present)
       ThrowXmsg("Compressed block followed by " + UHugeInt2Str(present - sourceLen) + " further bytes");
 
-    std::unique_ptr<BYTE[]> source(new BYTE[sourceLen]);
-    from.Release(kZLHeaderBytes);
-    from.Get(source.get(), sourceLen);
+    // The block is only looked at until it has been decoded: a bad stream consumes nothing.
+    std::unique_ptr<BYTE[]> block(new BYTE[kZLHeaderBytes + sourceLen]);
+    from.Peek(block.get(), kZLHeaderBytes + sourceLen);
     std::unique_ptr<BYTE[]> dest;
     DWORD produced = destLen;
-    const bool decompressed = QFZLib_Uncompress(dest, produced, source.get(), sourceLen);
-    source.reset();
+    const bool decompressed = QFZLib_Uncompress(dest, produced, block.get() + kZLHeaderBytes, sourceLen);
+    block.reset();
     if (!decompressed) ThrowXmsg("QFZLib_Uncompress failed");
     KS_ENSURE(dest != NULL && produced > 0);
     to.Put(dest.get(), produced);
+    from.Release(kZLHeaderBytes + sourceLen);
   } catch (const Xmsg& failure) {
     DebugString("ZLibMemCompressor::Decompress: Exception: " + failure.why() + Lengths(sourceLen, destLen),
                 kSourcePath, __LINE__);

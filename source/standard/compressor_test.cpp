@@ -157,16 +157,17 @@ TEST(ZLCompressor, MalformedBlocksRaiseWithoutHugeAllocations) {
   EXPECT_EQ(Refusal(zero, true), "Corrupt compressed block: a stored length is 0");
 
   // A stored uncompressed length that disagrees with the stream (4 GiB, 301, 299) fails in
-  // the inflate step; 4 GiB is refused before anything is allocated for it.
+  // the inflate step; 4 GiB is refused before anything is allocated for it. A sound header
+  // over a bad stream leaves the source whole too.
   for (const char* length : {"FF FF FF FF", "00 00 01 2D", "00 00 01 2B"}) {
     std::string wrong = good;
     wrong.replace(2, 4, Bytes(length));
-    EXPECT_EQ(Refusal(wrong, false), "QFZLib_Uncompress failed") << length;
+    EXPECT_EQ(Refusal(wrong, true), "QFZLib_Uncompress failed") << length;
   }
 
   std::string damaged = good;
   damaged[14] ^= 0x55;
-  EXPECT_EQ(Refusal(damaged, false), "QFZLib_Uncompress failed");
+  EXPECT_EQ(Refusal(damaged, true), "QFZLib_Uncompress failed");
 }
 
 TEST(ZLCompressor, LargeBlocksGrowTheirOutput) {

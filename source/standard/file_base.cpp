@@ -397,6 +397,12 @@ void PhysicalFile::Flush() {
   flushPending = false;
 }
 
+bool PhysicalFile::SyncData() {
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
+  RequireOpen(__LINE__);
+  return platform::SyncFile(*handle);
+}
+
 // ---------------------------------------------------------------------------------------------
 // PhysicalFile: copies
 

@@ -142,6 +142,9 @@ class PhysicalFile : public FileBase {
   void Flush() override;
   void CloneFile(FileBase& destination) override;
   void CloneFile(const int& descriptor) override;
+  // Commits the data written so far to the disk now (not the file's times); false when the
+  // system refuses. Throws nothing but the fatal pre-condition that the file is open.
+  bool SyncData();
 
   // Whether a read may return fewer bytes than asked (set by every open form but the
   // three-argument `Open`).

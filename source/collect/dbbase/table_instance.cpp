@@ -94,8 +94,12 @@ std::unique_ptr<TableInstance::_HeaderData> DefaultHeader() {
 
 }  // namespace
 
-TableInstance::TableInstance()
-    : pages(std::make_unique<Pages>(*this)), file(std::make_unique<PhysicalFile>()), header(DefaultHeader()) {}
+TableInstance::TableInstance() : TableInstance(std::make_unique<PhysicalFile>()) {}
+
+TableInstance::TableInstance(std::unique_ptr<PhysicalFile> fileObject)
+    : pages(std::make_unique<Pages>(*this)), file(std::move(fileObject)), header(DefaultHeader()) {
+  KS_REQUIRE(file != NULL);
+}
 
 TableInstance::~TableInstance() = default;
 
@@ -146,12 +150,7 @@ bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, boo
                   kSourcePath, __LINE__);
       header->external_offset = kDefaultExternalOffset;
     }
-    // Every later write relies on these: the control data and the owner's block lie inside the
-    // header area, in front of page 0.
-    if (header->offset < kTableHeaderBytes || header->control_offset < 24 ||
-        header->control_offset + kControlBytes > kTableHeaderBytes || header->external_offset < kTableHeaderBytes ||
-        QWord{header->external_offset} + header->external_length > header->offset)
-      ThrowXmsg(name + " has a header that does not describe its layout");
+    CheckHeader();
 
     if (header->external_offset != 0 && header->external_length != 0) {
       header->buffer = std::make_unique<BYTE[]>(header->external_length);
@@ -176,9 +175,28 @@ bool TableInstance::Init(const LString& name, bool recreate, bool mustExist, boo
   }
 }
 
+// The header comes from outside: every later read and write relies on what is checked here.
+void TableInstance::CheckHeader() const {
+  const _HeaderData& h = *header;
+  // The control data and the owner's block lie inside the header area, in front of page 0.
+  if (h.offset < kTableHeaderBytes || h.control_offset < 24 || h.control_offset + kControlBytes > kTableHeaderBytes ||
+      h.external_offset < kTableHeaderBytes || QWord{h.external_offset} + h.external_length > h.offset ||
+      h.moving > 1)
+    ThrowXmsg(filename + " has a header that does not describe its layout");
+  // The header area was written whole when the file was made, so page 0 starts inside the file.
+  const DWORD length = file->Length();
+  if (h.offset > length || h.offset > kLargestFile)
+    ThrowXmsg(filename + " has a header whose page offset lies beyond the end of the file");
+  // A change cut short names places on the pages.
+  for (DWORD place : {h.oldplace, h.newplace})
+    if (h.moving == 1 && place != 0 && (place < h.offset + PAGEOVERHEAD || place >= length))
+      ThrowXmsg(filename + " has control data that names a place outside its pages");
+}
+
 void TableInstance::SetHeader(const void* block, WORD length) {
   KS_REQUIRE(state != startup);
   KS_REQUIRE(filename.length() > 0);
+  if (state == normal) RequireWritable();
   if (state == creating && length > kDefaultExternalRoom) header->offset = header->external_offset + length;
   KS_REQUIRE(header != NULL);
   KS_REQUIRE(header->external_offset + length <= header->offset);
@@ -224,10 +242,31 @@ WORD TableInstance::HeaderLength() const {
   return header->external_length;
 }
 
-void TableInstance::WriteControl(BYTE moving, DWORD oldPlace, DWORD newPlace) {
-  header->moving = moving;
+void TableInstance::RequireWritable() const {
+  if (writeFailed) ThrowXmsg(filename + " cannot be changed until a load scan succeeds: a write or the last load failed");
+}
+
+// The control data, 9 bytes at control_offset: the moving flag, then the old and the new place.
+// The places go first and the flag last, so that a write cut short never shows the flag with
+// half-written places; clearing writes all nine bytes, the flag first.
+void TableInstance::BeginChange(DWORD oldPlace, DWORD newPlace) {
+  header->moving = 1;
   header->oldplace = oldPlace;
   header->newplace = newPlace;
+  BYTE bytes[kControlBytes];
+  EncodeControl(*header, bytes);
+  for (DWORD from : {DWORD{1}, DWORD{0}}) {
+    const DWORD at = header->control_offset + from;
+    const DWORD count = from == 1 ? kControlBytes - 1 : 1;
+    if (file->Position(at) != at) ThrowXmsg(filename + " failed to position to control data");
+    if (file->Write(bytes + from, count) != count) ThrowXmsg(filename + " failed to write control data");
+  }
+}
+
+void TableInstance::EndChange() {
+  header->moving = 0;
+  header->oldplace = 0;
+  header->newplace = 0;
   BYTE bytes[kControlBytes];
   EncodeControl(*header, bytes);
   if (file->Position(header->control_offset) != header->control_offset)
@@ -238,11 +277,14 @@ void TableInstance::WriteControl(BYTE moving, DWORD oldPlace, DWORD newPlace) {
 // ---------------------------------------------------------------------------------------------
 // Records
 
+// A new short record needs no control data: its slot becomes used with the last write. Every
+// other change notes its places first. A failure anywhere leaves the instance refusing changes.
 DWORD TableInstance::Put(DWORD oldplace, const void* record, DWORD length) {
   KS_REQUIRE(state == normal);
   KS_REQUIRE(pages != NULL);
   KS_REQUIRE(file != NULL);
   KS_REQUIRE(header != NULL);
+  RequireWritable();
   const QWord rounded = (QWord{length} + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
   const bool segmented = 2 * rounded <= 476;
 
@@ -254,17 +296,21 @@ DWORD TableInstance::Put(DWORD oldplace, const void* record, DWORD length) {
       ThrowXmsg("TableInstance::Put: Error - page is free");
   }
 
-  const DWORD newplace = segmented ? pages->AllocateSlot(length) : pages->AllocateSpanned(0);
-  if (oldplace != 0) WriteControl(1, oldplace, newplace);
-  if (segmented)
-    pages->WriteSegmented(newplace, record, length);
-  else
-    pages->WriteSpanned(newplace, record, length);
-  if (oldplace == 0) return newplace;
-
-  Remove(oldplace);
-  WriteControl(0, 0, 0);
-  return newplace;
+  try {
+    const DWORD newplace = segmented ? pages->AllocateSlot(length) : pages->AllocateSpanned(0);
+    const bool noted = oldplace != 0 || !segmented;
+    if (noted) BeginChange(oldplace, newplace);
+    if (segmented)
+      pages->WriteSegmented(newplace, record, length);
+    else
+      pages->WriteSpanned(newplace, record, length);
+    if (oldplace != 0) RemoveRecord(oldplace);
+    if (noted) EndChange();
+    return newplace;
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
 }
 
 std::unique_ptr<char[]> TableInstance::Get(DWORD place, DWORD& length) {
@@ -279,9 +325,26 @@ std::unique_ptr<char[]> TableInstance::Get(DWORD place, DWORD& length) {
   return nullptr;
 }
 
+// Freeing a slot is one write; a chain is freed page by page under the control data.
 void TableInstance::Remove(DWORD place) {
   KS_REQUIRE(state == normal);
   KS_REQUIRE(pages != NULL);
+  RequireWritable();
+  const PageInfo* page = pages->AddressToPage(place);
+  KS_REQUIRE(page != NULL);
+  if (page->type != pageSegmented && page->type != pageSpanned) KS_ASSERT(false);
+  try {
+    const bool noted = page->type == pageSpanned;
+    if (noted) BeginChange(place, 0);
+    RemoveRecord(place);
+    if (noted) EndChange();
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
+}
+
+void TableInstance::RemoveRecord(DWORD place) {
   const PageInfo* page = pages->AddressToPage(place);
   KS_REQUIRE(page != NULL);
   if (page->type == pageSegmented)
@@ -332,6 +395,11 @@ const PhysicalFile& TableInstance::File() const {
   return *file;
 }
 
+void TableInstance::Flush() {
+  KS_REQUIRE(state == normal);
+  if (!file->SyncData()) ThrowXmsg(filename + " failed to commit its writes to disk");
+}
+
 void TableInstance::CloneFile(FileBase& clone) {
   KS_REQUIRE(clone.IsOpen());
   KS_REQUIRE(File().IsOpen());
@@ -349,8 +417,12 @@ void TableInstance::GetFileHash(MD5Hash& result) {
 
 void TableInstance::LoadScan(void* context, LoadScanCallback callback) {
   KS_REQUIRE(state == normal);
-  pages->Load();
-  RepairInterruptedMove();
+  writeFailed = true;  // until the directory is whole again
+  const DWORD emptied = pages->Load();
+  if (emptied != 0)
+    DebugString("TableInstance: freed " + DWord2Str(emptied) + " pages that held nothing in " + filename, kSourcePath,
+                __LINE__);
+  Recover();
   pages->ShuffledWalk(context, callback);
 }
 
@@ -361,9 +433,23 @@ void TableInstance::_Streamer(InStream* inStream, OutStream* outStream, TableIns
   if (inStream != nullptr) {
     table.pages->Write(*inStream);
   } else {
+    table.writeFailed = true;
     table.pages->Read(*outStream);
-    table.RepairInterruptedMove();
+    table.Recover();
   }
+}
+
+// The control data is cleared only once the pages are sound, so a load that fails on damage
+// repairs the same change again next time (each step finds its work done).
+void TableInstance::Recover() {
+  const DWORD inFlight = header->moving != 0 ? header->newplace : 0;
+  RepairInterruptedMove();
+  const DWORD freed = pages->CheckChains(inFlight);
+  if (freed != 0)
+    DebugString("TableInstance: freed " + DWord2Str(freed) + " pages of a record cut short in " + filename,
+                kSourcePath, __LINE__);
+  if (header->moving != 0) EndChange();
+  writeFailed = false;
 }
 
 // Whether a whole record starts at the place: a used slot, or the first page of a chain (a
@@ -381,10 +467,36 @@ bool TableInstance::RecordStartsAt(DWORD place) const {
   return inPage % step == 0 && inPage / step < page.RecordCount() && page.IsRecordUsed(relative);
 }
 
-// `Put` writes the new copy completely before it frees the old one. While the old copy is
-// still whole, the move is rolled back: whatever the new copy wrote is freed (it may be cut
-// short). Once the old copy is partly freed, the new one is whole and is kept; any pages of the
-// old chain that remain are freed. Then the control data is cleared.
+// A record that starts at the place and reads back whole: every piece there, every checksum
+// right, and a chain not empty.
+bool TableInstance::RecordIsWhole(DWORD place) const {
+  if (!RecordStartsAt(place)) return false;
+  DWORD length = 0;
+  try {
+    if (pages->Page((place - header->offset) / PAGESIZE).type == pageSegmented)
+      return pages->ReadSegmented(place, length) != nullptr;
+    return pages->ReadSpanned(place, length) != nullptr;
+  } catch (const Xfatal&) {
+    throw;
+  } catch (const Xmsg&) {
+    return false;
+  }
+}
+
+// Frees whatever the file holds of the record at the place: its slot, or every spanned page
+// that claims its chain, linked or not.
+void TableInstance::DropRecord(DWORD place) {
+  if (RecordStartsAt(place) && pages->Page((place - header->offset) / PAGESIZE).type == pageSegmented)
+    pages->FreeSegmented(place);
+  else
+    pages->FreeChainPages(place);
+}
+
+// A rewrite writes its new copy whole before it frees the old one, from the old one's first
+// page or its slot on. While the old copy is whole the rewrite is rolled back (the new copy may
+// be cut short); once the old copy is partly freed, the new one is whole and is kept and the
+// rest of the old one is freed. A long record written anew is kept only when it reads back
+// whole; a removal whose first page is gone is finished.
 void TableInstance::RepairInterruptedMove() {
   if (header->moving == 0) return;
   const DWORD oldPlace = header->oldplace;
@@ -392,13 +504,11 @@ void TableInstance::RepairInterruptedMove() {
   DebugString("TableInstance: repairing an interrupted record move in " + filename + " (old place " +
                   DWord2Str(oldPlace) + ", new place " + DWord2Str(newPlace) + ")",
               kSourcePath, __LINE__);
-  if (RecordStartsAt(oldPlace)) {
-    if (RecordStartsAt(newPlace) && pages->Page((newPlace - header->offset) / PAGESIZE).type == pageSegmented)
-      pages->FreeSegmented(newPlace);
-    else if (newPlace != 0)
-      pages->FreeChainPages(newPlace);
+  if (oldPlace != 0 && newPlace != 0) {
+    DropRecord(RecordStartsAt(oldPlace) ? newPlace : oldPlace);
+  } else if (newPlace != 0) {
+    if (!RecordIsWhole(newPlace)) DropRecord(newPlace);
   } else if (oldPlace != 0) {
-    pages->FreeChainPages(oldPlace);
+    if (!RecordStartsAt(oldPlace)) DropRecord(oldPlace);
   }
-  WriteControl(0, 0, 0);
 }

@@ -4,16 +4,28 @@
 // and zero padding up to the data offset; then come 512-byte pages. A record of up to 224 bytes
 // lives in a slot of a segmented page, a longer one in a chain of spanned pages; every stored
 // piece carries a checksum that reading verifies. A record is addressed by its place (the file
-// offset of its data) and is never rewritten in place: `Put` writes a new copy, frees the old
-// one and records the move in the header's control data while it runs. When the directory is
-// rebuilt (`LoadScan` or the stream form), a move that was cut short is repaired: while the old
-// copy is still whole the new one is freed, otherwise the rest of the old one is, so no record
-// is ever seen twice.
+// offset of its data) and is never rewritten in place: `Put` writes a new copy, then frees the
+// old one.
+//
+// Crash safety. Every change is ordered so that a writer stopped after any write, or in the
+// middle of one, leaves a file that opens with every record whose call returned, with its last
+// contents, and with no record that no call completed. A short record becomes visible with the
+// last write of its slot's used flag. Changes of more than one place (a rewrite, a long record
+// written or removed) first note the places in the header's control data {moving, old place,
+// new place} and clear it when done. When the directory is rebuilt (`LoadScan` or the stream
+// form), a change cut short is repaired from the control data: a rewrite whose old copy is
+// still whole loses its new copy, otherwise the rest of the old copy is freed; a long record
+// not wholly written is freed; a removal that began is finished. Pages that hold nothing or
+// belong to the cut-short change are freed, so no page leaks; a page that belongs to no record
+// for any other reason is damage and is reported (see `Pages::CheckChains`). `Flush` commits
+// what was written to the disk.
 //
 // The instance owns its file, its page directory and its header. Only the directory stays in
-// memory; every change reaches the file at once. One thread at a time; nothing locks. Failures of
-// the file and malformed file bytes raise `Xmsg` (the texts are the system's own); fatal checks
-// guard the caller's contract.
+// memory; every change reaches the file at once. A write that fails leaves the file as a
+// crash there would, and the instance refuses further changes until the directory is rebuilt
+// (`LoadScan`, or opening the file again). One thread at a time; nothing locks. Failures of the
+// file and malformed file bytes (also a header whose offsets do not fit the file) raise `Xmsg`
+// (the texts are the system's own where it has one); fatal checks guard the caller's contract.
 #pragma once
 
 #include <memory>
@@ -51,6 +63,9 @@ class TableInstance {
   using LoadScanCallback = void (*)(void* context, DWORD place);
 
   TableInstance();
+  // The same over a file object of the caller's (not yet open), through which every read and
+  // write goes; tests give one that fails on purpose.
+  explicit TableInstance(std::unique_ptr<PhysicalFile> fileObject);
   ~TableInstance();
   TableInstance(const TableInstance&) = delete;
   TableInstance& operator=(const TableInstance&) = delete;
@@ -79,6 +94,11 @@ class TableInstance {
   const _HeaderData& Header() const { return *header; }
   const Pages& PageDirectory() const { return *pages; }
 
+  // Commits every write so far to the disk (the data, not the file's times); the table-file
+  // engine calls it where its changes must hold. Xmsg "<file> failed to commit its writes to
+  // disk" when the system refuses.
+  void Flush();
+
   void CloneFile(FileBase& clone);
   void GetFileHash(MD5Hash& result);
 
@@ -93,13 +113,23 @@ class TableInstance {
 
  private:
   void OpenFile(const char* failureText);
-  void WriteControl(BYTE moving, DWORD oldPlace, DWORD newPlace);
+  void CheckHeader() const;
+  // Notes a change of more than one place in the control data, and clears it.
+  void BeginChange(DWORD oldPlace, DWORD newPlace);
+  void EndChange();
+  void RequireWritable() const;
+  void RemoveRecord(DWORD place);
+  // Repairs a change cut short and checks the chains; after a load or a stream read.
+  void Recover();
   void RepairInterruptedMove();
   bool RecordStartsAt(DWORD place) const;
+  bool RecordIsWhole(DWORD place) const;
+  void DropRecord(DWORD place);
 
   LString filename;
   std::unique_ptr<Pages> pages;
   std::unique_ptr<PhysicalFile> file;
   State state = startup;
   std::unique_ptr<_HeaderData> header;
+  bool writeFailed = false;  // a write failed: the directory may not match the file
 };

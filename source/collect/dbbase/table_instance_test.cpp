@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -19,6 +20,7 @@
 #include "standard/memory_stream.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
+#include "support/xmsg_text.h"
 
 using testing_bytes::Hex;
 
@@ -220,6 +222,145 @@ TEST_F(TableInstanceTest, BadFilesAreRefusedWithTheirReasons) {
   header[1] = 'B';
   folder.Put("data/table.dbx", header);
   EXPECT_XMSG(init(false, false), (name + " had a bad signature").c_str());
+}
+
+// Headers from outside are checked against the file before anything is written: a page
+// offset beyond the end of the file (near 4 GiB the first record would grow the file to 4 GiB
+// and wrap its places; on a file with records the next writes would land on them), a moving
+// flag other than 0 and 1, control data naming a place outside the pages.
+TEST_F(TableInstanceTest, DamagedHeadersAreRefusedBeforeAnyWrite) {
+  const LString name = Name();
+  const std::string beyond = std::string(name.c_str()) + " has a header whose page offset lies beyond the end of the file";
+  const std::string layout = std::string(name.c_str()) + " has a header that does not describe its layout";
+  const std::string control = std::string(name.c_str()) + " has control data that names a place outside its pages";
+  auto refusal = [&]() {
+    TableInstance table;
+    return testing_support::XmsgText([&] { table.Init(name, false, true, false); });
+  };
+
+  // A valid signature and no pages, page offset 0xFFFFFFE8.
+  const std::string nearFourGiB = testing_bytes::Bytes(
+      "1a414c4f53454700 0200 e8ffffff 19000000 22000000 0000 00 00 00000000 00000000");
+  folder.Put("data/table.dbx", nearFourGiB);
+  EXPECT_EQ(refusal(), beyond);
+  EXPECT_EQ(FileBytes(), nearFourGiB);
+
+  struct Case {
+    DWORD at;
+    const char* bytes;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {10, "00 FF FF FF", beyond},          // the offset field overwritten on a file with records
+      {10, "00 00 00 80", beyond},          // 2 GiB
+      {25, "02", layout},                   // a moving flag that is neither 0 nor 1
+      {25, "01 00 00 00 00 FF FF 00 00", control},  // a move whose new place lies beyond the file
+      {25, "01 10 00 00 00 00 00 00 00", control},  // a move whose old place lies in the header
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder.Native("data/table.dbx"));
+    {
+      auto table = Create();
+      for (DWORD i = 0; i < 4; ++i) {
+        const std::string record = Record(100 + 300 * i, i);
+        table->Put(0, record.data(), 100 + 300 * i);
+      }
+    }
+    Patch(c.at, testing_bytes::Bytes(c.bytes));
+    const std::string before = FileBytes();
+    EXPECT_EQ(refusal(), c.message) << c.at << ": " << c.bytes;
+    EXPECT_EQ(FileBytes(), before);
+  }
+}
+
+// A file of nearly 2 GiB takes no page that would reach past it (the file is sparse).
+TEST_F(TableInstanceTest, FileNeverGrowsPastTwoGiB) {
+  const std::string header = testing_bytes::Bytes(
+      "1a414c4f53454700 0200 00feff7f 19000000 22000000 0000 00 00 00000000 00000000");
+  folder.Put("data/table.dbx", header);
+  std::filesystem::resize_file(folder.Native("data/table.dbx"), 0x7FFFFE00);
+  auto table = Reopen();
+  const std::string record = Record(20, 1);
+  EXPECT_XMSG(table->Put(0, record.data(), 20), (Name() + " is full: a table file holds less than 2 GiB").c_str());
+  EXPECT_EQ(std::filesystem::file_size(folder.Native("data/table.dbx")), 0x7FFFFE00u);
+}
+
+// Damage in the pages that would hide a record is reported by the load, not passed over.
+TEST_F(TableInstanceTest, PagesThatBelongToNoRecordAreReportedAsDamage) {
+  DWORD chain = 0;
+  {
+    auto table = Create();
+    const std::string small = Record(50, 1), large = Record(1000, 2);
+    table->Put(0, small.data(), 50);    // page 0
+    chain = table->Put(0, large.data(), 1000);  // pages 1 to 3
+  }
+  const std::string sound = FileBytes();
+  struct Case {
+    DWORD at;
+    const char* bytes;
+    const char* message;  // after the file name
+  };
+  const Case cases[] = {
+      {154 + 512 + 3, "00 00 00 00", " is damaged: page 1 belongs to no record"},  // the first-page field
+      {154 + 512 + 7, "00 00 00 00", " is damaged: page 2 belongs to no record"},  // the link to page 2
+      {154 + 1024, "00", "unhandled page type"},  // a page of no type that holds bytes
+  };
+  for (const Case& c : cases) {
+    folder.Put("data/table.dbx", sound);
+    Patch(c.at, testing_bytes::Bytes(c.bytes));
+    const std::string before = FileBytes();
+    TableInstance table;
+    table.Init(Name(), false, true, false);
+    Places places;
+    const std::string expected = c.message[0] == ' ' ? std::string(Name().c_str()) + c.message : c.message;
+    EXPECT_EQ(testing_support::XmsgText([&] { table.LoadScan(&places, &CollectPlace); }), expected) << c.at;
+    EXPECT_EQ(FileBytes(), before);
+    // The directory is not whole: nothing may be changed until a load succeeds.
+    const std::string record = Record(30, 3);
+    EXPECT_NE(testing_support::XmsgText([&] { table.Put(0, record.data(), 30); }).find("cannot be changed until a load scan succeeds"),
+              std::string::npos);
+  }
+  folder.Put("data/table.dbx", sound);
+  Places places;
+  Reopen(&places);
+  EXPECT_EQ(places.size(), 2u);
+  EXPECT_NE(std::find(places.begin(), places.end(), chain), places.end());
+}
+
+// What a cut-short write leaves is freed by the load: a gap where the file grew (a page of
+// zeros), a segmented page with no used slot, an empty first page of a chain, and bytes left on
+// a free page; the records stay.
+TEST_F(TableInstanceTest, PagesThatHoldNothingAreFreedByTheLoad) {
+  DWORD place = 0;
+  {
+    auto table = Create();
+    const std::string record = Record(50, 1);
+    place = table->Put(0, record.data(), 50);  // page 0
+  }
+  std::string emptySegmented(512, '\0'), emptyChain(512, '\0'), dirtyFree(512, '\x5A');
+  emptySegmented[0] = 'D';
+  emptySegmented[1] = 0x40;
+  emptyChain[0] = 'E';
+  PutDWordLE(reinterpret_cast<BYTE*>(emptyChain.data()) + 3, 154 + 3 * 512 + 24);
+  dirtyFree[0] = 'C';
+  Patch(154 + 512, std::string(512, '\0') + emptySegmented + emptyChain + dirtyFree);
+  Places places;
+  auto table = Reopen(&places);
+  EXPECT_EQ(places, Places{place});
+  const std::string bytes = FileBytes();
+  for (DWORD page = 1; page < 5; ++page) {
+    EXPECT_EQ(bytes[154 + 512 * page], 'C') << page;
+    EXPECT_EQ(bytes.substr(155 + 512 * page, 511), std::string(511, '\0')) << page;
+    EXPECT_TRUE(table->PageDirectory().Page(page).type == pageFree) << page;
+  }
+}
+
+TEST_F(TableInstanceTest, FlushCommitsToDisk) {
+  auto table = Create();
+  const std::string record = Record(700, 1);
+  const DWORD place = table->Put(0, record.data(), 700);
+  table->Flush();
+  EXPECT_EQ(Get(*table, place), record);
 }
 
 TEST_F(TableInstanceTest, ZeroExternalOffsetIsReadAsThirtyFourAndLogged) {

@@ -18,6 +18,8 @@ inline constexpr DWORD NUMSEGMENTS = 32;      // size-class lists of the directo
 inline constexpr DWORD PageRounder = 64;      // growth step of the directory's page table
 inline constexpr DWORD NULLADDRESS = 0xFFFFFFFF;
 inline constexpr DWORD kPageDataBytes = PAGESIZE - PAGEOVERHEAD;  // 488
+// No write reaches past this: places are 32-bit and a file object handles less than 2 GiB.
+inline constexpr DWORD kLargestFile = 0x7FFFFFFF;
 
 }  // namespace table_layout
 

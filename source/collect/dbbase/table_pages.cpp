@@ -9,6 +9,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
+#include "standard/formatters.h"
 #include "standard/random.h"
 #include "standard/stream.h"
 
@@ -113,6 +114,11 @@ bool PageInfo::MarkFree(DWORD place) {
   const BYTE b = freeBlockFlags[byteIndex];
   KS_REQUIRE((b & bitMask) == 0);
   freeBlockFlags[byteIndex] = static_cast<BYTE>(b | bitMask);
+  return AllSlotsFree();
+}
+
+bool PageInfo::AllSlotsFree() const {
+  KS_REQUIRE(type == pageSegmented);
   for (DWORD i = 0; i + 1 < freeSegFlagsSize; ++i)
     if (freeBlockFlags[i] != 0xFF) return false;
   return (freeBlockFlags[freeSegFlagsSize - 1] & lastByteMask) == lastByteMask;
@@ -250,6 +256,10 @@ PageInfo& Pages::NewPage() {
     Unlink(page);
     return page;
   }
+  // Places are 32-bit and the file object handles less than 2 GiB: the file never grows past
+  // that, whatever the header's page offset says.
+  if (QWord{instTable.Offset()} + (QWord{PageCount()} + 1) * PAGESIZE > kLargestFile)
+    ThrowXmsg(instTable.FileName() + " is full: a table file holds less than 2 GiB");
   auto page = std::make_unique<PageInfo>();
   page->Address(PageCount() * PAGESIZE);
   PageInfo& result = *page;
@@ -257,15 +267,20 @@ PageInfo& Pages::NewPage() {
   return result;
 }
 
-// The whole page in one write: its header, the data, zeros to the end of the page.
-void Pages::WritePage(const PageInfo& page, const void* data, DWORD length) {
+// The page's bytes into a zeroed page buffer: its header, then `length` data bytes.
+void Pages::EncodePage(const PageInfo& page, const void* data, DWORD length, BYTE* bytes) {
   KS_REQUIRE(page.Address() != NULLADDRESS);
   KS_REQUIRE(length <= kPageDataBytes);
-  BYTE bytes[PAGESIZE] = {};
   BYTE header[PageData::kBytes];
   page.Encode(header);
   std::memcpy(bytes, header, sizeof header);
   if (length != 0) std::memcpy(bytes + PAGEOVERHEAD, data, length);
+}
+
+// The whole page in one write: its header, the data, zeros to the end of the page.
+void Pages::WritePage(const PageInfo& page, const void* data, DWORD length) {
+  BYTE bytes[PAGESIZE] = {};
+  EncodePage(page, data, length, bytes);
   WriteAt(instTable.Offset() + page.Address(), bytes, PAGESIZE);
 }
 
@@ -275,6 +290,10 @@ void Pages::WritePageHeader(const PageInfo& page) { WritePage(page, nullptr, 0);
 DWORD Pages::DataPlace(const PageInfo& page) const { return instTable.Offset() + page.Address() + PAGEOVERHEAD; }
 
 void Pages::WriteAt(DWORD position, const void* bytes, DWORD length) {
+  // Pages lie between the header area and the largest file: a write anywhere else would
+  // overwrite the header or wrap around the 32-bit places.
+  if (position < instTable.Offset() || QWord{position} + length > kLargestFile)
+    ThrowXmsg(instTable.FileName() + " refused a write at " + DWord2Str(position) + ": it lies outside the pages");
   FileBase& file = instTable.File();
   const DWORD pos = file.Position(position);
   KS_ENSURE(pos == position);
@@ -315,11 +334,9 @@ PageInfo& Pages::NewSpannedPage(DWORD firstPlace) {
   return page;
 }
 
-DWORD Pages::AllocateSpanned(DWORD firstPlace) {
-  PageInfo& page = NewSpannedPage(firstPlace);
-  WritePageHeader(page);
-  return DataPlace(page);
-}
+// The page is written with the record (`WriteSpanned`): an allocated first page never reaches
+// the file empty, where it would read as a record of no bytes.
+DWORD Pages::AllocateSpanned(DWORD firstPlace) { return DataPlace(NewSpannedPage(firstPlace)); }
 
 // ---------------------------------------------------------------------------------------------
 // Pages: record pieces
@@ -340,13 +357,16 @@ void Pages::WriteSegmented(DWORD place, const void* buffer, DWORD bufflen) {
   const DWORD size = bufflen;
   KS_REQUIRE(size <= 0x7FFF);
 
-  // The record header and the slot (the record, then zeros) go out in one write.
+  // The checksum and the slot (the record, then zeros) go out first, the used flag last: until
+  // its two bytes are written the slot stays free, and once the first of them is written the
+  // record is whole.
   BYTE bytes[RECORDOVERHEAD + kLargestSlot] = {};
   BYTE* slot = bytes + RECORDOVERHEAD;
   std::memcpy(slot, buffer, bufflen);
   PutWordLE(bytes, static_cast<WORD>(size << 1 | 1));
   PutDWordLE(bytes + 2, RecordChecksum(slot, reclen));
-  WriteAt(place - RECORDOVERHEAD, bytes, RECORDOVERHEAD + reclen);
+  WriteAt(place - RECORDOVERHEAD + 2, bytes + 2, RECORDOVERHEAD - 2 + reclen);
+  WriteAt(place - RECORDOVERHEAD, bytes, 2);
 }
 
 std::unique_ptr<char[]> Pages::ReadSegmented(DWORD place, DWORD& length) const {
@@ -378,10 +398,14 @@ PageInfo* Pages::SpannedPage(DWORD place, DWORD firstPlace) const {
   return page;
 }
 
-// The chain's further pages are taken first; then each page is written whole (header, piece,
-// zeros) in one write, the first page last, so that until the chain is complete its first page
-// still holds an empty piece.
+// The chain's further pages are taken first. They are written whole (header, piece, zeros) in
+// chain order, runs of neighbouring pages in one write. The first page goes last, in two
+// writes: whole but marked free, then its type byte. The record so appears with one byte
+// written, never with a header whose data is not there yet (a cut-short header over zeros
+// would otherwise pass its checksum, which is 0 for zeros). Until then no record starts there
+// and the further pages belong to no record (a load repairs that; see `CheckChains`).
 void Pages::WriteSpanned(DWORD place, const void* buffer, DWORD length) {
+  KS_REQUIRE(length != 0);
   const BYTE* bytes = static_cast<const BYTE*>(buffer);
   std::vector<PageInfo*> chain;
   DWORD currplace = place;
@@ -400,8 +424,23 @@ void Pages::WriteSpanned(DWORD place, const void* buffer, DWORD length) {
     currplace = DataPlace(NewSpannedPage(place));
     page->data.span.next = currplace;
   }
-  for (DWORD k = static_cast<DWORD>(chain.size()); k-- > 0;)
-    WritePage(*chain[k], bytes + k * kPageDataBytes, chain[k]->data.span.stored);
+  std::vector<BYTE> run;
+  for (std::size_t k = 1; k < chain.size();) {
+    std::size_t end = k + 1;
+    while (end < chain.size() && chain[end]->Address() == chain[end - 1]->Address() + PAGESIZE) ++end;
+    run.assign(PAGESIZE * (end - k), 0);
+    for (std::size_t j = k; j < end; ++j)
+      EncodePage(*chain[j], bytes + j * kPageDataBytes, chain[j]->data.span.stored, run.data() + PAGESIZE * (j - k));
+    WriteAt(instTable.Offset() + chain[k]->Address(), run.data(), static_cast<DWORD>(run.size()));
+    k = end;
+  }
+  BYTE first[PAGESIZE] = {};
+  EncodePage(*chain[0], bytes, chain[0]->data.span.stored, first);
+  first[0] = pageFree;
+  const DWORD at = instTable.Offset() + chain[0]->Address();
+  WriteAt(at, first, PAGESIZE);
+  const BYTE type = pageSpanned;
+  WriteAt(at, &type, 1);
 }
 
 std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
@@ -498,13 +537,19 @@ void Pages::FreeChainPages(DWORD firstPlace) {
 // ---------------------------------------------------------------------------------------------
 // Pages: load scan
 
-void Pages::Load() {
+// Pages that hold nothing are taken as free and written so (a free page holds zeros after its
+// type byte, which the repair of a cut-short chain relies on): a page with nothing but its
+// type byte (a gap left when the file grew, or a page whose first write was cut short), a free
+// page with bytes left from a write that was cut short, a segmented page with no used slot, and
+// the first page of a chain that stores no byte (no record is ever stored as an empty chain).
+DWORD Pages::Load() {
   Reset();
   const DWORD offset = instTable.Offset();
   const DWORD fileLength = instTable.File().Length();
   const DWORD count = fileLength > offset ? (fileLength - offset) / PAGESIZE : 0;
   pageLookup.reserve(count);
 
+  std::vector<DWORD> reclaimed;
   std::vector<BYTE> chunk;
   for (DWORD first = 0; first < count; first += kScanChunkPages) {
     const DWORD inChunk = std::min(kScanChunkPages, count - first);
@@ -515,7 +560,11 @@ void Pages::Load() {
       auto page = std::make_unique<PageInfo>();
       page->Decode(bytes);
       page->Address((first + k) * PAGESIZE);
-      if (page->type == pageSegmented) {
+      const bool zeros = std::all_of(bytes + 1, bytes + PAGESIZE, [](BYTE b) { return b == 0; });
+      bool empty = false;
+      if (page->type == pageFree || zeros) {
+        empty = page->type != pageFree || !zeros;
+      } else if (page->type == pageSegmented) {
         const DWORD size = page->data.seg.size;
         if (!IsSlotSize(size)) ThrowCorruption();
         page->MakeSegmented(size);
@@ -523,12 +572,64 @@ void Pages::Load() {
           const DWORD header = PAGEOVERHEAD - RECORDOVERHEAD + (size + RECORDOVERHEAD) * rec;
           if (bytes[header] & 1) page->MarkUsed(page->SlotPlace(rec));
         }
-      } else if (page->type != pageFree && page->type != pageSpanned) {
+        empty = page->AllSlotsFree();
+      } else if (page->type == pageSpanned) {
+        empty = page->data.span.stored == 0 && page->data.span.firstpage == DataPlace(*page);
+      } else if (page->type != pageFree) {
         ThrowXmsg("unhandled page type");
+      }
+      if (empty) {
+        page->MakeFree();
+        reclaimed.push_back(first + k);
       }
       Register(std::move(page));
     }
   }
+  for (DWORD index : reclaimed) WritePageHeader(*pageLookup[index]);
+  return static_cast<DWORD>(reclaimed.size());
+}
+
+// Each chain is walked from its first page; a spanned page that no walk reaches belongs to no
+// record. That is what a write cut short leaves (the further pages of a chain whose first page
+// was never written, or a page whose header was cut short over a free page, so that its
+// first-page field holds the low bytes of the chain's place and zeros); such pages are freed
+// when they claim the record being written. Any other such page is damage: a record is out of
+// reach, and the load says so rather than losing it.
+DWORD Pages::CheckChains(DWORD inFlight) {
+  const DWORD count = PageCount();
+  std::vector<bool> owned(count, false);
+  for (DWORD i = 0; i < count; ++i) {
+    const PageInfo& first = *pageLookup[i];
+    if (first.type != pageSpanned || first.data.span.firstpage != DataPlace(first)) continue;
+    const DWORD start = DataPlace(first);
+    for (DWORD at = start; at != 0;) {
+      if (at < instTable.Offset() + PAGEOVERHEAD) break;
+      const DWORD index = (at - instTable.Offset()) / PAGESIZE;
+      if (index >= count || owned[index]) break;
+      const PageInfo& page = *pageLookup[index];
+      if (page.type != pageSpanned || DataPlace(page) != at || page.data.span.firstpage != start ||
+          page.data.span.stored > kPageDataBytes)
+        break;
+      owned[index] = true;
+      at = page.data.span.next;
+    }
+  }
+  auto claimsInFlight = [inFlight](DWORD claim) {
+    if (inFlight == 0) return false;
+    for (int bytes = 0; bytes <= 4; ++bytes)
+      if (claim == (bytes == 4 ? inFlight : inFlight & ((DWORD{1} << (8 * bytes)) - 1))) return true;
+    return false;
+  };
+  std::vector<PageInfo*> debris;
+  for (DWORD i = 0; i < count; ++i) {
+    PageInfo& page = *pageLookup[i];
+    if (page.type != pageSpanned || owned[i]) continue;
+    if (!claimsInFlight(page.data.span.firstpage))
+      ThrowXmsg(instTable.FileName() + " is damaged: page " + DWord2Str(i) + " belongs to no record");
+    debris.push_back(&page);
+  }
+  for (PageInfo* page : debris) ReleasePage(*page);
+  return static_cast<DWORD>(debris.size());
 }
 
 void Pages::ShuffledWalk(void* context, LoadScanCallback callback) const {

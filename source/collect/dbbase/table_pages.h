@@ -49,6 +49,7 @@ class PageInfo : public PageData {
   bool MarkUsed(DWORD place);
   // Marks the slot free; true when every slot is free.
   bool MarkFree(DWORD place);
+  bool AllSlotsFree() const;
   void MakeSegmented(DWORD size);
   void MakeFree();
 
@@ -115,8 +116,11 @@ class Pages {
 
   // A used slot for a record of `length` bytes (at most 224); its place.
   DWORD AllocateSlot(DWORD length);
-  // A new spanned page of the chain whose first place is `firstPlace` (0: a new chain).
+  // A new spanned page of the chain whose first place is `firstPlace` (0: a new chain), in
+  // the directory only: `WriteSpanned` writes it.
   DWORD AllocateSpanned(DWORD firstPlace);
+  // Both write so that a write cut short at any byte leaves either no record or the whole one
+  // (see the .cpp); a short record needs no more than that, a chain also the control data.
   void WriteSegmented(DWORD place, const void* buffer, DWORD length);
   void WriteSpanned(DWORD place, const void* buffer, DWORD length);
   // The slot's bytes (the slot size of them); Xmsg on a checksum mismatch.
@@ -126,8 +130,14 @@ class Pages {
   void FreeSegmented(DWORD place);
   void FreeSpanned(DWORD place);
 
-  // Rebuilds the directory from the pages of the file.
-  void Load();
+  // Rebuilds the directory from the pages of the file. Pages that hold nothing (see the .cpp)
+  // are freed and written as free pages; their count.
+  DWORD Load();
+  // Checks that every spanned page belongs to a chain that starts at a record. Pages that
+  // belong to none but claim `inFlight`, the place of a record whose writing may have been cut
+  // short (0: none), are freed; their count. Any other such page is damage: Xmsg
+  // "<file> is damaged: page <n> belongs to no record".
+  DWORD CheckChains(DWORD inFlight);
   // Calls back with every stored record once, in a shuffled order.
   void ShuffledWalk(void* context, LoadScanCallback callback) const;
   // Frees every spanned page that claims the chain of `firstPlace`, linked or not.
@@ -145,7 +155,9 @@ class Pages {
   PageInfo& NewSpannedPage(DWORD firstPlace);
   void PushFront(PageInfo& page, int list);
   void Unlink(PageInfo& page);
-  // Writes the whole page: header, `length` data bytes (at most 488), zeros.
+  // The whole page: header, `length` data bytes (at most 488), zeros; into a zeroed buffer, or
+  // written.
+  static void EncodePage(const PageInfo& page, const void* data, DWORD length, BYTE* bytes);
   void WritePage(const PageInfo& page, const void* data, DWORD length);
   void WritePageHeader(const PageInfo& page);
   // Takes a page out of use: onto the free list, written as an empty free page.
