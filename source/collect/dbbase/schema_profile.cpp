@@ -88,6 +88,8 @@ void ReadRelationship(ListOfTableBase& schema, ListOfTableBase::Cursor& ourTable
 }  // namespace
 
 bool ReadSchemaDefinition(Profile& profile, ListOfTableBase& schema) {
+  // The relationships go with the tables: kept, they would refer to the fields of destroyed tables.
+  schema.Relationships().Clear();
   schema.Clear();
   const StringList names = profile.GetList(kTables);
   if (names.Count() == 0) ThrowXmsg("Failed to find information about tables to load");

@@ -16,8 +16,9 @@
 class ListOfTableBase;
 class Profile;
 
-// Replaces the schema's tables by those of the text: "tables" in order, then each table's
-// fields and indexes, numbered 1, 2, ... in the schema's (name) order; then the relationships.
+// Replaces the schema's tables and relationships by those of the text: "tables" in order, then
+// each table's fields and indexes, numbered 1, 2, ... in the schema's (name) order; then the
+// relationships.
 // Errors of the tables and their fields and indexes raise `Xmsg` ("Failed to find information
 // about tables to load" when there are none); a relationship error is logged and answers false.
 bool ReadSchemaDefinition(Profile& profile, ListOfTableBase& schema);

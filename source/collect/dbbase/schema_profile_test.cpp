@@ -146,9 +146,10 @@ TEST(SchemaProfile, WritingAReadDefinitionGivesItsSectionsBack) {
   // Only master relationships are written: the dependent side is made again when reading.
   EXPECT_EQ(written->GetList("WORLDPER relationships").Count(), 0u);
 
-  ListOfTableBase again;
-  ASSERT_TRUE(ReadSchemaDefinition(*written, again));
-  EXPECT_EQ(again.Relationships().Count(), 2u);
+  // Reading again replaces what was read, relationships included.
+  ASSERT_TRUE(ReadSchemaDefinition(*written, schema));
+  EXPECT_EQ(schema.Count(), 2u);
+  EXPECT_EQ(schema.Relationships().Count(), 2u);
 }
 
 }  // namespace
