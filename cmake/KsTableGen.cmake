@@ -1,0 +1,36 @@
+# The table generator ks_tablegen: a host tool that reads a schema definition, checks it and
+# writes the schema's generated sources (usage at the top of tools/tablegen/tablegen.cpp).
+# Generated files live only in the build tree, under generated/gen/<folder>, and are included
+# as "gen/<folder>/<file>".
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/tablegen ${CMAKE_BINARY_DIR}/tools/tablegen)
+
+set(KS_GENERATED_ROOT ${CMAKE_BINARY_DIR}/generated)
+
+# ks_generate_identifiers(<out> UNIT <name> (SCHEMA <definition> [LISTING <file>] | KINDS <kind>...))
+# The typed identifiers of one unit (gen/model/<name>.h and .cpp): the record classes of a
+# schema definition's tables, or the kinds listed where a schema has no definition yet. Sets
+# <out> to the generated source. LISTING also writes the schema as the generator read it.
+function(ks_generate_identifiers out)
+  cmake_parse_arguments(ARG "" "UNIT;SCHEMA;LISTING" "KINDS" ${ARGN})
+  set(folder ${KS_GENERATED_ROOT}/gen/model)
+  set(outputs ${folder}/${ARG_UNIT}.h ${folder}/${ARG_UNIT}.cpp)
+  set(depends)
+  if(ARG_SCHEMA)
+    set(source --schema ${ARG_SCHEMA})
+    set(depends ${ARG_SCHEMA})
+    if(ARG_LISTING)
+      list(APPEND source --listing ${ARG_LISTING})
+      list(APPEND outputs ${ARG_LISTING})
+    endif()
+  else()
+    list(JOIN ARG_KINDS "," kinds)
+    set(source --kinds ${kinds})
+  endif()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ks_tablegen --unit ${ARG_UNIT} --out ${folder} --folder gen/model ${source}
+    DEPENDS ks_tablegen ${depends}
+    COMMENT "Generating the typed identifiers of ${ARG_UNIT}"
+    VERBATIM)
+  set(${out} ${folder}/${ARG_UNIT}.cpp PARENT_SCOPE)
+endfunction()

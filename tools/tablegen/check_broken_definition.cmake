@@ -1,0 +1,36 @@
+# Runs the table generator on a copy of a schema definition whose first line equal to FROM
+# becomes TO (or goes, when TO is empty), and passes when the generator refuses it with a
+# message matching EXPECTED and writes nothing.
+#   cmake -DTABLEGEN=<tool> -DDEFINITION=<file> -DWORK=<folder> -DFROM=<line> -DTO=<line>
+#         -DEXPECTED=<regular expression> -P check_broken_definition.cmake
+file(READ "${DEFINITION}" text)
+string(FIND "${text}" "\n${FROM}\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${DEFINITION} has no line ${FROM}")
+endif()
+string(SUBSTRING "${text}" 0 ${at} before)
+string(LENGTH "\n${FROM}" skip)
+math(EXPR rest "${at} + ${skip}")
+string(SUBSTRING "${text}" ${rest} -1 after)
+if(TO STREQUAL "")
+  set(broken "${before}${after}")
+else()
+  set(broken "${before}\n${TO}${after}")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/broken.schema" "${broken}")
+execute_process(COMMAND "${TABLEGEN}" --unit broken --out "${WORK}/out" --schema "${WORK}/broken.schema"
+                        --listing "${WORK}/out/broken.listing"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the generator accepted the broken definition")
+endif()
+if(NOT errors MATCHES "${EXPECTED}")
+  message(FATAL_ERROR "the generator said:\n${errors}\nexpected a match of: ${EXPECTED}")
+endif()
+if(EXISTS "${WORK}/out")
+  message(FATAL_ERROR "the generator wrote output for a refused definition")
+endif()
+message(STATUS "refused as expected:\n${errors}")
