@@ -95,7 +95,7 @@ std::string IdentifierSource(const IdentifierUnit& unit) {
   std::string text = FirstComment(unit) + "#include \"" + HeaderPath(unit) + "\"\n\n" +
                      "#include \"document/identifiers/typed_oid.h\"\n"
                      "#include \"standard/stream.h\"\n\n" +
-                     "static const char kSourcePath[] = \"" + windowsPath + "\";\n\n";
+                     "#define kSourcePath \"" + windowsPath + "\"\n\n";
   for (const std::string& kind : unit.kinds) text += MembersText(kind);
   return text;
 }

@@ -15,7 +15,7 @@
 #include "standard/string_tools.h"
 #include "system/yield.h"
 
-static const char kSourcePath[] = "source\\collect\\dbdefinition";
+#define kSourcePath "source\\collect\\dbdefinition"
 
 namespace {
 

@@ -9,14 +9,15 @@
 #include "collect_testing/expect_fatal.h"
 #include "standard/profile.h"
 #include "support/debug_log_capture.h"
+#include "support/lstring_text.h"
 
 namespace {
 
-std::unique_ptr<Profile> ProfileOf(const std::string& text) {
+std::unique_ptr<Profile> SchemaProfileOf(const std::string& text) {
   return std::make_unique<Profile>(text.data(), static_cast<unsigned int>(text.size()));
 }
 
-std::string Str(const LString& text) { return text.c_str(); }
+using testing_support::Str;
 
 // A master table World and a dependent table WORLDPER that refers to it.
 const char kWorld[] =
@@ -41,7 +42,7 @@ const char kWorld[] =
     "World=Dependent,One2One,Required,WORLD,1,World_OID,ObjectId\n";
 
 TEST(SchemaProfile, ReadsTablesNumberedInNameOrderAndMakesTheDependentSide) {
-  auto profile = ProfileOf(kWorld);
+  auto profile = SchemaProfileOf(kWorld);
   ListOfTableBase schema;
   ASSERT_TRUE(ReadSchemaDefinition(*profile, schema));
   ASSERT_EQ(schema.Count(), 2u);
@@ -81,7 +82,7 @@ TEST(SchemaProfile, TablesValuesGiveTheModuleAndClassNames) {
   for (const Case& c : {Case{".", "", "", ""}, Case{"", "", "", ""}, Case{".,.,.", "", "", ""},
                         Case{".,Mod,Cls", "", "Mod", "Cls"}, Case{"A,B,C,", "A", "B", "C"},
                         Case{"A,B,C,D,E", "A", "B", "C"}}) {
-    auto profile = ProfileOf(std::string("[tables]\nFirm=") + c.value +
+    auto profile = SchemaProfileOf(std::string("[tables]\nFirm=") + c.value +
                              "\n[Firm fields]\nName=dbSTRING,20,0,FALSE,,,,,\n"
                              "[Firm indexes]\nPrimaryIndex=UNIQUE,CASE,Name\n");
     ListOfTableBase schema;
@@ -96,9 +97,9 @@ TEST(SchemaProfile, TablesValuesGiveTheModuleAndClassNames) {
 
 TEST(SchemaProfile, TableErrorsRaiseAndRelationshipErrorsAnswerFalse) {
   ListOfTableBase schema;
-  auto none = ProfileOf("[Control]\nVersion=1\n");
+  auto none = SchemaProfileOf("[Control]\nVersion=1\n");
   EXPECT_XMSG(ReadSchemaDefinition(*none, schema), "Failed to find information about tables to load");
-  auto noFields = ProfileOf("[tables]\nFirm=.\n");
+  auto noFields = SchemaProfileOf("[tables]\nFirm=.\n");
   EXPECT_XMSG(ReadSchemaDefinition(*noFields, schema), "Failed to find field information about Firm");
 
   const std::string base(kWorld, std::string(kWorld).find("[WORLD relationships]"));
@@ -120,7 +121,7 @@ TEST(SchemaProfile, TableErrorsRaiseAndRelationshipErrorsAnswerFalse) {
                 "There is no matching index on the dependent table WORLDPER for master table WORLD for relationship "
                 "WorldPeriod"}}) {
     DebugLogCapture log;
-    auto profile = ProfileOf(base + "[WORLD relationships]\nWorldPeriod=" + c.value + "\n" + rest);
+    auto profile = SchemaProfileOf(base + "[WORLD relationships]\nWorldPeriod=" + c.value + "\n" + rest);
     EXPECT_FALSE(ReadSchemaDefinition(*profile, schema)) << c.value;
     const std::string expected =
         std::string(c.logged) + kLine + c.value + " in table definition for WORLD";
@@ -129,10 +130,10 @@ TEST(SchemaProfile, TableErrorsRaiseAndRelationshipErrorsAnswerFalse) {
 }
 
 TEST(SchemaProfile, WritingAReadDefinitionGivesItsSectionsBack) {
-  auto profile = ProfileOf(kWorld);
+  auto profile = SchemaProfileOf(kWorld);
   ListOfTableBase schema;
   ASSERT_TRUE(ReadSchemaDefinition(*profile, schema));
-  auto written = ProfileOf("");
+  auto written = SchemaProfileOf("");
   ASSERT_TRUE(WriteSchemaDefinition(schema, *written));
   EXPECT_EQ(Str(written->GetString("Control", "Version")), "1");
   for (const char* section : {"tables", "WORLD fields", "WORLD indexes", "WORLD relationships", "WORLDPER fields",

@@ -25,10 +25,10 @@ namespace {
 using Model = std::map<DWORD, std::string>;
 using Places = std::vector<DWORD>;
 
-void CollectPlace(void* context, DWORD place) { static_cast<Places*>(context)->push_back(place); }
+void CollectScannedPlace(void* context, DWORD place) { static_cast<Places*>(context)->push_back(place); }
 
 // Bytes that differ from record to record, none of them all zeros.
-std::string Record(DWORD length, unsigned seed) {
+std::string PatternRecord(DWORD length, unsigned seed) {
   std::string bytes(length, '\0');
   for (DWORD i = 0; i < length; ++i) bytes[i] = static_cast<char>((seed * 97 + i * 13 + 1) & 0xFF);
   return bytes;
@@ -56,7 +56,7 @@ class TableCrashTest : public ::testing::Test {
       table.Init(Name(), false, false, false);
       table.SetHeader("owner's block", 13);
       auto put = [&](DWORD length, unsigned seed) {
-        const std::string record = Record(length, seed);
+        const std::string record = PatternRecord(length, seed);
         const DWORD place = table.Put(0, record.data(), length);
         base[place] = record;
         return place;
@@ -89,7 +89,7 @@ class TableCrashTest : public ::testing::Test {
     auto table = std::make_unique<TableInstance>(std::move(file));
     table->Init(Name(), false, true, false);
     Places ignored;
-    table->LoadScan(&ignored, &CollectPlace);
+    table->LoadScan(&ignored, &CollectScannedPlace);
     return table;
   }
 
@@ -98,7 +98,7 @@ class TableCrashTest : public ::testing::Test {
   static int Examine(TableInstance& table, const Model& before, const Model& after, std::string& problem) {
     Places places;
     try {
-      table.LoadScan(&places, &CollectPlace);
+      table.LoadScan(&places, &CollectScannedPlace);
     } catch (const Xmsg& failure) {
       problem = std::string("[does not open] ") + failure.why().c_str();
       return -1;
@@ -173,7 +173,7 @@ class TableCrashTest : public ::testing::Test {
     }
     const int which = Examine(table, before, after, problem);
     if (which >= 0) {
-      const std::string record = Record(1500, 99);
+      const std::string record = PatternRecord(1500, 99);
       const DWORD place = table.Put(0, record.data(), 1500);
       DWORD length = 0;
       const std::unique_ptr<char[]> back = table.Get(place, length);
@@ -235,7 +235,7 @@ class TableCrashTest : public ::testing::Test {
         if (!stop) {
           // A failed write leaves the instance refusing changes until its directory is loaded
           // again; that load repairs the file in place.
-          const std::string record = Record(30, 50);
+          const std::string record = PatternRecord(30, 50);
           try {
             table->Put(0, record.data(), 30);
             ADD_FAILURE() << trial << ": a change after the failed write was taken";
@@ -273,14 +273,14 @@ class TableCrashTest : public ::testing::Test {
 
 Operation Insert(const char* name, DWORD length) {
   return {name, [length](TableInstance& table, Model& model) {
-            const std::string record = Record(length, length);
+            const std::string record = PatternRecord(length, length);
             model[table.Put(0, record.data(), length)] = record;
           }};
 }
 
 Operation Rewrite(const char* name, DWORD place, DWORD length) {
   return {name, [place, length](TableInstance& table, Model& model) {
-            const std::string record = Record(length, length + 1);
+            const std::string record = PatternRecord(length, length + 1);
             const DWORD newPlace = table.Put(place, record.data(), length);
             model.erase(place);
             model[newPlace] = record;

@@ -12,10 +12,11 @@
 #include "collect/dbbase/schema_profile.h"
 #include "standard/profile.h"
 #include "standard/string_tools.h"
+#include "support/lstring_text.h"
 
 namespace {
 
-std::string Str(const LString& text) { return text.c_str(); }
+using testing_support::Str;
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
 std::string Line(const std::vector<std::string>& columns) {

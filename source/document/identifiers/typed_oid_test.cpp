@@ -12,6 +12,7 @@
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
 #include "standard/string_stream.h"
+#include "support/lstring_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Holder {
   }
 };
 
-std::string Str(const LString& text) { return text.c_str(); }
+using testing_support::Str;
 
 std::string XdrBytes(const OId& id) {
   XDRInOutStream stream;
@@ -105,8 +106,9 @@ TEST(TypedOId, NamedFormIsTheGroupHoldingOIdAndOid) {
   StructuredStringInStream sink;
   sink << OID_Firm(5);
   const std::string text = Str(sink.Text());
-  EXPECT_EQ(text, std::string("{") + std::string(78, ' ') + "//  (OID_Firm)\n" + "   5," +
-                      std::string(74, ' ') + "// oid\n}\n");
+  std::string expected = "{";
+  expected.append(78, ' ').append("//  (OID_Firm)\n   5,").append(74, ' ').append("// oid\n}\n");
+  EXPECT_EQ(text, expected);
 
   // Without the group's braces the text does not read.
   StructuredStringOutStream bare;
