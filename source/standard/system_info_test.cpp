@@ -25,6 +25,14 @@ bool Fails(const std::function<void()>& action, const char* text) {
   return false;
 }
 
+void SetVersion() {
+  ProgramVersion version;
+  version.Name("ksbase_tests");
+  version.MajorVersion(6);
+  version.MinorVersion(84);
+  SetProgramVersion(version);
+}
+
 }  // namespace
 
 // The entry is read once per process: each case runs in a process of its own.
@@ -62,11 +70,7 @@ TEST(StartupEntry, ReadOncePerProcess) {
 }
 
 TEST(SystemInfo, GathersTheProgramAndTheMachine) {
-  ProgramVersion version;
-  version.Name("ksbase_tests");
-  version.MajorVersion(6);
-  version.MinorVersion(84);
-  SetProgramVersion(version);
+  SetVersion();
   TwoTupleList info;
   info += TwoTuple("left over", LString("x"));
   GetSysInfo(info, false);
@@ -92,7 +96,24 @@ TEST(SystemInfo, GathersTheProgramAndTheMachine) {
   EXPECT_EQ(std::string(info[info.Count() - 1].Name().c_str()), "IE_CONNECTIONSETTINGS");
 }
 
+// Without a program version the gathering ends with the failure, keeping what came before.
+TEST(SystemInfo, AFailureEndsTheListWithItsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TwoTupleList info;
+        GetSysInfo(info, false);
+        const bool ends = info.Count() >= 2 && info[info.Count() - 1].Name() == "EXCEPTION" &&
+                          Value(info, "EXCEPTION").find("Exception occured: Error=") == 0 &&
+                          Value(info, "EXCEPTION").find("version != NULL") != std::string::npos &&
+                          info[0].Name() == "APPLICATIONNAME";
+        std::exit(ends ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SystemInfo, ProxyWithoutItsCredentials) {
+  SetVersion();
   const char* saved[] = {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"};
   std::string values[4];
   bool had[4];
