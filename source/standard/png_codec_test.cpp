@@ -189,6 +189,13 @@ TEST(PngCodec, BadBlocks) {
   EXPECT_EQ(std::string(error), "Error: File " + std::string((dir / "text.png").c_str()) + " is not a PNG file");
 }
 
+// A header that claims more pixels than 32 bits can count is refused before anything is read.
+TEST(PngCodec, SizesBeyond32BitsAreRefused) {
+  const Read huge = ReadBlock(MakePng(1000000, 1000000, 8, 2, std::string("\0\1\2\3", 4)));
+  EXPECT_EQ(huge.ok, 0);
+  EXPECT_EQ(huge.error, "Error: could not allocate memory to load resource");
+}
+
 TEST(PngCodec, TransparentColourBecomesTheTransparencyChunk) {
   BitmapInfoHeader info;
   info.biWidth = 1;
