@@ -23,7 +23,7 @@ class ProgramVersion : public VersionInfo {
 
   const LString& Name() const { return name; }
   void Name(const LString& value) { name = value; }
-  // The kind of the program by its name (Part of the application-kind table); 0 when unknown.
+  // The kind of the program by its name in the application-kind table; 0 when unknown.
   DWORD GetProdType() const;
 
   static void _Streamer(InStream* inStream, OutStream* outStream, ProgramVersion& value);
