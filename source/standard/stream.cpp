@@ -85,7 +85,7 @@ StreamBlock ReadBlock(const OutStream& source) {
   return StreamBlock{std::unique_ptr<char[]>(static_cast<char*>(data)), length};
 }
 
-void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+void StreamPairFault(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
                      int line) {
   CheckCondition(!(inStream != NULL || outStream != NULL), sourcePath, line,
                  "inStream != NULL || outStream != NULL", kPreCondition, true);
@@ -93,6 +93,7 @@ void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const
                  sourcePath, line,
                  "(inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL)",
                  kPreCondition, true);
+  ThrowXfatal("stream pair");  // not reached: the failed checks above are fatal
 }
 
 StreamGroup::StreamGroup(const StreamIndents& stream, const char* className) : stream_(stream) {

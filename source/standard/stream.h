@@ -154,9 +154,14 @@ struct StreamBlock {
 };
 StreamBlock ReadBlock(const OutStream& source);
 
-// The two checks every streaming routine makes: exactly one of the streams is given.
-void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
-                     int line);
+// The two checks every streaming routine makes: exactly one of the streams is given. A failure
+// is fatal and never returns, which the compiler sees, so callers may use either stream after.
+[[noreturn]] void StreamPairFault(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+                                  int line);
+inline void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+                            int line) {
+  if ((inStream == nullptr) == (outStream == nullptr)) StreamPairFault(inStream, outStream, sourcePath, line);
+}
 #define KS_CHECK_STREAMS(in, out) ::CheckStreamPair(in, out, kSourcePath, __LINE__)
 
 // The stream of a streaming routine's pair.
@@ -201,7 +206,7 @@ void StreamMember(InStream* in, OutStream* out, const char* name, T& value) {
   StreamFieldName field(StreamOf(in, out), name);
   if (in)
     *in << static_cast<const T&>(value);
-  else
+  else if (out)
     *out >> value;
 }
 
