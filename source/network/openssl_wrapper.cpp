@@ -48,16 +48,14 @@ class OpenSSLWrapper::Library {
 
 namespace {
 
-// The names of the libraries; changed by tests only, before a start.
+// The names of the libraries; changed by tests only, before a start. Never destroyed.
 struct LibraryNames {
   LString crypto = "libcrypto.so.3";
   LString ssl = "libssl.so.3";
 };
 
-std::mutex& StartLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
+// Serialises starts and the stop; trivially destructible, so the library's exit may take it.
+std::mutex g_startLock;
 
 LibraryNames& Names() {
   static LibraryNames* names = new LibraryNames;
@@ -109,7 +107,7 @@ void OpenSSLWrapper::Bind() {
 
 void OpenSSLWrapper::StartOpenSSL() {
   if (g_published.load(std::memory_order_acquire) != nullptr) return;
-  std::lock_guard<std::mutex> hold(StartLock());
+  std::lock_guard<std::mutex> hold(g_startLock);
   if (g_binding) return;
   try {
     std::unique_ptr<OpenSSLWrapper> binding(new OpenSSLWrapper());
@@ -137,7 +135,7 @@ OpenSSLWrapper& OpenSSLWrapper::Instance() {
 }
 
 void OpenSSLWrapper::StopOpenSSL() {
-  std::lock_guard<std::mutex> hold(StartLock());
+  std::lock_guard<std::mutex> hold(g_startLock);
   g_published.store(nullptr, std::memory_order_release);
   // OpenSSL frees its own state at process exit; releasing the libraries here keeps them
   // loaded while anyone else in the process holds them.
@@ -147,7 +145,7 @@ void OpenSSLWrapper::StopOpenSSL() {
 bool OpenSSLWrapper::Started() { return g_published.load(std::memory_order_acquire) != nullptr; }
 
 void OpenSSLWrapper::SetLibraryNames(const LString& cryptoLibrary, const LString& sslLibrary) {
-  std::lock_guard<std::mutex> hold(StartLock());
+  std::lock_guard<std::mutex> hold(g_startLock);
   Names().crypto = cryptoLibrary;
   Names().ssl = sslLibrary;
 }

@@ -8,7 +8,8 @@
 // length 0 reach no handler; a plain-form receiver ignores what its own process sends. While
 // no message comes, the receiver frees the channel again every 35 seconds (with a warning
 // line), so a sender that took the channel and never wrote cannot block it. The receiver's
-// lines go to the debug log.
+// lines go to the debug log. A derived receiver is stopped before its own part is destroyed
+// (in its destructor at the latest), since the thread calls `HandleMessage` until it ends.
 //
 // `QFMessageDispatcher` owns a receiver and hands its messages, one per pass of the owner
 // thread's wait manager and in the order received, to `HandleWhatsChanged` on the thread that

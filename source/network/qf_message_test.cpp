@@ -335,6 +335,42 @@ TEST_F(QFMessageTest, DebugLogSendsItsLinesWhenAsked) {
   EXPECT_TRUE(log_.Contains("DisableDebug_QFDebugString: output streams has been disabled for default debug log"));
 }
 
+// The block as another process may leave it: every read and write stays inside the block.
+TEST(QFChannelBlock, LayoutAndBounds) {
+  std::string block(qf_channel::BlockSize(false, 8), '\0');
+  ASSERT_EQ(block.size(), 97u);
+  qf_channel::WriteHeader(block.data(), 8);
+  EXPECT_EQ(block.substr(0, 12), std::string("\xC0\x1A\x9B\xF3\xE9\x03\x00\x00\x08\x00\x00\x00", 12));
+  LString error;
+  ASSERT_TRUE(qf_channel::WriteExtended(block.data(), block.size(), 0x01020304, 9, "0123456789", 10, error));
+  EXPECT_EQ(block.substr(44, 12), std::string("\x04\x03\x02\x01\x09\x00\x00\x00\x08\x00\x00\x00", 12));
+  EXPECT_EQ(block.substr(88), std::string("01234567\0", 9));
+
+  qf_channel::Received received;
+  block[52] = '\xFF';  // a foreign length far beyond the block
+  ASSERT_TRUE(qf_channel::Read(false, block.data(), block.size(), 8, 1, received));
+  EXPECT_EQ(received.length, 8u);
+  EXPECT_EQ(received.sourceId, 9u);
+  EXPECT_FALSE(qf_channel::Read(false, block.data(), 50, 8, 1, received)) << "a block smaller than its form";
+
+  // A receiver's maximum that its block does not hold is not trusted either.
+  block[8] = '\x7F';
+  ASSERT_TRUE(qf_channel::WriteExtended(block.data(), block.size(), 1, 0, std::string(200, 'y').data(), 200, error));
+  EXPECT_EQ(block.substr(88), std::string(8, 'y') + '\0');
+
+  std::string plain(qf_channel::BlockSize(true, 8), 'x');  // a text without its terminating zero
+  ASSERT_TRUE(qf_channel::Read(true, plain.data(), plain.size(), 8, 1, received));
+  EXPECT_EQ(received.length, 8u);
+  std::string small(10, '\0');  // another program's smaller block
+  ASSERT_TRUE(qf_channel::WritePlain(small.data(), small.size(), 2, "abcdefgh", 8));
+  EXPECT_EQ(small, std::string("\x02\0\0\0abcde\0", 10));
+  EXPECT_FALSE(qf_channel::WriteExtended(small.data(), small.size(), 1, 0, "a", 1, error));
+  EXPECT_EQ(error, "SendQFMessage: Error: Bad Header Tag");
+  block[4] = '\x01';
+  EXPECT_FALSE(qf_channel::WriteExtended(block.data(), block.size(), 1, 0, "a", 1, error));
+  EXPECT_EQ(error, "SendQFMessage: Error: Receiver Version = 769, sender Version = 1001");
+}
+
 TEST(QFMessage, CopiesAndOwnership) {
   MemoryBuffer* bytes = new MemoryBuffer("abc", 3);
   QFMessage taken("A", 5, bytes);
