@@ -241,11 +241,14 @@ TEST_F(QFMessageTest, ReceiverInAnotherProcessOwnsTheAddressUntilItDies) {
 
   CollectingReceiver successor(false, address.c_str(), 64);
   successor.Start();
+  // The leftovers go first (the line says so), then the new channel appears.
+  const std::string replaced = "replaced the objects of an ended receiver name=" + address + "_BUFFER";
+  for (int i = 0; i < 1000 && !log_.Contains(replaced); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(log_.Contains(replaced));
   ASSERT_TRUE(WaitForChannel(address));
   EXPECT_TRUE(SendQFMessage(address.c_str(), "after", 5, 2000));
   ASSERT_TRUE(successor.WaitForCount(1));
   EXPECT_EQ(successor.Texts()[0], "after");
-  EXPECT_TRUE(log_.Contains("replaced the objects of an ended receiver name=" + address + "_BUFFER"));
 }
 
 TEST_F(QFMessageTest, IdleReceiverWarnsAndStaysUsable) {
