@@ -93,10 +93,10 @@ void TextBlock::TextOutput(FileBase& file, void*) const { WriteDocumentText(file
 namespace {
 
 // The command word without its leading "/", and whether it closes.
-LString CommandWord(const LString& command, bool& close) {
-  KS_REQUIRE(command.length() > 0);
-  close = command[0] == '/';
-  return close ? command.substr(1) : command;
+LString CommandWord(const LString& _command, bool& close) {
+  KS_REQUIRE(_command.length() > 0);
+  close = _command[0] == '/';
+  return close ? _command.substr(1) : _command;
 }
 
 // The tag of a command word (see the table in the header of the format).

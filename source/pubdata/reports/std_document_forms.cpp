@@ -87,7 +87,9 @@ void StdRadioGroup::Add(const LString& value, const StdDocumentBody& label, cons
 }
 
 const LString& StdRadioGroup::Value(const unsigned int index) const {
-  KS_REQUIRE(index != size_t(-1) && index < values->Count());
+  // An unsigned 32-bit index: "not -1" is part of "below the count".
+  CheckCondition(index >= values->Count(), kSourcePath, __LINE__,
+                 "index != size_t(-1) && index < values.Count()", kPreCondition, true);
   return (*values)[index];
 }
 
