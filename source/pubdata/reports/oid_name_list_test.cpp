@@ -10,6 +10,7 @@
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
+#include "standard/string_stream.h"
 
 namespace {
 
@@ -127,6 +128,24 @@ TEST(OIDNameList, StreamsWhoseSectionsDisagreeAreRefused) {
               "OIDNameList: the identifier 3 is already in the list");
   EXPECT_EQ(read.Count(), 0u);
   EXPECT_THROW(ReadInto(read, "00 00 00 01  00 00 00 05 " + a), Xmsg);
+}
+
+TEST(OIDNameList, StructuredTextRoundTrips) {
+  Names list;
+  list.Add(7, "a").Add(3, "b").Add(9, "c");
+  list.SortByName();
+  StructuredStringInStream sink;
+  sink << list;
+  const std::string text = static_cast<const LString&>(sink).c_str();
+  EXPECT_NE(text.find("oids (OIDName)"), std::string::npos) << text;
+  EXPECT_NE(text.find("data.count"), std::string::npos) << text;
+  StructuredStringOutStream source;
+  source = static_cast<const LString&>(sink);
+  Names read;
+  source >> read;
+  EXPECT_EQ(Order(read), (std::vector<std::string>{"7 a", "3 b", "9 c"}));  // still in name order
+  read.SortByOID();
+  EXPECT_EQ(Order(read), (std::vector<std::string>{"3 b", "7 a", "9 c"}));
 }
 
 TEST(OIDNameList, NamedValuesRebuildTheIndexes) {
