@@ -17,6 +17,7 @@
 #include "standard/mem_buffer.h"
 #include "standard/number_tools.h"
 #include "standard/time_of_day.h"
+#include "support/string_list_of.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ std::string Convert(const Variable& v, const std::string& target) {
   return "";
 }
 
-StringList StringListOf(std::initializer_list<const char*> items) {
-  StringList list;
-  for (const char* item : items) list.Append(item);
-  return list;
-}
+using testing_support::StringListOf;
 
 TwoTupleList Pairs(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   TwoTupleList list;

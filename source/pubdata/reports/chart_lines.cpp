@@ -10,7 +10,7 @@
 #include "standard/formatters.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\chartlines";
+#define kSourcePath "source\\pubdata\\chartlines"
 
 class XYArray : public StreamableArray<XY> {};
 class LineArrayData : public StreamableArray<Line> {};
@@ -21,17 +21,17 @@ namespace {
 constexpr double kMaxStart = 9e-307;
 constexpr double kMinStart = 9e307;
 
-void RegisterClasses() {
+void RegisterChartLineClasses() {
   DataClass<XY>::Register("XY");
   DataClass<Line>::Register("Line");
   DataClass<LineArray>::Register("LineArray");
 }
-void UnregisterClasses() {
+void UnregisterChartLineClasses() {
   DataClass<LineArray>::Unregister();
   DataClass<Line>::Unregister();
   DataClass<XY>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+baseClassInit g_chartLineClasses(&RegisterChartLineClasses, &UnregisterChartLineClasses, 9050, kSourcePath, __LINE__);
 
 [[noreturn]] void ThrowLineArrayIndex(long long index) {
   ThrowXmsg("Invalid index " + LString(std::to_string(index).c_str()) + " in LineArray");

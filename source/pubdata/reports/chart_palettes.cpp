@@ -8,7 +8,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\pubdata\\chartpalettes";
+#define kSourcePath "source\\pubdata\\chartpalettes"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "standard/path_tools.h"
 #include "standard/profile.h"
 
-static const char kSourcePath[] = "source\\pubdata\\datadeftitles";
+#define kSourcePath "source\\pubdata\\datadeftitles"
 
 class DataDefTitles::_List : public StreamableArray<DataDefTitles::Element> {};
 

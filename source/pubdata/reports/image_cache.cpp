@@ -9,11 +9,12 @@
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\pubdata\\imagecache";
+#define kSourcePath "source\\pubdata\\imagecache"
 
-namespace {
+// One cache entry: a copy of a picture under its key text, kept in lower case. Outside the
+// anonymous namespace: the cache's dictionary class derives from a dictionary of these.
+namespace image_cache_detail {
 
-// One cache entry: a copy of a picture under its key text, kept in lower case.
 class _ImageData {
  public:
   _ImageData(const ImageData& picture, const LString& keyText) : image(picture), key(to_lower(keyText)) {}
@@ -22,6 +23,12 @@ class _ImageData {
   ImageData image;
   LString key;
 };
+
+}  // namespace image_cache_detail
+
+using image_cache_detail::_ImageData;
+
+namespace {
 
 // The query parameters of an address: the text after the first "?", split into name=value
 // pairs at "&", names and values URL-decoded, names in lower case. A name without "=" takes the

@@ -28,7 +28,7 @@ class TableCache : public BaseImageCache {
   bool charts = false;
 };
 
-std::string Bytes(const ImageData& image) { return std::string(image.Data().DataPtr(), image.Data().Len()); }
+std::string ImageBytes(const ImageData& image) { return std::string(image.Data().DataPtr(), image.Data().Len()); }
 
 std::string Md5Of(const std::string& bytes) {
   ImageData image;
@@ -72,9 +72,9 @@ TEST_F(ImageCacheTest, AddressesSplitIntoNameTypeAndHash) {
 TEST_F(ImageCacheTest, ABareNameIsAResourceThatIsNeverCached) {
   ASSERT_TRUE(Get("REDDOT"));
   EXPECT_EQ(image.Type(), bitmapPNG);
-  const std::string red = Bytes(image);
+  const std::string red = ImageBytes(image);
   ASSERT_TRUE(Get("?action=img&type=res&name=reddot&hash2=" + Md5Of(red)));
-  EXPECT_EQ(Bytes(image), red);
+  EXPECT_EQ(ImageBytes(image), red);
   EXPECT_EQ(cache.fetches, 0);
   // An action written in capitals is no "img": the whole address is taken as the resource name.
   EXPECT_FALSE(Get("?action=IMG&type=res&name=REDDOT"));
@@ -111,7 +111,7 @@ TEST_F(ImageCacheTest, ChartsAndNoCacheContextsAreNotKept) {
   ASSERT_TRUE(Get(chart));
   ASSERT_TRUE(Get(chart));
   EXPECT_EQ(cache.fetches, 3);
-  EXPECT_EQ(Bytes(image), "chart");
+  EXPECT_EQ(ImageBytes(image), "chart");
 
   cache.pictures["server/pic"] = "pic";
   context.NoCache(true);
@@ -124,7 +124,7 @@ TEST_F(ImageCacheTest, EntriesMatchIgnoringCaseUntilFlushed) {
   cache.pictures["server/Pic1"] = "one";
   ASSERT_TRUE(Get("server/Pic1"));
   ASSERT_TRUE(Get("SERVER/PIC1"));
-  EXPECT_EQ(Bytes(image), "one");
+  EXPECT_EQ(ImageBytes(image), "one");
   EXPECT_EQ(cache.fetches, 1);
   cache.Flush();
   ASSERT_TRUE(Get("server/Pic1"));

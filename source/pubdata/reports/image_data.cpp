@@ -10,13 +10,13 @@
 #include "standard/md5.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\imagedata";
+#define kSourcePath "source\\pubdata\\imagedata"
 
 namespace {
 
-void RegisterClasses() { DataClass<ImageData>::Register("ImageData"); }
-void UnregisterClasses() { DataClass<ImageData>::Unregister(); }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+void RegisterImageDataClasses() { DataClass<ImageData>::Register("ImageData"); }
+void UnregisterImageDataClasses() { DataClass<ImageData>::Unregister(); }
+baseClassInit g_imageDataClasses(&RegisterImageDataClasses, &UnregisterImageDataClasses, 9050, kSourcePath, __LINE__);
 
 bool LoadResource(ImageData& image, int resourceType, const ResId& name, BitmapStoreTypes format) {
   const baseResource found(ResId(resourceType), name);

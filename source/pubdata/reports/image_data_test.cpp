@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Bytes(const ImageData& image) { return std::string(image.Data().DataPtr(), image.Data().Len()); }
+std::string PictureBytes(const ImageData& image) { return std::string(image.Data().DataPtr(), image.Data().Len()); }
 
 ImageData Picture(const std::string& bytes, BitmapStoreTypes type) {
   ImageData image;
@@ -42,13 +42,13 @@ TEST(ImageData, CopiesTakeBytesAndTypeButKeepTheirVersion) {
   const ImageData copy(image);
   EXPECT_EQ(copy.GetLoadVersion(), 1u);
   EXPECT_EQ(copy.Type(), bitmapJPEG);
-  EXPECT_EQ(Bytes(copy), "abc");
+  EXPECT_EQ(PictureBytes(copy), "abc");
   EXPECT_EQ(copy.GetHash(), image.GetHash());
   ImageData assigned;
   assigned.ForceLoadVersion(2);
   assigned = image;
   EXPECT_EQ(assigned.GetLoadVersion(), 2u);
-  EXPECT_EQ(Bytes(assigned), "abc");
+  EXPECT_EQ(PictureBytes(assigned), "abc");
 }
 
 TEST(ImageData, StreamFormIsVersionTypeAndCountedBytes) {
@@ -62,7 +62,7 @@ TEST(ImageData, StreamFormIsVersionTypeAndCountedBytes) {
   XDROutStream source(sink);
   source >> read;
   EXPECT_EQ(read.Type(), bitmapPNG);
-  EXPECT_EQ(Bytes(read), "abc");
+  EXPECT_EQ(PictureBytes(read), "abc");
   EXPECT_EQ(read.GetHash(), "900150983cd24fb0d6963f7d28e17f72");
 }
 
@@ -77,7 +77,7 @@ TEST(ImageData, FormatNames) {
 TEST(ImageData, ResourcePicturesArePngBeforeJpeg) {
   ImageData image = Picture("kept", bitmapBMP);
   EXPECT_FALSE(LoadImageFromResources(image, "NoSuchPicture"));
-  EXPECT_EQ(Bytes(image), "kept");
+  EXPECT_EQ(PictureBytes(image), "kept");
   ASSERT_TRUE(LoadImageFromResources(image, "bothkinds"));
   EXPECT_EQ(image.Type(), bitmapPNG);
   EXPECT_EQ(image.GetHash(), "6c0cf0948e03090bd23e53d44953fbfe");  // md5sum of blue.png

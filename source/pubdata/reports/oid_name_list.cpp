@@ -13,7 +13,7 @@
 #include "standard/formatters.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\oidnamelist";
+#define kSourcePath "source\\pubdata\\oidnamelist"
 
 // The index by identifier: unique, unsigned order. Refers to the entries of `Data`.
 class OIDNameList::OIDs : public iAVLTreeRefKeyUniq<OIDName, OId> {
@@ -39,15 +39,15 @@ class OIDNameList::Data : public StreamableArray<OIDName> {};
 
 namespace {
 
-void RegisterClasses() {
+void RegisterOIDNameListClasses() {
   DataClass<OIDName>::Register("OIDName");
   DataClass<OIDNameList>::Register("OIDNameList");
 }
-void UnregisterClasses() {
+void UnregisterOIDNameListClasses() {
   DataClass<OIDNameList>::Unregister();
   DataClass<OIDName>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+baseClassInit g_oIDNameListClasses(&RegisterOIDNameListClasses, &UnregisterOIDNameListClasses, 9050, kSourcePath, __LINE__);
 
 [[noreturn]] void ThrowRepeatedIdentifier(const OId& oid) {
   ThrowXmsg("OIDNameList: the identifier " + OID2Str(oid) + " is already in the list");

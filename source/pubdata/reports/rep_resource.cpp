@@ -5,7 +5,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 
-static const char kSourcePath[] = "source\\pubdata\\represource";
+#define kSourcePath "source\\pubdata\\represource"
 
 RepResource::RepResource(const ResId& name, HINSTANCE module) : data(ResId(kResTypeReport), name, module, 0) {}
 

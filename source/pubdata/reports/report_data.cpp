@@ -5,13 +5,15 @@
 #include "standard/check.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\reportdata";
+#define kSourcePath "source\\pubdata\\reportdata"
 
 namespace {
 
-void RegisterClasses() { DataClass<ReportData>::Register("ReportData"); }
-void UnregisterClasses() { DataClass<ReportData>::Unregister(); }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+void RegisterReportDataClasses() { DataClass<ReportData>::Register("ReportData"); }
+void UnregisterReportDataClasses() { DataClass<ReportData>::Unregister(); }
+// Registering describes the members at once, and "linedata" holds a `LineArray`: the chart-line
+// classes (registered at 9050 too) must come first, whatever order the linker gives the sources.
+baseClassInit g_reportDataClasses(&RegisterReportDataClasses, &UnregisterReportDataClasses, 9051, kSourcePath, __LINE__);
 
 // An enumerated field travels as an unsigned int and is stored as its enumeration.
 template <class Kind>

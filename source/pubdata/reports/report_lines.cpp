@@ -8,22 +8,18 @@
 #include "pubdata/reports/report_data.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "pubdata/reports/report_line_codes.h"
 
-static const char kSourcePath[] = "source\\pubdata\\reportlines";
+#define kSourcePath "source\\pubdata\\reportlines"
 
 namespace {
 
-constexpr char kBold = 0x01, kSubtotal = 0x02, kTotal = 0x03, kItalic = 0x04, kRight = 0x05, kUnderline = 0x06;
-constexpr char kColor = 0x07, kFontReset = 0x0B, kSize = 0x0C, kFace = 0x0F, kPointSize = 0x10, kImage = 0x12,
-               kHeader = 0x13, kTab = 0x18;
+using namespace report_line_codes;
+
 // The column separator as the report engine writes it: a backslash and the letter t.
 constexpr char kSeparator[] = "\\t";
 // A line holding only a table break.
 constexpr char kTableBreak[] = "\x18reset\x18";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-LString TrimBlanksAndTabs(const LString& text) { return text.strip(" \t", LString::Both); }
 
 // The percentage of a size token, saturated at the largest 32-bit value.
 DWORD Percentage(const LString& digits) {

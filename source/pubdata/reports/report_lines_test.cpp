@@ -10,14 +10,11 @@
 #include "collect/containers/var_array.h"
 #include "collect_testing/expect_fatal.h"
 #include "pubdata/reports/report_data.h"
+#include "support/string_list_of.h"
 
 namespace {
 
-StringList Strings(std::initializer_list<const char*> lines) {
-  StringList list;
-  for (const char* line : lines) list.Append(line);
-  return list;
-}
+using testing_support::StringListOf;
 
 // The lines' column texts ("|" between columns), one entry per line.
 std::vector<std::string> Texts(const HtmlLines& lines) {
@@ -55,7 +52,7 @@ TEST(ReportLines, ColumnsSplitAtTheTwoCharacterSeparator) {
   };
   for (const Case& c : cases) {
     HtmlLines lines;
-    lines.Load(Strings({c.line}));
+    lines.Load(StringListOf({c.line}));
     ASSERT_EQ(lines.Count(), 1u) << c.line;
     EXPECT_EQ(LineAt(lines, 0).Count(), c.columns) << c.line;
     EXPECT_EQ(Texts(lines)[0], c.texts) << c.line;
@@ -64,7 +61,7 @@ TEST(ReportLines, ColumnsSplitAtTheTwoCharacterSeparator) {
 
 TEST(ReportLines, FormatCodesAndTokensStayInTheColumnAndMarkItFormatted) {
   HtmlLines lines;
-  lines.Load(Strings({"\x01" "bold\\tplain\\t\x07red\x07 x\\t\x18reset\x18 y"}));
+  lines.Load(StringListOf({"\x01" "bold\\tplain\\t\x07red\x07 x\\t\x18reset\x18 y"}));
   const ReportLine& line = LineAt(lines, 0);
   ASSERT_EQ(line.Count(), 4u);
   EXPECT_TRUE(line[0].Formatted());
@@ -80,7 +77,7 @@ TEST(ReportLines, FormatCodesAndTokensStayInTheColumnAndMarkItFormatted) {
 
 TEST(ReportLines, SizeTokensSetTheLineHeight) {
   HtmlLines lines;
-  lines.Load(Strings({"\x0C" "200\x0C" "big", "next", "\x0C" "250\x0C", "after", "\x0C\x0C" "empty", "last"}));
+  lines.Load(StringListOf({"\x0C" "200\x0C" "big", "next", "\x0C" "250\x0C", "after", "\x0C\x0C" "empty", "last"}));
   std::vector<int> numbers;
   for (ReportLines::Cursor cursor(lines); cursor.Valid(); cursor++) numbers.push_back(cursor().Line());
   EXPECT_EQ(numbers, (std::vector<int>{0, 2, 3, 6, 7, 8}));
@@ -105,13 +102,13 @@ TEST(ReportLines, MalformedTokensRaiseXmsg) {
   };
   for (const Case& c : cases) {
     HtmlLines lines;
-    EXPECT_XMSG(lines.Load(Strings({"kept", c.line})), c.message);
+    EXPECT_XMSG(lines.Load(StringListOf({"kept", c.line})), c.message);
     // The lines parsed before the malformed one stay.
     EXPECT_EQ(lines.Count(), 1u);
   }
   for (const char* accepted : {"\x18Reset\x18", "\x18 re set\t\x18", "\x18RESET\x18"}) {
     HtmlLines lines;
-    lines.Load(Strings({accepted}));
+    lines.Load(StringListOf({accepted}));
     EXPECT_TRUE(LineAt(lines, 0).TabReset()) << accepted;
     EXPECT_EQ(LineAt(lines, 0).Count(), 0u);
   }
@@ -119,7 +116,7 @@ TEST(ReportLines, MalformedTokensRaiseXmsg) {
 
 TEST(ReportLines, ATableRunsFromTwoColumnsToTheNextBreakWithTheWidestWidth) {
   HtmlLines lines;
-  lines.Load(Strings({"title", "A\\tB", "C", "D\\tE\\tF", "", "\x18reset\x18", "G\\tH", "I"}));
+  lines.Load(StringListOf({"title", "A\\tB", "C", "D\\tE\\tF", "", "\x18reset\x18", "G\\tH", "I"}));
   const DWORD widths[] = {0, 3, 3, 3, 3, 0, 2, 2};
   for (DWORD i = 0; i < lines.Count(); ++i) EXPECT_EQ(LineAt(lines, i).InTable(), widths[i] > 1) << i;
   EXPECT_EQ(LineAt(lines, 0).NumTableCols(), 1u);  // no table: the line's own count

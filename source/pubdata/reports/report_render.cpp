@@ -10,8 +10,9 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 #include "standard/number_tools.h"
+#include "pubdata/reports/report_line_codes.h"
 
-static const char kSourcePath[] = "source\\pubdata\\reportcache";
+#define kSourcePath "source\\pubdata\\reportcache"
 
 namespace {
 
@@ -54,10 +55,7 @@ constexpr char kPageOpen[] = "<html>\n\t<head>\n\t</head>\n\t<body bgcolor=\"";
 constexpr char kBackground[] = " background=\"action=img&type=res&name=";
 constexpr char kPageClose[] = "\t</body>\n</html>\n";
 
-// The characters of the line syntax (report_lines.h).
-constexpr char kBold = 0x01, kSubtotal = 0x02, kTotal = 0x03, kItalic = 0x04, kRight = 0x05, kUnderline = 0x06;
-constexpr char kColor = 0x07, kFontReset = 0x0B, kSize = 0x0C, kFace = 0x0F, kPointSize = 0x10, kImage = 0x12,
-               kHeader = 0x13;
+using namespace report_line_codes;
 
 bool IsFormatCode(char c) {
   return c == kBold || c == kSubtotal || c == kTotal || c == kItalic || c == kRight || c == kUnderline ||
@@ -66,10 +64,6 @@ bool IsFormatCode(char c) {
 bool IsTokenDelimiter(char c) {
   return c == kColor || c == kSize || c == kFace || c == kPointSize || c == kImage || c == kHeader;
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-LString TrimBlanksAndTabs(const LString& text) { return text.strip(" \t", LString::Both); }
-
 // The contents of the delimited token whose opening stands at `i`; `i` moves to the closing
 // character. False when the token is not closed.
 bool TokenContents(const LString& text, unsigned int& i, LString& contents) {

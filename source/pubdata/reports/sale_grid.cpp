@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\salegrid";
+#define kSourcePath "source\\pubdata\\salegrid"
 
 class SG_ProductArray : public StreamableArray<SG_Product> {};
 class SG_DesignArray : public StreamableArray<SG_Design> {};
@@ -15,7 +15,7 @@ class Internal_List_SaleGrid_Data : public StreamableArray<SaleGrid_Data> {};
 
 namespace {
 
-void RegisterClasses() {
+void RegisterSaleGridClasses() {
   DataClass<SG_Product>::Register("SG_Product");
   DataClass<SG_Design>::Register("SG_Design");
   DataClass<SG_Segment>::Register("SG_Segment");
@@ -23,7 +23,7 @@ void RegisterClasses() {
   DataClass<SaleGrid_Data>::Register("SaleGrid_Data");
   DataClass<List_SaleGrid_Data>::Register("List_SaleGrid_Data");
 }
-void UnregisterClasses() {
+void UnregisterSaleGridClasses() {
   DataClass<List_SaleGrid_Data>::Unregister();
   DataClass<SaleGrid_Data>::Unregister();
   DataClass<_SaleGrid_Data>::Unregister();
@@ -31,7 +31,7 @@ void UnregisterClasses() {
   DataClass<SG_Design>::Unregister();
   DataClass<SG_Product>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 15050, kSourcePath, __LINE__);
+baseClassInit g_saleGridClasses(&RegisterSaleGridClasses, &UnregisterSaleGridClasses, 15050, kSourcePath, __LINE__);
 
 template <class Array>
 void ForceEach(Array& array, const VersionId& v) {

@@ -1,12 +1,15 @@
 #include "pubdata/reports/std_document.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "collect/array.h"
 #include "standard/check.h"
 #include "standard/file_base.h"
 #include "standard/formatters.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\collect\\stddocformat";
+#define kSourcePath "source\\collect\\stddocformat"
 
 // The elements of a body: owned, each a duplicate of what was added.
 class DocumentAtoms : public DynamicOwnerRefArray<DocumentAtom> {
@@ -247,3 +250,13 @@ void StdDocument::TextOutput(FileBase& file, void*) const {
   ResetDocumentIndentation();
   body.TextOutput(file, nullptr);
 }
+
+LString DocumentWholeNumber(double value) {
+  if (std::isnan(value)) return "0";
+  const double truncated = std::trunc(value);
+  if (truncated >= 2147483647.0) return LargeInt2Str(INT32_MAX);
+  if (truncated <= -2147483648.0) return LargeInt2Str(INT32_MIN);
+  return LargeInt2Str(static_cast<std::int32_t>(truncated));
+}
+
+LString DocumentSignedNumber(DWORD value) { return LargeInt2Str(static_cast<std::int32_t>(value)); }

@@ -47,6 +47,11 @@ void ResetDocumentIndentation();
 // Writes the characters of the text (no terminating zero).
 void WriteDocumentText(FileBase& file, const LString& text);
 
+// Numbers as the document files write them: a real cut to its whole part and held in 32 bits
+// (NaN gives "0", values beyond the range the range's end), and a word read as signed.
+LString DocumentWholeNumber(double value);
+LString DocumentSignedNumber(DWORD value);
+
 class DocumentAtom : public IInstanceHeap {
  public:
   virtual ~DocumentAtom() = default;

@@ -8,24 +8,12 @@
 #include "standard/check.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\collect\\stddocformat";
+#define kSourcePath "source\\collect\\stddocformat"
 
 class StdDocumentBodies : public DynamicValueArray<StdDocumentBody> {};
 class StdOptions : public DynamicValueArray<StdOption> {};
 
 namespace {
-
-// A number of the HTML truncated toward zero to a signed 32-bit whole number (saturated).
-LString WholeNumber(double value) {
-  if (std::isnan(value)) return "0";
-  const double truncated = std::trunc(value);
-  if (truncated >= 2147483647.0) return LargeInt2Str(INT32_MAX);
-  if (truncated <= -2147483648.0) return LargeInt2Str(INT32_MIN);
-  return LargeInt2Str(static_cast<std::int32_t>(truncated));
-}
-
-// A 32-bit field written as a signed decimal number.
-LString SignedNumber(DWORD value) { return LargeInt2Str(static_cast<std::int32_t>(value)); }
 
 LString FourDecimals(double value) { return Real2Str(value, 4); }
 
@@ -43,8 +31,8 @@ void StdTextArea::HTMLOutput(FileBase& file, void*) const {
   LString content;
   for (unsigned int i = 0; i < text.length(); ++i)
     if (text[i] != '\r') content += text[i];
-  WriteDocumentText(file, DocumentIndentation() + "<textarea name=\"" + name + "\" rows=\"" + SignedNumber(rows) +
-                              "\" cols=\"" + SignedNumber(cols) + "\"" + (wrap ? " wrap" : "") + ">" + content +
+  WriteDocumentText(file, DocumentIndentation() + "<textarea name=\"" + name + "\" rows=\"" + DocumentSignedNumber(rows) +
+                              "\" cols=\"" + DocumentSignedNumber(cols) + "\"" + (wrap ? " wrap" : "") + ">" + content +
                               "</textarea>");
 }
 
@@ -129,7 +117,7 @@ void StdSlider::HTMLOutput(FileBase& file, void*) const {
   const LString spanOpen = styled ? "<span class=\"" + descriptorStyle + "\">" : LString();
   const LString spanClose = styled ? LString("</span>") : LString();
 
-  LString html = "<table width=\"" + WholeNumber(width) + "\" border=\"0\">\n";
+  LString html = "<table width=\"" + DocumentWholeNumber(width) + "\" border=\"0\">\n";
   html += "<tr>\n";
   html += "<td width=\"42%\" colspan=3 align=\"left\">\n";
   html += spanOpen + minDesc + "\n" + spanClose + "</td>\n";
@@ -166,8 +154,8 @@ void StdSlider::TextOutput(FileBase& file, void*) const {
 void StdTextEdit::HTMLOutput(FileBase& file, void*) const {
   KS_REQUIRE(name.length() > 0);
   LString html = LString("<input type=\"") + (password ? "password" : "text") + "\" name=\"" + name + "\" size=\"" +
-                 WholeNumber(width) + "\"";
-  if (maxChars != numNOTSET) html += " maxlength=\"" + SignedNumber(maxChars) + "\"";
+                 DocumentWholeNumber(width) + "\"";
+  if (maxChars != numNOTSET) html += " maxlength=\"" + DocumentSignedNumber(maxChars) + "\"";
   if (!text.empty()) html += " value=\"" + text + "\"";
   html += ">\n";
   WriteDocumentText(file, html);
@@ -187,12 +175,12 @@ void StdNumEdit::HTMLOutput(FileBase& file, void*) const {
       const LString& description;
     } kLines[] = {{min, minDesc}, {(min + max) / 2, midDesc}, {max, maxDesc}};
     for (const auto& line : kLines)
-      if (!line.description.empty()) html += WholeNumber(line.number) + " = " + line.description + "<br>\n";
+      if (!line.description.empty()) html += DocumentWholeNumber(line.number) + " = " + line.description + "<br>\n";
   }
-  html += "<input type=\"text\" name=\"" + name + "\" size=\"" + WholeNumber(width) + "\"";
-  if (maxChars != numNOTSET) html += " maxlength=\"" + SignedNumber(maxChars) + "\"";
+  html += "<input type=\"text\" name=\"" + name + "\" size=\"" + DocumentWholeNumber(width) + "\"";
+  if (maxChars != numNOTSET) html += " maxlength=\"" + DocumentSignedNumber(maxChars) + "\"";
   if (!validator.empty())
-    html += " onchange=\"" + validator + "(" + name + ".name, " + WholeNumber(min) + ", " + WholeNumber(max) + ")\"";
+    html += " onchange=\"" + validator + "(" + name + ".name, " + DocumentWholeNumber(min) + ", " + DocumentWholeNumber(max) + ")\"";
   if (valueSet) html += " value=\"" + FourDecimals(value) + "\"";
   html += ">\n";
   WriteDocumentText(file, html);
@@ -209,7 +197,7 @@ void StdImage::HTMLOutput(FileBase& file, void*) const {
   if (fileName.empty()) return;
   LString html = "<img src=\"" + fileName + "\"";
   if (!imageName.empty()) html += " alt=\"" + imageName + "\"";
-  if (specifySize) html += " width=\"" + SignedNumber(width) + "\" height=\"" + SignedNumber(height) + "\"";
+  if (specifySize) html += " width=\"" + DocumentSignedNumber(width) + "\" height=\"" + DocumentSignedNumber(height) + "\"";
   html += ">";
   WriteDocumentText(file, html);
 }

@@ -6,27 +6,19 @@
 
 #include "collect_testing/expect_fatal.h"
 #include "support/file_output.h"
+#include "support/document_output.h"
 
 namespace {
 
-std::string Html(const DocumentAtom& atom) {
-  StdDocument document;
-  document += atom;
-  testing_support::FileOutput out;
-  document.HTMLOutput(out.File(), nullptr);
-  return out.Take();
-}
+using testing_support::AtomHtml;
+using testing_support::DocumentText;
 
-std::string Text(const StdDocument& document) {
-  testing_support::FileOutput out;
-  document.TextOutput(out.File(), nullptr);
-  return out.Take();
-}
+
 
 TEST(StdDocumentForms, NumberEditsDescribeTheirRange) {
   StdNumEdit plain;
   plain.Name("n");
-  EXPECT_EQ(Html(plain), "0 = Minimum<br>\n999999999 = Maximum<br>\n<input type=\"text\" name=\"n\" size=\"0\">\n");
+  EXPECT_EQ(AtomHtml(plain), "0 = Minimum<br>\n999999999 = Maximum<br>\n<input type=\"text\" name=\"n\" size=\"0\">\n");
 
   StdNumEdit full;
   full.Name("q");
@@ -37,19 +29,19 @@ TEST(StdDocumentForms, NumberEditsDescribeTheirRange) {
   full.MidDesc("Middle");
   full.SetValidatorFunctionName("check");
   full.SetValue(2.5);
-  EXPECT_EQ(Html(full), "-1 = Minimum<br>\n4 = Middle<br>\n10 = Maximum<br>\n"
+  EXPECT_EQ(AtomHtml(full), "-1 = Minimum<br>\n4 = Middle<br>\n10 = Maximum<br>\n"
                         "<input type=\"text\" name=\"q\" size=\"8\" maxlength=\"4\" onchange=\"check(q.name, -1, 10)\""
                         " value=\"2.5000\">\n");
   full.ShowDescriptors(false);
-  EXPECT_EQ(Html(full).substr(0, 7), "<input ");
+  EXPECT_EQ(AtomHtml(full).substr(0, 7), "<input ");
 
   // Clearing keeps the default range, so only the name is missing.
   full.Clear();
-  EXPECT_FATAL(Html(full), "name.length() > 0");
+  EXPECT_FATAL(AtomHtml(full), "name.length() > 0");
   full.Name("n");
-  EXPECT_EQ(Html(full), Html(plain));
+  EXPECT_EQ(AtomHtml(full), AtomHtml(plain));
   full.Max(-5);
-  EXPECT_FATAL(Html(full), "max > min");
+  EXPECT_FATAL(AtomHtml(full), "max > min");
 }
 
 TEST(StdDocumentForms, SlidersCheckTheButtonWithinHalfAStep) {
@@ -71,7 +63,7 @@ TEST(StdDocumentForms, SlidersCheckTheButtonWithinHalfAStep) {
     expected += std::string("<td width=\"") + (i == 3 ? "16" : "14") + "%\">\n<input type=\"radio\" name=\"s\" value=\"" +
                 std::to_string(i) + ".0000\"" + (i == 2 ? " checked" : "") + ">\n</td>\n";
   expected += "</tr>\n</table>\n";
-  EXPECT_EQ(Html(slider), expected);
+  EXPECT_EQ(AtomHtml(slider), expected);
 
   const struct {
     double value;
@@ -79,7 +71,7 @@ TEST(StdDocumentForms, SlidersCheckTheButtonWithinHalfAStep) {
   } cases[] = {{2.5, -1}, {0, 0}, {6, 6}, {5.6, 6}};
   for (const auto& c : cases) {
     slider.SetValue(c.value);
-    const std::string html = Html(slider);
+    const std::string html = AtomHtml(slider);
     const std::size_t at = html.find(" checked");
     if (c.checked < 0) {
       EXPECT_EQ(at, std::string::npos) << c.value;
@@ -89,15 +81,15 @@ TEST(StdDocumentForms, SlidersCheckTheButtonWithinHalfAStep) {
     }
   }
   slider.SetValue(7);
-  EXPECT_FATAL(Html(slider), "value >= min && value <= max");
+  EXPECT_FATAL(AtomHtml(slider), "value >= min && value <= max");
   slider.Clear();
-  EXPECT_FATAL(Html(slider), "max > min");
+  EXPECT_FATAL(AtomHtml(slider), "max > min");
 }
 
 TEST(StdDocumentForms, RadioGroupsWriteAButtonBeforeEachLabel) {
   StdRadioGroup group;
   group.Name("g");
-  EXPECT_FATAL(Html(group), "options->Count() > 0");
+  EXPECT_FATAL(AtomHtml(group), "options->Count() > 0");
   group.Add("a", "Alpha", true);
   StdDocumentBody label;
   label += "Beta";
@@ -115,7 +107,7 @@ TEST(StdDocumentForms, RadioGroupsWriteAButtonBeforeEachLabel) {
                         "\t<input type=\"radio\" name=\"g\" value=\"b\" checked>Beta");
   const StdRadioGroup copy(group);
   group.Clear();
-  EXPECT_FATAL(Html(group), "name.length() > 0");
+  EXPECT_FATAL(AtomHtml(group), "name.length() > 0");
   EXPECT_EQ(copy.Value(0), "a");
 }
 
@@ -123,29 +115,29 @@ TEST(StdDocumentForms, TextControlsAndImages) {
   StdTextArea area;
   area.Name("t");
   area.Rows(3);
-  EXPECT_FATAL(Html(area), "cols != numNOTSET");
+  EXPECT_FATAL(AtomHtml(area), "cols != numNOTSET");
   area.Cols(40);
   area.Wrap(true);
   area.Text("a\r\nb\rc");
-  EXPECT_EQ(Html(area), "<textarea name=\"t\" rows=\"3\" cols=\"40\" wrap>a\nbc</textarea>");
+  EXPECT_EQ(AtomHtml(area), "<textarea name=\"t\" rows=\"3\" cols=\"40\" wrap>a\nbc</textarea>");
 
   StdTextEdit edit;
   edit.Name("p");
   edit.Width(12);
   edit.MaxChars(8);
   edit.IsPassword(true);
-  EXPECT_EQ(Html(edit), "<input type=\"password\" name=\"p\" size=\"12\" maxlength=\"8\">\n");
+  EXPECT_EQ(AtomHtml(edit), "<input type=\"password\" name=\"p\" size=\"12\" maxlength=\"8\">\n");
   edit.IsPassword(false);
   edit.SetText("v");
-  EXPECT_EQ(Html(edit), "<input type=\"text\" name=\"p\" size=\"12\" maxlength=\"8\" value=\"v\">\n");
+  EXPECT_EQ(AtomHtml(edit), "<input type=\"text\" name=\"p\" size=\"12\" maxlength=\"8\" value=\"v\">\n");
 
   StdImage image;
-  EXPECT_EQ(Html(image), "");
+  EXPECT_EQ(AtomHtml(image), "");
   image.SetFileName("f.png");
-  EXPECT_EQ(Html(image), "<img src=\"f.png\">");
+  EXPECT_EQ(AtomHtml(image), "<img src=\"f.png\">");
   image.SetImageName("Logo");
   image.SetSpecifySize(true, 32, 16);
-  EXPECT_EQ(Html(image), "<img src=\"f.png\" alt=\"Logo\" width=\"32\" height=\"16\">");
+  EXPECT_EQ(AtomHtml(image), "<img src=\"f.png\" alt=\"Logo\" width=\"32\" height=\"16\">");
 }
 
 TEST(StdDocumentForms, SelectorsListTheirOptions) {
@@ -154,9 +146,9 @@ TEST(StdDocumentForms, SelectorsListTheirOptions) {
   selector.AddOption("a", "A", true);
   selector.AddOption("", "B", true);
   selector.MultipleSelect(false);
-  EXPECT_EQ(Html(selector), "<select name=\"s\" size=\"1\">\n<option value=\"a\" selected>A\n<option selected>B\n</select>\n");
+  EXPECT_EQ(AtomHtml(selector), "<select name=\"s\" size=\"1\">\n<option value=\"a\" selected>A\n<option selected>B\n</select>\n");
   selector.OptionsToDisplay(4);
-  EXPECT_EQ(Html(selector).substr(0, 29), "<select name=\"s\" size=\"4\">\n<o");
+  EXPECT_EQ(AtomHtml(selector).substr(0, 29), "<select name=\"s\" size=\"4\">\n<o");
   EXPECT_FATAL(selector.MultipleSelect(true), "tf == false");
 }
 
@@ -166,7 +158,7 @@ TEST(StdDocumentForms, ControlsWriteAnErrorLineAsText) {
   document += StdSlider();
   document += StdImage();
   document += "after";
-  EXPECT_EQ(Text(document), "before\nStdSlider::TextOutput ERROR - cannot represent a screen control in text output\n"
+  EXPECT_EQ(DocumentText(document), "before\nStdSlider::TextOutput ERROR - cannot represent a screen control in text output\n"
                             "\nStdImage::TextOutput ERROR - cannot represent an image in text output\nafter");
 }
 

@@ -8,7 +8,7 @@
 #include "standard/check.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\collect\\stddocformat";
+#define kSourcePath "source\\collect\\stddocformat"
 
 class _CellSpecTree : public iAVLTreeKey<StdCellSpec, DWORD> {
  public:
@@ -28,15 +28,7 @@ class TableRows : public DynamicValueArray<TableRow> {};
 namespace {
 
 // A width, height, border, padding, spacing or span as the HTML writes it.
-LString WholeNumber(double value) {
-  if (std::isnan(value)) return "0";
-  const double truncated = std::trunc(value);
-  if (truncated >= 2147483647.0) return LargeInt2Str(INT32_MAX);
-  if (truncated <= -2147483648.0) return LargeInt2Str(INT32_MIN);
-  return LargeInt2Str(static_cast<std::int32_t>(truncated));
-}
 
-LString SignedNumber(DWORD value) { return LargeInt2Str(static_cast<std::int32_t>(value)); }
 
 }  // namespace
 
@@ -71,12 +63,12 @@ void StdCellSpec::Overlay(const StdCellSpec& x) {
 LString StdCellSpec::SizeAttributes() const {
   LString html;
   if (WidthIsSet()) {
-    html += " width=\"" + WholeNumber(width);
+    html += " width=\"" + DocumentWholeNumber(width);
     if (WidthUnitIsSet()) html += MeasurementUnitText(widthUnit);
     html += "\"";
   }
   if (HeightIsSet()) {
-    html += " height=\"" + WholeNumber(height);
+    html += " height=\"" + DocumentWholeNumber(height);
     if (HeightUnitIsSet()) html += MeasurementUnitText(heightUnit);
     html += "\"";
   }
@@ -136,7 +128,7 @@ class CellAttributes : public StdCellSpec {
   explicit CellAttributes(const StdCellSpec& spec) : StdCellSpec(spec) {}
   LString Html() const {
     LString html;
-    if (BorderWidthIsSet()) html += " border=\"" + SignedNumber(BorderWidth()) + "\"";
+    if (BorderWidthIsSet()) html += " border=\"" + DocumentSignedNumber(BorderWidth()) + "\"";
     if (AlignIsSet()) html += " " + AlignAttribute(Align());
     if (VAlignIsSet()) html += " " + VAlignAttribute(VAlign());
     if (BgColorIsSet()) html += " bgcolor=\"" + BgColor() + "\"";
@@ -144,10 +136,10 @@ class CellAttributes : public StdCellSpec {
   }
   LString TableHtml() const {
     LString html;
-    if (BorderWidthIsSet()) html += " border=\"" + SignedNumber(BorderWidth()) + "\"";
+    if (BorderWidthIsSet()) html += " border=\"" + DocumentSignedNumber(BorderWidth()) + "\"";
     if (AlignIsSet()) html += " " + AlignAttribute(Align());
-    if (CellPaddingIsSet()) html += " cellpadding=\"" + SignedNumber(CellPadding()) + "\"";
-    if (CellSpacingIsSet()) html += " cellspacing=\"" + SignedNumber(CellSpacing()) + "\"";
+    if (CellPaddingIsSet()) html += " cellpadding=\"" + DocumentSignedNumber(CellPadding()) + "\"";
+    if (CellSpacingIsSet()) html += " cellspacing=\"" + DocumentSignedNumber(CellSpacing()) + "\"";
     if (VAlignIsSet()) html += " " + VAlignAttribute(VAlign());
     if (BgColorIsSet()) html += " bgcolor=\"" + BgColor() + "\"";
     return html + SizeAttributes();
@@ -160,8 +152,8 @@ void TableCell::HTMLOutput(FileBase& file, void* cellSpec) const {
   KS_REQUIRE(cellSpec != NULL);
   const StdCellSpec& spec = *static_cast<const StdCellSpec*>(cellSpec);
   LString open = "<td" + CellAttributes(spec).Html();
-  if (ColSpanIsSet()) open += " colspan=\"" + SignedNumber(colSpan) + "\"";
-  if (RowSpanIsSet()) open += " rowspan=\"" + SignedNumber(rowSpan) + "\"";
+  if (ColSpanIsSet()) open += " colspan=\"" + DocumentSignedNumber(colSpan) + "\"";
+  if (RowSpanIsSet()) open += " rowspan=\"" + DocumentSignedNumber(rowSpan) + "\"";
   open += ">\n";
   WriteDocumentText(file, open);
   if (Count() > 0) {

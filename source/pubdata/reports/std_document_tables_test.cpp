@@ -6,18 +6,15 @@
 
 #include "collect_testing/expect_fatal.h"
 #include "support/file_output.h"
+#include "support/document_output.h"
 
 namespace {
 
-std::string Html(const DocumentAtom& atom) {
-  StdDocument document;
-  document += atom;
-  testing_support::FileOutput out;
-  document.HTMLOutput(out.File(), nullptr);
-  return out.Take();
-}
+using testing_support::AtomHtml;
+using testing_support::DocumentText;
 
-std::string Text(const DocumentAtom& atom) {
+
+std::string DocumentText(const DocumentAtom& atom) {
   StdDocument document;
   document += atom;
   testing_support::FileOutput out;
@@ -49,7 +46,7 @@ TEST(StdDocumentTables, TheTableSpecReachesEveryCellButPaddingAndSpacing) {
   b.ColSpan(2);
   row.AddCell(b);
   table.AddRow(row);
-  EXPECT_EQ(Html(table),
+  EXPECT_EQ(AtomHtml(table),
             "\n<table border=\"1\" align=\"center\" cellpadding=\"2\" cellspacing=\"3\" bgcolor=\"#fff\" width=\"100%\">\n"
             "\n<tr>\n"
             "<td border=\"1\" align=\"center\" bgcolor=\"#fff\" width=\"100%\">\n<span class=\"t\">a</span>\n</td>\n"
@@ -57,7 +54,7 @@ TEST(StdDocumentTables, TheTableSpecReachesEveryCellButPaddingAndSpacing) {
             "</td>\n"
             "\n</tr>\n"
             "\n</table>\n");
-  EXPECT_EQ(Text(table), "\na\tb\n\n");
+  EXPECT_EQ(DocumentText(table), "\na\tb\n\n");
 }
 
 TEST(StdDocumentTables, CellOverColumnOverRowOverTable) {
@@ -85,7 +82,7 @@ TEST(StdDocumentTables, CellOverColumnOverRowOverTable) {
                               "<td align=\"right\" valign=\"top\" bgcolor=\"C\">\n2\n</td>\n"
                               "<td align=\"right\" bgcolor=\"X\" height=\"7\">\n3\n</td>\n"
                               "\n</tr>\n";
-  EXPECT_EQ(Html(table), "\n<table bgcolor=\"T\">\n" + rowHtml + rowHtml + "\n</table>\n");
+  EXPECT_EQ(AtomHtml(table), "\n<table bgcolor=\"T\">\n" + rowHtml + rowHtml + "\n</table>\n");
 }
 
 TEST(StdDocumentTables, SizesAndUnits) {
@@ -105,35 +102,35 @@ TEST(StdDocumentTables, SizesAndUnits) {
     row.AddCell(cell);
     StdTable table;
     table.AddRow(row);
-    EXPECT_EQ(Html(table), "\n<table>\n\n<tr>\n<td" + std::string(c.attribute) + ">\nx\n</td>\n\n</tr>\n\n</table>\n")
+    EXPECT_EQ(AtomHtml(table), "\n<table>\n\n<tr>\n<td" + std::string(c.attribute) + ">\nx\n</td>\n\n</tr>\n\n</table>\n")
         << c.width;
   }
   for (ENUM_MeasurementUnit unit : {unitPOINTS, unitINCHES}) {
     StdTable table;
     table.Height(5);
     table.HeightUnit(unit);
-    EXPECT_FATAL(Html(table), "false");
+    EXPECT_FATAL(AtomHtml(table), "false");
   }
   EXPECT_FATAL(MeasurementUnitText(unitNOTSET), "unit != unitNOTSET");
 }
 
 TEST(StdDocumentTables, EmptyPartsAndStyledEmptyCells) {
-  EXPECT_EQ(Html(StdTable()), "\n<table>\n\n</table>\n");
-  EXPECT_EQ(Text(StdTable()), "\n\n");
+  EXPECT_EQ(AtomHtml(StdTable()), "\n<table>\n\n</table>\n");
+  EXPECT_EQ(DocumentText(StdTable()), "\n\n");
   StdTable table;
   table.SetStyle("s");
   table.AddRow(TableRow());
   TableRow row;
   row.AddCell(Cell(""));
   table.AddRow(row);
-  EXPECT_EQ(Html(table), "\n<table>\n\n<tr>\n\n</tr>\n\n<tr>\n<td>\n&nbsp;\n</td>\n\n</tr>\n\n</table>\n");
+  EXPECT_EQ(AtomHtml(table), "\n<table>\n\n<tr>\n\n</tr>\n\n<tr>\n<td>\n&nbsp;\n</td>\n\n</tr>\n\n</table>\n");
   TableRow three;
   three.AddCell(Cell("a"));
   three.AddCell(Cell("b"));
   three.AddCell(Cell("c"));
   StdTable text;
   text.AddRow(three);
-  EXPECT_EQ(Text(text), "\na\tb\tc\n\n");
+  EXPECT_EQ(DocumentText(text), "\na\tb\tc\n\n");
 }
 
 TEST(StdDocumentTables, ColumnSpecKeysCountTheList) {
@@ -182,7 +179,7 @@ TEST(StdDocumentTables, ACellOutsideARowHasNoSpecForHtml) {
   StdDocumentBody body;
   body += TextBlock("before");
   body += table;
-  EXPECT_EQ(Html(body), "before\n<table>\n\n<tr>\n<td>\nin\n</td>\n\n</tr>\n\n</table>\n");
+  EXPECT_EQ(AtomHtml(body), "before\n<table>\n\n<tr>\n<td>\nin\n</td>\n\n</tr>\n\n</table>\n");
 }
 
 TEST(StdDocumentTables, OverlayCopiesOnlyWhatIsSet) {

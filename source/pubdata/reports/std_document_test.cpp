@@ -7,20 +7,19 @@
 #include "collect_testing/expect_fatal.h"
 #include "standard/file_base.h"
 #include "support/file_output.h"
+#include "support/document_output.h"
 
 namespace {
 
-std::string Html(const StdDocument& document) {
+using testing_support::AtomHtml;
+using testing_support::DocumentText;
+
+std::string AtomHtml(const StdDocument& document) {
   testing_support::FileOutput out;
   document.HTMLOutput(out.File(), nullptr);
   return out.Take();
 }
 
-std::string Text(const StdDocument& document) {
-  testing_support::FileOutput out;
-  document.TextOutput(out.File(), nullptr);
-  return out.Take();
-}
 
 StdDocument Of(const DocumentAtom& atom) {
   StdDocument document;
@@ -29,8 +28,8 @@ StdDocument Of(const DocumentAtom& atom) {
 }
 
 TEST(StdDocument, AnEmptyDocumentWritesNothingButNeedsAnOpenFile) {
-  EXPECT_EQ(Html(StdDocument()), "");
-  EXPECT_EQ(Text(StdDocument()), "");
+  EXPECT_EQ(AtomHtml(StdDocument()), "");
+  EXPECT_EQ(DocumentText(StdDocument()), "");
   PhysicalFile closed;
   EXPECT_FATAL(StdDocument().HTMLOutput(closed, nullptr), "file.IsOpen()");
   EXPECT_FATAL(StdDocument().TextOutput(closed, nullptr), "file.IsOpen()");
@@ -38,8 +37,8 @@ TEST(StdDocument, AnEmptyDocumentWritesNothingButNeedsAnOpenFile) {
 
 TEST(StdDocument, TextBlocksTurnLineEndsIntoBreaksOnlyInHtml) {
   const StdDocument document = Of(TextBlock("a\r\nb\nc <&> d\re"));
-  EXPECT_EQ(Html(document), "a<BR>b<BR>c <&> d\re");
-  EXPECT_EQ(Text(document), "a\r\nb\nc <&> d\re");
+  EXPECT_EQ(AtomHtml(document), "a<BR>b<BR>c <&> d\re");
+  EXPECT_EQ(DocumentText(document), "a\r\nb\nc <&> d\re");
   TextBlock block("x");
   block += "y";
   block += TextBlock("z");
@@ -75,18 +74,18 @@ TEST(StdDocument, CommandsWriteTheirTagsOrTextForms) {
   };
   for (const Case& c : cases) {
     const StdDocument document = Of(SimpleCommand(c.command));
-    EXPECT_EQ(Html(document), c.html) << c.command;
-    EXPECT_EQ(Text(document), c.text) << c.command;
+    EXPECT_EQ(AtomHtml(document), c.html) << c.command;
+    EXPECT_EQ(DocumentText(document), c.text) << c.command;
   }
 }
 
 TEST(StdDocument, MalformedCommandsFailTheirChecks) {
-  EXPECT_FATAL(Html(Of(SimpleCommand("font"))), "close");
-  EXPECT_FATAL(Html(Of(SimpleCommand("align"))), "close");
-  EXPECT_FATAL(Html(Of(SimpleCommand("style=\""))), "_command.length() > 7");
-  EXPECT_FATAL(Html(Of(SimpleCommand("style=\"x"))), "_command[_command.length() - 1] == '\\\"'");
-  EXPECT_FATAL(Html(Of(SimpleCommand())), "_command.length() > 0");
-  EXPECT_FATAL(Text(Of(SimpleCommand())), "_command.length() > 0");
+  EXPECT_FATAL(AtomHtml(Of(SimpleCommand("font"))), "close");
+  EXPECT_FATAL(AtomHtml(Of(SimpleCommand("align"))), "close");
+  EXPECT_FATAL(AtomHtml(Of(SimpleCommand("style=\""))), "_command.length() > 7");
+  EXPECT_FATAL(AtomHtml(Of(SimpleCommand("style=\"x"))), "_command[_command.length() - 1] == '\\\"'");
+  EXPECT_FATAL(AtomHtml(Of(SimpleCommand())), "_command.length() > 0");
+  EXPECT_FATAL(DocumentText(Of(SimpleCommand())), "_command.length() > 0");
 }
 
 TEST(StdDocument, OpeningTagsIndentByTheBlocksOpenBefore) {
@@ -110,12 +109,12 @@ TEST(StdDocument, OpeningTagsIndentByTheBlocksOpenBefore) {
                                "\t\t\n<div align=\"center\">\n"
                                "\t\t\t\n<div valign=\"bottom\">\n"
                                "\t\t\t\t\n<div >\n";
-  EXPECT_EQ(Html(document), expected);
+  EXPECT_EQ(AtomHtml(document), expected);
   // Each output starts at level 0 again.
-  EXPECT_EQ(Html(document), expected);
-  EXPECT_EQ(Text(document), "");
-  EXPECT_EQ(Html(Of(StdAlign(alignDEFAULT))), "\n<div align=\"left\">\n");
-  EXPECT_EQ(Html(Of(StdVAlign(valignDEFAULT))), "\n<div valign=\"middle\">\n");
+  EXPECT_EQ(AtomHtml(document), expected);
+  EXPECT_EQ(DocumentText(document), "");
+  EXPECT_EQ(AtomHtml(Of(StdAlign(alignDEFAULT))), "\n<div align=\"left\">\n");
+  EXPECT_EQ(AtomHtml(Of(StdVAlign(valignDEFAULT))), "\n<div valign=\"middle\">\n");
   full.Clear();
   EXPECT_FALSE(full.FontFaceIsSet() || full.FontSizeIsSet() || full.FontColorIsSet());
 }
@@ -127,10 +126,10 @@ TEST(StdDocument, ElementsAreCopiedWhenAdded) {
   document += block;
   block = "changed";
   document += "two";
-  EXPECT_EQ(Html(document), "oneonetwo");
+  EXPECT_EQ(AtomHtml(document), "oneonetwo");
 
   document += document;  // one copy of the body as it was before the call
-  EXPECT_EQ(Html(document), "oneonetwooneonetwo");
+  EXPECT_EQ(AtomHtml(document), "oneonetwooneonetwo");
 
   StdDocument inner;
   inner += "in";
@@ -139,11 +138,11 @@ TEST(StdDocument, ElementsAreCopiedWhenAdded) {
   outer += inner;
   outer += ">";
   inner += "later";
-  EXPECT_EQ(Html(outer), "<in>");
+  EXPECT_EQ(AtomHtml(outer), "<in>");
   StdDocument copy(outer);
   outer.Clear();
-  EXPECT_EQ(Html(outer), "");
-  EXPECT_EQ(Html(copy), "<in>");
+  EXPECT_EQ(AtomHtml(outer), "");
+  EXPECT_EQ(AtomHtml(copy), "<in>");
 }
 
 }  // namespace

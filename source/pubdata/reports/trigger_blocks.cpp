@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\pubdata\\triggerblocks";
+#define kSourcePath "source\\pubdata\\triggerblocks"
 
 class TriggerDataList : public StreamableList<TriggerResource> {};
 class TriggerBlockDataList : public StreamableList<TriggerResourceList> {};
@@ -22,17 +22,17 @@ class TriggerBlockDataListCursor : public ListCursor<TriggerResourceList> {
 
 namespace {
 
-void RegisterClasses() {
+void RegisterTriggerBlockClasses() {
   DataClass<TriggerResource>::Register("TriggerResource");
   DataClass<TriggerResourceList>::Register("TriggerResourceList");
   DataClass<TriggerBlockList>::Register("TriggerBlockList");
 }
-void UnregisterClasses() {
+void UnregisterTriggerBlockClasses() {
   DataClass<TriggerBlockList>::Unregister();
   DataClass<TriggerResourceList>::Unregister();
   DataClass<TriggerResource>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+baseClassInit g_triggerBlockClasses(&RegisterTriggerBlockClasses, &UnregisterTriggerBlockClasses, 9050, kSourcePath, __LINE__);
 
 // The context version that goes with a record version: 2 below version 2, else 3.
 VersionId ContextVersion(const VersionId& v) { return Compare(v, VersionId(2)) < 0 ? VersionId(2) : VersionId(3); }

@@ -10,14 +10,11 @@
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
+#include "support/string_list_of.h"
 
 namespace {
 
-StringList Strings(std::initializer_list<const char*> items) {
-  StringList list;
-  for (const char* item : items) list.Append(item);
-  return list;
-}
+using testing_support::StringListOf;
 
 TriggerResourceList Block(const char* name, std::initializer_list<const char*> values) {
   TriggerResourceList block(name);
@@ -50,19 +47,19 @@ std::string At(const TriggerBlockList::ResourceCursor& cursor) {
 TEST(TriggerBlocks, ResourcesPairParametersWithTheirKinds) {
   const TriggerResource plain("set", "caption", "Title", 0);
   EXPECT_EQ(plain.Count(), 0u);
-  const TriggerResource played("set", "menu", "File", Strings({"abc", "Open"}), Strings({"string", "label"}), 2);
+  const TriggerResource played("set", "menu", "File", StringListOf({"abc", "Open"}), StringListOf({"string", "label"}), 2);
   ASSERT_EQ(played.Count(), 2u);
   EXPECT_EQ(played[0], "string=abc");
   EXPECT_EQ(played[1], "label=Open");
   EXPECT_EQ(played.Param(1), "Open");
   EXPECT_EQ(played.Order(), 2u);
   EXPECT_FATAL(played.Param(2), "i < Count()");
-  const TriggerResource uneven("set", "menu", "File", Strings({"a"}), Strings({}), 0);
+  const TriggerResource uneven("set", "menu", "File", StringListOf({"a"}), StringListOf({}), 0);
   EXPECT_FATAL(uneven.Count(), "params.Count() == param_types.Count()");
 }
 
 TEST(TriggerBlocks, AResourceStreamsItsFieldsInOrder) {
-  const TriggerResource resource("s", "t", "v", Strings({"abc"}), Strings({"string"}), 3);
+  const TriggerResource resource("s", "t", "v", StringListOf({"abc"}), StringListOf({"string"}), 3);
   XDRInStream sink;
   sink << resource;
   EXPECT_EQ(testing_bytes::Hex(sink), "00 00 FF 00 00 00 00 02 "
@@ -178,7 +175,7 @@ TEST(TriggerBlocks, ContextEntriesAreReplacedByName) {
 TEST(TriggerBlocks, AResultStreamsOutAndBackIn) {
   TriggerBlockList blocks = Blocks(true);
   TriggerResourceList extra("D");
-  extra.Add(TriggerResource("D", "action", "(go)", Strings({"x", "y"}), Strings({"string", "target"}), 0));
+  extra.Add(TriggerResource("D", "action", "(go)", StringListOf({"x", "y"}), StringListOf({"string", "target"}), 0));
   blocks.Add(extra);
   blocks.AddContext("period", "4", true);
   for (DWORD version : {2u, 1u}) {
