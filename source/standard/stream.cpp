@@ -152,3 +152,20 @@ const OutStream& operator>>(const OutStream& source, DateTime& value) {
   value = DateTime(QWord{julian} | (QWord{seconds} << 32));
   return source;
 }
+
+InStream& operator<<(InStream& sink, const Time& value) {
+  StreamGroup group(sink, "Time");
+  DWORD seconds = value.Sec();
+  StreamMember(&sink, nullptr, "sec", seconds);
+  group.End();
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, Time& value) {
+  StreamGroup group(source, "Time");
+  DWORD seconds = 0;
+  StreamMember(nullptr, const_cast<OutStream*>(&source), "sec", seconds);
+  group.End();
+  value = Time(seconds);
+  return source;
+}

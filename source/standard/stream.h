@@ -32,6 +32,7 @@
 
 class DateTime;
 class MemBuffer;
+class Time;
 class InStream;
 class OutStream;
 struct Stream_FieldList;
@@ -146,6 +147,11 @@ class OutStream : public StreamIndents {
 // midnight ("sec"), each an unsigned 32-bit value; in named mode a group "DateTime".
 InStream& operator<<(InStream& sink, const DateTime& value);
 const OutStream& operator>>(const OutStream& source, DateTime& value);
+
+// The stream form of a time of day: the seconds since midnight ("sec", unsigned 32-bit); in
+// named mode a group "Time".
+InStream& operator<<(InStream& sink, const Time& value);
+const OutStream& operator>>(const OutStream& source, Time& value);
 
 // A counted block read by the stream, owned here.
 struct StreamBlock {
