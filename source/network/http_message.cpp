@@ -18,9 +18,9 @@
 
 namespace {
 
-void RegisterClasses() { DataClass<HTTPMessage>::Register("HTTPMessage"); }
-void UnregisterClasses() { DataClass<HTTPMessage>::Unregister(); }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 9050, kSourcePath, __LINE__);
+void RegisterHttpMessageClasses() { DataClass<HTTPMessage>::Register("HTTPMessage"); }
+void UnregisterHttpMessageClasses() { DataClass<HTTPMessage>::Unregister(); }
+baseClassInit g_httpMessageClasses(&RegisterHttpMessageClasses, &UnregisterHttpMessageClasses, 9050, kSourcePath, __LINE__);
 
 bool MultiValued(const LString& name) { return name == "Cookie" || name == "Set-Cookie" || name == "Link"; }
 

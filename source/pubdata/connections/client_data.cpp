@@ -5,7 +5,7 @@
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
 
-static const char kSourcePath[] = "source\\network\\clidata";
+#define kSourcePath "source\\network\\clidata"
 
 // The identity table: unique positions in ascending order; the tree owns copies of its entries.
 class ClientDataIdList : public StreamableiAVLTreeKeyUniq<IdWrapper, unsigned int> {

@@ -18,7 +18,7 @@
 #include "standard/program_facts.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\pubdata\\connect";
+#define kSourcePath "source\\pubdata\\connect"
 
 namespace {
 
@@ -52,7 +52,7 @@ const DefaultRouter kDefaultRouters[] = {
 const char kDirectConnection[] = "Direct Connection";
 constexpr unsigned int kDirectKeepAlive = 50;
 
-void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
+void LogConnectionFile(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
 // ---- the file as a whole ----
 
@@ -196,9 +196,9 @@ bool Readable(const LString& path) {
   } catch (const Xfatal&) {
     throw;
   } catch (const Xmsg& error) {
-    Log("GetConnectionData: Parse Failed: Exception: " + error.why(), __LINE__);
+    LogConnectionFile("GetConnectionData: Parse Failed: Exception: " + error.why(), __LINE__);
   } catch (...) {
-    Log("GetConnectionData: Parse Failed: Unknown Exception", __LINE__);
+    LogConnectionFile("GetConnectionData: Parse Failed: Unknown Exception", __LINE__);
   }
   return false;
 }
@@ -206,15 +206,15 @@ bool Readable(const LString& path) {
 // Deletes the file and writes the defaults in its place; the bad file is kept beside it. A
 // file without write permission is not deleted, as the system would not delete it.
 void Recreate(const LString& path) {
-  Log("GetConnectionData: Attempting to recreate connect.ini file=" + path, __LINE__);
-  if (!CopyOwnerOnly(path, path + kBackupSuffix)) Log("GetConnectionData: could not keep a copy of the bad file", __LINE__);
+  LogConnectionFile("GetConnectionData: Attempting to recreate connect.ini file=" + path, __LINE__);
+  if (!CopyOwnerOnly(path, path + kBackupSuffix)) LogConnectionFile("GetConnectionData: could not keep a copy of the bad file", __LINE__);
   bool deleted = false;
   try {
     deleted = !IsFileReadOnly(path) && FileDelete(path) == 0;
   } catch (...) {
     deleted = false;
   }
-  Log(deleted ? "GetConnectionData: Apparently we managed to delete file. Lets try emptying it as well"
+  LogConnectionFile(deleted ? "GetConnectionData: Apparently we managed to delete file. Lets try emptying it as well"
               : "GetConnectionData: Failed to delete file. Lets try emptying it instead",
       __LINE__);
   try {
@@ -224,12 +224,12 @@ void Recreate(const LString& path) {
         ThrowXmsg(path + " would not open");
       empty.Close();
     } catch (...) {
-      Log("GetConnectionData: Failed to empty file.  Rethrowing exception", __LINE__);
+      LogConnectionFile("GetConnectionData: Failed to empty file.  Rethrowing exception", __LINE__);
       throw;
     }
     CreateConnectionFile(path);
   } catch (...) {
-    Log("GetConnectionData: failed to recreate connect.ini", __LINE__);
+    LogConnectionFile("GetConnectionData: failed to recreate connect.ini", __LINE__);
     ThrowXmsg("Unable to re-create connect.ini");
   }
 }
@@ -250,10 +250,10 @@ bool CopyInstalledDefaults(const LString& path) {
   const LString installed = AddBackSlash(GetRootDirectory()) + kFileName;
   if (!Exists(installed) || IsFileDirectory(installed)) return false;
   if (!CopyOwnerOnly(installed, path)) {
-    Log("GetConnectionData: could not copy " + installed + " to " + path, __LINE__);
+    LogConnectionFile("GetConnectionData: could not copy " + installed + " to " + path, __LINE__);
     return false;
   }
-  Log("GetConnectionData: started " + path + " from " + installed, __LINE__);
+  LogConnectionFile("GetConnectionData: started " + path + " from " + installed, __LINE__);
   return true;
 }
 
@@ -311,18 +311,18 @@ void GetConnectionData(DefaultConnectionItem& defaultItem, RouterList& routers, 
       const LString message = "Error in connect.ini file : " + problem + "\n\n" +
                               "Your IT department may have to fix this for you as your connect.ini file is read "
                               "only.\n\n\n\n\n\n\n\n\n";
-      Log(message, __LINE__);
+      LogConnectionFile(message, __LINE__);
       ThrowXmsg(message);
     }
     if (pass == 1) {
-      Log("Warning: bad connect.ini: Attempting to recreate: " + problem, __LINE__);
+      LogConnectionFile("Warning: bad connect.ini: Attempting to recreate: " + problem, __LINE__);
       unreadable = true;
       continue;
     }
     const LString message = "Error: " + problem + " from connect.ini\n\n1. Close the application.\n2. Delete " + path +
                             "\n3. Right-click on the application shortcut and select Run As Administrator from the "
                             "pop-up menu.\n\n\n";
-    Log(message, __LINE__);
+    LogConnectionFile(message, __LINE__);
     ThrowXmsg(message);
   }
 }
@@ -349,7 +349,7 @@ void UpdateConnectionData(const DefaultConnectionItem& defaultItem, const Router
 
 void CreateConnectionFile(const LString& fileName) {
   const LString path = fileName.length() == 0 ? UserFile() : fileName;
-  Log("CreateConnectionFile: file=" + path, __LINE__);
+  LogConnectionFile("CreateConnectionFile: file=" + path, __LINE__);
   std::unique_ptr<Profile> settings = OpenSettings(path);
   for (const DefaultRouter& router : kDefaultRouters) {
     RouterItem item;

@@ -2,7 +2,7 @@
 
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\pubdata\\connect";
+#define kSourcePath "source\\pubdata\\connect"
 
 namespace {
 

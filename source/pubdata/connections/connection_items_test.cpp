@@ -9,27 +9,11 @@
 #include "pubdata/connections/connection_lists.h"
 #include "standard/memory_stream.h"
 #include "standard/string_stream.h"
+#include "support/xdr_hex.h"
 
 namespace {
 
 using testing_bytes::Hex;
-
-template <class T>
-std::string BytesOf(const T& record) {
-  XDRInStream sink;
-  sink << record;
-  return Hex(static_cast<const MemBuffer&>(sink));
-}
-
-// Reads the bytes into the record (a copy would take the current version).
-template <class T>
-void ReadInto(const std::string& hex, T& record) {
-  const std::string bytes = testing_bytes::Bytes(hex);
-  XDRInOutStream stream;
-  stream.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
-  stream >> record;
-  EXPECT_EQ(stream.Len(), 0u) << "bytes left over";
-}
 
 RouterItem Router(const char* name, const char* address = "") {
   RouterItem item;
@@ -78,7 +62,7 @@ TEST(RouterItem, DefaultsCopiesAndStreamForm) {
   RouterItem item = Router("P", "inet:tcp:h:1");
   EXPECT_TRUE(item.Editable());
   EXPECT_EQ(item.GetLoadVersion(), 4u);
-  EXPECT_EQ(BytesOf(item), WithVersion(kRouterP, '4'));
+  EXPECT_EQ(testing_bytes::XdrHexOf(item), WithVersion(kRouterP, '4'));
 
   item.ForceLoadVersion(2);
   RouterItem copy(item);
@@ -90,7 +74,7 @@ TEST(RouterItem, DefaultsCopiesAndStreamForm) {
   EXPECT_EQ(assigned.Name(), "P");
 
   RouterItem back;
-  ReadInto(WithVersion(kRouterP, '3'), back);
+  testing_bytes::ReadXdrHex(WithVersion(kRouterP, '3'), back);
   EXPECT_EQ(back.GetLoadVersion(), 3u);
   EXPECT_EQ(back.GetAddress(), "inet:tcp:h:1");
 }
@@ -137,12 +121,12 @@ TEST(ConnectionItem, VersionGatedStreamsByteForByte) {
     item.ForceLoadVersion(c.version);
     const std::string expected = "00 00 FF 00 00 00 00 0" + std::to_string(c.version) + " " +
                                  WithVersion(kRouterP, c.routerVersion) + " " + kConnectionTail + c.gated;
-    EXPECT_EQ(BytesOf(item), expected) << "version " << c.version;
+    EXPECT_EQ(testing_bytes::XdrHexOf(item), expected) << "version " << c.version;
 
     // Read into an item whose gated fields differ: fields the stream lacks keep their values.
     ConnectionItem back;
     back.KeepAliveInterval(99);
-    ReadInto(expected, back);
+    testing_bytes::ReadXdrHex(expected, back);
     EXPECT_EQ(back.GetLoadVersion(), c.version);
     EXPECT_EQ(back.Socks_Password(), "pw");
     EXPECT_EQ(back.GetConnectType(), ConnectionItem::SOCKS5);
@@ -190,9 +174,9 @@ TEST(DefaultConnectionItem, StreamForm) {
   choice.SelectedRouterName("R");
   choice.SelectedConnectName("C");
   const std::string expected = "00 00 FF 00 00 00 00 04 00 00 00 02 00 00 00 01 52 00 00 00 00 00 00 01 43 00 00 00";
-  EXPECT_EQ(BytesOf(choice), expected);
+  EXPECT_EQ(testing_bytes::XdrHexOf(choice), expected);
   DefaultConnectionItem back;
-  ReadInto(expected, back);
+  testing_bytes::ReadXdrHex(expected, back);
   EXPECT_EQ(back.ConnectionStatus(), DefaultConnectionItem::failed);
   EXPECT_EQ(back.SelectedConnectName(), "C");
 }
@@ -270,11 +254,11 @@ TEST(RouterList, StreamsVersionCountAndItems) {
   RouterList routers;
   routers.Append(Router("P", "inet:tcp:h:1"));
   const std::string expected = "00 00 FF 00 00 00 00 04 00 00 00 01 " + WithVersion(kRouterP, '4');
-  EXPECT_EQ(BytesOf(routers), expected);
+  EXPECT_EQ(testing_bytes::XdrHexOf(routers), expected);
 
   RouterList back;
   back.Append(Router("stale"));
-  ReadInto(expected, back);
+  testing_bytes::ReadXdrHex(expected, back);
   ASSERT_EQ(back.Count(), 1u);  // reading empties the array first
   EXPECT_EQ(back[0].Name(), "P");
 

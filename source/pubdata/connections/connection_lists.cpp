@@ -5,7 +5,7 @@
 #include "standard/formatters.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\pubdata\\connect";
+#define kSourcePath "source\\pubdata\\connect"
 
 namespace {
 

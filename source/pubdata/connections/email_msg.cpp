@@ -3,7 +3,7 @@
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
-static const char kSourcePath[] = "source\\shared\\emailmsg";
+#define kSourcePath "source\\shared\\emailmsg"
 
 EmailMsg::~EmailMsg() = default;
 

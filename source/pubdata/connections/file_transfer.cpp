@@ -9,14 +9,14 @@
 #include "standard/type_name.h"
 #include "system/sync_event.h"
 
-static const char kSourcePath[] = "source\\pubdata\\filetran";
+#define kSourcePath "source\\pubdata\\filetran"
 
 namespace {
 
 // The last notifier id given out; thread-safe without a lock of its own.
 constinit std::atomic<DWORD> lastNotifierId{0};
 
-void Log(const LString& text, int line) { DebugString(text, kSourcePath, line); }
+void LogFileTransfer(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
 struct ErrorText {
   FileTransferError code;
@@ -73,54 +73,54 @@ FileTransNotifier::~FileTransNotifier() { link = nullptr; }
 
 void FileTransNotifier::SetLink(TransferLink* newLink) {
   link = newLink;
-  Log(link != nullptr ? "FileTransNotifier::SetLink: set to " + ReadableTypeName(typeid(*link))
+  LogFileTransfer(link != nullptr ? "FileTransNotifier::SetLink: set to " + ReadableTypeName(typeid(*link))
                       : LString("FileTransNotifier::SetLink: set to NULL"),
       __LINE__);
 }
 
 void FileTransNotifier::Error(const FileTransferError& code) {
   error = code;
-  Log("FileTransNotifier::Error: set to " + FileTransferErrorString(code), __LINE__);
+  LogFileTransfer("FileTransNotifier::Error: set to " + FileTransferErrorString(code), __LINE__);
   if (code != 0) Quit();
 }
 
 void FileTransNotifier::Started(const bool& value) {
   started = value;
-  Log(LString("FileTransNotifier::Started: set to ") + (value ? "true" : "false"), __LINE__);
+  LogFileTransfer(LString("FileTransNotifier::Started: set to ") + (value ? "true" : "false"), __LINE__);
 }
 
 void FileTransNotifier::Quit() {
-  Log("FileTransNotifier::Quit: called", __LINE__);
+  LogFileTransfer("FileTransNotifier::Quit: called", __LINE__);
   if (started) {
-    Log("FileTransNotifier::Quit: calling Stop", __LINE__);
+    LogFileTransfer("FileTransNotifier::Quit: calling Stop", __LINE__);
     Stop();
   }
   if (link != nullptr) link->Quit();
 }
 
 void FileTransNotifier::Progress(const DWORD& done, const DWORD& total) {
-  Log("FileTransNotifier::Progress: " + DWord2Str(done) + "/" + DWord2Str(total), __LINE__);
+  LogFileTransfer("FileTransNotifier::Progress: " + DWord2Str(done) + "/" + DWord2Str(total), __LINE__);
   if (link != nullptr) link->Progress(done, total);
 }
 
 void FileTransNotifier::TransferFinished() {
   started = false;
-  Log("FileTransNotifier::TransferFinished", __LINE__);
+  LogFileTransfer("FileTransNotifier::TransferFinished", __LINE__);
   Finished();
 }
 
 void FileTransNotifier::Finished() {
-  Log("FileTransNotifier::Finished", __LINE__);
+  LogFileTransfer("FileTransNotifier::Finished", __LINE__);
   if (link != nullptr) link->Finished();
 }
 
 void FileTransNotifier::RemoteFileName(const LString& name) {
-  Log("FileTransNotifier::RemoteFileName: " + name, __LINE__);
+  LogFileTransfer("FileTransNotifier::RemoteFileName: " + name, __LINE__);
   if (link != nullptr) link->RemoteFileName(name);
 }
 
 void FileTransNotifier::LocalFileName(const LString& name) {
-  Log("FileTransNotifier::LocalFileName: " + name, __LINE__);
+  LogFileTransfer("FileTransNotifier::LocalFileName: " + name, __LINE__);
   if (link != nullptr) link->LocalFileName(name);
 }
 
@@ -128,17 +128,17 @@ void FileTransNotifier::LocalFileName(const LString& name) {
 // FileTransLink
 
 void FileTransLink::Quit() {
-  Log("FileTransLink::Quit", __LINE__);
+  LogFileTransfer("FileTransLink::Quit", __LINE__);
   clip.FtpQuit();
 }
 
 void FileTransLink::Progress(const DWORD& done, const DWORD& total) {
-  Log("FileTransLink::Progress", __LINE__);
+  LogFileTransfer("FileTransLink::Progress", __LINE__);
   clip.FtpProgress(done, total);
 }
 
 void FileTransLink::Finished() {
-  Log("FileTransLink::Finished", __LINE__);
+  LogFileTransfer("FileTransLink::Finished", __LINE__);
   clip.FtpFinished();
 }
 
@@ -168,14 +168,14 @@ void FileTransferClip::SetPathString(const LString& local, const LString& remote
 }
 
 FileTransferError FileTransferClip::Error() const {
-  Log("FileTransferClip::Error", __LINE__);
+  LogFileTransfer("FileTransferClip::Error", __LINE__);
   return notifier != nullptr ? notifier->Error() : 0;
 }
 
 LString FileTransferClip::TransferErrorString() const { return FileTransferErrorString(Error()); }
 
 void FileTransferClip::Completed(const bool& value) {
-  Log(LString("FileTransferClip::Completed(") + (value ? "true)" : "false)"), __LINE__);
+  LogFileTransfer(LString("FileTransferClip::Completed(") + (value ? "true)" : "false)"), __LINE__);
   completed = value;
 }
 
@@ -199,7 +199,7 @@ void FileTransferClip::DoFileTransfer() {
     return;
   }
   Completed(true);
-  Log("FileTransferClip::DoFileTransfer - telling notifier to Stop", __LINE__);
+  LogFileTransfer("FileTransferClip::DoFileTransfer - telling notifier to Stop", __LINE__);
   notifier->Stop();
   SignalSyncWait();
 }
@@ -213,7 +213,7 @@ bool FileTransferClip::DoSyncFileTransfer() {
     if (!syncSignalled) {
       syncEvent->Run(syncTimeout);
       if (syncEvent->SyncEventTimedOut())
-        Log("FileTransferClip::SyncFileTransfer: Error: syncEvent timed out", __LINE__);
+        LogFileTransfer("FileTransferClip::SyncFileTransfer: Error: syncEvent timed out", __LINE__);
     }
   } catch (...) {
     syncEvent.reset();
@@ -234,12 +234,12 @@ void FileTransferClip::FtpProgress(unsigned int, unsigned int) {}
 
 void FileTransferClip::FtpFinished() {
   ++count;
-  Log("FileTransferClip::FtpFinished - count = " + DWord2Str(count) + "/" + DWord2Str(fileNames.Count()), __LINE__);
+  LogFileTransfer("FileTransferClip::FtpFinished - count = " + DWord2Str(count) + "/" + DWord2Str(fileNames.Count()), __LINE__);
   DoFileTransfer();
 }
 
 void FileTransferClip::FtpQuit() {
-  Log("FileTransferClip::FtpQuit", __LINE__);
+  LogFileTransfer("FileTransferClip::FtpQuit", __LINE__);
   SignalSyncWait();
 }
 

@@ -7,7 +7,7 @@
 #include "pubdata/connections/record_classes.h"
 #include "standard/check.h"
 
-static const char kSourcePath[] = "source\\pubdata\\messagedata";
+#define kSourcePath "source\\pubdata\\messagedata"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr DWORD kFirstListVersion = 10;
 const char kUnknown[] = "(Unknown)";
 
 // The inner records first: a definition names the classes of its members when it is built.
-void RegisterClasses() {
+void RegisterMessageDataClasses() {
   DataClass<MessageBody>::Register("MessageBody");
   DataClass<MessageDat::Data>::Register("MessageDat::Data");
   DataClass<MessageDat>::Register("MessageDat");
@@ -27,7 +27,7 @@ void RegisterClasses() {
   DataClass<ConversationDat>::Register("ConversationDat");
   DataClass<Conversations>::Register("Conversations");
 }
-void UnregisterClasses() {
+void UnregisterMessageDataClasses() {
   DataClass<Conversations>::Unregister();
   DataClass<ConversationDat>::Unregister();
   DataClass<ConversationDat::Data>::Unregister();
@@ -36,7 +36,7 @@ void UnregisterClasses() {
   DataClass<MessageDat::Data>::Unregister();
   DataClass<MessageBody>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, kRecordClassPriority, kSourcePath, __LINE__);
+baseClassInit g_messageDataClasses(&RegisterMessageDataClasses, &UnregisterMessageDataClasses, kRecordClassPriority, kSourcePath, __LINE__);
 
 // The array stream of a list's "data".
 template <class Array>

@@ -10,15 +10,9 @@
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
 #include "standard/string_stream.h"
+#include "support/xdr_hex.h"
 
 namespace {
-
-template <class T>
-std::string BytesOf(const T& record) {
-  XDRInStream sink;
-  sink << record;
-  return testing_bytes::Hex(static_cast<const MemBuffer&>(sink));
-}
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : b.empty() ? a : a + " " + b; }
 
@@ -50,7 +44,7 @@ TEST(MessageBody, VersionGatedFormsByteForByte) {
   for (const auto& c : cases) {
     MessageBody body = c.text != nullptr ? MessageBody(c.text) : MessageBody();
     body.ForceLoadVersion(c.version);
-    EXPECT_EQ(BytesOf(body), c.bytes) << c.version;
+    EXPECT_EQ(testing_bytes::XdrHexOf(body), c.bytes) << c.version;
 
     // Read into a body holding another text: without a stored text it keeps its own.
     MessageBody back("kept");
@@ -65,7 +59,7 @@ TEST(MessageBody, VersionGatedFormsByteForByte) {
     }
     if (c.text == nullptr && c.version <= 10) {
       back.ForceLoadVersion(11);  // the kept text shows in the form that always carries it
-      EXPECT_NE(BytesOf(back).find("6B 65 70 74"), std::string::npos) << c.version;
+      EXPECT_NE(testing_bytes::XdrHexOf(back).find("6B 65 70 74"), std::string::npos) << c.version;
     }
   }
   EXPECT_FATAL((void)static_cast<const LString&>(MessageBody()), "type == bodyString");
@@ -93,9 +87,9 @@ TEST(MessageDat, ForcedVersionsCascadeToBodyAndAttributes) {
         "00 00 00 03 00 00 00 07 00 00 00 00 00 00 00 00 "  // messageOID, converseOID, targetOID, targetWhat
         "00 25 89 60 00 00 0E 10 "                          // timeStamp: day 2460000, 3600 s
         "00 00 00 00 00 00 00 05";                          // isRead, priorityLevel
-    const std::string expected = Join(Join(Join(v + " " + v, fields), BytesOf(static_cast<const MessageBody&>(message))),
-                                      BytesOf(static_cast<const TwoTupleList&>(message)));
-    EXPECT_EQ(BytesOf(message), expected) << version;
+    const std::string expected = Join(Join(Join(v + " " + v, fields), testing_bytes::XdrHexOf(static_cast<const MessageBody&>(message))),
+                                      testing_bytes::XdrHexOf(static_cast<const TwoTupleList&>(message)));
+    EXPECT_EQ(testing_bytes::XdrHexOf(message), expected) << version;
 
     XDRInOutStream stream;
     stream << message;
@@ -225,8 +219,8 @@ TEST(MessageDataList, StreamsAndForcesEveryMessage) {
   list += Posted(4, "b");
   list.ForceLoadVersion(9);
   EXPECT_EQ(list[1].GetLoadVersion(), 9u);
-  const std::string expected = Join("00 00 FF 00 00 00 00 09 00 00 00 02", Join(BytesOf(list[0]), BytesOf(list[1])));
-  EXPECT_EQ(BytesOf(list), expected);
+  const std::string expected = Join("00 00 FF 00 00 00 00 09 00 00 00 02", Join(testing_bytes::XdrHexOf(list[0]), testing_bytes::XdrHexOf(list[1])));
+  EXPECT_EQ(testing_bytes::XdrHexOf(list), expected);
 
   XDRInOutStream stream;
   stream << list;
@@ -289,8 +283,8 @@ TEST(Conversations, HoldCopiesInOrderAndStream) {
   list += ConversationDat(OId(DWORD{2}), "two");
   list.ForceLoadVersion(9);
   EXPECT_EQ(list[1].GetLoadVersion(), 9u);
-  const std::string expected = Join("00 00 FF 00 00 00 00 09 00 00 00 02", Join(BytesOf(list[0]), BytesOf(list[1])));
-  EXPECT_EQ(BytesOf(list), expected);
+  const std::string expected = Join("00 00 FF 00 00 00 00 09 00 00 00 02", Join(testing_bytes::XdrHexOf(list[0]), testing_bytes::XdrHexOf(list[1])));
+  EXPECT_EQ(testing_bytes::XdrHexOf(list), expected);
 
   XDRInOutStream stream;
   stream << list;

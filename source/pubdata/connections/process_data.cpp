@@ -1,6 +1,6 @@
 #include "pubdata/connections/process_data.h"
 
-static const char kSourcePath[] = "source\\pubdata\\procdata";
+#define kSourcePath "source\\pubdata\\procdata"
 
 ProcessData::~ProcessData() = default;
 

@@ -6,13 +6,13 @@
 #include "collect/dbbase/named_values.h"
 #include "pubdata/connections/record_classes.h"
 
-static const char kSourcePath[] = "source\\pubdata\\srvstat";
+#define kSourcePath "source\\pubdata\\srvstat"
 
 namespace {
 
-void RegisterClasses() { DataClass<ServerStatusInfo>::Register("ServerStatusInfo"); }
-void UnregisterClasses() { DataClass<ServerStatusInfo>::Unregister(); }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, kRecordClassPriority, kSourcePath, __LINE__);
+void RegisterServerStatusClasses() { DataClass<ServerStatusInfo>::Register("ServerStatusInfo"); }
+void UnregisterServerStatusClasses() { DataClass<ServerStatusInfo>::Unregister(); }
+baseClassInit g_serverStatusClasses(&RegisterServerStatusClasses, &UnregisterServerStatusClasses, kRecordClassPriority, kSourcePath, __LINE__);
 
 }  // namespace
 

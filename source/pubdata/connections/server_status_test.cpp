@@ -8,15 +8,9 @@
 #include "collect/containers/variable.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
+#include "support/xdr_hex.h"
 
 namespace {
-
-template <class T>
-std::string BytesOf(const T& record) {
-  XDRInStream sink;
-  sink << record;
-  return testing_bytes::Hex(static_cast<const MemBuffer&>(sink));
-}
 
 }  // namespace
 
@@ -30,7 +24,7 @@ TEST(ServerStatusInfo, UnknownFiguresByDefaultAndThreeStreamedWords) {
   status.PercentRPC(34);
   status.NumRPC(5678);
   status.PingSpeed(99);
-  EXPECT_EQ(BytesOf(status), "00 00 00 0C 00 00 00 22 00 00 16 2E");
+  EXPECT_EQ(testing_bytes::XdrHexOf(status), "00 00 00 0C 00 00 00 22 00 00 16 2E");
 
   XDRInOutStream stream;
   stream << status;
@@ -88,7 +82,7 @@ TEST(CountdownData, PartsArePresentOnlyOnceSet) {
   EXPECT_TRUE(update.GetTime().IsNull());
   EXPECT_EQ(update.GetText(), "abc");
   // The stream holds all four fields all the same.
-  EXPECT_EQ(BytesOf(update), "00 00 00 01 00 00 00 03 61 62 63 00 FF FF FF FF 00 00 00 00");
+  EXPECT_EQ(testing_bytes::XdrHexOf(update), "00 00 00 01 00 00 00 03 61 62 63 00 FF FF FF FF 00 00 00 00");
 
   update.SetUrgency(CountdownData::none);
   EXPECT_TRUE(update.QueryPayload(CountdownData::urgencyPresent));

@@ -9,7 +9,7 @@
 #include "standard/exceptions.h"
 #include "standard/random.h"
 
-static const char kSourcePath[] = "source\\pubdata\\ftplocation";
+#define kSourcePath "source\\pubdata\\ftplocation"
 
 namespace {
 
@@ -18,15 +18,15 @@ constexpr DWORD kLastOldFormVersion = 2;
 // Random shuffle keys are drawn below this.
 constexpr long kShuffleKeys = 1000000;
 
-void RegisterClasses() {
+void RegisterTransferLocationClasses() {
   DataClass<TransferLocation>::Register("TransferLocation");
   DataClass<TransferLocationList>::Register("TransferLocationList");
 }
-void UnregisterClasses() {
+void UnregisterTransferLocationClasses() {
   DataClass<TransferLocationList>::Unregister();
   DataClass<TransferLocation>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, kRecordClassPriority, kSourcePath, __LINE__);
+baseClassInit g_transferLocationClasses(&RegisterTransferLocationClasses, &UnregisterTransferLocationClasses, kRecordClassPriority, kSourcePath, __LINE__);
 
 }  // namespace
 

@@ -10,25 +10,9 @@
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
+#include "support/xdr_hex.h"
 
 namespace {
-
-template <class T>
-std::string BytesOf(const T& record) {
-  XDRInStream sink;
-  sink << record;
-  return testing_bytes::Hex(static_cast<const MemBuffer&>(sink));
-}
-
-// Reads the bytes into the record (a copy would take the current version).
-template <class T>
-void ReadInto(const std::string& hex, T& record) {
-  const std::string bytes = testing_bytes::Bytes(hex);
-  XDRInOutStream stream;
-  stream.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
-  stream >> record;
-  EXPECT_EQ(stream.Len(), 0u) << "bytes left over";
-}
 
 TransferLocation Location(DWORD id, const char* name) {
   TransferLocation location;
@@ -54,9 +38,9 @@ const char kVersion3Fields[] = "00 00 00 00 00 00 00 00 00 00 00 00";
 TEST(TransferLocation, NewAndOldStreamFormsByteForByte) {
   const TransferLocation fresh;
   const std::string current = std::string("00 00 FF 00 00 00 00 04 ") + kVersion2Fields + " " + kVersion3Fields;
-  EXPECT_EQ(BytesOf(fresh), current);
+  EXPECT_EQ(testing_bytes::XdrHexOf(fresh), current);
   TransferLocation back;
-  ReadInto(current, back);
+  testing_bytes::ReadXdrHex(current, back);
   EXPECT_TRUE(back.Active());
   EXPECT_EQ(back.Priority(), 4294967295u);
   EXPECT_FALSE(back.InternalUse());
@@ -66,10 +50,10 @@ TEST(TransferLocation, NewAndOldStreamFormsByteForByte) {
   // Version 2: no marker, the number as a plain word, the nine fields of version 2.
   TransferLocation old = Location(5, "old");
   old.ForceLoadVersion(2);
-  const std::string version2 = BytesOf(old);
+  const std::string version2 = testing_bytes::XdrHexOf(old);
   EXPECT_EQ(version2.substr(0, 11), "00 00 00 02");
   TransferLocation fromOld;
-  ReadInto(version2, fromOld);
+  testing_bytes::ReadXdrHex(version2, fromOld);
   EXPECT_EQ(fromOld.GetLoadVersion(), 2u);
   EXPECT_EQ(fromOld.LogicalName(), "old");
   EXPECT_EQ(fromOld.AdminLogin(), "");
@@ -78,19 +62,19 @@ TEST(TransferLocation, NewAndOldStreamFormsByteForByte) {
 
   // Version 1: the number only.
   old.ForceLoadVersion(1);
-  EXPECT_EQ(BytesOf(old), "00 00 00 01");
+  EXPECT_EQ(testing_bytes::XdrHexOf(old), "00 00 00 01");
   TransferLocation fromOne;
-  ReadInto("00 00 00 01", fromOne);
+  testing_bytes::ReadXdrHex("00 00 00 01", fromOne);
   EXPECT_EQ(fromOne.GetLoadVersion(), 1u);
 
   // Versions 3 and 4 carry the same fields.
   TransferLocation three = Location(5, "x");
   three.ForceLoadVersion(3);
-  const std::string version3 = BytesOf(three);
+  const std::string version3 = testing_bytes::XdrHexOf(three);
   EXPECT_EQ(version3.substr(0, 23), "00 00 FF 00 00 00 00 03");
-  EXPECT_EQ(version3.substr(24), BytesOf(Location(5, "x")).substr(24));
+  EXPECT_EQ(version3.substr(24), testing_bytes::XdrHexOf(Location(5, "x")).substr(24));
   TransferLocation fromThree;
-  ReadInto(version3, fromThree);
+  testing_bytes::ReadXdrHex(version3, fromThree);
   EXPECT_EQ(fromThree.GetLoadVersion(), 3u);
   EXPECT_EQ(fromThree.AdminPassword(), "pw");
 
@@ -155,10 +139,10 @@ TEST(TransferLocationList, ForcedVersionsAndCopies) {
   // Forced to 0: no marker for the list, and its locations in the old form of version 2.
   list.ForceLoadVersion(0);
   EXPECT_EQ(list[0].GetLoadVersion(), 2u);
-  const std::string zero = BytesOf(list);
-  EXPECT_EQ(zero, "00 00 00 02 " + BytesOf(list[0]) + " " + BytesOf(list[1]));
+  const std::string zero = testing_bytes::XdrHexOf(list);
+  EXPECT_EQ(zero, "00 00 00 02 " + testing_bytes::XdrHexOf(list[0]) + " " + testing_bytes::XdrHexOf(list[1]));
   TransferLocationList fromZero;
-  ReadInto(zero, fromZero);
+  testing_bytes::ReadXdrHex(zero, fromZero);
   EXPECT_EQ(fromZero.GetLoadVersion(), 0u);
   ASSERT_EQ(fromZero.Count(), 2u);
   EXPECT_EQ(fromZero[1].LogicalName(), "b");
