@@ -49,10 +49,10 @@ class LString {
   LString& operator+=(const char* text);
   LString& operator+=(char c);  // appends even a zero byte
 
-  unsigned int length() const noexcept;
+  unsigned int length() const noexcept { return rep_ ? rep_->length : 0; }
   bool empty() const noexcept { return length() == 0; }
   // The characters, zero-terminated; valid until the string next changes.
-  const char* c_str() const noexcept;
+  const char* c_str() const noexcept { return rep_ ? rep_->chars() : kEmptyText; }
   operator const char*() const noexcept { return c_str(); }
 
   template <std::integral I>
@@ -108,8 +108,19 @@ class LString {
   static unsigned char LowerChar(unsigned char c);
   static unsigned char UpperChar(unsigned char c);
 
- // The shared character block (defined in lstring.cpp).
-  struct Rep;
+  // The shared character block: the number of strings sharing it (changed atomically, see
+  // lstring.cpp), the length, the capacity (characters, not counting the terminating zero),
+  // whether it may be shared, then the characters. Inline here so that the accessors above
+  // cost no call.
+  struct Rep {
+    std::uint32_t refs;
+    std::uint32_t length;
+    std::uint32_t capacity;
+    bool unshareable;
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
+  };
+  // The characters of every empty string.
+  static const char kEmptyText[1];
 
  private:
   Rep* rep_;

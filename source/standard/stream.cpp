@@ -68,6 +68,11 @@ void InStream::PutBuffer(const MemBuffer& buffer) {
 
 QWord OutStream::Available() const { return kUnknownAvailable; }
 
+void OutStream::GetString(LString& text) const {
+  StreamBlock block = ReadBlock(*this);
+  text = LString(block.bytes.get(), 0, block.length);
+}
+
 void OutStream::GetBuffer(MemBuffer& buffer) const {
   StreamBlock block = ReadBlock(*this);
   buffer.Store(block.bytes.get(), block.length);
@@ -85,14 +90,15 @@ StreamBlock ReadBlock(const OutStream& source) {
   return StreamBlock{std::unique_ptr<char[]>(static_cast<char*>(data)), length};
 }
 
-void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
-                     int line) {
+// A pair that failed the quick test in CheckStreamPair: the checks report which one failed.
+void ReportStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath, int line) {
   CheckCondition(!(inStream != NULL || outStream != NULL), sourcePath, line,
                  "inStream != NULL || outStream != NULL", kPreCondition, true);
   CheckCondition(!((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL)),
                  sourcePath, line,
                  "(inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL)",
                  kPreCondition, true);
+  ICritical::Fatal("stream pair");  // not reached: one of the fatal checks above failed
 }
 
 StreamGroup::StreamGroup(const StreamIndents& stream, const char* className) : stream_(stream) {
@@ -123,8 +129,7 @@ void LString::_Streamer(InStream* inStream, OutStream* outStream, LString& text)
     inStream->PutData(text.c_str(), text.length());
     return;
   }
-  StreamBlock block = ReadBlock(*outStream);
-  text = LString(block.bytes.get(), 0, block.length);
+  outStream->GetString(text);
 }
 
 InStream& LString::operator>>(InStream& sink) const {
