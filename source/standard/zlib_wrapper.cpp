@@ -112,8 +112,12 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
   return false;
 }
 
-bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
-                       DWORD sourceLen) {
+namespace {
+
+// The inflate of both forms of QFZLib_Uncompress; `Array` is the form's output array.
+template <class Array>
+bool Inflate(Array& dest, QWord& capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+             Array (*allocate)(QWord bytes)) {
   const DWORD expected = destLen;
   try {
     KS_REQUIRE(dest == NULL);
@@ -131,9 +135,9 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
       return false;
     }
 
-    QWord capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
-    std::unique_ptr<BYTE[]> output(new BYTE[capacity]);
-    z_stream stream = StreamOver(source, sourceLen, output.get(), capacity);
+    capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
+    Array output = allocate(capacity);
+    z_stream stream = StreamOver(source, sourceLen, reinterpret_cast<BYTE*>(output.get()), capacity);
 
     int result = inflateInit(&stream);
     if (result != Z_OK) {
@@ -142,7 +146,9 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     }
     LString failure;
     for (;;) {
-      result = inflate(&stream, Z_NO_FLUSH);
+      // Z_FINISH while the whole expected length fits: zlib then inflates straight into the
+      // output without keeping a window of its own.
+      result = inflate(&stream, capacity == expected ? Z_FINISH : Z_NO_FLUSH);
       if (result == Z_STREAM_END) break;
       if (result == Z_OK || result == Z_BUF_ERROR) {
         if (stream.avail_out == 0) {
@@ -151,10 +157,10 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
             break;
           }
           const QWord grown = std::min<QWord>(expected, capacity * 2);
-          std::unique_ptr<BYTE[]> larger(new BYTE[grown]);
+          Array larger = allocate(grown);
           std::memcpy(larger.get(), output.get(), stream.total_out);
           output = std::move(larger);
-          stream.next_out = output.get() + stream.total_out;
+          stream.next_out = reinterpret_cast<BYTE*>(output.get()) + stream.total_out;
           stream.avail_out = static_cast<uInt>(grown - stream.total_out);
           capacity = grown;
           continue;
@@ -190,4 +196,19 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
   dest.reset();
   destLen = 0;
   return false;
+}
+
+std::unique_ptr<BYTE[]> NewBytes(QWord bytes) { return std::unique_ptr<BYTE[]>(new BYTE[bytes]); }
+
+}  // namespace
+
+bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen) {
+  QWord capacity = 0;
+  return Inflate(dest, capacity, destLen, source, sourceLen, &NewBytes);
+}
+
+bool QFZLib_Uncompress(std::unique_ptr<char[]>& dest, QWord& capacity, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen, ZLibOutputAllocator allocate) {
+  return Inflate(dest, capacity, destLen, source, sourceLen, allocate);
 }

@@ -22,5 +22,12 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
 bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
                        DWORD sourceLen);
 
+// The same with the output in arrays made by `allocate` (asked for the number of bytes the
+// array must hold; asked again while the output grows), so that the caller can keep the last
+// one as it is: on success `dest` holds it and `capacity` the number it was asked for.
+using ZLibOutputAllocator = std::unique_ptr<char[]> (*)(QWord bytes);
+bool QFZLib_Uncompress(std::unique_ptr<char[]>& dest, QWord& capacity, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen, ZLibOutputAllocator allocate);
+
 // "Z_OK", "Z_STREAM_END", ... or "Unknown(<code>)".
 LString ZLibResultText(int result);
