@@ -35,14 +35,31 @@ int ZLibMemCompressor::ZLibLevel(const Compressor::Level& level) {
   return 0;
 }
 
+namespace {
+
+// Compression output up to this size is made in an array that the thread keeps for its next
+// call: a large array made and freed per call costs its memory pages again every time, since
+// the heap hands freed memory at its top back to the system. Larger outputs get their own.
+constexpr QWord kKeptOutput = QWord{4} << 20;
+
+struct KeptOutput {
+  std::unique_ptr<BYTE[]> bytes;
+  QWord size = 0;
+};
+thread_local KeptOutput t_keptOutput;
+
+}  // namespace
+
 // The source is compressed where it lies, under its lock, and consumed whether or not that
-// succeeds; the block is appended to the sink afterwards (never two buffers locked at once).
+// succeeds; the block (header and stream, made in one array) is appended to the sink
+// afterwards, so two buffers are never locked at once.
 void ZLibMemCompressor::Compress(MemBufferOut& from, MemBufferIn& to, const Compressor::Level& level) {
   struct Deflated {
     int level = 0;
     DWORD sourceLen = 0;
     DWORD destLen = 0;
-    std::unique_ptr<BYTE[]> dest;
+    BYTE* block = nullptr;
+    std::unique_ptr<BYTE[]> ownBlock;
     bool compressed = false;
   } deflated;
   deflated.level = ZLibLevel(level);
@@ -51,18 +68,33 @@ void ZLibMemCompressor::Compress(MemBufferOut& from, MemBufferIn& to, const Comp
         [](void* context, const char* bytes, unsigned int length) -> unsigned int {
           auto& d = *static_cast<Deflated*>(context);
           d.sourceLen = length;
-          d.compressed = QFZLib_Compress(d.dest, d.destLen, reinterpret_cast<const BYTE*>(bytes), length, d.level);
+          const QWord need = kHeaderBytes + QFZLib_CompressBound(length);
+          if (need <= kKeptOutput) {
+            if (t_keptOutput.size < need) {
+              t_keptOutput.bytes.reset();
+              t_keptOutput.size = 0;
+              t_keptOutput.bytes.reset(new BYTE[need]);
+              t_keptOutput.size = need;
+            }
+            d.block = t_keptOutput.bytes.get();
+          } else {
+            d.ownBlock.reset(new BYTE[need]);
+            d.block = d.ownBlock.get();
+          }
+          d.compressed = QFZLib_CompressInto(d.block + kHeaderBytes, need - kHeaderBytes, d.destLen,
+                                             reinterpret_cast<const BYTE*>(bytes), length, d.level);
           return length;
         },
         &deflated);
     if (!deflated.compressed) ThrowXmsg("QFZLib_Compress failed");
-    KS_ENSURE(deflated.dest != NULL && deflated.destLen > 0);
+    KS_ENSURE(deflated.block != NULL && deflated.destLen > 0);
 
-    BYTE header[kHeaderBytes] = {'Z', 'L'};
+    BYTE* header = deflated.block;
+    header[0] = 'Z';
+    header[1] = 'L';
     PutBigEndianWord(header + 2, deflated.sourceLen);
     PutBigEndianWord(header + 6, deflated.destLen);
-    to.Put(header, kHeaderBytes);
-    to.Put(deflated.dest.get(), deflated.destLen);
+    to.Put(header, kHeaderBytes + deflated.destLen);
   } catch (const Xmsg& failure) {
     DebugString("ZLibMemCompressor::Compress: Exception: " + failure.why() + Lengths(deflated.sourceLen, deflated.destLen),
                 kSourcePath, __LINE__);

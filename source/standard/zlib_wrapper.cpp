@@ -18,9 +18,10 @@ namespace {
 // Deflate never expands data by more than this factor (RFC 1951 blocks: at most 258 bytes
 // from a 2-bit code), so a longer expected length cannot come from the given bytes.
 constexpr QWord kMaxInflateRatio = 1032;
-// The first output block of an inflate: the expected length when it is small, else a few
-// times the input; it doubles while real output keeps coming.
-constexpr QWord kFirstOutput = 1u << 20;
+// The first output block of an inflate: the expected length up to this size (most blocks:
+// one array of exactly the right size), else a few times the input; it doubles while real
+// output keeps coming, so a false large length costs no more than the stream yields.
+constexpr QWord kFirstOutput = QWord{8} << 20;
 
 // zlib's working memory comes from the tracked heap.
 voidpf TrackedAlloc(voidpf, uInt items, uInt size) {
@@ -60,10 +61,13 @@ LString ZLibResultText(int result) {
   }
 }
 
-bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
-                     int level) {
+namespace {
+
+// The deflate of both forms of QFZLib_Compress: `outputFor(bound)` answers the output array
+// for compressBound bytes (null refuses).
+template <class OutputFor>
+bool Deflate(DWORD& destLen, const BYTE* source, DWORD sourceLen, int level, OutputFor outputFor) {
   try {
-    KS_REQUIRE(dest == NULL);
     destLen = 0;
     if (sourceLen == 0) {
       Log("QFZLib_Compress: Error: sourceLen == 0", __LINE__);
@@ -77,8 +81,9 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
       Log("QFZLib_Compress: Error: source too long for a 32-bit compressed length", __LINE__);
       return false;
     }
-    std::unique_ptr<BYTE[]> output(new BYTE[bound]);
-    z_stream stream = StreamOver(source, sourceLen, output.get(), bound);
+    BYTE* output = outputFor(bound);
+    if (output == nullptr) return false;
+    z_stream stream = StreamOver(source, sourceLen, output, bound);
 
     int result = deflateInit(&stream, level);
     if (result != Z_OK) {
@@ -99,7 +104,6 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
       Log("QFZLib_Compress: Error: deflateEnd returned " + ZLibResultText(result), __LINE__);
       return false;
     }
-    dest = std::move(output);
     destLen = produced;
     return true;
   } catch (const Xmsg& failure) {
@@ -107,9 +111,39 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
   } catch (...) {
     Log("QFZLib_Compress: Unknown Exception", __LINE__);
   }
-  dest.reset();
   destLen = 0;
   return false;
+}
+
+}  // namespace
+
+bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                     int level) {
+  std::unique_ptr<BYTE[]> output;
+  try {
+    KS_REQUIRE(dest == NULL);
+  } catch (const Xmsg& failure) {
+    Log("QFZLib_Compress: Exception: " + failure.why(), __LINE__);
+    dest.reset();
+    destLen = 0;
+    return false;
+  }
+  const bool compressed = Deflate(destLen, source, sourceLen, level, [&output](uLong bound) {
+    output.reset(new BYTE[bound]);
+    return output.get();
+  });
+  if (compressed) dest = std::move(output);
+  return compressed;
+}
+
+QWord QFZLib_CompressBound(DWORD sourceLen) { return compressBound(sourceLen); }
+
+bool QFZLib_CompressInto(BYTE* dest, QWord capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                         int level) {
+  return Deflate(destLen, source, sourceLen, level, [dest, capacity](uLong bound) -> BYTE* {
+    KS_REQUIRE(capacity >= bound);
+    return dest;
+  });
 }
 
 namespace {

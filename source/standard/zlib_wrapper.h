@@ -15,6 +15,11 @@
 // and `destLen` 0. An empty source fails.
 bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
                      int level);
+// The same into the caller's array, which must hold `QFZLib_CompressBound(sourceLen)` bytes
+// (zlib's compressBound: the most one deflate can make of them).
+QWord QFZLib_CompressBound(DWORD sourceLen);
+bool QFZLib_CompressInto(BYTE* dest, QWord capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                         int level);
 
 // Inflates one zlib stream that must produce exactly `destLen` bytes (in: the expected
 // length; out: the produced length, 0 on failure). The output grows with the data that really
