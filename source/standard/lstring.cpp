@@ -369,13 +369,6 @@ LString LString::strip(const LString& set, const StripType& type) const {
   return LString(*this, begin, end - begin);
 }
 
-int LString::compare(const LString& other) const {
-  unsigned int a = length(), b = other.length();
-  int r = std::memcmp(c_str(), other.c_str(), a < b ? a : b);
-  if (r != 0) return r;
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 int LString::icompare(const LString& other) const {
   unsigned int a = length(), b = other.length(), n = a < b ? a : b;
   const auto* s = reinterpret_cast<const unsigned char*>(c_str());

@@ -94,8 +94,14 @@ class LString {
   // Without the characters of `set` at the chosen end(s).
   LString strip(const LString& set, const StripType& type) const;
 
-  // Byte-wise three-way comparison (strcmp order).
-  int compare(const LString& other) const;
+  // Byte-wise three-way comparison (strcmp order). Inline: ordered collections compare on
+  // every step.
+  int compare(const LString& other) const {
+    const unsigned int a = length(), b = other.length();
+    const int r = __builtin_memcmp(c_str(), other.c_str(), a < b ? a : b);
+    if (r != 0) return r;
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
   // Three-way comparison ignoring case (both folded to lower case).
   int icompare(const LString& other) const;
 
