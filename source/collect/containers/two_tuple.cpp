@@ -163,11 +163,18 @@ void TwoTupleList::WriteOp() {
   KS_REQUIRE(data != NULL);
   if (data->refs.load(std::memory_order_acquire) <= 1) return;
   Data* shared = data;
-  // The deep copy: the shared storage stays alive while this list refers to it.
+  // The deep copy: the shared storage stays alive while this list refers to it. The names
+  // get characters of their own: the shared pairs' names are then only read, so lists copied
+  // and changed on several threads do not pass the shared names' counts between them.
   auto fresh = std::make_unique<Data>();
   try {
-    for (ListBase::Node* node = shared->pairs.First(); node != nullptr; node = ListBase::Next(node))
-      fresh->pairs.Append(*shared->pairs.At(node));
+    for (ListBase::Node* node = shared->pairs.First(); node != nullptr; node = ListBase::Next(node)) {
+      const TwoTuple& pair = *shared->pairs.At(node);
+      auto own = std::make_unique<TwoTuple>();
+      own->Record()->name = LString(pair.Name().c_str(), 0, pair.Name().length());
+      static_cast<Variable&>(*own->Record()) = static_cast<const Variable&>(pair);
+      if (fresh->pairs._Data_Append(own.get()) != nullptr) own.release();
+    }
   } catch (...) {
     DebugString("TwoTupleList::WriteOp: Unknown Error", kSourcePath, __LINE__);
     throw;
