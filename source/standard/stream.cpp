@@ -68,6 +68,11 @@ void InStream::PutBuffer(const MemBuffer& buffer) {
 
 QWord OutStream::Available() const { return kUnknownAvailable; }
 
+void OutStream::GetString(LString& text) const {
+  StreamBlock block = ReadBlock(*this);
+  text = LString(block.bytes.get(), 0, block.length);
+}
+
 void OutStream::GetBuffer(MemBuffer& buffer) const {
   StreamBlock block = ReadBlock(*this);
   buffer.Store(block.bytes.get(), block.length);
@@ -124,8 +129,7 @@ void LString::_Streamer(InStream* inStream, OutStream* outStream, LString& text)
     inStream->PutData(text.c_str(), text.length());
     return;
   }
-  StreamBlock block = ReadBlock(*outStream);
-  text = LString(block.bytes.get(), 0, block.length);
+  outStream->GetString(text);
 }
 
 InStream& LString::operator>>(InStream& sink) const {

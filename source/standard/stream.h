@@ -129,6 +129,9 @@ class OutStream : public StreamIndents {
   // caller frees it with delete[] as char; prefer `ReadBlock` below) and sets both; with the
   // caller's buffer and its size the block is copied in and the rest zero-filled.
   virtual const OutStream& GetData(void*& data, unsigned int& length) const = 0;
+  // One counted block read as the characters of a string (the stream form of LString). The
+  // default reads it through GetData; a memory medium builds the string straight from its bytes.
+  virtual void GetString(LString& text) const;
   // Whether the next 32-bit word equals `value`, without consuming it.
   virtual bool TestDWord(const unsigned int& value) const = 0;
   // Exactly `length` raw bytes from the medium; throws when fewer are there.
