@@ -124,31 +124,37 @@ void Exercise(const Context& context) {
     (void)context.Exists(name);
   }
   context.DumpToDebug("fuzz");
-  const Context copy(context);  // version 0: the older text form
-  for (const Context* form : {&context, &copy}) {
-    const LString text = form->AsString();
-    Read([&] {
-      const Context parsed{text};
-      (void)(parsed == *form);
-    });
+  {
+    const LString text = context.AsString();
+    Read([&] { (void)(Context{text} == context); });
   }
-  (void)(copy == context);
-  (void)(copy > context);
-  (void)(context > copy);
-  Context merged;
-  merged += context;
-  merged += copy;
-
+  // Copies insert each element anew: values compare as their type's numbers, which a text need
+  // not be, so a copy, a comparison or a merge may answer Xmsg.
+  Read([&] {
+    const Context copy(context);  // version 0: the older text form
+    const LString text = copy.AsString();
+    Read([&] { (void)(Context{text} == copy); });
+    Read([&] { (void)(copy == context); });
+    Read([&] { (void)(copy > context); });
+    Read([&] { (void)(context > copy); });
+    Read([&] {
+      Context merged;
+      merged += context;
+      merged += copy;
+    });
+  });
   Read([&] {
     Variable value;
     context >> value;
     Context back;
     back << value;
   });
-  RoundTrip(context);
-  Context old(context);
-  old.ForceLoadVersion(VersionId(0));  // the typed element form without a version word
-  RoundTrip(old);
+  RoundTrip(context, true);
+  Read([&] {
+    Context old(context);
+    old.ForceLoadVersion(VersionId(0));  // the typed element form without a version word
+    RoundTrip(old, true);
+  });
 }
 
 }  // namespace fuzz

@@ -90,15 +90,19 @@ void ReadBack(Encoding encoding, const std::string& bytes, T& value) {
   }
 }
 
-// Writes an accepted value in every encoding and reads each back: the writer must take what
-// the reader accepted, and the reader what the writer wrote.
+// Writes an accepted value in every encoding and reads each back: the reader must take what
+// the writer wrote, unless `mayRefuse` (a context's elements are inserted anew, and values
+// that are not numbers of their type refuse to compare).
 template <class T>
-void RoundTrip(const T& value) {
+void RoundTrip(const T& value, bool mayRefuse = false) {
   for (Encoding encoding : {Encoding::xdr, Encoding::flat, Encoding::structured}) {
     std::string bytes;
     if (!Read([&] { bytes = WriteTo(encoding, value); })) continue;
     T back;
-    ReadBack(encoding, bytes, back);
+    if (mayRefuse)
+      Read([&] { ReadFrom(encoding, bytes, back); });
+    else
+      ReadBack(encoding, bytes, back);
   }
 }
 

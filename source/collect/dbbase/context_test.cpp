@@ -113,7 +113,8 @@ TEST(Context, CopiesAssignmentsAndMerges) {
   assigned = source;
   EXPECT_EQ(assigned.version.Number(), 3u);
   EXPECT_EQ(assigned.Count(), 1u);
-  assigned = assigned;
+  const Context& itself = assigned;
+  assigned = itself;
   EXPECT_EQ(assigned.Count(), 1u);
 
   Context merged = Keys({{"A", 5}, {"B", 2}});
