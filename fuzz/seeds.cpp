@@ -229,11 +229,25 @@ void ArchiveSeeds() {
   writer.Tag(0x1234);
   if (!writer.Compress(folder + "game.ark", folder + "game/", Compressor::Level2, nullptr, nullptr, "ZL"))
     std::fprintf(stderr, "the archive seed was not written\n");
-  Seed("archive", "game", FileBytes(folder + "game.ark"));
+  Seed("archive", "game", "\x01" + FileBytes(folder + "game.ark"));
   XpressCompressor single;
   single.AddFileSpec(folder + "game/a.txt", false, cptFILENAME);
   single.Compress(folder + "one.ark", folder + "game/", Compressor::Level2, nullptr, nullptr, "ZL");
-  Seed("archive", "one_file", FileBytes(folder + "one.ark"));
+  Seed("archive", "one_file", "\x01" + FileBytes(folder + "one.ark"));
+
+  // The parts the target builds an archive around: the entry count, the dictionary's plain
+  // bytes (one entry whose segment lies at offset 12), the segment's chunk.
+  MemBufferOut chunk;
+  chunk.Store(one.data(), static_cast<unsigned int>(one.size()));
+  MemBufferIn block;
+  Compressor::Compress(chunk, block, "ZL", Compressor::Level0);
+  XDRInOutStream dictionary;
+  dictionary << LString("sub/a.txt") << DWORD{12} << DWORD{14 + block.Len()} << static_cast<DWORD>(one.size()) << kWhen;
+  const std::string plain(dictionary.DataPtr(), dictionary.Len());
+  std::string parts("\x00\x01", 2);
+  parts += static_cast<char>(plain.size() >> 8);
+  parts += static_cast<char>(plain.size() & 0xFF);
+  Seed("archive", "parts", parts + plain + one);
 }
 
 void SettingsSeeds() {
@@ -276,7 +290,11 @@ void RegistrySeeds() {
   hive.SetValue("Software\\Orbweave\\Game", "Name", text, error);
   hive.SetValue("Software\\Orbweave\\Game", "Periods", number, error);
   hive.SetValue("Software\\Orbweave", "Key", binary, error);
-  Seed("registry_hive", "hive", FileBytes(hive.StorePath()));
+  const std::string file = FileBytes(hive.StorePath());
+  Seed("registry_hive", "hive", "\x01" + file);
+  // The root key record alone (the target frames it): after magic, version and length, before
+  // the checksum.
+  if (file.size() > 20) Seed("registry_hive", "record", std::string(1, '\0') + file.substr(16, file.size() - 20));
 }
 
 void TableSeeds() {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Read([&] {
       MailParseStream stream(path, skip);
       for (int i = 0; i < 4096 && !stream.Eof(); ++i) {
-        (void)stream.PeekToken(2);
+        if (i % 8 == 0) (void)stream.PeekToken(2);  // a peek seeks back, which rereads the block
         (void)stream.GetToken();
       }
     });

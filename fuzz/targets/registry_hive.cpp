@@ -1,7 +1,14 @@
 // Registry hive files: the store file read into its key tree, every key and value listed and
 // queried, then a change (which a damaged store must refuse without touching the file).
+//
+// Input: one byte choosing the form (even: the rest is the root key record, framed here with
+// the magic, version, length and checksum of a store file, so that mutations reach the key
+// parser; odd: the rest is the whole file as it is).
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -23,12 +30,32 @@ void Walk(const RegistryHive& hive, const LString& path, unsigned int depth) {
     for (const LString& key : keys) Walk(hive, path.empty() ? key : path + "\\" + key, depth + 1);
 }
 
+void PutWord(std::string& out, std::uint32_t word) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((word >> shift) & 0xFF));
+}
+
+// A store file around a root key record (layout in registry_hive.cpp).
+std::string Framed(const std::string& record) {
+  std::string file = "KSREGHIV";
+  PutWord(file, 1);
+  PutWord(file, static_cast<std::uint32_t>(record.size()));
+  file += record;
+  const uLong crc = ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(file.data()),
+                            static_cast<uInt>(file.size()));
+  PutWord(file, static_cast<std::uint32_t>(crc));
+  return file;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Initialize();
+  fuzz::Input input(data, size);
+  const bool whole = (input.Byte() & 1) != 0;
+  const std::string rest = input.Rest();
+  const std::string file = whole ? rest : Framed(rest);
   const LString folder = fuzz::FreshScratchFolder();
-  fuzz::WriteScratchFile("fuzz.hive", data, size);
+  fuzz::WriteScratchFile("fuzz.hive", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   RegistryHive hive(folder, "fuzz");
   fuzz::Read([&] {
     Walk(hive, LString(), 0);
