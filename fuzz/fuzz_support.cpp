@@ -50,6 +50,11 @@ void Finding(const LString& text) {
   std::abort();
 }
 
+void Refused(const LString& text) {
+  static const bool verbose = std::getenv("KS_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "refused: %s\n", text.c_str());
+}
+
 LString FreshScratchFolder() {
   const std::filesystem::path folder = g_home / "scratch";
   std::error_code ignored;

@@ -25,6 +25,9 @@ void Initialize();
 // Aborts with the text of a fatal check that reached a reader (`Xfatal` let out or caught).
 [[noreturn]] void Finding(const LString& text);
 
+// Notes a refusal on standard error when KS_FUZZ_VERBOSE is set (to see why an input stops).
+void Refused(const LString& text);
+
 // Runs one reading step: `Xmsg` and its derived classes are fine answers, `Xfatal` a finding.
 // Answers whether the step completed.
 template <class Step>
@@ -34,7 +37,8 @@ bool Read(Step&& step) {
     return true;
   } catch (const Xfatal& fatal) {
     Finding(fatal.why());
-  } catch (const Xmsg&) {
+  } catch (const Xmsg& refused) {
+    Refused(refused.why());
     return false;
   }
 }
