@@ -68,7 +68,9 @@ class DateTime {
   LString CollapsedString() const;
   // Whether the date part and the time part each have their compact form (so that the value and
   // both parts can be written as text). Readers of outside bytes refuse other values.
-  bool HasCompactForm() const noexcept { return Date(julian_).HasCompactForm() && Time(seconds_).HasCompactForm(); }
+  bool HasCompactForm() const noexcept {
+    return Date(julian_).HasCompactForm() && Time(seconds_).HasCompactForm();
+  }
   // Sets the value from text: "NOW…" (any case) the local time now, "NULL…" null; otherwise
   // fatal pre-condition "s.length() == 14 || s.length() == 12" (twelve digits: no seconds), and
   // digits that do not name a date and time raise `Xmsg`.

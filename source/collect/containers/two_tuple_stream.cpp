@@ -12,10 +12,10 @@
 //
 // Value by type word: 0 and 14 nothing; 1 the string; 2 Boolean ("value._boolean"); 3 unsigned
 // ("value._dword"); 4 signed ("value._largeint"); 5 double ("value._float"); 6 the day number
-// ("Julnum"); 7 the seconds ("sec"); 8 the date-time form (a date, time or date-time read must
-// have its compact text: a year up to 9999, fewer than 100 hours); 9 and 13 the identifier and version
+// ("Julnum"); 7 the seconds ("sec"); 8 the date-time form; 9 and 13 the identifier and version
 // forms; 10 the list form; 11 the settings-text form; 12 the string-list form; 15 one counted
-// block of the buffer.
+// block of the buffer. A date, time or date-time read must have its compact text (a year up to
+// 9999, fewer than 100 hours).
 #include <memory>
 
 #include "collect/containers/string_list.h"
@@ -69,10 +69,12 @@ class ReadDepth {
 // A value read has the compact text that every Variable of its type converts to (a year up to
 // 9999, fewer than 100 hours); anything else in the stream is malformed.
 void RequireCompactForm(const Date& date) {
-  if (!date.HasCompactForm()) ThrowXmsg("Variable: the day number " + DWord2Str(date.Julian()) + " is not a Date value");
+  if (!date.HasCompactForm())
+    ThrowXmsg("Variable: the day number " + DWord2Str(date.Julian()) + " is not a Date value");
 }
 void RequireCompactForm(const Time& time) {
-  if (!time.HasCompactForm()) ThrowXmsg("Variable: the second count " + DWord2Str(time.Sec()) + " is not a Time value");
+  if (!time.HasCompactForm())
+    ThrowXmsg("Variable: the second count " + DWord2Str(time.Sec()) + " is not a Time value");
 }
 void RequireCompactForm(const DateTime& value) {
   if (!value.HasCompactForm())
