@@ -66,10 +66,10 @@ class DateTime {
 
   // "YYYYMMDDhhmmss", or "NULL" when null (also when only the time is null).
   LString CollapsedString() const;
-  // Whether the date part and the time part each have their compact form (so that the value and
-  // both parts can be written as text). Readers of outside bytes refuse other values.
+  // Whether `CollapsedString` can write the value: null, or a date and a time that both have
+  // their compact form. Readers of outside bytes refuse other values.
   bool HasCompactForm() const noexcept {
-    return Date(julian_).HasCompactForm() && Time(seconds_).HasCompactForm();
+    return IsNull() || (Date(julian_).HasCompactForm() && Time(seconds_).HasCompactForm());
   }
   // Sets the value from text: "NOW…" (any case) the local time now, "NULL…" null; otherwise
   // fatal pre-condition "s.length() == 14 || s.length() == 12" (twelve digits: no seconds), and

@@ -237,7 +237,7 @@ TEST(VariableStream, DayAndSecondCountsWithoutACompactTextRaiseXmsg) {
       {{6, 0xfc000000}, "Variable: the day number 4227858432 is not a Date value"},
       {{6, 1}, "Variable: the day number 1 is not a Date value"},  // a year before 0
       {{8, 0x00253d8c, 0x00100000}, "Variable: day 2440588, second 1048576 is not a DateTime value"},
-      {{8, 0xffffff00, 0xffffffff}, "Variable: day 4294967040, second 4294967295 is not a DateTime value"},
+      {{8, 0xffffff00, 0}, "Variable: day 4294967040, second 0 is not a DateTime value"},
   };
   for (const Case& c : cases) {
     XDRInStream sink;
@@ -249,7 +249,7 @@ TEST(VariableStream, DayAndSecondCountsWithoutACompactTextRaiseXmsg) {
   // The limits that still have a compact text, and the null values.
   const Variable fine[] = {Variable(Date(31, 12, 9999)), Variable(Time(99, 59, 59)), Variable(Date()),
                            Variable(Time()),            Variable(DateTime()),
-                           Variable(DateTime(Date(1, 1, 1), Time(0, 0, 0)))};
+                           Variable(DateTime(Date(1, 1, 1), Time(0, 0, 0))), Variable(DateTime::Max)};
   for (const Variable& value : fine) {
     XDRInStream sink;
     sink << value;
