@@ -42,7 +42,7 @@ void ExportSubstDict::InsertToken(const LString& tableName, const WORD& fieldNum
                                   const LString& token) {
   const LString stripped = StripString(token);
   KS_REQUIRE(stripped.length() > 0);
-  const auto key = std::make_tuple(to_lower(StripString(tableName)), fieldNumber, fieldValue);
+  const auto key = std::make_tuple(std::string(to_lower(StripString(tableName)).c_str()), fieldNumber, fieldValue);
   if (data.count(key) != 0)
     ThrowXmsg("Error _ExportSubstData::InsertToken - Token already exists.  Table Name = " + tableName +
               ", FieldNum = " + DWord2Str(fieldNumber) + ", FieldValue = " + DWord2Str(fieldValue) +
@@ -51,7 +51,7 @@ void ExportSubstDict::InsertToken(const LString& tableName, const WORD& fieldNum
 }
 
 LString ExportSubstDict::FindToken(const LString& tableName, const WORD& fieldNumber, const DWORD& fieldValue) const {
-  const auto found = data.find(std::make_tuple(to_lower(StripString(tableName)), fieldNumber, fieldValue));
+  const auto found = data.find(std::make_tuple(std::string(to_lower(StripString(tableName)).c_str()), fieldNumber, fieldValue));
   return found == data.end() ? LString() : found->second;
 }
 

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "collect/containers/string_list.h"
@@ -39,7 +40,9 @@ class ExportSubstDict {
   LString FindToken(const LString& tableName, const WORD& fieldNumber, const DWORD& fieldValue) const;
 
  private:
-  std::map<std::tuple<LString, WORD, DWORD>, LString> data;
+  // Keyed by the lower-cased table name as std::string (LString converts to a pointer, which
+  // tuple comparison would pick).
+  std::map<std::tuple<std::string, WORD, DWORD>, LString> data;
 };
 
 class DatabaseDefinition {
