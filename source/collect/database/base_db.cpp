@@ -72,7 +72,7 @@ baseDB::baseDB(Database& database, const LString& tableName, const LString& clas
 
 baseDB::baseDB(Database& database, const unsigned short& tid, const LString& className)
     : fields(std::make_unique<FieldList>(true)), className(className), database(database) {
-  KS_REQUIRE(tid != NULL);
+  KS_REQUIRE(tid != 0);
   otherTable = database.FindDB_FromTableNum(tid);
   tableNumber = DrawTableNumber();
 }

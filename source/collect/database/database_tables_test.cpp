@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "collect/database/base_db.h"
+#include "collect/database/data_system.h"
 #include "collect/database/database_cursor.h"
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/kscursor.h"
@@ -23,13 +24,9 @@ using testing_support::ScratchFolder;
 using testing_support::Str;
 
 // The database of the calling thread, as a data-system library keeps it.
-class FirmDataSystem : public Database {
+class FirmDataSystem : public DataSystem {
  public:
-  using Database::operator=;
-  NamedCursorAccess* GetNamedCursorAccess() const override { return &names; }
-
- private:
-  mutable NamedCursorAccess names;
+  using DataSystem::operator=;
 };
 FirmDataSystem* threadDatabase = nullptr;
 
@@ -62,6 +59,7 @@ unsigned firmCursorIndex = 0;
 int declarations = 0;
 
 baseDB& FirmTable();
+std::unique_ptr<baseCursor> FirmCursor();
 
 void DeclareFirm() {
   if (firmTableIndex == 0) firmTableIndex = Database::NewTableIndex();
@@ -79,7 +77,7 @@ void DeclareFirm() {
   }
   cursorDefiner cursors(db, "Firm", DeclareFirm);
   cursors.Add(
-      "ObjectCursor", []() -> baseCursor* { return nullptr; },
+      "ObjectCursor", []() -> baseCursor* { return FirmCursor().release(); },
       []() -> baseKey* { return new FirmKey(FirmTable().Fields()[0].Number()); });
   methodDefiner(db, "Firm", "Wealth", DeclareFirm, &FirmRecord::Wealth);
   methodDefiner(db, "Firm", "Label", DeclareFirm, &FirmRecord::Label);
@@ -161,7 +159,9 @@ TEST_F(DeclaredTables, TablesAreDeclaredOnFirstUseWithTheirBoundFieldsOnly) {
   EXPECT_EQ(firm, database.FindDB_FromTableName("firm"));
   ASSERT_EQ(firm->Fields().Count(), 3u);
   EXPECT_EQ(Str(firm->Fields()[1].Name()), "Name");
-  EXPECT_EQ(firm->Fields()[2].ClassOffset(), offsetof(FirmRecord, Cash));
+  const FirmRecord prototype;
+  EXPECT_EQ(firm->Fields()[2].ClassOffset(),
+            reinterpret_cast<const char*>(&prototype.Cash) - reinterpret_cast<const char*>(&prototype));
   EXPECT_TRUE(firm->Open());
 
   // Every close drops the declarations; the next use declares again.
@@ -266,6 +266,93 @@ TEST_F(DeclaredTables, CursorsCompareByRecordAndRefuseUnlikeCursors) {
   EXPECT_TRUE(*a == *b);  // both past the end
   a->SetTo(OId(DWORD{99}));
   EXPECT_FALSE(a->Valid());
+}
+
+std::string TextOf(const DataSystem_Field* field) { return reinterpret_cast<const char*>(field->value); }
+float FloatOfField(const DataSystem_Field* field) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(field->value);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+TEST_F(DeclaredTables, AccessFunctionsWalkAndReadTheRecordsOfANamedCursor) {
+  DataSystemAccessTable table{};
+  table.callerWord = 77;
+  ASSERT_EQ(DataSystemAccessPoint(&table), 1);
+  EXPECT_EQ(table.callerWord, 77u);
+  EXPECT_EQ(table.database, nullptr);
+  EXPECT_EQ(table.hasDatabase, 0u);
+  EXPECT_EQ(table.getRecord, &DataSystemGetRecord);
+  EXPECT_EQ(DataSystemAccessPoint(nullptr), 0);
+  EXPECT_EQ(DataSystemIsOpen(&database), 1);
+
+  DebugLogCapture log;
+  EXPECT_EQ(DataSystemCursorCreate(&database, "FirmObjectCursor", nullptr, 0), nullptr);
+  EXPECT_TRUE(log.Contains("DataSystemCursorCreate - Error - exception Old style cursors not supported"));
+  EXPECT_EQ(DataSystemCursorCreate(&database, "Firm::", nullptr, 0), nullptr);
+
+  // Restricted to the firm with identifier 2 (a number argument for an OId key field).
+  DataSystem_Field second{};
+  second.type = vfDWord;
+  second.value = 2;
+  DataSystemCursor* cursor = DataSystemCursorCreate(&database, "Firm::ObjectCursor", &second, 0);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(DataSystemCursorPosition(cursor, 1), 1);
+  EXPECT_EQ(cursor->cursor->Items(), 1u);
+  DataSystem_Field* record = nullptr;
+  ASSERT_EQ(DataSystemGetRecord(cursor, &record), 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_STREQ(record->name, "ObjectId");
+  EXPECT_EQ(record->value, 2u);
+  EXPECT_EQ(TextOf(record->next), "Beta");
+  EXPECT_EQ(record->next->type, static_cast<std::uint32_t>(dbSTRING));
+  EXPECT_EQ(FloatOfField(record->next->next), 0.0f);
+  int computed = 0;
+  for (const DataSystem_Field* f = record; f != nullptr; f = f->next) computed += f->kind == 1 ? 1 : 0;
+  EXPECT_EQ(computed, 3);
+  EXPECT_EQ(DataSystemDestroyRecord(&record), 1);
+  EXPECT_EQ(record, nullptr);
+
+  DataSystem_Field* value = nullptr;
+  ASSERT_EQ(DataSystemReadVirtualField(cursor, "Label", nullptr, &value), 1);
+  EXPECT_EQ(TextOf(value), "firm Beta");
+  DataSystemDestroyRecord(&value);
+  EXPECT_EQ(DataSystemReadVirtualField(cursor, "Nothing", nullptr, &value), 0);
+  EXPECT_EQ(value, nullptr);
+  EXPECT_EQ(DataSystemCursorPosition(cursor, 7), 0);
+  EXPECT_TRUE(log.Contains("Unknown 7"));
+  EXPECT_EQ(DataSystemCursorPosition(cursor, 4), 0);
+  EXPECT_EQ(DataSystemCursorDestroy(cursor), 1);
+
+  // More arguments than the key has fields; a float out of range for the key field.
+  DataSystem_Field third{};
+  third.type = vfDWord;
+  third.value = 3;
+  second.next = &third;
+  EXPECT_EQ(DataSystemCursorCreate(&database, "Firm::ObjectCursor", &second, 0), nullptr);
+  EXPECT_TRUE(log.Contains("Too many parameters in restriction"));
+  DataSystem_Field negative{};
+  negative.type = vfFloat;
+  const float minusOne = -1;
+  std::uint32_t bits;
+  std::memcpy(&bits, &minusOne, 4);
+  negative.value = bits;
+  EXPECT_EQ(DataSystemCursorCreate(&database, "Firm::ObjectCursor", &negative, 0), nullptr);
+  EXPECT_TRUE(log.Contains("Failed restrict field"));
+}
+
+TEST_F(DeclaredTables, OpeningByAddressKeepsThePlaceOnFailure) {
+  DebugLogCapture log;
+  DataSystem* place = nullptr;
+  EXPECT_EQ(DataSystemOpenNamed(&place, ";x;game"), 0);
+  EXPECT_EQ(place, nullptr);
+  EXPECT_TRUE(log.Contains("DataSystemOpenNamed: Error - ;x;game is invalid"));
+  DataSystem* open = &database;
+  EXPECT_EQ(DataSystemOpenNamed(&open, "tabledb:/x;;game"), 0);
+  EXPECT_EQ(open, &database);
+  EXPECT_TRUE(log.Contains("DataSystemOpenNamed: Error - Database is already open"));
+  EXPECT_EQ(DataSystemShut(&place), 0);
 }
 
 TEST(TableNumbers, DeclaringAgainAndAgainDoesNotRunOut) {

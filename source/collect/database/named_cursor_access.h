@@ -85,6 +85,12 @@ class NamedCursorAccess {
   // A new cursor / key of the class (owned by the caller); `Xmsg` for a missing class or name.
   baseCursor* CreateNamedCursor(const LString& className, const LString& cursorName) const;
   baseKey* CreateNamedCursorKey(const LString& className, const LString& cursorName) const;
+  // Calls `visit` for each computed field of the class (none when it is not registered).
+  template <class Visit>
+  void ForEachMethod(const LString& className, Visit visit) const {
+    if (const ClassDefinition* definition = FindClass(className))
+      for (const auto& [key, method] : definition->methods) visit(*method);
+  }
 
  private:
   struct CursorDefinition {
