@@ -266,6 +266,12 @@ TEST_F(DeclaredTables, CursorsCompareByRecordAndRefuseUnlikeCursors) {
   EXPECT_TRUE(*a == *b);  // both past the end
   a->SetTo(OId(DWORD{99}));
   EXPECT_FALSE(a->Valid());
+
+  // A cursor that outlives its table (gone with the close) can only be destroyed.
+  database.Close();
+  EXPECT_FATAL(a->ToFirst(), "!OwnerDied()");
+  a.reset();
+  b.reset();
 }
 
 std::string TextOf(const DataSystem_Field* field) { return reinterpret_cast<const char*>(field->value); }
