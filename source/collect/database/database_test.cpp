@@ -286,16 +286,13 @@ TEST(Database, BackupWritesADatedCopyWithTheTagAndTheRollingCopy) {
   EXPECT_TRUE(database.Backup("before"));
   EXPECT_FALSE(database.NeedBackup());
   EXPECT_TRUE(tip.Exists());
-  int dated_copies = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(Str(folder.Path())) + "backups")) {
-    const std::string name = entry.path().filename().string();
-    // 14 digits of the UTC stamp, "_", the tag, "_", the backup name without extension.
-    ASSERT_EQ(name.size(), 14 + std::string("_before_game.fdb").size()) << name;
-    EXPECT_EQ(name.substr(14), "_before_game.fdb");
-    EXPECT_EQ(name.find_first_not_of("0123456789"), 14u);
-    ++dated_copies;
-  }
-  EXPECT_EQ(dated_copies, 1);
+  const std::set<std::string> copies = db_testing::DatabasesIn(std::string(Str(folder.Path())) + "backups");
+  ASSERT_EQ(copies.size(), 1u);
+  // 14 digits of the UTC stamp, "_", the tag, "_", the backup name without extension.
+  const std::string name = *copies.begin();
+  ASSERT_EQ(name.size(), 14 + std::string("_before_game").size()) << name;
+  EXPECT_EQ(name.substr(14), "_before_game");
+  EXPECT_EQ(name.find_first_not_of("0123456789"), 14u);
 }
 
 TEST(Database, ExportRecordsCarryTokensInPlaceOfAutomaticKeys) {
