@@ -1,0 +1,249 @@
+// The data-class pattern: the record classes that the libraries keep in blobs, stream in both
+// modes, pass as remote-call values and convert to and from named values.
+//
+// A data class derives from one shape (this header and record_lists.h), names its fields once
+// (record_fields.h) and states its options; the shape gives it everything the pattern shares:
+//
+//   TypedItem<D, OID_Kind>  one record identified by a typed identifier ("version",
+//                           "objectId", fields); converts to `const OID_Kind&` through `OID()`
+//   ModelItem<D>            one record numbered by its list ("baseModel", "version", fields);
+//                           `Clone`
+//   DerivedItem<D, Base>    a record built on another data class, whose part it streams at the
+//                           place its BASE entry gives ("version", fields)
+//   DataList<D, Item, Id>   a list of items ("version", "data") - record_lists.h
+//   ExampleList<D, Item>    a list numbering its items, creatable by name for examples
+//                           ("version", "nextId" in old forms, "data") - record_lists.h
+//
+// Every shape supplies: the default constructor (fields at their defaults, load version the
+// current version), the copy constructor (load version the current version, or 0 where the
+// class says so), assignment (every field but the load version), the static `_Streamer` and
+// the five stream operators, `MyDataDefinition` (the field table, built once on first use
+// under `DataDefinition::Critical()`), `Creator`, the conversions to and from named values
+// (`operator>>(Variable&) const`, `operator<<(const Variable&)`), `GetLoadVersion` and
+// `ForceLoadVersion`.
+//
+// Options, declared in the class where they differ from these defaults:
+//   static constexpr char kClassName[] = "...";     (required) registered and group name
+//   static constexpr DWORD kCurrentVersion = 15;
+//   static constexpr const char* kVersionName = "version";   ("loadVersion" in some classes)
+//   static constexpr bool kCopiesStartAtZero = false;        copies get load version 0
+//   static constexpr bool kVersionInFields = false;          the field list places VERSION()
+//   using LegacyHeader = NoLegacyHeader;                     or LegacyVersionWord<1>, ...
+//   static constexpr const char* kTableOrder[] = {...};      field-table order by table names
+//                                                            (default: version, base part,
+//                                                            fields in stream order, list tail)
+// Behaviour of its own (checks of the version read, `ForceLoadVersion` rules, resets, extra
+// operations) a class writes itself; `ForceLoadVersion` is virtual and may be overridden.
+//
+// Streaming: in named mode a record is a group named "<field> (<class>)" and every value
+// stands under its stream name; in binary mode the values follow one another alone. Reading is
+// reading outside input: records nested deeper than `kMaxRecordNesting` and malformed version
+// headers raise `Xmsg`; list counts are checked against the data left (record_lists.h). Failed
+// checks of the program's own use (both streams given, an unregistered class) are fatal
+// (`Xfatal`). The record's load version decides the form written; reading sets it first.
+//
+// The member templates are defined in data_record_impl.h: a data class's .cpp includes it and
+// instantiates its shape there with `KS_DEFINE_TYPED_ITEM(Class)` and the like, so that users
+// of the class see only declarations. Data-class objects carry no lock: one thread at a time.
+#pragma once
+
+#include <memory>
+
+#include "collect/dbbase/data_definition.h"
+#include "collect/dbbase/oid.h"
+#include "collect/dbbase/record_model.h"
+#include "document/dataclass/record_classes.h"
+#include "document/dataclass/record_fields.h"
+#include "standard/example_registry.h"
+#include "standard/stream.h"
+#include "standard/widths.h"
+
+class Variable;
+template <class D>
+class RecordTable;
+
+// How deep records may nest while one thread reads them.
+inline constexpr DWORD kMaxRecordNesting = 64;
+
+// The base of the example lists: creatable by name, with a load version.
+class Example : public BaseExample, public VersionedObject {};
+
+// The class bases of the shapes.
+class NamedVersioned : public NamedDefinition, public VersionedObject {};
+class ModelVersioned : public baseModel, public VersionedObject {};
+class NamedExample : public NamedDefinition, public Example {};
+
+// One streaming pass: exactly one of the sink and the source (a fatal check otherwise).
+class RecordIo {
+ public:
+  RecordIo(InStream* inStream, OutStream* outStream);
+  RecordIo(const RecordIo&) = delete;
+  RecordIo& operator=(const RecordIo&) = delete;
+
+  bool Reading() const { return out != nullptr; }
+  const StreamIndents& Stream() const { return StreamOf(in, out); }
+  // Writes or reads one value under its name (in named mode).
+  template <class T>
+  void Member(const char* name, T& value) {
+    StreamMember(in, out, name, value);
+  }
+
+  InStream* const in;
+  OutStream* const out;
+};
+
+// The old forms of the version, streamed right after the load version.
+//
+// A policy has `Before(VersionId&)`, run before the load version is streamed, and
+// `After(RecordIo&, VersionId&, const char* className)`, run after it; a malformed header
+// raises `Xmsg`.
+struct NoLegacyHeader {
+  static void Before(VersionId&) {}
+  static void After(RecordIo&, VersionId&, const char*) {}
+};
+
+// The first form held no version marker but a plain unsigned word under "version" (the value
+// `Word`): an object of load version `Word` or 0 is written so, and has load version `Word`
+// afterwards; a stream without the marker must hold that word and reads as version `Word`.
+void StreamLegacyVersionWord(RecordIo& io, VersionId& version, DWORD word, const char* className);
+template <DWORD Word>
+struct LegacyVersionWord {
+  static void Before(VersionId& version) {
+    if (version.Number() == Word) version = VersionId(0);
+  }
+  static void After(RecordIo& io, VersionId& version, const char* className) {
+    if (version.Number() == 0) StreamLegacyVersionWord(io, version, Word, className);
+  }
+};
+
+// The same with a leading "tag" word (written as `Tag`, not tested when read) before "version".
+void StreamLegacyTagAndWord(RecordIo& io, VersionId& version, DWORD tag, DWORD word, const char* className);
+template <DWORD Tag, DWORD Word>
+struct LegacyTagAndWord {
+  static void Before(VersionId& version) {
+    if (version.Number() == Word) version = VersionId(0);
+  }
+  static void After(RecordIo& io, VersionId& version, const char* className) {
+    if (version.Number() == 0) StreamLegacyTagAndWord(io, version, Tag, Word, className);
+  }
+};
+
+// What every data class shares; `Bases` are its class bases (one of the three above, or
+// another data class).
+template <class D, class Bases>
+class DataRecord : public Bases {
+ public:
+  using RecordBases = Bases;
+
+  // The options (see above); a class redeclares those that differ. `kClassName` is required:
+  // the empty default here stops a derived class from taking its base's name.
+  static constexpr char kClassName[] = "";
+  static constexpr DWORD kCurrentVersion = 15;
+  static constexpr const char* kVersionName = "version";
+  static constexpr bool kCopiesStartAtZero = false;
+  static constexpr bool kVersionInFields = false;
+  using LegacyHeader = NoLegacyHeader;
+  static constexpr const char* kTableOrder[1] = {nullptr};  // none: the natural order
+
+  DataRecord() : loadVersion(D::kCurrentVersion) {}
+  DataRecord(const DataRecord& other) : Bases(other), loadVersion(D::kCopiesStartAtZero ? 0 : D::kCurrentVersion) {}
+  // Copies the bases' parts; the load version stays.
+  DataRecord& operator=(const DataRecord& other) {
+    if (this != &other) Bases::operator=(other);
+    return *this;
+  }
+  ~DataRecord() override = default;
+
+  VersionId GetLoadVersion() const override { return loadVersion; }
+  void ForceLoadVersion(const VersionId& version) override { loadVersion = version; }
+
+  // Writes the object into the sink or reads it from the source; exactly one is given.
+  static void _Streamer(InStream* inStream, OutStream* outStream, D& a);
+  InStream& operator>>(InStream& sink) const {
+    D::_Streamer(&sink, nullptr, Self());
+    return sink;
+  }
+  const OutStream& operator<<(const OutStream& source) {
+    D::_Streamer(nullptr, const_cast<OutStream*>(&source), Self());
+    return source;
+  }
+
+  // The fields of the field table as named values, and back (the class must be registered).
+  const D& operator>>(Variable& value) const;
+  D& operator<<(const Variable& value);
+
+  static const DataDefinition& MyDataDefinition();
+  static std::unique_ptr<NamedDefinition> Creator();
+  // Builds the field table (called once, under the data-definition lock).
+  static void Describe(DataDefinition& definition);
+
+  // A list without fields of its own; the field list of a class hides it.
+  template <class Visitor>
+  static void ForEachField(Visitor&) {}
+
+ protected:
+  friend struct RecordAccess;
+
+  // The shape's places around the fields: before the version, between the version and the
+  // fields, after the fields; and its field-table entries before and after the fields.
+  static void StreamHead(RecordIo&, D&) {}
+  static void StreamBeforeFields(RecordIo&, D&) {}
+  static void StreamTail(RecordIo&, D&) {}
+  static void DescribeHead(RecordTable<D>&) {}
+  static void DescribeTail(RecordTable<D>&) {}
+
+  D& Self() const { return static_cast<D&>(const_cast<DataRecord&>(*this)); }
+
+  VersionId loadVersion;
+};
+
+// One record identified by a typed identifier; its field list begins with that identifier
+// (stream name "objectId", accessor `OID`).
+template <class D, class Id>
+class TypedItem : public DataRecord<D, NamedVersioned> {
+ public:
+  using IdType = Id;
+  using Shape = TypedItem;
+  operator const Id&() const { return static_cast<const D&>(*this).OID(); }
+};
+
+// One record numbered by its list: the object number of `baseModel` ("objID"), streamed
+// first under "baseModel" and entered in the field table as the parent part after "version".
+template <class D>
+class ModelItem : public DataRecord<D, ModelVersioned> {
+ public:
+  using Shape = ModelItem;
+  using baseModel::Clone;
+  // Assigns another object of this class (fatal "data != NULL" for another class).
+  void Clone(const Cloner& other) override;
+
+ protected:
+  friend class DataRecord<D, ModelVersioned>;
+  static void StreamHead(RecordIo& io, D& a);
+  static void DescribeHead(RecordTable<D>& table);
+};
+
+// A record built on another data class `Base`; the BASE entry of its field list places the
+// base part in the stream, and the field table holds it as the parent part.
+template <class D, class Base>
+class DerivedItem : public DataRecord<D, Base> {
+ public:
+  using Shape = DerivedItem;
+};
+
+// Failed checks of the shapes (fatal pre-conditions with these texts).
+void RequireRecordCondition(bool holds, const char* conditionText);
+
+// Each data class's header declares its shape as instantiated elsewhere (after the class), so
+// that no user instantiates it again; its .cpp instantiates it (after including
+// data_record_impl.h or record_lists_impl.h). One pair per shape.
+#define KS_RECORD_BASE_(prefix, Class)                      \
+  prefix template class DataRecord<Class, Class::RecordBases>; \
+  prefix template void RegisterRecordClass<Class>();           \
+  prefix template void UnregisterRecordClass<Class>();
+#define KS_DECLARE_TYPED_ITEM(Class) KS_RECORD_BASE_(extern, Class)
+#define KS_DEFINE_TYPED_ITEM(Class) KS_RECORD_BASE_(, Class)
+#define KS_DECLARE_MODEL_ITEM(Class) KS_RECORD_BASE_(extern, Class) extern template class ModelItem<Class>;
+#define KS_DEFINE_MODEL_ITEM(Class) KS_RECORD_BASE_(, Class) template class ModelItem<Class>;
+#define KS_DECLARE_DERIVED_ITEM(Class) KS_RECORD_BASE_(extern, Class)
+#define KS_DEFINE_DERIVED_ITEM(Class) KS_RECORD_BASE_(, Class)
