@@ -41,9 +41,18 @@ void WriteFixedText(char* field, std::size_t size, const LString& text) {
 // ---------------------------------------------------------------------------------------------
 // Streaming
 
-RecordIo::RecordIo(InStream* inStream, OutStream* outStream) : in(inStream), out(outStream) {
+namespace {
+
+// Checks the pair (exactly one stream given) and answers whether that stream is in named mode.
+bool NamedModeOfPair(InStream* inStream, OutStream* outStream) {
   KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  return StreamOf(inStream, outStream).DoStreamIndents();
 }
+
+}  // namespace
+
+RecordIo::RecordIo(InStream* inStream, OutStream* outStream)
+    : in(inStream), out(outStream), named(NamedModeOfPair(inStream, outStream)) {}
 
 void RequireRecordCondition(bool holds, const char* conditionText) {
   CheckCondition(!holds, kSourcePath, __LINE__, conditionText, kPreCondition, true);

@@ -28,7 +28,12 @@
 //   static constexpr const char* kVersionName = "version";   ("loadVersion" in some classes)
 //   static constexpr bool kCopiesStartAtZero = false;        copies get load version 0
 //   static constexpr bool kVersionInFields = false;          the field list places VERSION()
-//   using LegacyHeader = NoLegacyHeader;                     or LegacyVersionWord<1>, ...
+//   static constexpr bool kStreamsVersion = true;            false: a record that never changes
+//                                                            form (no version in stream or table)
+//   using LegacyHeader = NoLegacyHeader;                     or LegacyVersionWord<1>, ...: runs
+//                                                            around the version (old forms, and
+//                                                            checks of the version read)
+//   static constexpr const char* kItemsName = "data";        lists: the items' stream name
 //   static constexpr const char* kTableOrder[] = {...};      field-table order by table names
 //                                                            (default: version, base part,
 //                                                            fields in stream order, list tail)
@@ -48,6 +53,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/oid.h"
@@ -73,7 +79,8 @@ class NamedVersioned : public NamedDefinition, public VersionedObject {};
 class ModelVersioned : public baseModel, public VersionedObject {};
 class NamedExample : public NamedDefinition, public Example {};
 
-// One streaming pass: exactly one of the sink and the source (a fatal check otherwise).
+// One streaming pass: exactly one of the sink and the source (a fatal check otherwise), and
+// whether the stream is in named mode (only then are field names pushed).
 class RecordIo {
  public:
   RecordIo(InStream* inStream, OutStream* outStream);
@@ -82,21 +89,39 @@ class RecordIo {
 
   bool Reading() const { return out != nullptr; }
   const StreamIndents& Stream() const { return StreamOf(in, out); }
-  // Writes or reads one value under its name (in named mode).
+  // Writes or reads one value, under its name in named mode. Outside named mode an
+  // identifier goes as its number alone, which is all its own streaming routine writes there.
   template <class T>
   void Member(const char* name, T& value) {
-    StreamMember(in, out, name, value);
+    if (named) {
+      StreamMember(in, out, name, value);
+    } else if constexpr (std::is_base_of_v<OId, T>) {
+      Plain(value.Number());
+    } else {
+      Plain(value);
+    }
   }
 
   InStream* const in;
   OutStream* const out;
+  const bool named;
+
+ private:
+  template <class T>
+  void Plain(T& value) {
+    if (in != nullptr)
+      *in << static_cast<const T&>(value);
+    else
+      *out >> value;
+  }
 };
 
 // The old forms of the version, streamed right after the load version.
 //
 // A policy has `Before(VersionId&)`, run before the load version is streamed, and
-// `After(RecordIo&, VersionId&, const char* className)`, run after it; a malformed header
-// raises `Xmsg`.
+// `After(RecordIo&, VersionId&, const char* className)`, run after it in both directions; a
+// malformed header raises `Xmsg`. A class with other old forms, or with versions it refuses,
+// writes a policy of its own.
 struct NoLegacyHeader {
   static void Before(VersionId&) {}
   static void After(RecordIo&, VersionId&, const char*) {}
@@ -142,6 +167,7 @@ class DataRecord : public Bases {
   static constexpr const char* kVersionName = "version";
   static constexpr bool kCopiesStartAtZero = false;
   static constexpr bool kVersionInFields = false;
+  static constexpr bool kStreamsVersion = true;
   using LegacyHeader = NoLegacyHeader;
   static constexpr const char* kTableOrder[1] = {nullptr};  // none: the natural order
 
@@ -224,11 +250,20 @@ class ModelItem : public DataRecord<D, ModelVersioned> {
 };
 
 // A record built on another data class `Base`; the BASE entry of its field list places the
-// base part in the stream, and the field table holds it as the parent part.
+// base part in the stream, and the field table holds it as the parent part. Built on a model
+// item, its `Clone` takes an object of its own class.
 template <class D, class Base>
 class DerivedItem : public DataRecord<D, Base> {
  public:
   using Shape = DerivedItem;
+};
+template <class D, class Base>
+  requires std::is_base_of_v<Cloner, Base>
+class DerivedItem<D, Base> : public DataRecord<D, Base> {
+ public:
+  using Shape = DerivedItem;
+  using Cloner::Clone;
+  void Clone(const Cloner& other) override;
 };
 
 // Failed checks of the shapes (fatal pre-conditions with these texts).
@@ -245,5 +280,6 @@ void RequireRecordCondition(bool holds, const char* conditionText);
 #define KS_DEFINE_TYPED_ITEM(Class) KS_RECORD_BASE_(, Class)
 #define KS_DECLARE_MODEL_ITEM(Class) KS_RECORD_BASE_(extern, Class) extern template class ModelItem<Class>;
 #define KS_DEFINE_MODEL_ITEM(Class) KS_RECORD_BASE_(, Class) template class ModelItem<Class>;
-#define KS_DECLARE_DERIVED_ITEM(Class) KS_RECORD_BASE_(extern, Class)
-#define KS_DEFINE_DERIVED_ITEM(Class) KS_RECORD_BASE_(, Class)
+#define KS_DECLARE_DERIVED_ITEM(Class) \
+  KS_RECORD_BASE_(extern, Class) extern template class DerivedItem<Class, Class::RecordBases>;
+#define KS_DEFINE_DERIVED_ITEM(Class) KS_RECORD_BASE_(, Class) template class DerivedItem<Class, Class::RecordBases>;

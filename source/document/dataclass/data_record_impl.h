@@ -132,7 +132,7 @@ void DataRecord<D, Bases>::_Streamer(InStream* inStream, OutStream* outStream, D
   RecordReadNesting nesting(io);
   StreamGroup group(io.Stream(), D::kClassName);
   D::StreamHead(io, a);
-  if constexpr (!D::kVersionInFields) StreamRecordVersion(io, a);
+  if constexpr (D::kStreamsVersion && !D::kVersionInFields) StreamRecordVersion(io, a);
   D::StreamBeforeFields(io, a);
   RecordStreamVisitor<D> visitor(io, a);
   D::ForEachField(visitor);
@@ -225,7 +225,7 @@ class RecordTable {
 template <class D, class Bases>
 void DataRecord<D, Bases>::Describe(DataDefinition& definition) {
   RecordTable<D> table(RecordTable<D>::template MemberEntry<&DataRecord::loadVersion>(D::kVersionName));
-  if constexpr (!D::kVersionInFields) table.Version();
+  if constexpr (D::kStreamsVersion && !D::kVersionInFields) table.Version();
   D::DescribeHead(table);
   D::ForEachField(table);
   D::DescribeTail(table);
@@ -257,11 +257,23 @@ D& DataRecord<D, Bases>::operator<<(const Variable& value) {
 // ---------------------------------------------------------------------------------------------
 // Model items
 
+// Assigns `other`, which must be a D.
 template <class D>
-void ModelItem<D>::Clone(const Cloner& other) {
+void CloneRecord(D& target, const Cloner& other) {
   const D* data = dynamic_cast<const D*>(&other);
   RequireRecordCondition(data != nullptr, "data != NULL");
-  static_cast<D&>(*this) = *data;
+  target = *data;
+}
+
+template <class D>
+void ModelItem<D>::Clone(const Cloner& other) {
+  CloneRecord(static_cast<D&>(*this), other);
+}
+
+template <class D, class Base>
+  requires std::is_base_of_v<Cloner, Base>
+void DerivedItem<D, Base>::Clone(const Cloner& other) {
+  CloneRecord(static_cast<D&>(*this), other);
 }
 
 template <class D>

@@ -54,9 +54,12 @@ class ProbeDecisionItem : public TypedItem<ProbeDecisionItem, OID_Decision> {
   }
 };
 
+// A list that streams no version, its items under "items".
 class ProbeDecisionList : public DataList<ProbeDecisionList, ProbeDecisionItem, OID_Decision> {
  public:
   static constexpr char kClassName[] = "ProbeDecisionList";
+  static constexpr bool kStreamsVersion = false;
+  static constexpr const char* kItemsName = "items";
 };
 
 #define KS_PROBE_TAB_FIELDS(X)                                                   \
@@ -290,6 +293,14 @@ TEST(DataRecord, DerivedItemStreamsItsBasePartWhereItsListSays) {
   StructuredStringInStream named;
   named << message;
   EXPECT_NE(Str(named.Text()).find("ProbeTab (ProbeTab)"), std::string::npos) << named.Text().c_str();
+
+  // Cloning takes an object of the class itself.
+  ProbeMessage clone;
+  clone.Clone(static_cast<const Cloner&>(message));
+  EXPECT_EQ(Str(clone.Group()), "G");
+  EXPECT_EQ(clone.objID, 4);
+  const ProbeTab tab;
+  EXPECT_FATAL(clone.Clone(static_cast<const Cloner&>(tab)), "data != NULL");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -303,7 +314,7 @@ TEST(DataRecord, FieldTablesFollowTheirOptions) {
             (std::vector<std::string>{"baseModel", "logical", "loadVersion", "desc"}));
   EXPECT_EQ(TableNames(ProbeMessage::MyDataDefinition()), (std::vector<std::string>{"version", "ProbeTab", "group", "values"}));
   EXPECT_EQ(TableNames(ProbeTabList::MyDataDefinition()), (std::vector<std::string>{"version", "nextId", "data"}));
-  EXPECT_EQ(TableNames(ProbeDecisionList::MyDataDefinition()), (std::vector<std::string>{"version", "data"}));
+  EXPECT_EQ(TableNames(ProbeDecisionList::MyDataDefinition()), (std::vector<std::string>{"items"}));
 
   const DataDefinition::Element* code = ProbeDecisionItem::MyDataDefinition().FindElement("code");
   ASSERT_NE(code, nullptr);
@@ -441,16 +452,21 @@ TEST(DataRecord, ListCopiesEqualityAndVersions) {
   EXPECT_EQ(copy.GetLoadVersion().Number(), 15u);
   EXPECT_EQ(list.GetLoadVersion().Number(), 3u);
 
-  // Written and read back: the list's version and its items in order.
+  // Written and read back: the items in order (this list streams no version of its own, so
+  // the one it has stays).
   ProbeDecisionList read;
   XDRInOutStream stream;
   stream << list;
   stream >> read;
-  EXPECT_EQ(read.GetLoadVersion().Number(), 3u);
+  EXPECT_EQ(read.GetLoadVersion().Number(), 15u);
+  EXPECT_EQ(read[0].GetLoadVersion().Number(), 15u);  // items are stored as copies
   EXPECT_TRUE(read == list);
 
-  // An empty list: its version and a count of 0.
-  EXPECT_EQ(ProbeBytes(ProbeDecisionList()), "00 00 FF 00 00 00 00 0F 00 00 00 00");
+  // An empty list: a count of 0; in named mode the items stand under "items".
+  EXPECT_EQ(ProbeBytes(ProbeDecisionList()), "00 00 00 00");
+  StructuredStringInStream named;
+  named << list;
+  EXPECT_NE(Str(named.Text()).find("items[2] (ProbeDecisionItem)"), std::string::npos) << named.Text().c_str();
 }
 
 TEST(DataRecord, ExampleListNumbersItsItems) {
@@ -489,11 +505,11 @@ TEST(DataRecord, ExampleListNumbersItsItems) {
 TEST(DataRecord, MalformedListsRaiseXmsg) {
   ProbeDecisionList list;
   // A count far beyond the data is refused before anything is read.
-  EXPECT_EQ(XmsgText([&] { ReadProbeBytes("00 00 FF 00 00 00 00 0F FF FF FF FF 00 00 00 00", list); }),
+  EXPECT_EQ(XmsgText([&] { ReadProbeBytes("FF FF FF FF 00 00 00 00", list); }),
             "ProbeDecisionList: malformed record: a count of 4294967295 items in 4 bytes");
   // A record cut short.
   XDRInOutStream cut;
-  const std::string bytes = Bytes("00 00 FF 00 00 00 00 0F 00 00 00 01 00 00 FF 00 00 00 00 0F 00 00");
+  const std::string bytes = Bytes("00 00 00 01 00 00 FF 00 00 00 00 0F 00 00");
   cut.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
   EXPECT_THROW(cut >> list, Xmsg);
 }

@@ -39,6 +39,7 @@ class ListRecord : public DataRecord<D, Bases> {
   using ItemType = Item;
   using IdType = Id;
   using ArrayType = Array;
+  static constexpr const char* kItemsName = "data";
 
   ListRecord();
   ~ListRecord() override;

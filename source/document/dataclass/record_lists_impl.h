@@ -126,7 +126,7 @@ template <class D, class Item, class Array, class Bases, class Id>
 void ListRecord<D, Item, Array, Bases, Id>::StreamTail(RecordIo& io, D& a) {
   RequireRecordCondition(a.data != nullptr, "a.data != NULL");
   Array& array = *a.data;
-  StreamFieldName field(io.Stream(), "data");
+  StreamFieldName field(io.Stream(), D::kItemsName);
   if (!io.Reading()) {
     *io.in << static_cast<const ArrayStream&>(array);
     return;
@@ -147,7 +147,7 @@ void ListRecord<D, Item, Array, Bases, Id>::StreamTail(RecordIo& io, D& a) {
 
 template <class D, class Item, class Array, class Bases, class Id>
 void ListRecord<D, Item, Array, Bases, Id>::DescribeTail(RecordTable<D>& table) {
-  table.template Collection<&ListRecord::data>("data");
+  table.template Collection<&ListRecord::data>(D::kItemsName);
 }
 
 // ---------------------------------------------------------------------------------------------

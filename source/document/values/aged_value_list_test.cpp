@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
 #include "support/debug_log_capture.h"
@@ -94,6 +95,18 @@ TEST(AgedValueList, ForceLoadVersionReachesTheMix) {
   list.ForceLoadVersion(2);
   EXPECT_EQ(list[0].GetLoadVersion().Number(), 2u);
   EXPECT_EQ(list[0].TaggedValues().GetLoadVersion().Number(), 2u);
+}
+
+TEST(AgedValueList, ItemsCloneOnlyTheirOwnClass) {
+  AgedValueItem source(3, AgedMix({{"A", 1}}));
+  source.objID = 8;
+  AgedValueItem target;
+  target.Clone(static_cast<const Cloner&>(source));
+  EXPECT_EQ(target.objID, 8);
+  EXPECT_EQ(target.Age(), 3u);
+  EXPECT_TRUE(target.TaggedValues().SharesStorageWith(source.TaggedValues()));
+  TaggedValueItem other;
+  EXPECT_FATAL(other.Clone(static_cast<const Cloner&>(source)), "data != NULL");
 }
 
 TEST(AgedValueList, OldFormOfTheItemAndTheExample) {

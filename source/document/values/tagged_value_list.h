@@ -79,6 +79,12 @@ class TaggedValueList : public ExampleList<TaggedValueList, TaggedValueItem, _Ta
 
   void LoadExample() override;
 
+  // Removing items in place would change lists that share them: a list is emptied by `Clear`.
+  void Empty() = delete;
+  void RemoveByOID(const OId&) = delete;
+  void RemoveByIndex(const unsigned int&) = delete;
+  bool Modify(const TaggedValueItem&) = delete;
+
  private:
   void Release() noexcept;
 };
