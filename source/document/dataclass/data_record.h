@@ -47,9 +47,11 @@
 // checks of the program's own use (both streams given, an unregistered class) are fatal
 // (`Xfatal`). The record's load version decides the form written; reading sets it first.
 //
-// The member templates are defined in data_record_impl.h: a data class's .cpp includes it and
-// instantiates its shape there with `KS_DEFINE_TYPED_ITEM(Class)` and the like, so that users
-// of the class see only declarations. Data-class objects carry no lock: one thread at a time.
+// The member templates are defined in data_record_impl.h (and record_lists_impl.h): a data
+// class's header ends with `KS_DECLARE_TYPED_ITEM(Class)` (or the macro of its shape) and its
+// .cpp includes the implementation and instantiates the shape once with
+// `KS_DEFINE_TYPED_ITEM(Class)`, so that users of the class compile only declarations.
+// Data-class objects carry no lock: one thread at a time.
 #pragma once
 
 #include <memory>
@@ -58,7 +60,6 @@
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/record_model.h"
-#include "document/dataclass/record_classes.h"
 #include "document/dataclass/record_fields.h"
 #include "standard/example_registry.h"
 #include "standard/stream.h"
@@ -67,6 +68,12 @@
 class Variable;
 template <class D>
 class RecordTable;
+
+// The class-init functions of a data class (record_classes.h).
+template <class C>
+void RegisterRecordClass();
+template <class C>
+void UnregisterRecordClass();
 
 // How deep records may nest while one thread reads them.
 inline constexpr DWORD kMaxRecordNesting = 64;

@@ -24,31 +24,31 @@ using testing_bytes::Hex;
 using testing_support::Str;
 using testing_support::XmsgText;
 
-struct TagValue {
+struct TaggedPair {
   const char* tag;
   double value;
 };
 
-TaggedValueList Mix(std::initializer_list<TagValue> values) {
+TaggedValueList TaggedMix(std::initializer_list<TaggedPair> values) {
   TaggedValueList list;
-  for (const TagValue& v : values) list.Append(TaggedValueItem(v.tag, v.value));
+  for (const TaggedPair& v : values) list.Append(TaggedValueItem(v.tag, v.value));
   return list;
 }
 
-TaggedValueItem WithSubList(const char* tag, double value, const TaggedValueList& subList) {
+TaggedValueItem ItemWithSubList(const char* tag, double value, const TaggedValueList& subList) {
   TaggedValueItem item(tag, value);
   item.SubList(subList);
   return item;
 }
 
-std::vector<double> ValuesOf(const TaggedValueList& list) {
+std::vector<double> MixValues(const TaggedValueList& list) {
   std::vector<double> values;
   for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i].Value());
   return values;
 }
 
 // Hexadecimal pieces joined by blanks.
-std::string Join(std::initializer_list<std::string_view> pieces) {
+std::string JoinHex(std::initializer_list<std::string_view> pieces) {
   std::string text;
   for (std::string_view piece : pieces) text.append(piece).append(" ");
   return text;
@@ -79,10 +79,10 @@ const char kTagAndValue[] = "00 00 00 01 41 00 00 00  3F E0 00 00 00 00 00 00"; 
 // Every version gate of the item: the old form of version 1, the current form without and with
 // a sub-list; each read into a new item and written back in the form it was read in.
 TEST(TaggedValueItem, EachFormReadsAndWritesBackAsItWas) {
-  const std::string legacy = Join({kItemHead, "00 00 00 01", kTagAndValue});
+  const std::string legacy = JoinHex({kItemHead, "00 00 00 01", kTagAndValue});
   const std::string current =
-      Join({kItemHead, "00 00 FF 00 00 00 00 0F", kTagAndValue, "00 00 00 01 49 00 00 00  00 00 00 00"});
-  const std::string withSubList = Join({kItemHead, "00 00 FF 00 00 00 00 0F", kTagAndValue,
+      JoinHex({kItemHead, "00 00 FF 00 00 00 00 0F", kTagAndValue, "00 00 00 01 49 00 00 00  00 00 00 00"});
+  const std::string withSubList = JoinHex({kItemHead, "00 00 FF 00 00 00 00 0F", kTagAndValue,
                                         "00 00 00 01 49 00 00 00  00 00 00 01",  // icon "I", testList true
                                         "00 00 FF 00 00 00 00 0F 00 00 00 01",   // the sub-list: version, count
                                         "00 00 00 01 00 00 FF 00 00 00 00 0F 00 00 00 01 42 00 00 00",
@@ -91,7 +91,7 @@ TEST(TaggedValueItem, EachFormReadsAndWritesBackAsItWas) {
   TaggedValueItem item("A", 0.5, "I");
   item.objID = 3;
   EXPECT_EQ(TaggedBytes(item), Hex(Bytes(current)));
-  item.SubList(Mix({{"B", 1}}));
+  item.SubList(TaggedMix({{"B", 1}}));
   EXPECT_EQ(TaggedBytes(item), Hex(Bytes(withSubList)));
   item.ForceLoadVersion(1);
   EXPECT_EQ(TaggedBytes(item), Hex(Bytes(legacy)));
@@ -109,8 +109,8 @@ TEST(TaggedValueItem, EachFormReadsAndWritesBackAsItWas) {
 
 TEST(TaggedValueItem, OldFormKeepsIconAndSubListAndCurrentFormEmptiesThem) {
   TaggedValueItem target("X", 0.1, "Icon");
-  target.SubList(Mix({{"S", 1}}));
-  const std::string legacy = Join({kItemHead, "00 00 00 01", kTagAndValue});
+  target.SubList(TaggedMix({{"S", 1}}));
+  const std::string legacy = JoinHex({kItemHead, "00 00 00 01", kTagAndValue});
   ReadTaggedBytes(legacy, target);
   EXPECT_EQ(target.GetLoadVersion().Number(), 1u);
   EXPECT_EQ(Str(target.Tag()), "A");
@@ -120,14 +120,14 @@ TEST(TaggedValueItem, OldFormKeepsIconAndSubListAndCurrentFormEmptiesThem) {
 
   // "testList" false: the sub-list is emptied, and a list sharing it keeps its items.
   const TaggedValueList kept = target.SubList();
-  ReadTaggedBytes(Join({kItemHead, "00 00 FF 00 00 00 00 02", kTagAndValue, "00 00 00 00 00 00 00 00"}), target);
+  ReadTaggedBytes(JoinHex({kItemHead, "00 00 FF 00 00 00 00 02", kTagAndValue, "00 00 00 00 00 00 00 00"}), target);
   EXPECT_FALSE(target.HasSubList());
   EXPECT_EQ(kept.Count(), 1u);
 }
 
 TEST(TaggedValueItem, MalformedOldFormRaisesXmsg) {
   TaggedValueItem item;
-  const std::string wrongWord = Join({kItemHead, "00 00 00 02", kTagAndValue});
+  const std::string wrongWord = JoinHex({kItemHead, "00 00 00 02", kTagAndValue});
   EXPECT_EQ(XmsgText([&] { ReadTaggedBytes(wrongWord, item); }),
             "TaggedValueItem: malformed record: the old-form version word is 2, not 1 (version == 1)");
 }
@@ -142,10 +142,10 @@ TEST(TaggedValueItem, TagsAreCutTo50Characters) {
 
 TEST(TaggedValueItem, AssignmentAndEqualityFollowTheSourceVersion) {
   TaggedValueItem old("A", 0.5, "OldIcon");
-  old.SubList(Mix({{"S", 1}}));
+  old.SubList(TaggedMix({{"S", 1}}));
   old.ForceLoadVersion(1);
   TaggedValueItem target("T", 0.2, "TargetIcon");
-  target.SubList(Mix({{"U", 1}}));
+  target.SubList(TaggedMix({{"U", 1}}));
   target = old;  // from version 1: tag and value only
   EXPECT_EQ(Str(target.Tag()), "A");
   EXPECT_EQ(Str(target.Icon()), "TargetIcon");
@@ -160,7 +160,7 @@ TEST(TaggedValueItem, AssignmentAndEqualityFollowTheSourceVersion) {
   // The icon is never compared; the sub-lists only when the right-hand item is above version 1.
   TaggedValueItem a("A", 0.5, "One"), b("A", 0.5, "Two");
   EXPECT_TRUE(a == b);
-  b.SubList(Mix({{"S", 1}}));
+  b.SubList(TaggedMix({{"S", 1}}));
   EXPECT_FALSE(a == b);
   b.ForceLoadVersion(1);
   EXPECT_TRUE(a == b);
@@ -184,7 +184,7 @@ TEST(TaggedValueList, NextIdAndTheNamedGroupFollowTheListForm) {
 
   // In named mode a list held in the field "list" is a group named after it.
   TaggedValueItem item("A", 1);
-  item.SubList(Mix({{"B", 1}}));
+  item.SubList(TaggedMix({{"B", 1}}));
   StructuredStringInStream named;
   named << item;
   EXPECT_NE(Str(named.Text()).find("// list (TaggedValueList)"), std::string::npos) << named.Text().c_str();
@@ -194,7 +194,7 @@ TEST(TaggedValueList, NextIdAndTheNamedGroupFollowTheListForm) {
 // Shared storage
 
 TEST(TaggedValueList, CopiesShareUntilOneChanges) {
-  TaggedValueList source = Mix({{"A", 0.5}, {"B", 0.25}, {"C", 0.5}});
+  TaggedValueList source = TaggedMix({{"A", 0.5}, {"B", 0.25}, {"C", 0.5}});
   source.ForceLoadVersion(2);
   TaggedValueList target;
   target.Append(TaggedValueItem("Z", 1));
@@ -208,7 +208,7 @@ TEST(TaggedValueList, CopiesShareUntilOneChanges) {
 
   // Normalising the source changes what the lists sharing its items show.
   source.NormaliseData();
-  EXPECT_EQ(ValuesOf(target), (std::vector<double>{0.25, 0.25, 0.5}));
+  EXPECT_EQ(MixValues(target), (std::vector<double>{0.25, 0.25, 0.5}));
 
   // Appending to the target gives it its own items; the source stays as it was.
   target.Append(TaggedValueItem("D", 0));
@@ -235,7 +235,7 @@ TEST(TaggedValueList, CopiesShareUntilOneChanges) {
 }
 
 TEST(TaggedValueList, ForcedCopiesBelongToTheirOwnThreads) {
-  const TaggedValueList source = Mix({{"A", 0.5}, {"B", 0.5}});
+  const TaggedValueList source = TaggedMix({{"A", 0.5}, {"B", 0.5}});
   std::vector<TaggedValueList> copies(8, source);
   for (TaggedValueList& copy : copies) {
     EXPECT_TRUE(copy.SharesStorageWith(source));
@@ -255,7 +255,7 @@ TEST(TaggedValueList, ForcedCopiesBelongToTheirOwnThreads) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(ValuesOf(source), (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(MixValues(source), (std::vector<double>{0.5, 0.5}));
   for (const TaggedValueList& copy : copies) {
     EXPECT_EQ(copy.Count(), 202u);
     EXPECT_NEAR(static_cast<double>(copy.Total()), 1.0, 1e-9);
@@ -291,22 +291,22 @@ TEST(TaggedValueList, FindersIgnoreCaseAndExampleHasItsContent) {
 
 TEST(TaggedValueList, TotalAndValidateLogAndFailAsTheyShould) {
   DebugLogCapture log;
-  EXPECT_EQ(Mix({{"A", 0.5}, {"B", 1.5}}).Total(), 2.0L);
+  EXPECT_EQ(TaggedMix({{"A", 0.5}, {"B", 1.5}}).Total(), 2.0L);
   EXPECT_EQ(log.Lines("TaggedValueList::Total"),
             (std::vector<std::string>{"TaggedValueList::Total - Value < 0 or > 1 Tag: B Value: 1.500000"}));
 
-  Mix({{"A", 0.3}, {"B", 0.7}}).ValidateData();
-  Mix({{"A", 0.3}, {"B", 0.705}}).ValidateData();
+  TaggedMix({{"A", 0.3}, {"B", 0.7}}).ValidateData();
+  TaggedMix({{"A", 0.3}, {"B", 0.705}}).ValidateData();
   TaggedValueList().ValidateData();
   EXPECT_TRUE(log.Lines("TaggedValueList::Validate").empty());
-  EXPECT_FATAL(Mix({{"A", 0.3}, {"B", 0.71}}).ValidateData(), "fabsl(thisTVLDataSum - 1.0) <= 0.005");
+  EXPECT_FATAL(TaggedMix({{"A", 0.3}, {"B", 0.71}}).ValidateData(), "fabsl(thisTVLDataSum - 1.0) <= 0.005");
   EXPECT_EQ(log.Lines("TaggedValueList::Validate"),
             (std::vector<std::string>{"TaggedValueList::Validate - thisTVL values don't sum to 100%.",
                                       "TaggedValueList::Validate - thisTVL Tag: A Value: 0.300000",
                                       "TaggedValueList::Validate - thisTVL Tag: B Value: 0.710000"}));
   // A sub-list must balance too.
   TaggedValueList nested;
-  nested.Append(WithSubList("A", 1, Mix({{"a", 0.5}})));
+  nested.Append(ItemWithSubList("A", 1, TaggedMix({{"a", 0.5}})));
   EXPECT_FATAL(nested.ValidateData(), "fabsl(thisTVLDataSum - 1.0) <= 0.005");
 }
 
@@ -323,16 +323,16 @@ TEST(TaggedValueList, NormaliseDataTakesSurplusFromTheFrontAndGivesShortfallToTh
     TaggedValueList list;
     for (double v : c.before) list.Append(TaggedValueItem("t", v));
     list.NormaliseData();
-    EXPECT_EQ(ValuesOf(list), c.after);
+    EXPECT_EQ(MixValues(list), c.after);
   }
   DebugLogCapture log;
-  Mix({{"A", 0.3}, {"B", 0.7}}).NormaliseData();
+  TaggedMix({{"A", 0.3}, {"B", 0.7}}).NormaliseData();
   EXPECT_TRUE(log.Lines("TaggedValueList::NormaliseData").empty());
   TaggedValueList nested;
-  nested.Append(WithSubList("A", 0.5, Mix({{"a", 0.25}, {"b", 0.5}})));
+  nested.Append(ItemWithSubList("A", 0.5, TaggedMix({{"a", 0.25}, {"b", 0.5}})));
   nested.NormaliseData();
-  EXPECT_EQ(ValuesOf(nested), (std::vector<double>{1.0}));
-  EXPECT_EQ(ValuesOf(nested[0].SubList()), (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(MixValues(nested), (std::vector<double>{1.0}));
+  EXPECT_EQ(MixValues(nested[0].SubList()), (std::vector<double>{0.5, 0.5}));
   EXPECT_EQ(log.Lines("TaggedValueList::NormaliseData").size(), 8u);
   EXPECT_EQ(log.Lines("TaggedValueList::NormaliseData")[2],
             "TaggedValueList::NormaliseData - thisTVL Tag: A Normalised Value: 1.0");
@@ -343,36 +343,36 @@ TEST(TaggedValueList, CompareToRatesAMixAgainstTheIdeal) {
     TaggedValueList mix, ideal;
     double rating;
   } cases[] = {
-      {Mix({{"A", 0.5}, {"B", 0.5}}), Mix({{"A", 0.5}, {"B", 0.5}}), 1},
-      {Mix({{"A", 0.25}, {"B", 0.75}}), Mix({{"A", 0.5}, {"B", 0.5}}), 0.75},
-      {Mix({{"A", 1}}), Mix({{"A", 0.5}, {"B", 0.5}}), 0.5},
-      {Mix({{"A", 0.5}, {"B", 0.5}}), Mix({{"C", 1}}), 0},
-      {Mix({{"A", 0.5}, {"B", 0.5}}), TaggedValueList(), 1},
-      {Mix({{"a", 1}}), Mix({{"A", 1}}), 0},  // tags compare with their case
+      {TaggedMix({{"A", 0.5}, {"B", 0.5}}), TaggedMix({{"A", 0.5}, {"B", 0.5}}), 1},
+      {TaggedMix({{"A", 0.25}, {"B", 0.75}}), TaggedMix({{"A", 0.5}, {"B", 0.5}}), 0.75},
+      {TaggedMix({{"A", 1}}), TaggedMix({{"A", 0.5}, {"B", 0.5}}), 0.5},
+      {TaggedMix({{"A", 0.5}, {"B", 0.5}}), TaggedMix({{"C", 1}}), 0},
+      {TaggedMix({{"A", 0.5}, {"B", 0.5}}), TaggedValueList(), 1},
+      {TaggedMix({{"a", 1}}), TaggedMix({{"A", 1}}), 0},  // tags compare with their case
       // Balanced only within the tolerance: the rating stays at 1 (the sums are limited).
-      {Mix({{"A", 0.502}, {"B", 0.502}}), Mix({{"A", 0.502}, {"B", 0.502}}), 1},
+      {TaggedMix({{"A", 0.502}, {"B", 0.502}}), TaggedMix({{"A", 0.502}, {"B", 0.502}}), 1},
   };
   for (const RatingCase& c : cases) EXPECT_NEAR(static_cast<double>(c.mix.CompareTo(c.ideal)), c.rating, 1e-12);
 
   DebugLogCapture log;
-  Mix({{"A", 1}}).CompareTo(Mix({{"A", 0.5}, {"B", 0.5}}));
+  TaggedMix({{"A", 1}}).CompareTo(TaggedMix({{"A", 0.5}, {"B", 0.5}}));
   EXPECT_EQ(log.Lines("TaggedValueList::CompareTo"),
             (std::vector<std::string>{"TaggedValueList::CompareTo - Didn't find tag: B in thisTVL, using zero instead."}));
 
   // Sub-lists weigh in: A's sub-level rates 0.5, so A contributes 0.5 x 0.5.
   TaggedValueList mix, ideal;
-  mix.Append(WithSubList("A", 0.5, Mix({{"x", 1}})));
+  mix.Append(ItemWithSubList("A", 0.5, TaggedMix({{"x", 1}})));
   mix.Append(TaggedValueItem("B", 0.5));
-  ideal.Append(WithSubList("A", 0.5, Mix({{"x", 0.5}, {"y", 0.5}})));
+  ideal.Append(ItemWithSubList("A", 0.5, TaggedMix({{"x", 0.5}, {"y", 0.5}})));
   ideal.Append(TaggedValueItem("B", 0.5));
   EXPECT_NEAR(static_cast<double>(mix.CompareTo(ideal)), 0.75, 1e-12);
-  EXPECT_FATAL(Mix({{"A", 0.5}}).CompareTo(ideal), "fabsl(thisTVLDataSum - 1.0) <= 0.005");
+  EXPECT_FATAL(TaggedMix({{"A", 0.5}}).CompareTo(ideal), "fabsl(thisTVLDataSum - 1.0) <= 0.005");
 }
 
 TEST(TaggedValueList, MergeSubBranchesFoldsTwoLevelsIntoOne) {
   TaggedValueList twoLevels;
-  twoLevels.Append(WithSubList("X", 0.5, Mix({{"a", 0.5}, {"b", 0.5}})));
-  twoLevels.Append(WithSubList("Y", 0.5, Mix({{"a", 1}})));
+  twoLevels.Append(ItemWithSubList("X", 0.5, TaggedMix({{"a", 0.5}, {"b", 0.5}})));
+  twoLevels.Append(ItemWithSubList("Y", 0.5, TaggedMix({{"a", 1}})));
   const TaggedValueList merged = twoLevels.MergeSubBranches();
   ASSERT_EQ(merged.Count(), 2u);
   EXPECT_EQ(Str(merged[0].Tag()), "a");
@@ -382,7 +382,7 @@ TEST(TaggedValueList, MergeSubBranchesFoldsTwoLevelsIntoOne) {
   EXPECT_EQ(merged[1].objID, 2);
 
   TaggedValueList single;
-  single.Append(WithSubList("X", 1, Mix({{"a", 0.4}, {"b", 0.6}})));
+  single.Append(ItemWithSubList("X", 1, TaggedMix({{"a", 0.4}, {"b", 0.6}})));
   const TaggedValueList only = single.MergeSubBranches();
   EXPECT_TRUE(only.SharesStorageWith(single[0].SubList()));
   EXPECT_EQ(TaggedValueList().MergeSubBranches().Count(), 0u);
@@ -390,9 +390,9 @@ TEST(TaggedValueList, MergeSubBranchesFoldsTwoLevelsIntoOne) {
   // A third level is refused.
   TaggedValueList threeLevels;
   TaggedValueList middle;
-  middle.Append(WithSubList("m", 1, Mix({{"z", 1}})));
-  threeLevels.Append(WithSubList("X", 0.5, middle));
-  threeLevels.Append(WithSubList("Y", 0.5, Mix({{"a", 1}})));
+  middle.Append(ItemWithSubList("m", 1, TaggedMix({{"z", 1}})));
+  threeLevels.Append(ItemWithSubList("X", 0.5, middle));
+  threeLevels.Append(ItemWithSubList("Y", 0.5, TaggedMix({{"a", 1}})));
   EXPECT_FATAL(threeLevels.MergeSubBranches(), "branchSubListItem.SubList().Count()==0");
 }
 
