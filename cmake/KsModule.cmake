@@ -90,7 +90,63 @@ function(ks_compile_resources module list_file out)
   set(${out} ${generated} PARENT_SCOPE)
 endfunction()
 
-# Give a target the module machinery: resources, the initialiser table and the entry object.
+# The release version that every module's version block carries (four numbers, major > 0).
+set(KS_RELEASE_VERSION "1.0.0.0" CACHE STRING "Release version written into every module's version block")
+set(KS_COMPANY_NAME "Orbweave")
+set(KS_PRODUCT_NAME "Kelk business simulation")
+
+# Generate the version block of a module (see source/standard/version_block.h): the release
+# version as file and product version, and the string fields; `extra_fields` adds "Name=value"
+# pairs (e.g. "RobotModule=true").
+function(ks_version_block target module_name extra_fields)
+  string(REPLACE "." ";" parts "${KS_RELEASE_VERSION}")
+  list(LENGTH parts count)
+  if(NOT count EQUAL 4)
+    message(FATAL_ERROR "KS_RELEASE_VERSION must have four parts: ${KS_RELEASE_VERSION}")
+  endif()
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  list(GET parts 2 sub1)
+  list(GET parts 3 sub2)
+  math(EXPR KS_VERSION_MS "(${major} << 16) | ${minor}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR KS_VERSION_LS "(${sub1} << 16) | ${sub2}" OUTPUT_FORMAT HEXADECIMAL)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set(KS_FILE_TYPE 1)
+    set(file_name ${module_name})
+  else()
+    set(KS_FILE_TYPE 2)
+    set(file_name lib${module_name}.so)
+  endif()
+  set(fields
+    "CompanyName=${KS_COMPANY_NAME}"
+    "FileDescription=${module_name}"
+    "FileVersion=${KS_RELEASE_VERSION}"
+    "InternalName=${module_name}"
+    "LegalCopyright=Copyright ${KS_COMPANY_NAME}"
+    "OriginalFilename=${file_name}"
+    "ProductName=${KS_PRODUCT_NAME}"
+    "ProductVersion=${KS_RELEASE_VERSION}"
+    ${extra_fields})
+  set(KS_VERSION_TEXTS "")
+  set(KS_VERSION_FIELD_COUNT 0)
+  foreach(field IN LISTS fields)
+    string(FIND "${field}" "=" at)
+    string(SUBSTRING "${field}" 0 ${at} name)
+    math(EXPR after "${at} + 1")
+    string(SUBSTRING "${field}" ${after} -1 value)
+    string(APPEND KS_VERSION_TEXTS " \\\n  \"${name}\" \"\\0\" \"${value}\" \"\\0\"")
+    math(EXPR KS_VERSION_FIELD_COUNT "${KS_VERSION_FIELD_COUNT} + 1")
+  endforeach()
+  set(KS_MODULE_NAME ${module_name})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${module_name}_version_block.cpp)
+  configure_file(${KS_CMAKE_DIR}/version_block.cpp.in ${generated} @ONLY)
+  target_sources(${target} PRIVATE ${generated})
+  set_source_files_properties(${generated} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# Give a target the module machinery: resources, the initialiser table, the version block and
+# the entry object.
 function(ks_make_module target module_name resource_list)
   ks_compile_resources(${module_name} "${resource_list}" resources_cpp)
   set(entry ${CMAKE_CURRENT_BINARY_DIR}/${module_name}_module_entry.cpp)
@@ -102,6 +158,7 @@ function(ks_make_module target module_name resource_list)
     set(KS_MODULE_IS_PROGRAM false)
   endif()
   configure_file(${KS_CMAKE_DIR}/module_entry.cpp.in ${entry} @ONLY)
+  ks_version_block(${target} ${module_name} "${ARGN}")
   # The entry object must be the last object on the link line: GNU ld keeps the
   # constructors of the objects in link order, so its constructor runs after all others.
   target_sources(${target} PRIVATE ${resources_cpp} ${entry})
@@ -126,13 +183,15 @@ function(ks_add_library name)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
 endfunction()
 
-# ks_add_plugin(<name> SOURCES <files> [LINKS <targets>] [RESOURCES <list>]): a module loaded by name.
+# ks_add_plugin(<name> SOURCES <files> [LINKS <targets>] [RESOURCES <list>]
+#               [VERSION_FIELDS <Name=value>...]): a module loaded by name; VERSION_FIELDS adds
+# string fields to its version block (a robot module says "RobotModule=true").
 function(ks_add_plugin name)
-  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LINKS;VERSION_FIELDS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "lib")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
-  ks_make_module(${name} ${name} "${ARG_RESOURCES}")
+  ks_make_module(${name} ${name} "${ARG_RESOURCES}" ${ARG_VERSION_FIELDS})
 endfunction()
 
 # ks_add_tests(<name> DIRS <folders> [SOURCES <files>] LINKS <targets> [RESOURCES <list>])
@@ -146,8 +205,9 @@ function(ks_add_tests name)
   ks_precompile(${name} <gtest/gtest.h>)
   ks_unity(${name})
   # Test fixtures live in anonymous namespaces; in a unity batch GCC takes the tests derived
-  # from them for header classes and warns.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  # from them for header classes and warns. GCC 12 also warns falsely about std::string
+  # concatenations of literals at -O2 (its bugs 105329 and 105651), which tests write everywhere.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage -Wno-array-bounds -Wno-stringop-overflow)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
   # Every test runs with its own work and registry folders under the build folder. ctest's
   # ENVIRONMENT property cannot carry several variables through gtest_discover_tests (the list

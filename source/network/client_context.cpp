@@ -1,10 +1,13 @@
 #include "network/client_context.h"
 
+#include "standard/app_kinds.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
+#include "standard/exceptions.h"
 #include "standard/formatters.h"
 #include "standard/serial_number.h"
 #include "standard/string_tools.h"
+#include "standard/version_info.h"
 #include "system/critical_section.h"
 
 #define kSourcePath "source\\standard\\clientcontext"
@@ -25,16 +28,12 @@ _SysCriticalSection& ClientIdLock() {
 
 DWORD nextSystemClientID = 0;
 
-// Product types that stand for the system's own servers.
-const DWORD kSystemServers = 1;
-const DWORD kApplicationServers = 4095;
-const DWORD kFirstProductKind = 4096;
-
-// The product type of a prod type (its high 16 bits).
-DWORD ProductTypeOf(DWORD prodType) { return prodType >> 16; }
+// The product type of the context's kind in the application-kind table (0 for a kind the
+// table does not hold).
+DWORD ProductTypeOf(const ClientContext& context) { return GetProductType(context.GetProdType()); }
 
 bool IsServerProductType(DWORD productType) {
-  return productType == kSystemServers || productType == kApplicationServers;
+  return productType == productSystemServers || productType == productApplicationServers;
 }
 
 // The digest of a text: its fixed-form code; "" for "".
@@ -182,6 +181,18 @@ KS_CONTEXT_FIELD(double, TotalMBytesReceived, "totalmbytesreceived", 0.0)
 #undef KS_CONTEXT_FIELD
 
 DWORD ClientContext::GetProdType() const { return Get<DWORD>("prodtype", 0u); }
+
+VersionInfo ClientContext::ClientVersion() const {
+  const LString text = Get<LString>("clientversion", LString());
+  if (text.empty()) return VersionInfo();
+  try {
+    return VersionInfo(text);
+  } catch (const Xmsg&) {
+    return VersionInfo();  // a getter never fails: a text that is not a version is none
+  }
+}
+
+void ClientContext::ClientVersion(const VersionInfo& version) { Set<LString>("clientversion", version.Formatted()); }
 void ClientContext::SetProdType(const DWORD& prodType) { Set<DWORD>("prodtype", prodType); }
 DateTime ClientContext::WhenDestroyed() const { return Get<DateTime>("whendestroyed", DateTime()); }
 void ClientContext::SetWhenDestroyedNow() { Set<DateTime>("whendestroyed", DateTime::GetUTCSystemDateTime()); }
@@ -245,7 +256,7 @@ LString ClientContext::LoginLogAsCSVString(const LString& serverName) const {
 // ---------------------------------------------------------------------------------------
 // The access hash
 
-bool IsServerContext(const ClientContext& context) { return IsServerProductType(ProductTypeOf(context.GetProdType())); }
+bool IsServerContext(const ClientContext& context) { return IsServerProductType(ProductTypeOf(context)); }
 
 void SetServerAccessKey(const LString& key) {
   KS_REQUIRE(key.length() > 0);
@@ -255,8 +266,8 @@ void SetServerAccessKey(const LString& key) {
 void AddAccessKey(const LString&) { KS_ASSERT(false); }
 
 LString GenerateAccessHash(const ClientContext& context, const bool& forUserLogin) {
-  DWORD productType = ProductTypeOf(context.GetProdType());
-  if (forUserLogin && productType == 0) productType = kFirstProductKind;
+  DWORD productType = ProductTypeOf(context);
+  if (forUserLogin && productType == 0) productType = productGearloftAdvanced;
   if (productType == 0) return LString();
   const LString& key = ServerAccessKey();
   if (IsServerProductType(productType)) return AccessDigest(key);

@@ -23,6 +23,8 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class VersionInfo;
+
 class ClientContext : public TwoTupleList {
  public:
   ClientContext() = default;
@@ -42,6 +44,9 @@ class ClientContext : public TwoTupleList {
   void InternalName(const LString& name);
   LString Address() const;
   void Address(const LString& address);
+  // Stored as the version's display text; the invalid version when absent or not a version.
+  VersionInfo ClientVersion() const;
+  void ClientVersion(const VersionInfo& version);
   DWORD DummyPacketSize() const;  // all bits set when absent
   void DummyPacketSize(const DWORD& size);
   bool DummyPacketDebug() const;
@@ -154,8 +159,9 @@ class ClientContext : public TwoTupleList {
   void Set(const char* name, const T& value);
 };
 
-// Whether the context names one of the system's own servers (the product types of the system
-// servers and the application servers) rather than a user's program.
+// Whether the context names one of the system's own servers (a kind of the application-kind
+// table whose product type is that of the system servers or the application servers) rather
+// than a user's program.
 bool IsServerContext(const ClientContext& context);
 
 // Stores the server access key of the process (a non-empty text).

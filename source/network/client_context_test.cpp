@@ -8,6 +8,7 @@
 #include "standard/formatters.h"
 #include "standard/serial_number.h"
 #include "standard/memory_stream.h"
+#include "standard/version_info.h"
 #include "support/debug_log_capture.h"
 
 namespace {
@@ -115,6 +116,36 @@ TEST(AccessHash, ExamplesWithAKey) {
   EXPECT_THROW(SetServerAccessKey(""), Xfatal);
   EXPECT_EQ(GenerateAccessHash(UserContext(kSystemServer, 0), false), Digest("Secret"));  // key kept
   EXPECT_THROW(AddAccessKey("more"), Xfatal);
+}
+
+// The kind's product type comes from the application-kind table: a number that only looks like
+// a server's (its high half 1 or 4095) but names no kind is neither a server nor a user kind.
+TEST(AccessHash, KindsComeFromTheApplicationKindTable) {
+  SetServerAccessKey("Secret");
+  for (DWORD unknown : {0x00010099u, 0x0FFF0077u, 0x10000099u}) {
+    SCOPED_TRACE(unknown);
+    ClientContext context = UserContext(unknown, 42);
+    EXPECT_FALSE(IsServerContext(context));
+    EXPECT_EQ(GenerateAccessHash(context, false), "");
+    context.AccessHash(Digest("Secret"));
+    EXPECT_FALSE(CheckAuthentication(context));
+    context.AccessHash(Digest("42Secret"));
+    EXPECT_FALSE(CheckAuthentication(context));
+  }
+  EXPECT_TRUE(IsServerContext(UserContext(kSystemServer, 0)));
+  EXPECT_TRUE(IsServerContext(UserContext(kApplicationServer, 0)));
+  EXPECT_FALSE(IsServerContext(UserContext(0x00020001, 0)));  // the administrator's client
+  EXPECT_FALSE(IsServerContext(UserContext(kProductKind, 0)));
+}
+
+TEST(ClientContext, ClientVersionIsStoredAsTheDisplayText) {
+  ClientContext c;
+  EXPECT_FALSE(c.ClientVersion().Valid());
+  c.ClientVersion(VersionInfo(6, 5, 10, 15));
+  EXPECT_EQ(c.Find("clientversion")->Value().operator LString(), LString("6.05.10.15"));
+  EXPECT_EQ(c.ClientVersion().Compare(VersionInfo(6, 5, 10, 15)), 0);
+  c += TwoTuple("clientversion", LString("not a version"));
+  EXPECT_FALSE(c.ClientVersion().Valid());
 }
 
 // Without a key nothing is authenticated, even a context whose hash anyone could compute.
