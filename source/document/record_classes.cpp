@@ -10,10 +10,6 @@
 
 #define kSourcePath "source\\document\\decndata"
 
-#define KS_RECORD_CLASS_INIT(Class) \
-  baseClassInit g_init##Class(&RegisterRecordClass<Class>, &UnregisterRecordClass<Class>, 15050, kSourcePath, __LINE__)
-#define KS_RECORD_EXAMPLE(Class) const BaseExample::Registration g_example##Class(Class::kClassName, &Class::CreateAnInstance)
-
 namespace {
 
 KS_RECORD_CLASS_INIT(TaggedValueItem);

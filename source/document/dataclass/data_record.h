@@ -47,11 +47,56 @@
 // checks of the program's own use (both streams given, an unregistered class) are fatal
 // (`Xfatal`). The record's load version decides the form written; reading sets it first.
 //
-// The member templates are defined in data_record_impl.h (and record_lists_impl.h): a data
-// class's header ends with `KS_DECLARE_TYPED_ITEM(Class)` (or the macro of its shape) and its
-// .cpp includes the implementation and instantiates the shape once with
-// `KS_DEFINE_TYPED_ITEM(Class)`, so that users of the class compile only declarations.
 // Data-class objects carry no lock: one thread at a time.
+//
+// DECLARING A DATA CLASS - three places: the header, the .cpp, the library's registration file.
+//
+//   decision_item.h:
+//     #include "document/dataclass/record_lists.h"     (data_record.h for an item alone)
+//     #include "gen/model/modeloid.h"                   (the OID_<Kind> classes)
+//
+//     #define KS_DECISION_ITEM_FIELDS(X)                              one entry a line, in
+//       X(FIELD, OID_Decision, objectId, OID, "objectId", Always)     stream order (entries and
+//       X(FIELD, short, period, Period, "period", Always)             specs: record_fields.h);
+//       X(FIELD, FixedText<50>, name, Name, "Name", TableName("name"))  a typed item's list
+//       X(FIELD, double, margin, Margin, "margin", Since(7))          begins with "objectId"
+//
+//     class DecisionItem : public TypedItem<DecisionItem, OID_Decision> {
+//      public:
+//       static constexpr char kClassName[] = "DecisionItem";     + the options that differ
+//       KS_RECORD_FIELDS(DecisionItem, KS_DECISION_ITEM_FIELDS)
+//       bool operator==(const DecisionItem& other) const;         only if the class has one
+//       ...operations of its own...
+//     };
+//     class DecisionList : public DataList<DecisionList, DecisionItem, OID_Decision> {
+//      public:
+//       static constexpr char kClassName[] = "DecisionList";
+//     };
+//     KS_DECLARE_TYPED_ITEM(DecisionItem)      after the classes: users compile declarations
+//     KS_DECLARE_DATA_LIST(DecisionList)       only, never the templates
+//
+//   decision_item.cpp:
+//     #include "decision_item.h"
+//     #include "document/dataclass/record_lists_impl.h"   (data_record_impl.h for items alone)
+//     KS_DEFINE_TYPED_ITEM(DecisionItem)        the one instantiation of each shape
+//     KS_DEFINE_DATA_LIST(DecisionList)
+//     ...the operations of its own...
+//
+//   the library's registration file (record_classes.h; source/document/record_classes.cpp):
+//     KS_RECORD_CLASS_INIT(DecisionItem);      in the order the classes register
+//     KS_RECORD_CLASS_INIT(DecisionList);
+//
+// The other shapes alike: a model item `class TabItem : public ModelItem<TabItem>` with
+// KS_DECLARE/DEFINE_MODEL_ITEM; a class built on another data class `class AdvertMessageItem :
+// public DerivedItem<AdvertMessageItem, TabItem>`, whose field list places the base part with
+// `X(BASE, TabItem, "TabItem", Always)`, with KS_DECLARE/DEFINE_DERIVED_ITEM; an example list
+// `class TabList : public ExampleList<TabList, TabItem>` overriding `LoadExample()`, with
+// KS_DECLARE/DEFINE_EXAMPLE_LIST and, in the registration file, KS_RECORD_EXAMPLE(TabList)
+// between its item's and its own KS_RECORD_CLASS_INIT. A nested data class or list is a FIELD
+// of its class type (`ByTypeName` where it registers after the class holding it); an optional
+// part is a list FIELD with `OptionalPart("bool name")`. Registered classes are in the
+// registry of record_classes.h, and a library's tests check them all with
+// testing/support/record_class_checks.h; add golden bytes for each version gate of a class.
 #pragma once
 
 #include <memory>

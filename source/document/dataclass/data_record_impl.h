@@ -359,6 +359,8 @@ template <class D>
 struct RecordClassFunctions {
   static void Write(const NamedDefinition& object, InStream& sink) { sink << static_cast<const D&>(object); }
   static void Read(NamedDefinition& object, const OutStream& source) { source >> static_cast<D&>(object); }
+  static void ToValue(const NamedDefinition& object, Variable& value) { static_cast<const D&>(object) >> value; }
+  static void FromValue(NamedDefinition& object, const Variable& value) { static_cast<D&>(object) << value; }
   static void Fill(NamedDefinition& object) { FillRecordSample(static_cast<D&>(object), 0); }
   static bool Equal(const NamedDefinition& a, const NamedDefinition& b) {
     return static_cast<const D&>(a) == static_cast<const D&>(b);
@@ -372,7 +374,8 @@ struct RecordClassFunctions {
     else
       return static_cast<Function>(nullptr);
   }
-  static constinit inline RecordClassInfo info{D::kClassName, &DataClass<D>::Creator, &Write, &Read, &Fill,
+  static constinit inline RecordClassInfo info{D::kClassName, &DataClass<D>::Creator, &Write, &Read, &ToValue,
+                                               &FromValue, &Fill,
                                                EqualFunction(), nullptr};
 };
 

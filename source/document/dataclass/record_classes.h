@@ -8,7 +8,7 @@
 //
 // The list serves code that handles every registered data class alike (the tests that stream
 // each class both ways, tools): each entry makes an object, writes and reads it in either
-// stream mode, fills it with distinct sample values and compares two objects where the class
+// stream mode, converts it to and from named values, fills it with distinct sample values and compares two objects where the class
 // defines equality. Entries are kept in registration order; the list is changed only while a
 // library starts or stops and read under the data-definition lock.
 #pragma once
@@ -19,18 +19,34 @@
 class InStream;
 class NamedDefinition;
 class OutStream;
+class Variable;
 
 struct RecordClassInfo {
   const char* name;
   std::unique_ptr<NamedDefinition> (*create)();
   void (*write)(const NamedDefinition& object, InStream& sink);
   void (*read)(NamedDefinition& object, const OutStream& source);
+  // The class's conversions to and from named values (`operator>>(Variable&) const`,
+  // `operator<<(const Variable&)`).
+  void (*toValue)(const NamedDefinition& object, Variable& value);
+  void (*fromValue)(NamedDefinition& object, const Variable& value);
   // Sets every field to a value of its own (nested records and lists filled too).
   void (*fillSample)(NamedDefinition& object);
   // The class's own equality; null when the class defines none.
   bool (*equal)(const NamedDefinition& a, const NamedDefinition& b);
   RecordClassInfo* next;
 };
+
+// A library's registration file (as source/document/record_classes.cpp) names its classes in
+// their order inside an anonymous namespace, after its includes (system/class_init.h,
+// standard/example_registry.h and the classes' headers) and its `kSourcePath`:
+//     KS_RECORD_CLASS_INIT(Class);   the class-init entry at priority 15050
+//     KS_RECORD_EXAMPLE(List);       an example list's registration by name, in force at once
+// (an example list is named by both: KS_RECORD_EXAMPLE between its item class and itself).
+#define KS_RECORD_CLASS_INIT(Class) \
+  baseClassInit g_init##Class(&RegisterRecordClass<Class>, &UnregisterRecordClass<Class>, 15050, kSourcePath, __LINE__)
+#define KS_RECORD_EXAMPLE(Class) \
+  const BaseExample::Registration g_example##Class(Class::kClassName, &Class::CreateAnInstance)
 
 // Calls `visit` for every registered data class, in registration order.
 void ForEachRecordClass(const std::function<void(const RecordClassInfo&)>& visit);
