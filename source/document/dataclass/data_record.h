@@ -55,11 +55,13 @@
 //     #include "document/dataclass/record_lists.h"     (data_record.h for an item alone)
 //     #include "gen/model/modeloid.h"                   (the OID_<Kind> classes)
 //
-//     #define KS_DECISION_ITEM_FIELDS(X)                              one entry a line, in
-//       X(FIELD, OID_Decision, objectId, OID, "objectId", Always)     stream order (entries and
-//       X(FIELD, short, period, Period, "period", Always)             specs: record_fields.h);
-//       X(FIELD, FixedText<50>, name, Name, "Name", TableName("name"))  a typed item's list
-//       X(FIELD, double, margin, Margin, "margin", Since(7))          begins with "objectId"
+//     // The fields in stream order, one entry a line, each line ending in a backslash
+//     // (entries and specs: record_fields.h); a typed item's list begins with "objectId".
+//     #define KS_DECISION_ITEM_FIELDS(X)
+//       X(FIELD, OID_Decision, objectId, OID, "objectId", Always)
+//       X(FIELD, short, period, Period, "period", Always)
+//       X(FIELD, FixedText<50>, name, Name, "Name", TableName("name"))
+//       X(FIELD, double, margin, Margin, "margin", Since(7))
 //
 //     class DecisionItem : public TypedItem<DecisionItem, OID_Decision> {
 //      public:
