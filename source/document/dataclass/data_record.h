@@ -311,17 +311,25 @@ class DerivedItem : public DataRecord<D, Base> {
  public:
   using Shape = DerivedItem;
 };
+// Failed checks of the shapes (fatal pre-conditions with these texts).
+void RequireRecordCondition(bool holds, const char* conditionText);
+
+// Assigns `other`, which must be a D (fatal "data != NULL" for another class).
+template <class D>
+void CloneRecord(D& target, const Cloner& other) {
+  const D* data = dynamic_cast<const D*>(&other);
+  RequireRecordCondition(data != nullptr, "data != NULL");
+  target = *data;
+}
+
 template <class D, class Base>
   requires std::is_base_of_v<Cloner, Base>
 class DerivedItem<D, Base> : public DataRecord<D, Base> {
  public:
   using Shape = DerivedItem;
   using Cloner::Clone;
-  void Clone(const Cloner& other) override;
+  void Clone(const Cloner& other) override { CloneRecord(static_cast<D&>(*this), other); }
 };
-
-// Failed checks of the shapes (fatal pre-conditions with these texts).
-void RequireRecordCondition(bool holds, const char* conditionText);
 
 // Each data class's header declares its shape as instantiated elsewhere (after the class), so
 // that no user instantiates it again; its .cpp instantiates it (after including

@@ -257,22 +257,8 @@ D& DataRecord<D, Bases>::operator<<(const Variable& value) {
 // ---------------------------------------------------------------------------------------------
 // Model items
 
-// Assigns `other`, which must be a D.
-template <class D>
-void CloneRecord(D& target, const Cloner& other) {
-  const D* data = dynamic_cast<const D*>(&other);
-  RequireRecordCondition(data != nullptr, "data != NULL");
-  target = *data;
-}
-
 template <class D>
 void ModelItem<D>::Clone(const Cloner& other) {
-  CloneRecord(static_cast<D&>(*this), other);
-}
-
-template <class D, class Base>
-  requires std::is_base_of_v<Cloner, Base>
-void DerivedItem<D, Base>::Clone(const Cloner& other) {
   CloneRecord(static_cast<D&>(*this), other);
 }
 
@@ -369,7 +355,7 @@ struct RecordClassFunctions {
   // identifier through its conversion).
   static constexpr auto EqualFunction() {
     using Function = bool (*)(const NamedDefinition&, const NamedDefinition&);
-    if constexpr (requires { &D::operator==; })
+    if constexpr (requires { &D::operator==; } || requires(const D& a) { a.template operator==<D>(a); })
       return static_cast<Function>(&Equal);
     else
       return static_cast<Function>(nullptr);

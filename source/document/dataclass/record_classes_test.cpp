@@ -12,11 +12,17 @@
 namespace {
 
 TEST(RecordClasses, TheLibraryRegistersItsClassesInOrder) {
-  std::vector<std::string> names;
-  ForEachRecordClass([&](const RecordClassInfo& info) { names.push_back(info.name); });
+  std::vector<std::string> names, withEquality;
+  ForEachRecordClass([&](const RecordClassInfo& info) {
+    names.push_back(info.name);
+    if (info.equal != nullptr) withEquality.push_back(info.name);
+  });
   ASSERT_GE(names.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
             (std::vector<std::string>{"TaggedValueItem", "TaggedValueList", "AgedValueItem", "AgedValueList"}));
+  // Only the classes with an equality of their own are compared (the aged values have none).
+  EXPECT_EQ(std::vector<std::string>(withEquality.begin(), withEquality.begin() + 2),
+            (std::vector<std::string>{"TaggedValueItem", "TaggedValueList"}));
 }
 
 TEST(RecordClasses, EveryClassRoundTripsInBothModesAndAsNamedValues) {

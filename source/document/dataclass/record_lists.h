@@ -28,6 +28,8 @@
 // `ForceLoadVersion` sets the list's load version and every item's.
 #pragma once
 
+#include <type_traits>
+
 #include "document/dataclass/data_record.h"
 
 template <class T>
@@ -53,13 +55,21 @@ class ListRecord : public DataRecord<D, Bases> {
   void RemoveByOID(const Id& id);
   void RemoveByIndex(const unsigned int& index);
   bool Modify(const Item& item);
-  // Equal when both hold the same number of items, equal pair by pair in order (lists of items
-  // with an equality of their own).
-  bool operator==(const D& other) const
-    requires requires { &Item::operator==; };
-  bool operator!=(const D& other) const
-    requires requires { &Item::operator==; }
-  {
+  // Equal when both hold the same number of items, equal pair by pair in order; two lists
+  // without storage are equal, one without is unequal to one with. Only for lists of items with
+  // an equality of their own (a template, so that the constraint is checked where it is used).
+  template <class L>
+    requires std::is_same_v<L, D> && requires { &L::ItemType::operator==; }
+  bool operator==(const L& other) const {
+    if (data == nullptr || other.data == nullptr) return data == nullptr && other.data == nullptr;
+    if (Count() != other.Count()) return false;
+    for (DWORD i = 0; i < Count(); ++i)
+      if (!(At(i) == other.At(i))) return false;
+    return true;
+  }
+  template <class L>
+    requires std::is_same_v<L, D> && requires { &L::ItemType::operator==; }
+  bool operator!=(const L& other) const {
     return !(*this == other);
   }
 

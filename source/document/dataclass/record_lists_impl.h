@@ -106,17 +106,6 @@ bool ListRecord<D, Item, Array, Bases, Id>::Modify(const Item& item) {
 }
 
 template <class D, class Item, class Array, class Bases, class Id>
-bool ListRecord<D, Item, Array, Bases, Id>::operator==(const D& other) const
-  requires requires { &Item::operator==; }
-{
-  if (data == nullptr || other.data == nullptr) return data == nullptr && other.data == nullptr;
-  if (data->Count() != other.data->Count()) return false;
-  for (DWORD i = 0; i < data->Count(); ++i)
-    if (!((*data)[i] == (*other.data)[i])) return false;
-  return true;
-}
-
-template <class D, class Item, class Array, class Bases, class Id>
 void ListRecord<D, Item, Array, Bases, Id>::ForceLoadVersion(const VersionId& version) {
   this->loadVersion = version;
   for (DWORD i = 0; i < Count(); ++i) (*data)[i].ForceLoadVersion(version);
