@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "standard/picture_limits.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -191,11 +192,32 @@ TEST(PngCodec, BadBlocks) {
   EXPECT_EQ(std::string(error), "Error: File " + std::string((dir / "text.png").c_str()) + " is not a PNG file");
 }
 
-// A header that claims more pixels than 32 bits can count is refused before anything is read.
-TEST(PngCodec, SizesBeyond32BitsAreRefused) {
-  const Read huge = ReadBlock(MakePng(1000000, 1000000, 8, 2, std::string("\0\1\2\3", 4)));
-  EXPECT_EQ(huge.ok, 0);
-  EXPECT_EQ(huge.error, "Error: could not allocate memory to load resource");
+// A header that claims more pixels than the decoders take is refused with a clear text before
+// anything is allocated for its pixels (1000000 a side would be terabytes).
+TEST(PngCodec, PicturesBeyondTheSizeLimitAreRefused) {
+  const struct {
+    std::uint32_t width, height;
+    const char* error;
+  } cases[] = {
+      {1000000, 1000000, "PNG :\nPicture too large: 1000000 x 1000000 pixels (at most 16384 a side, 33554432 in all)"},
+      {65500, 65500, "PNG :\nPicture too large: 65500 x 65500 pixels (at most 16384 a side, 33554432 in all)"},
+      {1, 16385, "PNG :\nPicture too large: 1 x 16385 pixels (at most 16384 a side, 33554432 in all)"},
+      {8192, 4097, "PNG :\nPicture too large: 8192 x 4097 pixels (at most 16384 a side, 33554432 in all)"},
+  };
+  for (const auto& c : cases) {
+    const Read huge = ReadBlock(MakePng(c.width, c.height, 8, 2, std::string("\0\1\2\3", 4)));
+    EXPECT_EQ(huge.ok, 0);
+    EXPECT_EQ(huge.error, c.error);
+  }
+  // The limits themselves: a side of 16384, 2^25 pixels in all.
+  EXPECT_TRUE(PictureSizeAllowed(16384, 2048));
+  EXPECT_TRUE(PictureSizeAllowed(8192, 4096));
+  EXPECT_TRUE(PictureSizeAllowed(7680, 4320));
+  EXPECT_FALSE(PictureSizeAllowed(8192, 4097));
+  EXPECT_FALSE(PictureSizeAllowed(16385, 1));
+  // A picture at the side limit decodes.
+  const Read wide = ReadBlock(MakePng(16384, 1, 8, 0, std::string(1 + 16384, '\0')));
+  EXPECT_EQ(wide.ok, 1) << wide.error;
 }
 
 TEST(PngCodec, TransparentColourBecomesTheTransparencyChunk) {
