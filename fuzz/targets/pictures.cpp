@@ -1,6 +1,6 @@
 // Pictures as they arrive in files, resources and image records: icon files (the entry chosen
-// for a size, decoded and drawn over the background), PNG and JPEG blocks decoded into pixel
-// buffers. Decoded sizes are bounded by the decoders, so a header claiming a huge picture is
+// for a size, decoded and drawn over the background, and converted to a PNG from icon data in
+// memory), PNG and JPEG blocks decoded into pixel buffers. Decoded sizes are bounded by the decoders, so a header claiming a huge picture is
 // refused before anything is allocated for it.
 //
 // Input: one byte choosing the reader (the byte % 3: icon, PNG, JPEG), for an icon one byte
@@ -13,12 +13,18 @@
 
 #include "fuzz_support.h"
 #include "standard/icon_file.h"
+#include "standard/icon_png.h"
 #include "standard/jpeg_codec.h"
 #include "standard/png_codec.h"
 
 namespace {
 
 void Icon(const std::string& bytes, DWORD size) {
+  fuzz::Read([&] {
+    const MemoryBuffer png = ConvertIcoToPngBuffer("", false, "", true,
+                                                   MemoryBuffer(bytes.data(), static_cast<unsigned int>(bytes.size())), size);
+    if (png.Len() == 0) fuzz::Finding("an icon converted to an empty PNG");
+  });
   const std::shared_ptr<const IconPicture> picture = LoadIconPicture(bytes, size);
   if (picture == nullptr) return;
   if (picture->size != size || picture->rgba.size() != static_cast<std::size_t>(size) * size * 4)
