@@ -23,11 +23,15 @@ namespace {
 
 void RenderReport(fuzz::Encoding encoding, const std::string& bytes) {
   fuzz::ReadRecord<ReportData>(encoding, bytes, [](const ReportData& report) {
-    fuzz::Read([&] { (void)GenerateText(report); });
-    fuzz::Read([&] {
-      LString qhtm, html2;
-      GenerateHTML2(qhtm, html2, report);
-    });
+    // The tabular renderings take a report or a chart (a fatal pre-condition that their
+    // callers, the report caches, keep); the display-control form takes any record.
+    if (report.Type() == ReportData::report || report.Type() == ReportData::graph) {
+      fuzz::Read([&] { (void)GenerateText(report); });
+      fuzz::Read([&] {
+        LString qhtm, html2;
+        GenerateHTML2(qhtm, html2, report);
+      });
+    }
     fuzz::Read([&] { (void)GenerateQHTM_HTML(report); });
     fuzz::NamedValuesOf(report);
   });
