@@ -26,7 +26,7 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t length) {
+std::string PngHex(const unsigned char* bytes, std::size_t length) {
   std::string text;
   char two[3];
   for (std::size_t i = 0; i < length; ++i) {
@@ -81,7 +81,7 @@ Read ReadBlock(const std::string& png) {
   char error[kPNGErrorTextSize] = "untouched";
   r.ok = ReadPNGBuffer(png.data(), png.data() + png.size() - 1, r.width, r.height, r.depth, pixels, r.length, error);
   r.error = error;
-  if (pixels) r.pixels = Hex(pixels, r.length);
+  if (pixels) r.pixels = PngHex(pixels, r.length);
   FreePNGBuffer(pixels);
   return r;
 }
@@ -136,7 +136,7 @@ TEST(PngCodec, RoundTripAgainstOutsideReaders) {
   EXPECT_EQ(w, 2u);
   EXPECT_EQ(depth, 8u);
   EXPECT_EQ(length, 12u);
-  EXPECT_EQ(Hex(pixels, length), "ff000000ff000000ffffffff");  // RGB, lower row first
+  EXPECT_EQ(PngHex(pixels, length), "ff000000ff000000ffffffff");  // RGB, lower row first
   FreePNGBuffer(pixels);
 }
 
@@ -256,11 +256,11 @@ TEST(PngCodec, RowPaddingAndSwapping) {
   const unsigned char tight[18] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
   unsigned char* padded = PNG_MakeDWordAlignedBuf(tight, 3, 2, false);
   ASSERT_NE(padded, nullptr);
-  EXPECT_EQ(Hex(padded, 24), "010203040506070809000000" "0b0c0d0e0f1011121300" "0000");
+  EXPECT_EQ(PngHex(padded, 24), "010203040506070809000000" "0b0c0d0e0f1011121300" "0000");
   unsigned char* back = PNG_MakeDWordAlignedBuf(padded, 3, 2, true);
-  EXPECT_EQ(Hex(back, 18), Hex(tight, 18));
+  EXPECT_EQ(PngHex(back, 18), PngHex(tight, 18));
   EXPECT_TRUE(PNG_SwapBlueAndRedBytes(back, 3, 2));
-  EXPECT_EQ(Hex(back, 6), "030201060504");
+  EXPECT_EQ(PngHex(back, 6), "030201060504");
   EXPECT_FALSE(PNG_SwapBlueAndRedBytes(nullptr, 3, 2));
   EXPECT_EQ(PNG_MakeDWordAlignedBuf(nullptr, 3, 2, true), nullptr);
   FreePNGBuffer(padded);
