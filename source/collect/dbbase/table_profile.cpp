@@ -86,8 +86,6 @@ void TableBase::ReadIndexes(Profile& profile) {
       secondaryIndexes->Append(index.release());
     }
   }
-  // Every table is found through its primary index (and written with it).
-  if (PrimaryIndexPtr() == nullptr) ThrowXmsg("No primary index in table definition for " + tableName);
 }
 
 void TableBase::Read(Profile& profile) {
