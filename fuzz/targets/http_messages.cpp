@@ -61,8 +61,10 @@ void UseMessage(const HTTPMessage& message) {
     fuzz::Read([&] { message.CreateTransportDataBlock(wire); });
   }
   HTTPMessage copy;
-  copy.CopyHeader(message);
-  copy.SetBody(message);
+  fuzz::Read([&] {
+    copy.CopyHeader(message);
+    copy.SetBody(message);  // refuses a content type that would add lines of its own
+  });
   fuzz::NamedValuesOf(message);
 }
 
