@@ -410,6 +410,8 @@ void DataRecordSeeds() {
   RecordSeed("AgedValueList_ages", "AgedValueList", [&](InStream& sink) { sink << aged; });
   aged.ForceLoadVersion(VersionId(1));
   RecordSeed("AgedValueList_v1", "AgedValueList", [&](InStream& sink) { sink << aged; });
+}
+
 // help_file: a help file with a context map of two ids and their pages.
 void HelpSeeds() {
   const std::string strings = std::string("\0a/b.htm\0c.htm\0", 15);
