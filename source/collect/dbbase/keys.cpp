@@ -23,11 +23,11 @@ const double kDoubleMin = std::bit_cast<double>(0xFFE005419221015DULL);
 const double kDoubleMax = std::bit_cast<double>(0x7FE005419221015DULL);
 
 template <class T>
-const T& KeyFieldAs(const void* p) {
+const T& KeyAs(const void* p) {
   return *static_cast<const T*>(p);
 }
 template <class T>
-T& KeyFieldAs(void* p) {
+T& KeyAs(void* p) {
   return *static_cast<T*>(p);
 }
 
@@ -88,23 +88,23 @@ void baseKey::Value(size_t pos, const void* source) {
   KS_REQUIRE(ptrs[pos] != NULL);
   switch (types[pos]) {
     case kfString:
-      KeyFieldAs<LString>(ptrs[pos]) = KeyFieldAs<LString>(source);
+      KeyAs<LString>(ptrs[pos]) = KeyAs<LString>(source);
       break;
     case kfOId:
-      KeyFieldAs<OId>(ptrs[pos]) = KeyFieldAs<OId>(source);
+      KeyAs<OId>(ptrs[pos]) = KeyAs<OId>(source);
       break;
     case kfDateTime:
-      KeyFieldAs<DateTime>(ptrs[pos]) = KeyFieldAs<DateTime>(source);
+      KeyAs<DateTime>(ptrs[pos]) = KeyAs<DateTime>(source);
       break;
     case kfTime:
-      KeyFieldAs<Time>(ptrs[pos]) = KeyFieldAs<Time>(source);
+      KeyAs<Time>(ptrs[pos]) = KeyAs<Time>(source);
       break;
     case kfDate:
-      KeyFieldAs<Date>(ptrs[pos]) = KeyFieldAs<Date>(source);
+      KeyAs<Date>(ptrs[pos]) = KeyAs<Date>(source);
       break;
     case kfDouble:
       // An unordered value would break the order of every index it entered.
-      if (std::isnan(KeyFieldAs<double>(source)))
+      if (std::isnan(KeyAs<double>(source)))
         ThrowXmsg("Key field " + DWord2Str(static_cast<DWORD>(pos)) + " cannot hold a value that is not a number");
       std::memmove(ptrs[pos], source, sizes[pos]);
       break;
@@ -174,31 +174,31 @@ int baseKey::FieldCompare(size_t i, const baseKey& key) const {
   switch (types[i]) {
     case kfDouble: {
       // An unordered pair (a NaN) counts as equal.
-      const double x = KeyFieldAs<double>(a), y = KeyFieldAs<double>(b);
+      const double x = KeyAs<double>(a), y = KeyAs<double>(b);
       return x > y ? 1 : (x < y ? -1 : 0);
     }
     case kfShort:
-      return ThreeWayOrder(KeyFieldAs<std::int16_t>(a), KeyFieldAs<std::int16_t>(b));
+      return ThreeWayOrder(KeyAs<std::int16_t>(a), KeyAs<std::int16_t>(b));
     case kfUShort:
-      return ThreeWayOrder(KeyFieldAs<std::uint16_t>(a), KeyFieldAs<std::uint16_t>(b));
+      return ThreeWayOrder(KeyAs<std::uint16_t>(a), KeyAs<std::uint16_t>(b));
     case kfLong:
-      return ThreeWayOrder(KeyFieldAs<std::int32_t>(a), KeyFieldAs<std::int32_t>(b));
+      return ThreeWayOrder(KeyAs<std::int32_t>(a), KeyAs<std::int32_t>(b));
     case kfULong:
-      return ThreeWayOrder(KeyFieldAs<std::uint32_t>(a), KeyFieldAs<std::uint32_t>(b));
+      return ThreeWayOrder(KeyAs<std::uint32_t>(a), KeyAs<std::uint32_t>(b));
     case kfBool:
-      return ThreeWayOrder(KeyFieldAs<signed char>(a), KeyFieldAs<signed char>(b));
+      return ThreeWayOrder(KeyAs<signed char>(a), KeyAs<signed char>(b));
     case kfString: {
-      const int c = KeyFieldAs<LString>(a).compare(KeyFieldAs<LString>(b));
+      const int c = KeyAs<LString>(a).compare(KeyAs<LString>(b));
       return c > 0 ? 1 : (c == 0 ? 0 : -1);
     }
     case kfOId:
-      return ThreeWayOrder(KeyFieldAs<OId>(a).Number(), KeyFieldAs<OId>(b).Number());
+      return ThreeWayOrder(KeyAs<OId>(a).Number(), KeyAs<OId>(b).Number());
     case kfDateTime:
-      return ThreeWayOrder(KeyFieldAs<DateTime>(a), KeyFieldAs<DateTime>(b));
+      return ThreeWayOrder(KeyAs<DateTime>(a), KeyAs<DateTime>(b));
     case kfTime:
-      return ThreeWayOrder(KeyFieldAs<Time>(a), KeyFieldAs<Time>(b));
+      return ThreeWayOrder(KeyAs<Time>(a), KeyAs<Time>(b));
     case kfDate:
-      return ThreeWayOrder(KeyFieldAs<Date>(a), KeyFieldAs<Date>(b));
+      return ThreeWayOrder(KeyAs<Date>(a), KeyAs<Date>(b));
     default:
       ThrowXmsg("Unhandled type in key field compare");
   }
@@ -249,11 +249,11 @@ void baseKey::Empty() {
   for (size_t i = 0; i < NumFields(); ++i) {
     KS_REQUIRE(ptrs[i] != NULL);
     switch (types[i]) {
-      case kfString: KeyFieldAs<LString>(ptrs[i]) = LString(); break;
-      case kfOId: KeyFieldAs<OId>(ptrs[i]) = OId(); break;
-      case kfDateTime: KeyFieldAs<DateTime>(ptrs[i]) = DateTime(); break;
-      case kfTime: KeyFieldAs<Time>(ptrs[i]) = Time(); break;
-      case kfDate: KeyFieldAs<Date>(ptrs[i]) = Date(); break;
+      case kfString: KeyAs<LString>(ptrs[i]) = LString(); break;
+      case kfOId: KeyAs<OId>(ptrs[i]) = OId(); break;
+      case kfDateTime: KeyAs<DateTime>(ptrs[i]) = DateTime(); break;
+      case kfTime: KeyAs<Time>(ptrs[i]) = Time(); break;
+      case kfDate: KeyAs<Date>(ptrs[i]) = Date(); break;
       default: std::memset(ptrs[i], 0, sizes[i]); break;
     }
   }
