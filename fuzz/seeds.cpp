@@ -17,6 +17,7 @@
 #include "collect/containers/two_tuple.h"
 #include "collect/containers/var_array.h"
 #include "collect/containers/variable.h"
+#include "collect/database/database_definition.h"
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/schema.h"
@@ -277,6 +278,27 @@ void ArchiveSeeds() {
   parts += static_cast<char>(plain.size() >> 8);
   parts += static_cast<char>(plain.size() & 0xFF);
   Seed("archive", "parts", parts + plain + one);
+}
+
+// A schema with a master and a dependent table, relationships and records, written by the
+// definition writer.
+void DatabaseDefinitionSeeds() {
+  const std::string text =
+      "[tables]\nFIRM=.,ksdata,Firm,\nFIRMPER=.,ksdata,FirmPeriod,\n"
+      "[FIRM fields]\nObjectId=dbAUTOINC(OID_Firm),1,0,FALSE,,,,,\nName=dbSTRING,40,0,FALSE,,,,,\n"
+      "[FIRM indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\n"
+      "[FIRM relationships]\nPeriods=Master,One2Many,Optional,FIRMPER,1,ObjectId,Firm_OID\n"
+      "[FIRMPER fields]\nObjectId=dbAUTOINC(OID_FirmPeriod),1,0,FALSE,,,,,\nFirm_OID=dbOID(OID_Firm),1,0,FALSE,,,,,\n"
+      "Period=dbINT16,1,0,FALSE,,,,,\n"
+      "[FIRMPER indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\nFirm=NONUNIQUE,CASE,Firm_OID,Period\n"
+      "[FIRM record 1]\nObjectId=[F1]\nName=Alpha\n[FIRMPER record 1]\nFirm_OID=[F1]\nPeriod=1\n";
+  Profile source(text.data(), static_cast<unsigned int>(text.size()));
+  DatabaseDefinition definition;
+  if (!definition.Read(source)) return;
+  definition.HandleRecords(true);
+  Profile written("", 0u);
+  definition.Write(written);
+  Seed("database_definition", "firm", Bytes(written.IniFileString()));
 }
 
 void SettingsSeeds() {
@@ -715,6 +737,7 @@ int main(int argc, char** argv) {
   ContextTextSeeds();
   CompressedSeeds();
   ArchiveSeeds();
+  DatabaseDefinitionSeeds();
   SettingsSeeds();
   MailSeeds();
   RegistrySeeds();
