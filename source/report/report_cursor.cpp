@@ -1,5 +1,7 @@
 #include "report/report_cursor.h"
 
+#include <typeinfo>
+
 #include "collect/containers/variant.h"
 #include "collect/dbbase/keys.h"
 #include "collect/dbbase/kscursor.h"
@@ -9,6 +11,17 @@
 
 #define kSourcePath "source\\report\\report_cursor"
 
+namespace {
+
+// A plain cursor is copied over a clone of its virtual cursor; a cursor class of a table copies
+// itself (keeping its filters).
+std::unique_ptr<baseCursor> CopyCursor(const baseCursor& cursor) {
+  if (typeid(cursor) == typeid(baseCursor)) return std::make_unique<baseCursor>(cursor.TypeBuffer().Clone(), cursor);
+  return cursor.Clone();
+}
+
+}  // namespace
+
 internalReportCursor::internalReportCursor(std::unique_ptr<baseCursor> cursor, const LString& name, DWORD level,
                                            bool named)
     : cursor_(std::move(cursor)), name_(Upcase(name)), level_(level), named_(named) {
@@ -16,7 +29,7 @@ internalReportCursor::internalReportCursor(std::unique_ptr<baseCursor> cursor, c
 }
 
 internalReportCursor::internalReportCursor(const internalReportCursor& other, const LString& name)
-    : cursor_(other.cursor_->Clone()), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
+    : cursor_(CopyCursor(*other.cursor_)), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
   if (other.templateKey_) {
     templateKey_ = other.templateKey_->Clone();
     keyInherited_ = true;

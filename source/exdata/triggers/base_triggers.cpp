@@ -201,6 +201,8 @@ void BaseTriggers::MainStatement() {
   TriggerDepthGuard guard(statementDepth, kMaxStatementDepth,
                           "Statements nested too deeply: more than 128 levels of blocks, includes and calls");
   TriggerParseStream* reader = stream.get();
+  // The statement starts at its first word, so that an error names the statement's own line.
+  while (!reader->Eof() && TriggerParseStream::IsBlank(reader->PeekChar())) reader->GetChar();
   const unsigned int start = reader->Tell();
   try {
     const LString word = reader->ReadWord();
