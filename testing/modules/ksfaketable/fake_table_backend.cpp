@@ -1,0 +1,497 @@
+// A small storage back-end for the database core's tests, loaded by name exactly as the
+// table-file back-end is ("tabledb:" locations whose settings say "DataBaseType=ksfaketable").
+//
+// It keeps one database as its schema version, its table list and its records (generic
+// records), and writes them whole to "<folder>/<name>.fdb" (XDR) when the database closes, so
+// a database outlives the module's release at every close. The first field of each table is
+// its identifier: an inserted record without a numeric identifier is given the next number, and
+// a text in "[" "]" or any other non-numeric identifier is remembered as a token that later
+// records of the same batch may refer to. Restructuring keeps the records of the tables that
+// stay, with the fields that stay. Cache items live in memory only. Cursor operations are not
+// carried out ("Fake back-end: no cursors").
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "collect/dbbase/cache_items.h"
+#include "collect/dbbase/db_functions.h"
+#include "collect/dbbase/field.h"
+#include "collect/dbbase/record.h"
+#include "collect/dbbase/relationship.h"
+#include "collect/dbbase/schema.h"
+#include "standard/check.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/file_operations.h"
+#include "standard/file_stream.h"
+#include "standard/folders.h"
+#include "standard/formatters.h"
+#include "standard/memory_stream.h"
+#include "standard/number_tools.h"
+#include "standard/path_tools.h"
+#include "standard/string_tools.h"
+#include "standard/version_info.h"
+#include "system/ticks.h"
+
+#define kSourcePath "testing\\modules\\ksfaketable"
+
+namespace {
+
+const char kExtension[] = ".fdb";
+
+// The folder a "tabledb:" location names.
+LString FolderOf(const LString& location) {
+  const DWORD at = location.find(":", 0);
+  if (at == 0xFFFFFFFFu) ThrowXmsg("Fake back-end: unknown location " + location);
+  return location.substr(at + 1, 0xFFFFFFFFu);
+}
+
+LString PathOf(const LString& location, const LString& name) {
+  return AddBackSlash(FolderOf(location)) + name + kExtension;
+}
+
+[[noreturn]] void NoCursors() { ThrowXmsg("Fake back-end: no cursors"); }
+
+class FakeDBFunctions : public DBFunctions {
+ public:
+  ~FakeDBFunctions() override {
+    try {
+      CloseDatabase();
+    } catch (...) {
+    }
+  }
+
+  bool CopyTo(const LString& toLocation, const LString& toName, const LString&, const bool& replace,
+              const bool&) override {
+    KS_REQUIRE(Open());
+    return Guarded("CopyTo", [&] {
+      const LString target = PathOf(toLocation, toName);
+      if (::Exists(target) && !replace) ThrowXmsg("file " + target + " exists and !replace");
+      Save(target);
+      return true;
+    });
+  }
+
+  bool CopyTo(const LString& fromLocation, const LString& fromName, const LString&, const LString& toLocation,
+              const LString& toName, const LString&, const bool& replace, const bool&) override {
+    KS_REQUIRE(!Open());
+    return Guarded("CopyTo", [&] {
+      const LString target = PathOf(toLocation, toName);
+      if (::Exists(target)) {
+        if (!replace) ThrowXmsg("file " + target + " exists and !replace");
+        FileDelete(target);
+      }
+      CreatePath(JustPath(target));
+      if (!FileCopy(PathOf(fromLocation, fromName), target, false, 0xFFFFFFFFu, 0xFFFFFFFFu)) ThrowXmsg("copy failed to " + target);
+      return true;
+    });
+  }
+
+  bool Kill(const LString& location, const LString& name, const LString&) override {
+    KS_REQUIRE(!Open());
+    return Guarded("Kill", [&] {
+      const LString path = PathOf(location, name);
+      if (::Exists(path)) FileDelete(path);
+      return true;
+    });
+  }
+
+  bool Exists(const LString& location, const LString& name, const LString&) override {
+    return ::Exists(PathOf(location, name));
+  }
+
+  bool Open() override { return state != nullptr; }
+
+  bool InitDatabase(LString& location, LString& name, const LString& params, const LString&) override {
+    CloseDatabase();
+    KS_REQUIRE(!Open());
+    this->location = location;
+    this->name = name;
+    dbParams = params;
+    auto opened = std::make_unique<State>();
+    const LString path = PathOf(location, name);
+    if (::Exists(path)) {
+      Load(path, *opened);
+    } else {
+      CreatePath(JustPath(path));
+    }
+    state = std::move(opened);
+    if (!::Exists(path)) Save(path);
+    changeCount = saveCount = backupCount = 0;
+    lastChangeTick = lastAccessTick = SystemMillisecs();
+    return Open();
+  }
+
+  bool CloseDatabase() override {
+    if (!Open()) return true;
+    const bool closed = Guarded("CloseDatabase", [&] {
+      Save(PathOf(location, name));
+      return true;
+    });
+    state.reset();
+    location = name = LString();
+    changeCount = saveCount = backupCount = lastChangeTick = lastAccessTick = 0;
+    return closed;
+  }
+
+  bool Changed() override { return Open() && changeCount != saveCount; }
+  void Changed(const bool& changed) override { saveCount = changed ? 0 : changeCount; }
+  bool NeedBackup() override { return Open() && (backupCount == 0 || changeCount != backupCount); }
+  void NeedBackup(const bool& need) override {
+    if (need) {
+      backupCount = 0;
+      return;
+    }
+    if (changeCount == 0) {
+      KS_REQUIRE(saveCount == 0 && backupCount == 0);
+      changeCount = saveCount = 1;
+    }
+    backupCount = changeCount;
+  }
+  DWORD LastChangeTick() override { return lastChangeTick != 0 ? lastChangeTick : SystemMillisecs(); }
+  void MarkChanged() override {
+    ++changeCount;
+    lastChangeTick = lastAccessTick = SystemMillisecs();
+  }
+  DWORD LastAccessTick() override { return lastAccessTick != 0 ? lastAccessTick : SystemMillisecs(); }
+  void Accessed() override { lastAccessTick = SystemMillisecs(); }
+
+  bool GetDBCodeVersion(VersionInfo& version) override {
+    KS_REQUIRE(Open());
+    return Guarded("GetDBCodeVersion", [&] {
+      version = state->version;
+      return true;
+    });
+  }
+
+  bool ExamineDatabase(ListOfTableBase& tables) override {
+    KS_REQUIRE(Open());
+    return Guarded("ExamineDatabase", [&] {
+      Copy(*state->tables, tables);
+      return true;
+    });
+  }
+
+  bool RestructureDatabase(const VersionInfo& version, const ListOfTableBase* tables) override {
+    KS_REQUIRE(Open());
+    return Guarded("RestructureDatabase", [&] {
+      if (tables != nullptr) {
+        auto next = std::make_unique<ListOfTableBase>();
+        Copy(*tables, *next);
+        RecordList kept;
+        for (DWORD i = 0; i < state->records.Count(); ++i) {
+          const TableBase* table = TableOf(*next, state->records[i].TableHash());
+          if (table == nullptr) continue;
+          Record converted(table->TableName(), Record::insertion);
+          for (DWORD f = 0; f < table->Fields().Count(); ++f) {
+            const RecordField* value = state->records[i].Find(table->Fields()[f].Name());
+            if (value != nullptr) converted.Append(RecordField(table->Fields()[f].Name(), value->Value()));
+          }
+          kept.Append(converted);
+        }
+        state->tables = std::move(next);
+        state->records.Clear();
+        for (DWORD i = 0; i < kept.Count(); ++i) state->records.Append(kept[i]);
+      }
+      state->version = version;
+      MarkChanged();
+      return true;
+    });
+  }
+
+  bool CacheStore(const CacheList& items) override {
+    KS_REQUIRE(Open());
+    for (DWORD i = 0; i < items.Count(); ++i) state->cache.push_back(items[i]);
+    return true;
+  }
+  bool CacheDrop(const LString& type, const LString& itemName) override {
+    KS_REQUIRE(Open());
+    std::vector<CacheData> kept;
+    for (const CacheData& item : state->cache)
+      if (!Matches(item, type, itemName)) kept.push_back(item);
+    state->cache.swap(kept);
+    return true;
+  }
+  unsigned CacheCount(const LString& type, const LString& itemName) override {
+    KS_REQUIRE(Open());
+    unsigned count = 0;
+    for (const CacheData& item : state->cache) count += Matches(item, type, itemName) ? 1 : 0;
+    return count;
+  }
+  bool CacheItems(CacheList& items, const LString& type, const LString& itemName) override {
+    KS_REQUIRE(Open());
+    for (const CacheData& item : state->cache)
+      if (Matches(item, type, itemName)) items.Append(item);
+    return true;
+  }
+
+  std::unique_ptr<FieldList> GetTableFields(const LString& tableName, unsigned short&) override {
+    KS_REQUIRE(Open());
+    const TableBase* table = state->tables->Find(tableName);
+    if (table == nullptr) ThrowXmsg("Table " + tableName + " does not exist");
+    auto fields = std::make_unique<FieldList>(true);
+    for (DWORD i = 0; i < table->Fields().Count(); ++i) fields->Append(table->Fields()[i].Clone().release());
+    return fields;
+  }
+
+  LString GetIndexName(const LString&, const baseKey&, const FieldList&) override {
+    KS_REQUIRE(Open());
+    return "Primary";
+  }
+
+  bool UpdateRecords(const RecordList& records) override {
+    KS_REQUIRE(Open());
+    return Guarded("UpdateRecords", [&] {
+      std::map<LString, LString> tokens;
+      for (DWORD i = 0; i < records.Count(); ++i) Apply(records[i], tokens);
+      MarkChanged();
+      return true;
+    });
+  }
+
+  bool UpdateRecords(OutStream& source) override {
+    KS_REQUIRE(Open());
+    return Guarded("UpdateRecords", [&] {
+      std::map<LString, LString> tokens;
+      bool more = false;
+      for (source >> more; more; source >> more) {
+        Record record;
+        record << source;
+        Apply(record, tokens);
+      }
+      MarkChanged();
+      return true;
+    });
+  }
+
+  bool ReadRecords(RecordList& records, const StringList* tableNames) override {
+    KS_REQUIRE(Open());
+    return Guarded("ReadRecords", [&] {
+      const TableList order = TableDependencyOrder(*state->tables);
+      for (DWORD t = 0; t < order.Count(); ++t) {
+        const TableBase* table = state->tables->Find(static_cast<unsigned short>(order[t]));
+        if (tableNames != nullptr && !Listed(*tableNames, table->TableName())) continue;
+        const DWORD hash = Record::Hash(table->TableName());
+        for (DWORD i = 0; i < state->records.Count(); ++i)
+          if (state->records[i].TableHash() == hash) records.Append(state->records[i]);
+      }
+      return true;
+    });
+  }
+
+  bool ReadRecord(Record& record, const Record& key) override {
+    KS_REQUIRE(Open());
+    return Guarded("ReadRecord", [&] {
+      const TableBase* table = TableOf(*state->tables, key.TableHash());
+      if (table == nullptr) ThrowXmsg("no table for the key");
+      const LString& idName = table->Fields()[0].Name();
+      const RecordField* id = key.Find(idName);
+      if (id == nullptr) ThrowXmsg("the key has no " + idName);
+      const LONG at = FindById(*table, id->Value());
+      if (at < 0) ThrowXmsg("no record " + id->Value());
+      record = state->records[static_cast<DWORD>(at)];
+      return true;
+    });
+  }
+
+  int CompareCursors(const DBCursorHandle&, const DBCursorHandle&) override { NoCursors(); }
+  void InValid(const DBCursorHandle&) override { NoCursors(); }
+  bool IsValidCursor(const DBCursorHandle&) override { NoCursors(); }
+  bool Find(const DBCursorHandle&, const FieldList&, const baseKey&, FindRelationship) override { NoCursors(); }
+  DBCursorHandle OpenCursor(const LString&, const LString&) override { NoCursors(); }
+  DBCursorHandle CopyCursor(const DBCursorHandle&) override { NoCursors(); }
+  void CloseCursor(const DBCursorHandle&) override { NoCursors(); }
+  void ChangeIndex(const DBCursorHandle&, const LString&) override { NoCursors(); }
+  void Move(const DBCursorHandle&, LONG) override { NoCursors(); }
+  void ToFirst(const DBCursorHandle&) override { NoCursors(); }
+  void ToLast(const DBCursorHandle&) override { NoCursors(); }
+  bool SetTo(const DBCursorHandle&, const DBCursorHandle&) override { NoCursors(); }
+  unsigned Items(const DBCursorHandle&) override { NoCursors(); }
+  void Restrict(const DBCursorHandle&, const FieldList&, const baseKey&, bool) override { NoCursors(); }
+  baseModel* GetFromDatabase(const DBCursorHandle&, const FieldList&, DBRecordCreator, const void*) override {
+    NoCursors();
+  }
+  void Get(const DBCursorHandle&, const FieldList&, Record&) override { NoCursors(); }
+  bool GetRecords(const DBCursorHandle&, const FieldList&, unsigned&, RecordList&) override { NoCursors(); }
+  void Put(const DBCursorHandle&, const FieldList&, const baseModel&, const bool&) override { NoCursors(); }
+  void Remove(const DBCursorHandle&) override { NoCursors(); }
+  void Lock(const DBCursorHandle&, const FieldList&, DBRecordCreator, const void*, bool) override { NoCursors(); }
+  bool IsRecordLocked(const DBCursorHandle&) override { NoCursors(); }
+  OIdArray GetOIds(const DBCursorHandle&) override { NoCursors(); }
+  void GetBlob(const DBCursorHandle&, BlobData&) override { NoCursors(); }
+
+ private:
+  struct State {
+    VersionInfo version;
+    std::unique_ptr<ListOfTableBase> tables = std::make_unique<ListOfTableBase>();
+    RecordList records;
+    std::vector<CacheData> cache;
+  };
+
+  template <class Work>
+  bool Guarded(const char* operation, Work work) {
+    try {
+      return work();
+    } catch (const Xfatal&) {
+      throw;
+    } catch (const Xmsg& failure) {
+      DebugString(LString("DBFunctions::") + operation + ": Error - " + failure.why(), kSourcePath, __LINE__);
+    } catch (...) {
+      DebugString(LString("DBFunctions::") + operation + ": Error - unknown", kSourcePath, __LINE__);
+    }
+    return false;
+  }
+
+  static bool Matches(const CacheData& item, const LString& type, const LString& itemName) {
+    return (type.length() == 0 || item.Type() == type) && (itemName.length() == 0 || item.Name() == itemName);
+  }
+
+  static bool Listed(const StringList& names, const LString& tableName) {
+    for (DWORD i = 0; i < names.Count(); ++i)
+      if (names[i].icompare(tableName) == 0) return true;
+    return false;
+  }
+
+  static void Copy(const ListOfTableBase& from, ListOfTableBase& to) {
+    XDRInOutStream stream;
+    from >> static_cast<XDRInStream&>(stream);
+    to << static_cast<XDROutStream&>(stream);
+  }
+
+  static const TableBase* TableOf(const ListOfTableBase& tables, DWORD hash) {
+    ListOfTableBase::Cursor table(tables);
+    for (table.ToFirst(); table.Valid(); table++)
+      if (Record::Hash(table->TableName()) == hash) return &table();
+    return nullptr;
+  }
+
+  LONG FindById(const TableBase& table, const LString& id) const {
+    const DWORD hash = Record::Hash(table.TableName());
+    const LString& idName = table.Fields()[0].Name();
+    for (DWORD i = 0; i < state->records.Count(); ++i) {
+      if (state->records[i].TableHash() != hash) continue;
+      const RecordField* value = state->records[i].Find(idName);
+      if (value != nullptr && value->Value() == id) return static_cast<LONG>(i);
+    }
+    return -1;
+  }
+
+  // A value as stored: a token of this batch becomes its identifier, "[" "]" are removed.
+  static LString Resolve(const LString& value, const std::map<LString, LString>& tokens) {
+    LString text = value;
+    if (text.length() >= 2 && text[0] == '[' && text[text.length() - 1] == ']') text = text.substr(1, text.length() - 2);
+    const auto found = tokens.find(to_lower(text));
+    return found == tokens.end() ? text : found->second;
+  }
+
+  void Apply(const Record& record, std::map<LString, LString>& tokens) {
+    const TableBase* table = TableOf(*state->tables, record.TableHash());
+    if (table == nullptr) ThrowXmsg("Fake back-end: a record of an unknown table");
+    const LString& idName = table->Fields()[0].Name();
+    const RecordField* given = record.Find(idName);
+    switch (record.Action()) {
+      case Record::insertion: {
+        Record stored(table->TableName(), Record::insertion);
+        LString id;
+        std::uint32_t number = 0;
+        if (given != nullptr && Str2Word(given->Value(), number)) {
+          id = given->Value();
+        } else {
+          id = DWord2Str(NextId(*table));
+          if (given != nullptr) {
+            LString token = given->Value();
+            if (token.length() >= 2 && token[0] == '[') token = token.substr(1, token.length() - 2);
+            tokens[to_lower(token)] = id;
+          }
+        }
+        stored.Append(RecordField(idName, id));
+        for (DWORD f = 1; f < table->Fields().Count(); ++f) {
+          const RecordField* value = record.Find(table->Fields()[f].Name());
+          if (value != nullptr) stored.Append(RecordField(table->Fields()[f].Name(), Resolve(value->Value(), tokens)));
+        }
+        state->records.Append(stored);
+        return;
+      }
+      case Record::modification: {
+        if (given == nullptr) ThrowXmsg("Fake back-end: a change without " + idName);
+        const LONG at = FindById(*table, given->Value());
+        if (at < 0) ThrowXmsg("Fake back-end: no record " + given->Value());
+        Record changed = state->records[static_cast<DWORD>(at)];
+        for (DWORD f = 1; f < table->Fields().Count(); ++f) {
+          const RecordField* value = record.Find(table->Fields()[f].Name());
+          if (value != nullptr) changed.Replace(table->Fields()[f].Name(), Resolve(value->Value(), tokens));
+        }
+        Replace(static_cast<DWORD>(at), &changed);
+        return;
+      }
+      case Record::zap: {
+        if (given == nullptr) ThrowXmsg("Fake back-end: a deletion without " + idName);
+        const LONG at = FindById(*table, given->Value());
+        if (at >= 0) Replace(static_cast<DWORD>(at), nullptr);
+        return;
+      }
+      default:
+        ThrowXmsg("Fake back-end: a record without an action");
+    }
+  }
+
+  // Puts a changed record in place of record `at`, or removes it (null).
+  void Replace(DWORD at, const Record* changed) {
+    RecordList next;
+    for (DWORD i = 0; i < state->records.Count(); ++i) {
+      if (i != at)
+        next.Append(state->records[i]);
+      else if (changed != nullptr)
+        next.Append(*changed);
+    }
+    state->records.Clear();
+    for (DWORD i = 0; i < next.Count(); ++i) state->records.Append(next[i]);
+  }
+
+  DWORD NextId(const TableBase& table) const {
+    const DWORD hash = Record::Hash(table.TableName());
+    const LString& idName = table.Fields()[0].Name();
+    DWORD highest = 0;
+    for (DWORD i = 0; i < state->records.Count(); ++i) {
+      if (state->records[i].TableHash() != hash) continue;
+      const RecordField* value = state->records[i].Find(idName);
+      std::uint32_t number = 0;
+      if (value != nullptr && Str2Word(value->Value(), number) && number > highest) highest = number;
+    }
+    return highest + 1;
+  }
+
+  // File form: version (four words), the table list, the record list.
+  void Save(const LString& path) const {
+    CreatePath(JustPath(path));
+    FileInStream file;
+    if (!file.Open(path, true, kSourcePath, __LINE__)) ThrowXmsg("Fake back-end: cannot write " + path);
+    file << state->version.MajorVersion() << state->version.MinorVersion() << state->version.SubVersion1()
+         << state->version.SubVersion2();
+    *state->tables >> file;
+    state->records >> file;
+    file.Close();
+  }
+
+  static void Load(const LString& path, State& into) {
+    FileOutStream file;
+    if (!file.Open(path, true, kSourcePath, __LINE__)) ThrowXmsg("Could not open database: " + path);
+    unsigned int parts[4] = {0, 0, 0, 0};
+    for (unsigned int& part : parts) file >> part;
+    into.version = VersionInfo(parts[0], parts[1], parts[2], parts[3]);
+    *into.tables << file;
+    into.records << file;
+    file.Close();
+  }
+
+  std::unique_ptr<State> state;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) DBFunctions* CreateDBFunction() { return new FakeDBFunctions(); }
+
+extern "C" __attribute__((visibility("default"))) void DestroyDBFunction(DBFunctions*& object) {
+  delete object;
+  object = nullptr;
+}
