@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "collect/containers/variant.h"
+#include "collect/database/database.h"
+#include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/keys.h"
 #include "collect/dbbase/kscursor.h"
 #include "standard/exceptions.h"
@@ -72,7 +74,17 @@ std::unique_ptr<internalReportCursor> internalReportCursorGenerator::CreateNamed
   return nullptr;
 }
 
-std::vector<LString> internalReportCursorGenerator::TriggerCacheItems(const LString&) const { return {}; }
+std::vector<LString> internalReportCursorGenerator::TriggerCacheItems(const LString& name) const {
+  std::vector<LString> texts;
+  if (database_ == nullptr || database_->CacheCount("Trigger", name) == 0) return texts;
+  CacheList items;
+  if (!database_->GetCache(items, "Trigger", name)) throw Xmsg("Failed to load " + name + " Trigger");
+  for (unsigned int i = 0; i < items.Count(); ++i) {
+    const CacheData& item = items[i];
+    texts.push_back(LString(item.DataPtr(), 0, item.Len()));
+  }
+  return texts;
+}
 
 ReportCacheAccess* internalReportCursorGenerator::GetReportCache() const { return nullptr; }
 

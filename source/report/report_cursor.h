@@ -24,6 +24,7 @@
 
 class baseCursor;
 class baseKey;
+class Database;
 class ReportData;
 class VersionInfo;
 
@@ -77,15 +78,20 @@ class ReportCacheAccess {
 class internalReportCursorGenerator : public Context {
  public:
   internalReportCursorGenerator() = default;
-  explicit internalReportCursorGenerator(const Context& request) : Context(request) {}
+  explicit internalReportCursorGenerator(const Context& request, Database* database = nullptr)
+      : Context(request), database_(database) {}
   ~internalReportCursorGenerator() override;
+
+  // The request's database (not owned), or null.
+  Database* GetDatabase() const { return database_; }
 
   // A new report cursor for a named cursor (upper-case name), or null.
   virtual std::unique_ptr<internalReportCursor> GetCursor(const LString& name) const;
   // A new report cursor for the class cursor "Class::Cursor", with its key template, or null.
   virtual std::unique_ptr<internalReportCursor> CreateNamedCursor(const LString& className,
                                                                   const LString& cursorName) const;
-  // The data of the database's stored scripts (cache items of type "Trigger") of that name.
+  // The data of the database's stored scripts (cache items of type "Trigger") of that name; none
+  // without a database. `Xmsg` "Failed to load " + name + " Trigger" when they cannot be read.
   virtual std::vector<LString> TriggerCacheItems(const LString& name) const;
   // The report cache, or null.
   virtual ReportCacheAccess* GetReportCache() const;
@@ -94,4 +100,7 @@ class internalReportCursorGenerator : public Context {
   bool GetClientVersion(VersionInfo& version) const;
   // The request comes from the web application ("IsWebApp" of the request).
   bool IsWebApp() const;
+
+ private:
+  Database* database_ = nullptr;
 };
