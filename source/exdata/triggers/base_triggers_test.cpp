@@ -234,6 +234,8 @@ TEST(BaseTriggers, EndlessLoopStopsAtTheRunTimeLimit) {
   EXPECT_NE(run.error.find("BaseTriggers::CheckRunTime: Error: Max Run Time has been exceeded: MaxTicks=30"),
             std::string::npos)
       << run.error;
+  const BodyRun empty = fixture.Run("WHILE (1)\nEND", 30);
+  EXPECT_NE(empty.error.find("Max Run Time has been exceeded: MaxTicks=30"), std::string::npos) << empty.error;
 }
 
 TEST(BaseTriggers, DeepBlocksFailInsteadOfOverflowing) {

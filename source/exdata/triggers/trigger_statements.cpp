@@ -130,6 +130,8 @@ void BaseTriggers::While() {
       // A RETURN or ENDOUTPUT in the body ends the loop: its condition would only be read
       // unresolved from here on.
       if (!Executing()) break;
+      // Each pass counts against the run-time limit, also one whose body is empty.
+      CheckRunTime();
       run = Truth(condition);
       if (run) Stream().Seek(bodyStart);
     }
