@@ -420,7 +420,13 @@ LString BaseTriggers::LoadBuffer(const LString& name, bool fromResource) {
 }
 
 LString BaseTriggers::LoadBufferFromDB(const LString& name, const internalReportCursorGenerator& gen) {
-  const std::vector<LString> items = gen.TriggerCacheItems(name);
+  std::vector<LString> items;
+  try {
+    items = gen.TriggerCacheItems(name);
+  } catch (const Xmsg& error) {
+    DebugString("BaseTriggers::LoadBufferFromDB: Warning Exception " + error.why(), kSourcePath, __LINE__);
+    throw;
+  }
   if (items.empty()) return LString();
   if (items.size() > 1)
     DebugString("BaseTriggers::LoadBufferFromDB: Warning - There were " + LString(std::to_string(items.size()).c_str()) +
