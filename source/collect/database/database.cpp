@@ -2,6 +2,7 @@
 // and sleeping.
 #include "collect/database/database.h"
 
+#include "collect/database/base_db.h"
 #include "collect/database/schema_versions.h"
 #include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/db_functions.h"
@@ -246,6 +247,7 @@ bool Database::Close() {
   sleepTimer->Stop();
   sleeping = false;
   if (dbFunctions != nullptr && dbFunctions->Open()) {
+    KillAllDB();
     try {
       dbFunctions->CloseDatabase();
     } catch (const Xmsg& failure) {

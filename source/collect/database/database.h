@@ -18,15 +18,29 @@
 // Broken calling order is a fatal check.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "collect/containers/cursor_registry.h"
+#include "collect/database/named_cursor_access.h"
 #include "collect/database/database_parameters.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
+#include "system/critical_section.h"
 #include "system/module_loader.h"
 
 class CacheData;
+class DatabaseCursor;
+class Time;
+class Date;
+class OId;
+class VariantList;
+class baseCursor;
+class baseDB;
+class baseKey;
+class baseModel;
 class CacheList;
 class DateTime;
 class DBFunctions;
@@ -124,6 +138,56 @@ class Database : public iCursorOwner {
   bool StreamIt(InStream& sink);
   bool StreamIt(OutStream& source);
 
+  // Declared tables (database_tables.cpp). Table and cursor indexes are process-wide (the
+  // first is 1); the slots that remember a class's table number and a cursor class's number
+  // belong to this database and go with every close.
+  static unsigned NewTableIndex();
+  static unsigned NewCursorIndex();
+  unsigned short& GetTableIndex(unsigned int index) const;
+  unsigned short& GetCursorIndex(unsigned int index) const;
+  baseDB* CreateTable(unsigned short& tableNumber, const LString& tableName, const LString& className);
+  baseDB* CreateTable(unsigned short& tableNumber, const unsigned short& otherTable, const LString& className);
+  void AddDB(baseDB* table);
+  void RemoveDB(unsigned short tableNumber);
+  void KillAllDB();
+  baseDB* FindDB_FromTableNum(unsigned short tableNum) const;
+  baseDB* FindDB_FromClassName(const LString& className);
+  baseDB* FindDB_FromTableName(const LString& tableName) const;
+  baseDB* GetFirstDB() const;
+  baseDB* GetNextDB(const baseDB* table) const;
+  void DefineCursorName(const char* className, void (*declare)(), const char* cursorName, baseCursor* (*makeCursor)(),
+                        baseKey* (*makeKey)());
+  void DefineMethodName(const char* className, void (*declare)(), const char* methodName,
+                        const VirtualFieldTypes& kind, const VirtualFieldActions& action, const bool& hasArguments,
+                        const void* method, unsigned int methodSize, const VariantList* defaults);
+
+  // Cursors and names (database_tables.cpp).
+  DatabaseCursor* CreateCursor(baseDB& table, const baseKey& key);
+  virtual baseCursor* CreateNamedCursor(const LString& className, const LString& cursorName);
+  virtual baseKey* CreateNamedCursorKey(const LString& className, const LString& cursorName);
+  baseCursor* GetMethodReadCursor(const LString& className, const LString& methodName, const baseModel& record,
+                                  const VariantList* arguments = nullptr);
+  double GetMethodReadFloat(const LString& className, const LString& methodName, const baseModel& record,
+                            const VariantList* arguments = nullptr);
+  LString GetMethodReadString(const LString& className, const LString& methodName, const baseModel& record,
+                              const VariantList* arguments = nullptr);
+  WORD GetMethodReadWord(const LString& className, const LString& methodName, const baseModel& record,
+                         const VariantList* arguments = nullptr);
+  DWORD GetMethodReadDWord(const LString& className, const LString& methodName, const baseModel& record,
+                           const VariantList* arguments = nullptr);
+  bool GetMethodReadBoolean(const LString& className, const LString& methodName, const baseModel& record,
+                            const VariantList* arguments = nullptr);
+  DateTime GetMethodReadDateTime(const LString& className, const LString& methodName, const baseModel& record,
+                                 const VariantList* arguments = nullptr);
+  Date GetMethodReadDate(const LString& className, const LString& methodName, const baseModel& record,
+                         const VariantList* arguments = nullptr);
+  Time GetMethodReadTime(const LString& className, const LString& methodName, const baseModel& record,
+                         const VariantList* arguments = nullptr);
+  OId GetMethodReadOId(const LString& className, const LString& methodName, const baseModel& record,
+                       const VariantList* arguments = nullptr);
+  VirtualFieldTypes GetMethodType(const LString& className, const LString& methodName);
+  VirtualFieldActions GetMethodAction(const LString& className, const LString& methodName);
+
   // Sleeping.
   virtual bool ShouldSleep(const bool& initial) const;
   virtual bool Sleep();
@@ -137,6 +201,10 @@ class Database : public iCursorOwner {
  private:
   friend class SleepTimer;
   bool OpenChecked(const bool& skipVersionCheck);
+  // The registered computed field of that kind, or `Xmsg` "Could not find Read <word> method
+  // <class>::<method>"; null when the class is unknown (logged).
+  const virtualData* ReadableMethod(const LString& className, const LString& methodName, VirtualFieldTypes kind,
+                                    const char* word, const char* reader, virtualData& copy);
 
   mutable DBFunctions* dbFunctions = nullptr;
   mutable ModuleWrapper dbModule;
@@ -151,4 +219,8 @@ class Database : public iCursorOwner {
   DWORD sleepAccessTick = 0;
   std::unique_ptr<SleepTimer> sleepTimer;
   DatabaseSleepNotifier* sleepNotifier = nullptr;
+  mutable std::unique_ptr<std::deque<unsigned short>> tableIndexes;  // deque: slots stay put as it grows
+  mutable std::unique_ptr<std::deque<unsigned short>> cursorIndexes;
+  std::unique_ptr<std::map<unsigned short, std::unique_ptr<baseDB>>> tables;
+  mutable _SysCriticalSection critical;
 };

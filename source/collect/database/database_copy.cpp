@@ -25,6 +25,8 @@ const char EndStructureDef[] = "ENDSTRUCT";
 const char BeginRecordSet[] = "BEGRecords";
 const char EndRecordSet[] = "ENDRecords";
 
+// A stream read here may come from outside: a missing marker is refused with `Xmsg` (naming
+// the marker test), not a fatal check.
 LString ReadText(OutStream& source) {
   LString text;
   source.GetString(text);
@@ -220,18 +222,18 @@ bool Database::StreamIt(OutStream& source) {
   try {
     if (Exists() && !Kill()) ThrowXmsg("failed to kill " + Params().Description());
     LString test = ReadText(source);
-    KS_REQUIRE(test == BeginStructureDef);
+    if (test != BeginStructureDef) ThrowXmsg("test == BeginStructureDef");
     ListOfTableBase tables;
     tables << source;
     Params().Definition(tables);
     test = ReadText(source);
-    KS_REQUIRE(test == EndStructureDef);
+    if (test != EndStructureDef) ThrowXmsg("test == EndStructureDef");
     if (!CreateNew(VersionInfo())) ThrowXmsg("failed to create " + Params().Description());
     test = ReadText(source);
-    KS_REQUIRE(test == BeginRecordSet);
+    if (test != BeginRecordSet) ThrowXmsg("test == BeginRecordSet");
     if (!MergeRecords(source)) ThrowXmsg("failed to create records for " + Params().Description());
     test = ReadText(source);
-    KS_REQUIRE(test == EndRecordSet);
+    if (test != EndRecordSet) ThrowXmsg("test == EndRecordSet");
     return true;
   } catch (const Xfatal&) {
     throw;

@@ -260,14 +260,16 @@ TEST(Database, StreamRoundTripRebuildsTablesAndRecords) {
   for (DWORD i = 0; i < records.Count(); ++i) EXPECT_TRUE(records[i].SameAs(original[i])) << i;
 }
 
-TEST(Database, StreamWithoutItsMarkerFailsTheCheck) {
+TEST(Database, StreamWithoutItsMarkerIsRefused) {
   db_testing::ProgramVersionScope program(5, 63);
   ScratchFolder folder;
   XDRInOutStream stream;
   LString("NOTSTRUCT") >> static_cast<InStream&>(stream);
   Database rebuilt;
   rebuilt = ParametersIn(folder, "rebuilt");
-  EXPECT_FATAL(rebuilt.StreamIt(static_cast<OutStream&>(stream)), "test == BeginStructureDef");
+  DebugLogCapture log;
+  EXPECT_FALSE(rebuilt.StreamIt(static_cast<OutStream&>(stream)));
+  EXPECT_TRUE(log.Contains("Database::StreamIt: Error - test == BeginStructureDef"));
 }
 
 }  // namespace

@@ -7,8 +7,14 @@
 // its identifier: an inserted record without a numeric identifier is given the next number, and
 // a text in "[" "]" or any other non-numeric identifier is remembered as a token that later
 // records of the same batch may refer to. Restructuring keeps the records of the tables that
-// stay, with the fields that stay. Cache items live in memory only. Cursor operations are not
-// carried out ("Fake back-end: no cursors").
+// stay, with the fields that stay. Cache items live in memory only.
+//
+// Cursors walk one table in the order of an index (the primary index: by identifier), under an
+// optional restriction; they read model records by the bound fields' offsets (text, 16- and
+// 32-bit numbers, identifiers, floats and booleans) and write them back. Blobs and identifier
+// lists are not carried out.
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,6 +22,10 @@
 #include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/db_functions.h"
 #include "collect/dbbase/field.h"
+#include "collect/dbbase/keys.h"
+#include "collect/dbbase/record_model.h"
+#include "collect/dbbase/table_index.h"
+#include "standard/date_time.h"
 #include "collect/dbbase/record.h"
 #include "collect/dbbase/relationship.h"
 #include "collect/dbbase/schema.h"
@@ -50,7 +60,45 @@ LString PathOf(const LString& location, const LString& name) {
   return AddBackSlash(FolderOf(location)) + name + kExtension;
 }
 
-[[noreturn]] void NoCursors() { ThrowXmsg("Fake back-end: no cursors"); }
+[[noreturn]] void NoCursors() { ThrowXmsg("Fake back-end: not carried out"); }
+
+// One key value as text, by the key field's type.
+LString KeyText(const baseKey& key, size_t i) {
+  const void* value = key.Value(i);
+  switch (key.FieldType(i)) {
+    case baseKey::kfDouble: return Real2Str(*static_cast<const double*>(value));
+    case baseKey::kfShort: return LargeInt2Str(*static_cast<const short*>(value));
+    case baseKey::kfUShort: return DWord2Str(*static_cast<const unsigned short*>(value));
+    case baseKey::kfLong: return LargeInt2Str(*static_cast<const LONG*>(value));
+    case baseKey::kfULong: return DWord2Str(*static_cast<const DWORD*>(value));
+    case baseKey::kfBool: return *static_cast<const bool*>(value) ? "1" : "0";
+    case baseKey::kfString: return *static_cast<const LString*>(value);
+    case baseKey::kfOId: return DWord2Str(static_cast<const OId*>(value)->Number());
+    default: ThrowXmsg("Fake back-end: key type not carried out");
+  }
+}
+
+// Numbers compare as numbers, anything else as text.
+int CompareValues(const LString& a, const LString& b) {
+  double x = 0, y = 0;
+  if (Str2Real(a, x) && Str2Real(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+LString ValueOf(const Record& record, const LString& name) {
+  const RecordField* field = record.Find(name);
+  return field ? field->Value() : LString();
+}
+
+struct FakeCursor {
+  LString table;
+  std::vector<LString> indexFields;  // names, in key order; the identifier last
+  std::vector<std::pair<LString, LString>> restriction;  // field name, value
+  LString current;  // identifier of the record stood on; empty: none
+  bool locked = false;
+  std::unique_ptr<baseModel> record;
+};
 
 class FakeDBFunctions : public DBFunctions {
  public:
@@ -294,29 +342,188 @@ class FakeDBFunctions : public DBFunctions {
     });
   }
 
-  int CompareCursors(const DBCursorHandle&, const DBCursorHandle&) override { NoCursors(); }
-  void InValid(const DBCursorHandle&) override { NoCursors(); }
-  bool IsValidCursor(const DBCursorHandle&) override { NoCursors(); }
-  bool Find(const DBCursorHandle&, const FieldList&, const baseKey&, FindRelationship) override { NoCursors(); }
-  DBCursorHandle OpenCursor(const LString&, const LString&) override { NoCursors(); }
-  DBCursorHandle CopyCursor(const DBCursorHandle&) override { NoCursors(); }
-  void CloseCursor(const DBCursorHandle&) override { NoCursors(); }
-  void ChangeIndex(const DBCursorHandle&, const LString&) override { NoCursors(); }
-  void Move(const DBCursorHandle&, LONG) override { NoCursors(); }
-  void ToFirst(const DBCursorHandle&) override { NoCursors(); }
-  void ToLast(const DBCursorHandle&) override { NoCursors(); }
-  bool SetTo(const DBCursorHandle&, const DBCursorHandle&) override { NoCursors(); }
-  unsigned Items(const DBCursorHandle&) override { NoCursors(); }
-  void Restrict(const DBCursorHandle&, const FieldList&, const baseKey&, bool) override { NoCursors(); }
-  baseModel* GetFromDatabase(const DBCursorHandle&, const FieldList&, DBRecordCreator, const void*) override {
-    NoCursors();
+  int CompareCursors(const DBCursorHandle& first, const DBCursorHandle& second) override {
+    KS_REQUIRE(Open());
+    FakeCursor& a = *static_cast<FakeCursor*>(first);
+    FakeCursor& b = *static_cast<FakeCursor*>(second);
+    if (a.current == b.current) return 0;
+    const std::vector<LString> view = View(a);
+    const auto at = std::find(view.begin(), view.end(), a.current) - view.begin();
+    const auto bt = std::find(view.begin(), view.end(), b.current) - view.begin();
+    return at > bt ? 1 : -1;
   }
-  void Get(const DBCursorHandle&, const FieldList&, Record&) override { NoCursors(); }
+  void InValid(const DBCursorHandle& cursor) override { Cursor(cursor).current = LString(); }
+  bool IsValidCursor(const DBCursorHandle& cursor) override { return Cursor(cursor).current.length() > 0; }
+  bool Find(const DBCursorHandle& handle, const FieldList&, const baseKey& key, FindRelationship relation) override {
+    FakeCursor& cursor = Cursor(handle);
+    const TableBase& table = TableNamed(cursor.table);
+    const std::vector<LString> view = View(cursor);
+    // -1, 0, 1: the record against the key over the key's used fields.
+    auto compare = [&](const LString& id) {
+      const Record& record = state->records[static_cast<DWORD>(FindById(table, id))];
+      for (size_t i = 0; i < key.FieldsUsed(); ++i) {
+        const Field* field = table.Fields().Find(static_cast<unsigned short>(key.FieldNum(i)));
+        if (field == nullptr) ThrowXmsg("Fake back-end: no field for the key");
+        const int c = CompareValues(ValueOf(record, field->Name()), KeyText(key, i));
+        if (c != 0) return c;
+      }
+      return 0;
+    };
+    LString found;
+    switch (relation) {
+      case EQ:
+      case FIRST_EQ:
+        for (const LString& id : view)
+          if (compare(id) == 0) { found = id; break; }
+        break;
+      case LAST_EQ:
+        for (const LString& id : view)
+          if (compare(id) == 0) found = id;
+        break;
+      case GE:
+      case GT:
+        for (const LString& id : view)
+          if (compare(id) > 0 || (relation == GE && compare(id) == 0)) { found = id; break; }
+        break;
+      case LE:
+      case LT:
+        for (const LString& id : view)
+          if (compare(id) < 0 || (relation == LE && compare(id) == 0)) found = id;
+        break;
+    }
+    cursor.current = found;
+    return found.length() > 0;
+  }
+  DBCursorHandle OpenCursor(const LString& tableName, const LString& indexName) override {
+    KS_REQUIRE(Open());
+    Accessed();
+    const TableBase& table = TableNamed(tableName);
+    auto cursor = std::make_unique<FakeCursor>();
+    cursor->table = table.TableName();
+    if (indexName.length() > 0) {
+      const IndexList& indexes = table.SecondaryIndexes();
+      bool known = false;
+      for (DWORD i = 0; i < indexes.Count() && !known; ++i) {
+        if (indexes[i].Name().icompare(indexName) != 0) continue;
+        known = true;
+        for (DWORD f = 0; f < indexes[i].Fields().Count(); ++f)
+          cursor->indexFields.push_back(indexes[i].Fields()[f].Name());
+      }
+      if (!known) ThrowXmsg("Fake back-end: no index " + indexName);
+    }
+    cursor->indexFields.push_back(table.Fields()[0].Name());
+    cursors.push_back(std::move(cursor));
+    return cursors.back().get();
+  }
+  DBCursorHandle CopyCursor(const DBCursorHandle& handle) override {
+    const FakeCursor& cursor = Cursor(handle);
+    auto copy = std::make_unique<FakeCursor>();
+    copy->table = cursor.table;
+    copy->indexFields = cursor.indexFields;
+    copy->restriction = cursor.restriction;
+    copy->current = cursor.current;
+    cursors.push_back(std::move(copy));
+    return cursors.back().get();
+  }
+  void CloseCursor(const DBCursorHandle& handle) override {
+    KS_REQUIRE(handle != nullptr);
+    cursors.erase(std::remove_if(cursors.begin(), cursors.end(), [&](const auto& c) { return c.get() == handle; }),
+                  cursors.end());
+  }
+  void ChangeIndex(const DBCursorHandle&, const LString&) override { NoCursors(); }
+  void Move(const DBCursorHandle& handle, LONG offset) override {
+    FakeCursor& cursor = Cursor(handle);
+    const std::vector<LString> view = View(cursor);
+    const auto at = std::find(view.begin(), view.end(), cursor.current);
+    if (at == view.end()) {
+      cursor.current = LString();
+      return;
+    }
+    const long long next = (at - view.begin()) + static_cast<long long>(offset);
+    cursor.current = next >= 0 && next < static_cast<long long>(view.size()) ? view[static_cast<size_t>(next)] : LString();
+  }
+  void ToFirst(const DBCursorHandle& handle) override {
+    FakeCursor& cursor = Cursor(handle);
+    const std::vector<LString> view = View(cursor);
+    cursor.current = view.empty() ? LString() : view.front();
+  }
+  void ToLast(const DBCursorHandle& handle) override {
+    FakeCursor& cursor = Cursor(handle);
+    const std::vector<LString> view = View(cursor);
+    cursor.current = view.empty() ? LString() : view.back();
+  }
+  bool SetTo(const DBCursorHandle& handle, const DBCursorHandle& other) override {
+    Cursor(handle).current = Cursor(other).current;
+    return Cursor(handle).current.length() > 0;
+  }
+  unsigned Items(const DBCursorHandle& handle) override { return static_cast<unsigned>(View(Cursor(handle)).size()); }
+  void Restrict(const DBCursorHandle& handle, const FieldList&, const baseKey& key, bool) override {
+    FakeCursor& cursor = Cursor(handle);
+    const TableBase& table = TableNamed(cursor.table);
+    cursor.restriction.clear();
+    for (size_t i = 0; i < key.FieldsUsed(); ++i) {
+      const Field* field = table.Fields().Find(static_cast<unsigned short>(key.FieldNum(i)));
+      if (field == nullptr) ThrowXmsg("Fake back-end: no field for the key");
+      cursor.restriction.emplace_back(field->Name(), KeyText(key, i));
+    }
+    ToFirst(handle);
+  }
+  baseModel* GetFromDatabase(const DBCursorHandle& handle, const FieldList& fields, DBRecordCreator creator,
+                             const void* creatorArgument) override {
+    FakeCursor& cursor = Cursor(handle);
+    if (cursor.current.length() == 0) ThrowXmsg("Fake back-end: no record under the cursor");
+    const TableBase& table = TableNamed(cursor.table);
+    const Record& stored = state->records[static_cast<DWORD>(FindById(table, cursor.current))];
+    cursor.record.reset(creator(creatorArgument));
+    char* buffer = reinterpret_cast<char*>(cursor.record.get());
+    for (DWORD f = 0; f < fields.Count(); ++f) WriteMember(fields[f], ValueOf(stored, fields[f].Name()), buffer);
+    std::uint32_t id = 0;
+    Str2Word(cursor.current, id);
+    cursor.record->objID = static_cast<LONG>(id);
+    return cursor.record.get();
+  }
+  void Get(const DBCursorHandle& handle, const FieldList&, Record& record) override {
+    FakeCursor& cursor = Cursor(handle);
+    const TableBase& table = TableNamed(cursor.table);
+    record = state->records[static_cast<DWORD>(FindById(table, cursor.current))];
+  }
   bool GetRecords(const DBCursorHandle&, const FieldList&, unsigned&, RecordList&) override { NoCursors(); }
-  void Put(const DBCursorHandle&, const FieldList&, const baseModel&, const bool&) override { NoCursors(); }
-  void Remove(const DBCursorHandle&) override { NoCursors(); }
-  void Lock(const DBCursorHandle&, const FieldList&, DBRecordCreator, const void*, bool) override { NoCursors(); }
-  bool IsRecordLocked(const DBCursorHandle&) override { NoCursors(); }
+  void Put(const DBCursorHandle& handle, const FieldList& fields, const baseModel& model, const bool& isNew) override {
+    FakeCursor& cursor = Cursor(handle);
+    const TableBase& table = TableNamed(cursor.table);
+    Record record(table.TableName(), isNew ? Record::insertion : Record::modification);
+    const char* buffer = reinterpret_cast<const char*>(&model);
+    for (DWORD f = 0; f < fields.Count(); ++f) {
+      const LString value = ReadMember(fields[f], buffer);
+      if (f == 0 && isNew && value == "0") continue;
+      record.Append(RecordField(fields[f].Name(), value));
+    }
+    if (!isNew) {
+      if (cursor.current.length() == 0) ThrowXmsg("Put modified data on invalid data");
+      record.Replace(table.Fields()[0].Name(), cursor.current);
+    }
+    std::map<LString, LString> tokens;
+    Apply(record, tokens);
+    if (isNew) cursor.current = ValueOf(state->records[state->records.Count() - 1], table.Fields()[0].Name());
+    // Writing a change back releases the record's lock.
+    if (!isNew) cursor.locked = false;
+    MarkChanged();
+  }
+  void Remove(const DBCursorHandle& handle) override {
+    FakeCursor& cursor = Cursor(handle);
+    if (cursor.current.length() == 0) ThrowXmsg("Deleting non-valid record");
+    const TableBase& table = TableNamed(cursor.table);
+    Record record(table.TableName(), Record::zap);
+    record.Append(RecordField(table.Fields()[0].Name(), cursor.current));
+    Move(handle, 1);
+    std::map<LString, LString> tokens;
+    Apply(record, tokens);
+    MarkChanged();
+  }
+  void Lock(const DBCursorHandle& handle, const FieldList&, DBRecordCreator, const void*, bool lock) override {
+    Cursor(handle).locked = lock;
+  }
+  bool IsRecordLocked(const DBCursorHandle& handle) override { return Cursor(handle).locked; }
   OIdArray GetOIds(const DBCursorHandle&) override { NoCursors(); }
   void GetBlob(const DBCursorHandle&, BlobData&) override { NoCursors(); }
 
@@ -484,7 +691,82 @@ class FakeDBFunctions : public DBFunctions {
     file.Close();
   }
 
+  FakeCursor& Cursor(const DBCursorHandle& handle) const {
+    KS_REQUIRE(Open());
+    KS_REQUIRE(handle != nullptr);
+    return *static_cast<FakeCursor*>(handle);
+  }
+  bool Open() const { return state != nullptr; }
+
+  const TableBase& TableNamed(const LString& tableName) const {
+    const TableBase* table = state->tables->Find(tableName);
+    if (table == nullptr) ThrowXmsg("Table " + tableName + " does not exist");
+    return *table;
+  }
+
+  // The identifiers of the cursor's view, in index order.
+  std::vector<LString> View(const FakeCursor& cursor) const {
+    const TableBase& table = TableNamed(cursor.table);
+    const DWORD hash = Record::Hash(table.TableName());
+    std::vector<const Record*> rows;
+    for (DWORD i = 0; i < state->records.Count(); ++i) {
+      const Record& record = state->records[i];
+      if (record.TableHash() != hash) continue;
+      bool inside = true;
+      for (const auto& [name, value] : cursor.restriction) inside = inside && CompareValues(ValueOf(record, name), value) == 0;
+      if (inside) rows.push_back(&record);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Record* a, const Record* b) {
+      for (const LString& name : cursor.indexFields) {
+        const int c = CompareValues(ValueOf(*a, name), ValueOf(*b, name));
+        if (c != 0) return c < 0;
+      }
+      return false;
+    });
+    std::vector<LString> view;
+    for (const Record* row : rows) view.push_back(ValueOf(*row, table.Fields()[0].Name()));
+    return view;
+  }
+
+  // Model members, by the bound field's kind and offset.
+  static void WriteMember(const Field& field, const LString& value, char* buffer) {
+    char* at = buffer + field.ClassOffset();
+    double real = 0;
+    Str2Real(value, real);
+    switch (field.LogicalType()) {
+      case dbSTRING: {
+        const size_t room = static_cast<size_t>(field.Length() > 0 ? field.Length() : 0);
+        const size_t n = std::min<size_t>(value.length(), room);
+        std::memcpy(at, value.c_str(), n);
+        at[n] = 0;
+        return;
+      }
+      case dbUINT16: { const WORD v = static_cast<WORD>(real); std::memcpy(at, &v, 2); return; }
+      case dbINT16: { const short v = static_cast<short>(real); std::memcpy(at, &v, 2); return; }
+      case dbUINT32: case dbTIME: case dbDATE: { const DWORD v = static_cast<DWORD>(real); std::memcpy(at, &v, 4); return; }
+      case dbINT32: case dbAUTOINC: case dbOID: { const LONG v = static_cast<LONG>(real); std::memcpy(at, &v, 4); return; }
+      case dbFLOAT: case dbMONEY: std::memcpy(at, &real, 8); return;
+      case dbBOOL: *at = real != 0 ? 1 : 0; return;
+      default: ThrowXmsg("Fake back-end: field kind not carried out");
+    }
+  }
+
+  static LString ReadMember(const Field& field, const char* buffer) {
+    const char* at = buffer + field.ClassOffset();
+    switch (field.LogicalType()) {
+      case dbSTRING: return LString(at);
+      case dbUINT16: { WORD v; std::memcpy(&v, at, 2); return DWord2Str(v); }
+      case dbINT16: { short v; std::memcpy(&v, at, 2); return LargeInt2Str(v); }
+      case dbUINT32: case dbTIME: case dbDATE: { DWORD v; std::memcpy(&v, at, 4); return DWord2Str(v); }
+      case dbINT32: case dbAUTOINC: case dbOID: { LONG v; std::memcpy(&v, at, 4); return LargeInt2Str(v); }
+      case dbFLOAT: case dbMONEY: { double v; std::memcpy(&v, at, 8); return MathReal2Str(v); }
+      case dbBOOL: return *at != 0 ? "1" : "0";
+      default: ThrowXmsg("Fake back-end: field kind not carried out");
+    }
+  }
+
   std::unique_ptr<State> state;
+  std::vector<std::unique_ptr<FakeCursor>> cursors;
 };
 
 }  // namespace
