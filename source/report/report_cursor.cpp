@@ -69,9 +69,14 @@ std::unique_ptr<internalReportCursor> internalReportCursorGenerator::GetCursor(c
   return nullptr;
 }
 
-std::unique_ptr<internalReportCursor> internalReportCursorGenerator::CreateNamedCursor(const LString&,
-                                                                                       const LString&) const {
-  return nullptr;
+std::unique_ptr<internalReportCursor> internalReportCursorGenerator::CreateNamedCursor(const LString& className,
+                                                                                       const LString& cursorName) const {
+  if (database_ == nullptr) return nullptr;
+  std::unique_ptr<baseCursor> cursor(database_->CreateNamedCursor(className, cursorName));
+  if (!cursor) return nullptr;
+  auto report = std::make_unique<internalReportCursor>(std::move(cursor), className + "::" + cursorName, 0, true);
+  report->TemplateKey(std::unique_ptr<baseKey>(database_->CreateNamedCursorKey(className, cursorName)));
+  return report;
 }
 
 std::vector<LString> internalReportCursorGenerator::TriggerCacheItems(const LString& name) const {

@@ -87,7 +87,8 @@ class internalReportCursorGenerator : public Context {
 
   // A new report cursor for a named cursor (upper-case name), or null.
   virtual std::unique_ptr<internalReportCursor> GetCursor(const LString& name) const;
-  // A new report cursor for the class cursor "Class::Cursor", with its key template, or null.
+  // A new report cursor for the class cursor "Class::Cursor", with its key template: the
+  // database's named cursor; null without a database.
   virtual std::unique_ptr<internalReportCursor> CreateNamedCursor(const LString& className,
                                                                   const LString& cursorName) const;
   // The data of the database's stored scripts (cache items of type "Trigger") of that name; none
