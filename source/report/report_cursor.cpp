@@ -17,7 +17,7 @@ namespace {
 
 // A plain cursor is copied over a clone of its virtual cursor; a cursor class of a table copies
 // itself (keeping its filters).
-std::unique_ptr<baseCursor> CopyCursor(const baseCursor& cursor) {
+std::unique_ptr<baseCursor> CopyReportCursor(const baseCursor& cursor) {
   if (typeid(cursor) == typeid(baseCursor)) return std::make_unique<baseCursor>(cursor.TypeBuffer().Clone(), cursor);
   return cursor.Clone();
 }
@@ -31,7 +31,7 @@ internalReportCursor::internalReportCursor(std::unique_ptr<baseCursor> cursor, c
 }
 
 internalReportCursor::internalReportCursor(const internalReportCursor& other, const LString& name)
-    : cursor_(CopyCursor(*other.cursor_)), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
+    : cursor_(CopyReportCursor(*other.cursor_)), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
   if (other.templateKey_) {
     templateKey_ = other.templateKey_->Clone();
     keyInherited_ = true;

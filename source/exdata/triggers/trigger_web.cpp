@@ -32,16 +32,18 @@ bool IsWebNumeric(const LString& text) {
   return true;
 }
 
-// Sets a flag for the life of a statement.
+// Sets a flag for the life of a statement and then puts back what it was (a WRITE inside a
+// script function called by a WRITE leaves the outer one escaping).
 class WebEscapeScope {
  public:
-  explicit WebEscapeScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~WebEscapeScope() { flag_ = false; }
+  explicit WebEscapeScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~WebEscapeScope() { flag_ = saved_; }
   WebEscapeScope(const WebEscapeScope&) = delete;
   WebEscapeScope& operator=(const WebEscapeScope&) = delete;
 
  private:
   bool& flag_;
+  bool saved_;
 };
 
 }  // namespace

@@ -109,6 +109,14 @@ TEST(TriggerWeb, SessionValuesAndIncludedReports) {
   EXPECT_EQ(skipped.RunText("IF (0)\nSETSESSION = 3\nEND").error.rfind("SETSESSION needs a name", 0), 0u);
 }
 
+TEST(TriggerWeb, NestedWritesKeepEscaping) {
+  WebFixture fixture;
+  const WebRun run = fixture.RunText(
+      "FUNCTION Tag(t)\nWRITE \"<i>\"\nRETURN t\nend function\nWRITELN \"<p>\" & Tag(\"x\") & UserName\n");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.page, "<i><p>x&lt;b&gt;ann&lt;/b&gt;\n");
+}
+
 TEST(TriggerWeb, FailedScriptReturnsWhatItWrote) {
   WebFixture fixture;
   const WebRun run = fixture.RunText("CONTENTTYPE \"text/html\"\nWRITE \"partial\"\nx = NOSUCH\n");
