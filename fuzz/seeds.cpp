@@ -14,6 +14,7 @@
 #include "collect/containers/two_tuple.h"
 #include "collect/containers/var_array.h"
 #include "collect/containers/variable.h"
+#include "collect/database/database_definition.h"
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/table_instance.h"
@@ -250,6 +251,27 @@ void ArchiveSeeds() {
   Seed("archive", "parts", parts + plain + one);
 }
 
+// A schema with a master and a dependent table, relationships and records, written by the
+// definition writer.
+void SchemaDefinitionSeeds() {
+  const std::string text =
+      "[tables]\nFIRM=.,ksdata,Firm,\nFIRMPER=.,ksdata,FirmPeriod,\n"
+      "[FIRM fields]\nObjectId=dbAUTOINC(OID_Firm),1,0,FALSE,,,,,\nName=dbSTRING,40,0,FALSE,,,,,\n"
+      "[FIRM indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\n"
+      "[FIRM relationships]\nPeriods=Master,One2Many,Optional,FIRMPER,1,ObjectId,Firm_OID\n"
+      "[FIRMPER fields]\nObjectId=dbAUTOINC(OID_FirmPeriod),1,0,FALSE,,,,,\nFirm_OID=dbOID(OID_Firm),1,0,FALSE,,,,,\n"
+      "Period=dbINT16,1,0,FALSE,,,,,\n"
+      "[FIRMPER indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\nFirm=NONUNIQUE,CASE,Firm_OID,Period\n"
+      "[FIRM record 1]\nObjectId=[F1]\nName=Alpha\n[FIRMPER record 1]\nFirm_OID=[F1]\nPeriod=1\n";
+  Profile source(text.data(), static_cast<unsigned int>(text.size()));
+  DatabaseDefinition definition;
+  if (!definition.Read(source)) return;
+  definition.HandleRecords(true);
+  Profile written("", 0u);
+  definition.Write(written);
+  Seed("schema_definition", "firm", Bytes(written.IniFileString()));
+}
+
 void SettingsSeeds() {
   Seed("settings_text", "sections",
        std::string("; settings\n[Game]\nName=Bikes\nPeriods=12\nRate=2.5\nOpen=true\nTitle={Game.Name} {Game.Periods}\n"
@@ -370,6 +392,7 @@ int main(int argc, char** argv) {
   ContextTextSeeds();
   CompressedSeeds();
   ArchiveSeeds();
+  SchemaDefinitionSeeds();
   SettingsSeeds();
   MailSeeds();
   RegistrySeeds();

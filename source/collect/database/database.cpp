@@ -195,6 +195,8 @@ bool Database::Open(const bool& skipVersionCheck) {
 bool Database::OpenChecked(const bool& skipVersionCheck) {
   if (!Attach()) return false;
   if (IsOpen()) return true;
+  // A schema update that died half-way is undone before anything reads the database.
+  if (RestoreInterruptedUpdate(*this) && !Attach()) return false;
   DBFunctions& functions = *dbFunctions;
   if (!functions.InitDatabase(params->location, params->name, params->dbParams, params->initParams)) {
     DebugString("Database::Open: Error - failed Functions().InitDatabase", kSourcePath, __LINE__);

@@ -170,15 +170,16 @@ StringList SortSections(const StringList& sections) {
       ThrowXmsg(text);
     }
     const LString token = StripString(lower.substr(at + sizeof(kRecordWord) - 1, 0xFFFFFFFFu));
-    KS_REQUIRE(token.length() > 0);
+    // Section names come from outside texts: an empty or repeated token is refused, not fatal.
+    if (token.length() == 0) ThrowXmsg("token.length() > 0 : section was " + sections[i]);
     if (!StartsWithDigitOrTilde(token)) {
       const LString text =
           "Error : SortSections : section token identifier MUST start with a digit or ~ : section was " + sections[i];
       DebugString(text, kSourcePath, __LINE__);
       ThrowXmsg(text);
     }
-    const bool inserted = sorter.emplace(token, sections[i]).second;
-    KS_ASSERT(inserted);
+    if (!sorter.emplace(token, sections[i]).second)
+      ThrowXmsg("Error : SortSections : two sections with the token " + token + " : section was " + sections[i]);
   }
   StringList sorted;
   for (const auto& [token, section] : sorter) sorted.Append(section);

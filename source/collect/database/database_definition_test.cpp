@@ -66,6 +66,9 @@ TEST(DatabaseDefinition, RecordSectionTokensMustBeginWithADigitOrTilde) {
               "record x1");
   EXPECT_XMSG(SortSections(StringListOf({"Firm rec 1"})),
               "Error: SortSections : section MUST have \"record\" : section was Firm rec 1");
+  EXPECT_XMSG(SortSections(StringListOf({"Firm record "})), "token.length() > 0 : section was Firm record ");
+  EXPECT_XMSG(SortSections(StringListOf({"Firm record 1", "Firm record  1"})),
+              "Error : SortSections : two sections with the token 1 : section was Firm record  1");
   // A table whose name holds the word is cut at that first occurrence.
   EXPECT_XMSG(SortSections(StringListOf({"Recorder record 1"})),
               "Error : SortSections : section token identifier MUST start with a digit or ~ : section was Recorder "

@@ -12,6 +12,8 @@
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/file_operations.h"
+#include "standard/profile.h"
 #include "standard/formatters.h"
 #include "standard/memory_stream.h"
 #include "standard/path_tools.h"
@@ -54,6 +56,64 @@ class UpdateGraph : public GraphRef<VersionInfo, DBUpdate> {
   }
   DWORD Weight(const DBUpdate& item) const override { return item.Weight(); }
 };
+
+// ---------------------------------------------------------------------------------------------
+// The journal of an update run
+
+LString UpdateJournalPath(const DatabaseParameters& parameters) {
+  if (parameters.Type() != "tabledb") return LString();
+  LString prefix, type, address;
+  DatabaseParameters::SplitLocation(parameters.location, prefix, type, address);
+  return AddBackSlash(address) + parameters.name + ".update";
+}
+
+void WriteUpdateJournal(const DatabaseParameters& parameters, const LString& backupName) {
+  const LString path = UpdateJournalPath(parameters);
+  if (path.length() == 0) return;
+  Profile journal(path, LString(), false);
+  journal.Change("Update", "Backup", backupName);
+  journal.Flush();
+}
+
+namespace {
+
+void RemoveUpdateJournal(const DatabaseParameters& parameters) {
+  const LString path = UpdateJournalPath(parameters);
+  if (path.length() > 0 && Exists(path)) FileDelete(path);
+}
+
+}  // namespace
+
+bool RestoreInterruptedUpdate(Database& database) {
+  const LString path = UpdateJournalPath(database.Params());
+  if (path.length() == 0 || !Exists(path)) return false;
+  LString backupName;
+  {
+    Profile journal(path, LString(), false);
+    backupName = journal.GetString("Update", "Backup", "");
+  }
+  DatabaseParameters backup(database.Params().location, backupName, LString());
+  backup.initParams = database.Params().initParams;
+  Database source;
+  source = backup;
+  if (backupName.length() == 0 || !source.Exists()) {
+    DebugString("RestoreInterruptedUpdate: Warning - no backup " + backupName + " for " +
+                    database.Params().Description(),
+                kSourcePath, __LINE__);
+    RemoveUpdateJournal(database.Params());
+    return false;
+  }
+  DebugString("RestoreInterruptedUpdate: restoring " + database.Params().Description() + " from " + backupName,
+              kSourcePath, __LINE__);
+  DatabaseParameters target = database.Params();
+  if (!database.Kill() || !source.CopyTo(target, true, true)) {
+    DebugString("RestoreInterruptedUpdate: Error - Failed restore of " + database.Params().Description(),
+                kSourcePath, __LINE__);
+    return false;
+  }
+  RemoveUpdateJournal(database.Params());
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Images
@@ -257,6 +317,7 @@ void DBUpdateManager::Update(Database& database, const VersionInfo& from, const 
     LogAndThrow("DBUpdateManager::Update: Error: backup copy failed. restoreLocation=" + restoreLocation +
                     ", restoreName=" + restoreName,
                 __LINE__);
+  WriteUpdateJournal(database.Params(), restoreName);
   try {
     for (DBUpdate* step : path) step->DoUpdate(database);
   } catch (...) {
@@ -276,15 +337,19 @@ void DBUpdateManager::Update(Database& database, const VersionInfo& from, const 
       if (!source.CopyTo(target, true, true)) {
         DebugString("DBUpdateManager::Update Error - Failed restore of " + backup.Description(), kSourcePath,
                     __LINE__);
-      } else if (!database.Open(true)) {
-        // Without the version check: the restored database is still old, and checking would
-        // start this update again from inside its own restore.
-        DebugString("DBUpdateManager::Update Error - Failed open of restored " + original.Description(),
-                    kSourcePath, __LINE__);
+      } else {
+        RemoveUpdateJournal(original);
+        if (!database.Open(true)) {
+          // Without the version check: the restored database is still old, and checking would
+          // start this update again from inside its own restore.
+          DebugString("DBUpdateManager::Update Error - Failed open of restored " + original.Description(),
+                      kSourcePath, __LINE__);
+        }
       }
     }
     throw;
   }
+  RemoveUpdateJournal(database.Params());
   try {
     Database done;
     done = backup;

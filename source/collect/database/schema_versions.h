@@ -11,6 +11,11 @@
 // the backup and reopened without the version check (so the failed update is not started
 // again from inside its own restore), and the exception passes on; the backup stays.
 //
+// An update run that is interrupted (the process dies between the backup and the last step)
+// leaves a journal beside a table-file database, "<name>.update", naming its backup; the next
+// open of the database restores the backup first, so the update starts again from the state
+// before it.
+//
 // `DBVersionManager` owns the three registries; objects handed to its add operations change
 // owner (the caller's pointer becomes null; an add that throws leaves the object with the
 // caller). Registration happens at library start; update and backdate runs hold one re-entrant
@@ -26,6 +31,7 @@
 
 class DBVersionManager;
 class Database;
+class DatabaseParameters;
 class InStream;
 class ListOfTableBase;
 class RecordList;
@@ -48,6 +54,13 @@ class B64TableStream {
   const char* text;
   DWORD length;
 };
+
+// The journal of an update run beside a table-file database; empty for other back-ends.
+LString UpdateJournalPath(const DatabaseParameters& parameters);
+void WriteUpdateJournal(const DatabaseParameters& parameters, const LString& backupName);
+// Restores the backup an interrupted update run left (the database must not be open); whether
+// one was restored. Failures are logged and leave the journal for the next open.
+bool RestoreInterruptedUpdate(Database& database);
 
 // The image text of a table list.
 LString MakeB64TableStream(const ListOfTableBase& tables);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collect/containers/string_list.h"
+#include "collect/dbbase/record.h"
 #include "collect/dbbase/schema.h"
 #include "collect_testing/expect_fatal.h"
 #include "db_testing/test_databases.h"
@@ -169,8 +170,9 @@ TEST(DBUpdateManager, UpdatesAnOlderDatabaseAlongTheChainWhenItOpens) {
   EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Alpha", "Region"), "North");
   EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Beta", "Cash"), "(none)");
   EXPECT_EQ(ValueOf(records, "FIRMPER", "ObjectId", "2", "Firm_OID"), "2");
-  // The backup made before the first step is gone again.
+  // The backup made before the first step and the run's journal are gone again.
   EXPECT_EQ(FilesIn(std::string(Str(folder.Path())) + "game/backup"), 0);
+  EXPECT_FALSE(std::filesystem::exists(std::string(Str(UpdateJournalPath(parameters)))));
 }
 
 TEST(DBUpdateManager, AFailingStepRestoresTheBackupAndPassesTheErrorOn) {
@@ -194,6 +196,7 @@ TEST(DBUpdateManager, AFailingStepRestoresTheBackupAndPassesTheErrorOn) {
   // The update ran once: the restore reopens without starting it again.
   EXPECT_EQ(log.Lines("DBUpdateManager::Update - starting update").size(), 1u);
   EXPECT_EQ(FilesIn(std::string(Str(folder.Path())) + "game/backup"), 1);
+  EXPECT_FALSE(std::filesystem::exists(std::string(Str(UpdateJournalPath(parameters)))));
 
   Database restored;
   restored = parameters;
@@ -206,6 +209,41 @@ TEST(DBUpdateManager, AFailingStepRestoresTheBackupAndPassesTheErrorOn) {
   ASSERT_TRUE(restored.ReadRecords(records, nullptr));
   EXPECT_EQ(records.Count(), 4u);
   EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Alpha", "Cash"), "10.5");
+}
+
+TEST(DBUpdateManager, AnInterruptedUpdateIsUndoneAtTheNextOpen) {
+  ScratchFolder folder;
+  const DatabaseParameters parameters = ParametersIn(folder, "game");
+  CreateAt(61, parameters);
+  // What a run leaves when the process dies between its backup and its last step: the backup,
+  // the journal naming it, and a half-changed database.
+  db_testing::ProgramVersionScope program(5, 61);
+  {
+    Database database;
+    database = parameters;
+    DatabaseParameters backup = ParametersIn(folder, "game/backup/update_05_61_00_00_20260101000000");
+    ASSERT_TRUE(database.CopyTo(backup, true, true));
+    ASSERT_TRUE(database.Open(true));
+    ASSERT_TRUE(database.Restructure(VersionInfo(5, 62, 0, 0), nullptr));
+    RecordList gone;
+    Record zap("FIRM", Record::zap);
+    zap.Append(RecordField("ObjectId", "1"));
+    gone.Append(zap);
+    ASSERT_TRUE(database.MergeRecords(gone));
+    database.Close();
+    WriteUpdateJournal(parameters, backup.name);
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::string(Str(UpdateJournalPath(parameters)))));
+  DebugLogCapture log;
+  Database database;
+  database = parameters;
+  ASSERT_TRUE(database.Open(false));
+  EXPECT_TRUE(log.Contains("RestoreInterruptedUpdate: restoring"));
+  EXPECT_EQ(Str(database.Version().Formatted()), "5.61.0.0");
+  RecordList records;
+  ASSERT_TRUE(database.ReadRecords(records, nullptr));
+  EXPECT_EQ(records.Count(), 4u);
+  EXPECT_FALSE(std::filesystem::exists(std::string(Str(UpdateJournalPath(parameters)))));
 }
 
 TEST(DBUpdateManager, NoPathLeavesTheDatabaseUntouched) {
