@@ -81,6 +81,8 @@ TEST(BaseTriggers, VariablesAndExpressions) {
       {"a = 1\nb = 1\nWRITELN a AND b", "", "~total.\naANDb\nin WRITELN a AND b"},
       {"a = 1\nb = 0\nWRITELN (a) AND (b)", "0.0\n", nullptr},
       {"WRITELN \"x y\" & UserName", "x yann\n", nullptr},
+      {"WRITELN TRUE & False & 1.2.3", "101.2.3\n", nullptr},
+      {"WRITELN NOFUNC(1)", "", "~could not find function NOFUNC"},
       {"CALL 1 + 1\nWRITELN \"called\"", "called\n", nullptr},
       {"SET a=a + 1\nWRITELN a", "", "~Text variables nested too deeply"},
       {"SET a=b\nSET b=a\nWRITELN a", "", "~Text variables nested too deeply"},
