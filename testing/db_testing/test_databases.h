@@ -5,7 +5,9 @@
 // testing/modules/ksfaketable; naming "kstable" instead runs them on the table-file engine.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "collect/database/database.h"
@@ -76,6 +78,15 @@ inline constexpr char kFirmDefinition[] =
     "[FIRMPER record 2]\n"
     "Firm_OID=[F2]\n"
     "Period=1\n";
+
+// The databases in a folder (back-ends keep one or more files per database, all named after it).
+inline std::set<std::string> DatabasesIn(const std::string& folder) {
+  std::set<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.insert(entry.path().stem().string());
+  return names;
+}
 
 // The value of a field of the first record of `table` whose `keyField` is `keyValue`, or
 // "(none)".

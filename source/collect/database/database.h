@@ -163,6 +163,11 @@ class Database : public iCursorOwner {
 
   // Cursors and names (database_tables.cpp).
   DatabaseCursor* CreateCursor(baseDB& table, const baseKey& key);
+  // The current record of a cursor of a database table as field names and texts (floating
+  // values in the system's real-number form); false when the cursor stands on no record.
+  static bool GetRecord(const baseCursor& cursor, Record& record);
+  static LString GetTableName(const baseCursor& cursor);
+  static LString GetClassNameA(const baseCursor& cursor);
   virtual baseCursor* CreateNamedCursor(const LString& className, const LString& cursorName);
   virtual baseKey* CreateNamedCursorKey(const LString& className, const LString& cursorName);
   baseCursor* GetMethodReadCursor(const LString& className, const LString& methodName, const baseModel& record,

@@ -35,28 +35,33 @@ KeyOid::KeyOid(const KeyOid& other) : KeyOid(other.value) { FieldsUsed(other.Fie
 
 std::unique_ptr<baseKey> KeyOid::Clone() const { return std::make_unique<KeyOid>(*this); }
 
-DatabaseCursor::DatabaseCursor(baseDB& table, const baseKey& key) : VirtualCursor(key), table(&table) {
+DatabaseCursor::DatabaseCursor(baseDB& table, const baseKey& key)
+    : VirtualCursor(key), iCursorLink(table), table(&table) {
   const LString name = table.FindIndex(key);
   if (name != "Primary") indexName = name;
 }
 
 DatabaseCursor::DatabaseCursor(const DatabaseCursor& other)
-    : VirtualCursor(other), table(other.table), indexName(other.indexName) {
+    : VirtualCursor(other), iCursorLink(other), table(other.table), indexName(other.indexName) {
   if (other.cursor != nullptr) cursor = Functions().CopyCursor(other.cursor);
 }
 
 DatabaseCursor::~DatabaseCursor() {
-  if (cursor == nullptr) return;
+  if (cursor == nullptr || OwnerDied()) return;
   try {
     Functions().CloseCursor(cursor);
   } catch (...) {
   }
 }
 
-DBFunctions& DatabaseCursor::Functions() const { return table->GetDatabase().Functions(true); }
+DBFunctions& DatabaseCursor::Functions() const {
+  KS_REQUIRE(!OwnerDied());
+  return table->GetDatabase().Functions(true);
+}
 
 baseDB& DatabaseCursor::Table() const {
   KS_REQUIRE(table != NULL);
+  KS_REQUIRE(!OwnerDied());
   return *table;
 }
 
@@ -134,14 +139,16 @@ bool DatabaseCursor::Locked() const {
 
 void DatabaseCursor::Lock() {
   KS_REQUIRE(cursor != NULL);
+  DBFunctions& functions = Functions();
   const RecordFactory factory{table->GetCreateTypeBufferFunc(), table->BufferSize()};
-  Functions().Lock(cursor, table->Fields(), CreateRecord, &factory, true);
+  functions.Lock(cursor, table->Fields(), CreateRecord, &factory, true);
 }
 
 void DatabaseCursor::Unlock() {
   KS_REQUIRE(cursor != NULL);
+  DBFunctions& functions = Functions();
   const RecordFactory factory{table->GetCreateTypeBufferFunc(), table->BufferSize()};
-  Functions().Lock(cursor, table->Fields(), CreateRecord, &factory, false);
+  functions.Lock(cursor, table->Fields(), CreateRecord, &factory, false);
 }
 
 DWORD DatabaseCursor::Items() const {
@@ -177,8 +184,9 @@ void DatabaseCursor::SetTo(const OId& id) {
 
 const baseModel& DatabaseCursor::Get() const {
   KS_REQUIRE(cursor != NULL);
+  DBFunctions& functions = Functions();
   const RecordFactory factory{table->GetCreateTypeBufferFunc(), table->BufferSize()};
-  return *Functions().GetFromDatabase(cursor, table->Fields(), CreateRecord, &factory);
+  return *functions.GetFromDatabase(cursor, table->Fields(), CreateRecord, &factory);
 }
 
 void DatabaseCursor::Put(const baseModel& record, bool insert) {
@@ -201,6 +209,7 @@ std::unique_ptr<VirtualCursor> DatabaseCursor::Clone() const { return std::make_
 
 void DatabaseCursor::Open(const LString& name) {
   KS_REQUIRE(cursor == NULL);
+  KS_REQUIRE(!OwnerDied());
   table->StartedHandle();
   indexName = name;
   cursor = Functions().OpenCursor(table->TableName(), name);

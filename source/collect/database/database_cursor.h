@@ -6,13 +6,15 @@
 // index (empty: the primary index) and closes its back-end cursor when destroyed. Cursors on
 // different indexes compare by the identifier of their records; ordering them throws.
 //
-// A cursor belongs to the thread of its database and lives no longer than its table (tables
-// go at every close). Operations on a cursor that was never opened fail the fatal check
+// A cursor belongs to the thread of its database and is linked to its table: tables go at every
+// close, and a cursor that outlived its table only lets itself be destroyed (its back-end
+// cursor went with the back-end); any other use fails the fatal check "!OwnerDied()". Operations on a cursor that was never opened fail the fatal check
 // "cursor != NULL"; comparisons between unlike cursors raise `Xmsg`.
 #pragma once
 
 #include <memory>
 
+#include "collect/containers/cursor_registry.h"
 #include "collect/dbbase/db_functions.h"
 #include "collect/dbbase/keys.h"
 #include "collect/dbbase/kscursor.h"
@@ -30,7 +32,7 @@ class KeyOid : public baseKey {
   OId value;
 };
 
-class DatabaseCursor : public VirtualCursor {
+class DatabaseCursor : public VirtualCursor, public iCursorLink {
  public:
   DatabaseCursor(baseDB& table, const baseKey& key);
   // The same table and key, and a copy of the other's back-end cursor on the same index.

@@ -4,13 +4,17 @@
 #include "collect/database/base_db.h"
 #include "collect/database/database.h"
 #include "collect/database/database_cursor.h"
+#include "collect/dbbase/field.h"
 #include "collect/dbbase/kscursor.h"
+#include "collect/dbbase/record.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/record_model.h"
 #include "standard/check.h"
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
+#include "standard/number_tools.h"
 
 #define kSourcePath "source\\collect\\database\\dbtables"
 
@@ -213,6 +217,36 @@ DatabaseCursor* Database::CreateCursor(baseDB& table, const baseKey& key) {
   KS_REQUIRE(this == &table.GetDatabase());
   return new DatabaseCursor(table, key);
 }
+
+namespace {
+
+baseDB& DatabaseTableOf(const baseCursor& cursor) {
+  baseDB* dbcursor = dynamic_cast<baseDB*>(cursor.TypeBuffer().GetTable());
+  KS_REQUIRE(dbcursor != NULL);
+  return *dbcursor;
+}
+
+}  // namespace
+
+bool Database::GetRecord(const baseCursor& cursor, Record& record) {
+  baseDB& table = DatabaseTableOf(cursor);
+  if (!cursor.Valid()) return false;
+  record.Clear();
+  const FieldList& fields = table.Fields();
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    LString value = cursor.GetStringFromFieldName(fields[i].Name());
+    if (fields[i].LogicalType() == dbFLOAT || fields[i].LogicalType() == dbMONEY) {
+      double number = 0;
+      Str2Real(value, number);
+      value = MathReal2Str(number);
+    }
+    record.Append(RecordField(fields[i].Name(), value));
+  }
+  return true;
+}
+
+LString Database::GetTableName(const baseCursor& cursor) { return DatabaseTableOf(cursor).TableName(); }
+LString Database::GetClassNameA(const baseCursor& cursor) { return DatabaseTableOf(cursor).ClassName(); }
 
 baseCursor* Database::CreateNamedCursor(const LString& className, const LString& cursorName) {
   if (FindDB_FromClassName(className) == nullptr) {

@@ -9,7 +9,9 @@
 #include "collect/database/database_cursor.h"
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/kscursor.h"
+#include "collect/dbbase/record.h"
 #include "collect/dbbase/record_model.h"
+#include "standard/formatters.h"
 #include "collect/dbbase/schema.h"
 #include "collect_testing/expect_fatal.h"
 #include "db_testing/test_databases.h"
@@ -213,6 +215,13 @@ TEST_F(DeclaredTables, NamedCursorsWalkReadAndWriteTheTable) {
   EXPECT_STREQ(first.Name, "Alpha");
   EXPECT_EQ(first.Cash, 10.5);
   EXPECT_EQ(Str(cursor->GetStringFromFieldName("Cash")), Str(Real2Str(10.5)));
+  Record asText;
+  ASSERT_TRUE(Database::GetRecord(*cursor, asText));
+  EXPECT_EQ(asText.Count(), 3u);
+  EXPECT_EQ(Str(asText.Find("Name")->Value()), "Alpha");
+  EXPECT_EQ(Str(asText.Find("Cash")->Value()), Str(MathReal2Str(10.5)));
+  EXPECT_EQ(Str(Database::GetTableName(*cursor)), "FIRM");
+  EXPECT_EQ(Str(Database::GetClassNameA(*cursor)), "Firm");
   (*cursor)++;
   EXPECT_STREQ(static_cast<const FirmRecord&>(cursor->Buffer()).Name, "Beta");
   (*cursor)++;
@@ -266,6 +275,12 @@ TEST_F(DeclaredTables, CursorsCompareByRecordAndRefuseUnlikeCursors) {
   EXPECT_TRUE(*a == *b);  // both past the end
   a->SetTo(OId(DWORD{99}));
   EXPECT_FALSE(a->Valid());
+
+  // A cursor that outlives its table (gone with the close) can only be destroyed.
+  database.Close();
+  EXPECT_FATAL(a->ToFirst(), "!OwnerDied()");
+  a.reset();
+  b.reset();
 }
 
 std::string TextOf(const DataSystem_Field* field) { return reinterpret_cast<const char*>(field->value); }

@@ -7,6 +7,9 @@
 #include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/schema.h"
 #include "collect_testing/expect_fatal.h"
+#include "kernel_testing/fresh_thread.h"
+#include "system/ticks.h"
+#include "system/wait_manager.h"
 #include "db_testing/test_databases.h"
 #include "standard/memory_stream.h"
 #include "standard/version_info.h"
@@ -161,6 +164,61 @@ TEST(Database, SleepSavesTheFlagsAndWakingHandsThemBack) {
   database.SetSleepNotifier(nullptr);
 }
 
+// Runs the calling thread's timers until the virtual clock is `ms` past `start`.
+void RunClockUntil(DWORD start, DWORD ms) {
+  for (DWORD elapsed; (elapsed = TimeDiff(start, SystemMillisecs())) < ms;)
+    WaitObjectManager::GetInstance().WaitForEvents(ms - elapsed, false);
+}
+
+TEST(Database, IdleDatabaseSleepsAfterItsThresholds) {
+  db_testing::ProgramVersionScope program(5, 63);
+  ScratchFolder folder;
+  const std::string sleepy =
+      "SleepInitialTimeOutSecs = 60; SleepInitialThresholdSecs = 30; SleepTimeOutSecs = 60; SleepThresholdSecs = 300;";
+  {
+    Database database;
+    CreateFirmDatabase(database, ParametersIn(folder, "game"));
+  }
+  struct SleepCase {
+    DWORD accessAt;  // ms after the open; 0: never
+    DWORD awakeUntil;
+    DWORD asleepAt;
+  } cases[] = {
+      {0, 59000, 60000},         // not used for 30 s at the first check
+      {45000, 355000, 360000},   // used at 45 s: checked every minute, asleep 300 s later
+  };
+  for (const SleepCase& c : cases) {
+    OnFreshThread([&] {
+      kernel_clock::ScopedVirtualClock clock;
+      Database database;
+      database = ParametersIn(folder, "game", sleepy);
+      const DWORD start = SystemMillisecs();
+      ASSERT_TRUE(database.Open(false));
+      if (c.accessAt != 0) {
+        RunClockUntil(start, c.accessAt);
+        database.Accessed();
+      }
+      RunClockUntil(start, c.awakeUntil);
+      EXPECT_FALSE(database.IsSleeping()) << c.accessAt;
+      RunClockUntil(start, c.asleepAt);
+      EXPECT_TRUE(database.IsSleeping()) << c.accessAt;
+      EXPECT_TRUE(database.IsOpen());
+      EXPECT_EQ(CountRecords(database), 4u);
+      EXPECT_FALSE(database.IsSleeping());
+    });
+  }
+  // Without all four values the database never sleeps.
+  OnFreshThread([&] {
+    kernel_clock::ScopedVirtualClock clock;
+    Database database;
+    database = ParametersIn(folder, "game", "SleepInitialTimeOutSecs=60;SleepInitialThresholdSecs=30;");
+    const DWORD start = SystemMillisecs();
+    ASSERT_TRUE(database.Open(false));
+    RunClockUntil(start, 600000);
+    EXPECT_FALSE(database.IsSleeping());
+  });
+}
+
 TEST(Database, DropCacheOpensAClosedDatabaseAndClosesItAgain) {
   db_testing::ProgramVersionScope program(5, 63);
   ScratchFolder folder;
@@ -228,16 +286,34 @@ TEST(Database, BackupWritesADatedCopyWithTheTagAndTheRollingCopy) {
   EXPECT_TRUE(database.Backup("before"));
   EXPECT_FALSE(database.NeedBackup());
   EXPECT_TRUE(tip.Exists());
-  int dated_copies = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(Str(folder.Path())) + "backups")) {
-    const std::string name = entry.path().filename().string();
-    // 14 digits of the UTC stamp, "_", the tag, "_", the backup name without extension.
-    ASSERT_EQ(name.size(), 14 + std::string("_before_game.fdb").size()) << name;
-    EXPECT_EQ(name.substr(14), "_before_game.fdb");
-    EXPECT_EQ(name.find_first_not_of("0123456789"), 14u);
-    ++dated_copies;
-  }
-  EXPECT_EQ(dated_copies, 1);
+  const std::set<std::string> copies = db_testing::DatabasesIn(std::string(Str(folder.Path())) + "backups");
+  ASSERT_EQ(copies.size(), 1u);
+  // 14 digits of the UTC stamp, "_", the tag, "_", the backup name without extension.
+  const std::string name = *copies.begin();
+  ASSERT_EQ(name.size(), 14 + std::string("_before_game").size()) << name;
+  EXPECT_EQ(name.substr(14), "_before_game");
+  EXPECT_EQ(name.find_first_not_of("0123456789"), 14u);
+}
+
+TEST(Database, ExportRecordsCarryTokensInPlaceOfAutomaticKeys) {
+  db_testing::ProgramVersionScope program(5, 63);
+  ScratchFolder folder;
+  Database database;
+  CreateFirmDatabase(database, ParametersIn(folder, "game"));
+  RecordList all;
+  ASSERT_TRUE(database.ReadRecords(all, nullptr));
+  DatabaseDefinition definition;
+  RecordList exported;
+  ASSERT_TRUE(definition.GenerateExportRecords(exported, database, all, "p"));
+  ASSERT_EQ(exported.Count(), 4u);
+  EXPECT_EQ(ValueOf(exported, "FIRM", "Name", "Beta", "ObjectId"), "P_FIRM_OBJECTID_2");
+  EXPECT_EQ(ValueOf(exported, "FIRMPER", "ObjectId", "P_FIRMPER_OBJECTID_2", "Firm_OID"), "P_FIRM_OBJECTID_2");
+
+  // The export form names each section by its record's token and brackets the tokens, which
+  // the back-end of another database turns into new keys.
+  auto profile = ProfileOf("");
+  definition.WriteRecordsToProfile(exported, *profile, true);
+  EXPECT_EQ(Str(profile->GetString("FIRMPER record ~P_FIRMPER_OBJECTID_2", "Firm_OID")), "[P_FIRM_OBJECTID_2]");
 }
 
 TEST(Database, StreamRoundTripRebuildsTablesAndRecords) {

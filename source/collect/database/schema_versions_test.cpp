@@ -91,12 +91,7 @@ void CreateAt(unsigned int minor, const DatabaseParameters& parameters) {
   ASSERT_TRUE(database.MergeRecords(definition));
 }
 
-int FilesIn(const std::string& folder) {
-  if (!std::filesystem::exists(folder)) return 0;
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
-  return count;
-}
+int FilesIn(const std::string& folder) { return static_cast<int>(db_testing::DatabasesIn(folder).size()); }
 
 TEST(B64TableStream, ImagesAreNamedIgnoringCaseAndCheckedAtRegistration) {
   const std::string image = ImageOf(db_testing::kFirmDefinition);

@@ -23,11 +23,11 @@ const double kDoubleMin = std::bit_cast<double>(0xFFE005419221015DULL);
 const double kDoubleMax = std::bit_cast<double>(0x7FE005419221015DULL);
 
 template <class T>
-const T& As(const void* p) {
+const T& KeyValueAs(const void* p) {
   return *static_cast<const T*>(p);
 }
 template <class T>
-T& As(void* p) {
+T& KeyValueAs(void* p) {
   return *static_cast<T*>(p);
 }
 
@@ -88,23 +88,23 @@ void baseKey::Value(size_t pos, const void* source) {
   KS_REQUIRE(ptrs[pos] != NULL);
   switch (types[pos]) {
     case kfString:
-      As<LString>(ptrs[pos]) = As<LString>(source);
+      KeyValueAs<LString>(ptrs[pos]) = KeyValueAs<LString>(source);
       break;
     case kfOId:
-      As<OId>(ptrs[pos]) = As<OId>(source);
+      KeyValueAs<OId>(ptrs[pos]) = KeyValueAs<OId>(source);
       break;
     case kfDateTime:
-      As<DateTime>(ptrs[pos]) = As<DateTime>(source);
+      KeyValueAs<DateTime>(ptrs[pos]) = KeyValueAs<DateTime>(source);
       break;
     case kfTime:
-      As<Time>(ptrs[pos]) = As<Time>(source);
+      KeyValueAs<Time>(ptrs[pos]) = KeyValueAs<Time>(source);
       break;
     case kfDate:
-      As<Date>(ptrs[pos]) = As<Date>(source);
+      KeyValueAs<Date>(ptrs[pos]) = KeyValueAs<Date>(source);
       break;
     case kfDouble:
       // An unordered value would break the order of every index it entered.
-      if (std::isnan(As<double>(source)))
+      if (std::isnan(KeyValueAs<double>(source)))
         ThrowXmsg("Key field " + DWord2Str(static_cast<DWORD>(pos)) + " cannot hold a value that is not a number");
       std::memmove(ptrs[pos], source, sizes[pos]);
       break;
@@ -174,31 +174,31 @@ int baseKey::FieldCompare(size_t i, const baseKey& key) const {
   switch (types[i]) {
     case kfDouble: {
       // An unordered pair (a NaN) counts as equal.
-      const double x = As<double>(a), y = As<double>(b);
+      const double x = KeyValueAs<double>(a), y = KeyValueAs<double>(b);
       return x > y ? 1 : (x < y ? -1 : 0);
     }
     case kfShort:
-      return ThreeWayOrder(As<std::int16_t>(a), As<std::int16_t>(b));
+      return ThreeWayOrder(KeyValueAs<std::int16_t>(a), KeyValueAs<std::int16_t>(b));
     case kfUShort:
-      return ThreeWayOrder(As<std::uint16_t>(a), As<std::uint16_t>(b));
+      return ThreeWayOrder(KeyValueAs<std::uint16_t>(a), KeyValueAs<std::uint16_t>(b));
     case kfLong:
-      return ThreeWayOrder(As<std::int32_t>(a), As<std::int32_t>(b));
+      return ThreeWayOrder(KeyValueAs<std::int32_t>(a), KeyValueAs<std::int32_t>(b));
     case kfULong:
-      return ThreeWayOrder(As<std::uint32_t>(a), As<std::uint32_t>(b));
+      return ThreeWayOrder(KeyValueAs<std::uint32_t>(a), KeyValueAs<std::uint32_t>(b));
     case kfBool:
-      return ThreeWayOrder(As<signed char>(a), As<signed char>(b));
+      return ThreeWayOrder(KeyValueAs<signed char>(a), KeyValueAs<signed char>(b));
     case kfString: {
-      const int c = As<LString>(a).compare(As<LString>(b));
+      const int c = KeyValueAs<LString>(a).compare(KeyValueAs<LString>(b));
       return c > 0 ? 1 : (c == 0 ? 0 : -1);
     }
     case kfOId:
-      return ThreeWayOrder(As<OId>(a).Number(), As<OId>(b).Number());
+      return ThreeWayOrder(KeyValueAs<OId>(a).Number(), KeyValueAs<OId>(b).Number());
     case kfDateTime:
-      return ThreeWayOrder(As<DateTime>(a), As<DateTime>(b));
+      return ThreeWayOrder(KeyValueAs<DateTime>(a), KeyValueAs<DateTime>(b));
     case kfTime:
-      return ThreeWayOrder(As<Time>(a), As<Time>(b));
+      return ThreeWayOrder(KeyValueAs<Time>(a), KeyValueAs<Time>(b));
     case kfDate:
-      return ThreeWayOrder(As<Date>(a), As<Date>(b));
+      return ThreeWayOrder(KeyValueAs<Date>(a), KeyValueAs<Date>(b));
     default:
       ThrowXmsg("Unhandled type in key field compare");
   }
@@ -249,11 +249,11 @@ void baseKey::Empty() {
   for (size_t i = 0; i < NumFields(); ++i) {
     KS_REQUIRE(ptrs[i] != NULL);
     switch (types[i]) {
-      case kfString: As<LString>(ptrs[i]) = LString(); break;
-      case kfOId: As<OId>(ptrs[i]) = OId(); break;
-      case kfDateTime: As<DateTime>(ptrs[i]) = DateTime(); break;
-      case kfTime: As<Time>(ptrs[i]) = Time(); break;
-      case kfDate: As<Date>(ptrs[i]) = Date(); break;
+      case kfString: KeyValueAs<LString>(ptrs[i]) = LString(); break;
+      case kfOId: KeyValueAs<OId>(ptrs[i]) = OId(); break;
+      case kfDateTime: KeyValueAs<DateTime>(ptrs[i]) = DateTime(); break;
+      case kfTime: KeyValueAs<Time>(ptrs[i]) = Time(); break;
+      case kfDate: KeyValueAs<Date>(ptrs[i]) = Date(); break;
       default: std::memset(ptrs[i], 0, sizes[i]); break;
     }
   }
