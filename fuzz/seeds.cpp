@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/table_instance.h"
+#include "document/dataclass/record_classes.h"
+#include "document/values/aged_value_list.h"
+#include "document/values/tagged_value_list.h"
 #include "exercise.h"
 #include "fuzz_support.h"
 #include "network/base64.h"
@@ -32,6 +36,7 @@
 #include "standard/memory_stream.h"
 #include "standard/profile.h"
 #include "standard/registry_hive.h"
+#include "standard/string_stream.h"
 
 namespace {
 
@@ -340,7 +345,6 @@ void TextSeeds() {
   Seed("base64", "lines", std::string("\x02\x10", 2) + Bytes(Base64String::AddCRLF(Base64EncodeStr("line text"))));
 }
 
-
 // Trigger scripts as the launchers, reports and web pages write them; the first byte picks the
 // interpreter (0 reader only, 1 configuration script, 2 report body, 3 web page).
 void TriggerScriptSeeds() {
@@ -378,6 +382,71 @@ void TriggerScriptSeeds() {
   Seed("trigger_script", "web_page", std::string(1, '\3') + page);
 }
 
+// data_records: the encoding byte, the class name and a zero byte, then the record's bytes.
+template <class Write>
+void RecordSeed(const char* name, const char* className, Write&& write) {
+  for (unsigned int encoding = 0; encoding < 3; ++encoding) {
+    std::string bytes;
+    switch (static_cast<fuzz::Encoding>(encoding)) {
+      case fuzz::Encoding::xdr: {
+        XDRInOutStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes.assign(sink.DataPtr(), sink.Len());
+        break;
+      }
+      case fuzz::Encoding::flat: {
+        StringInStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes = Bytes(sink.Text());
+        break;
+      }
+      case fuzz::Encoding::structured: {
+        StructuredStringInStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes = Bytes(sink.Text());
+        break;
+      }
+    }
+    const std::string file = std::string(name) + "." + std::to_string(encoding);
+    Seed("data_records", file.c_str(), std::string(1, static_cast<char>(encoding)) + className + std::string(1, '\0') + bytes);
+  }
+}
+
+void DataRecordSeeds() {
+  // Every registered class: a default object and one filled with sample values.
+  ForEachRecordClass([](const RecordClassInfo& info) {
+    const std::unique_ptr<NamedDefinition> object = info.create();
+    RecordSeed((std::string(info.name) + "_default").c_str(), info.name,
+               [&](InStream& sink) { info.write(*object, sink); });
+    info.fillSample(*object);
+    RecordSeed((std::string(info.name) + "_sample").c_str(), info.name,
+               [&](InStream& sink) { info.write(*object, sink); });
+  });
+
+  // The old forms: items and lists of version 1 (the plain version word), a list of version 2
+  // (with "nextId"), an item with a sub-list two levels deep.
+  TaggedValueList inner;
+  inner.Append(TaggedValueItem("x", 0.5));
+  inner.Append(TaggedValueItem("y", 0.5));
+  TaggedValueItem branch("Branch", 0.6, "Icon");
+  branch.SubList(inner);
+  TaggedValueList mix;
+  mix.Append(branch);
+  mix.Append(TaggedValueItem("Leaf", 0.4));
+  RecordSeed("TaggedValueList_nested", "TaggedValueList", [&](InStream& sink) { sink << mix; });
+  TaggedValueList old = mix;
+  old.ForceLoadVersion(VersionId(2));
+  RecordSeed("TaggedValueList_v2", "TaggedValueList", [&](InStream& sink) { sink << old; });
+  old.ForceLoadVersion(VersionId(1));
+  RecordSeed("TaggedValueList_v1", "TaggedValueList", [&](InStream& sink) { sink << old; });
+  AgedValueList aged;
+  aged.Append(AgedValueItem(1, mix));
+  aged.Append(AgedValueItem(4, inner));
+  RecordSeed("AgedValueList_ages", "AgedValueList", [&](InStream& sink) { sink << aged; });
+  aged.ForceLoadVersion(VersionId(1));
+  RecordSeed("AgedValueList_v1", "AgedValueList", [&](InStream& sink) { sink << aged; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,5 +468,6 @@ int main(int argc, char** argv) {
   TableSeeds();
   TextSeeds();
   TriggerScriptSeeds();
+  DataRecordSeeds();
   return 0;
 }

@@ -92,6 +92,10 @@ bool DatabaseDefinition::ReadProfile(const Profile& constProfile) {
   // The schema reader takes the profile by reference; it only reads from it.
   Profile& profile = const_cast<Profile&>(constProfile);
   if (!ReadSchemaDefinition(profile, *tables)) return false;
+  // Every stored table is kept in the order of its primary index.
+  ListOfTableBase::Cursor each(*tables);
+  for (each.ToFirst(); each.Valid(); each++)
+    if (each->PrimaryIndexPtr() == nullptr) ThrowXmsg("No primary index in table definition for " + each->TableName());
 
   records = std::make_unique<RecordList>();
   const TableList order = TableDependencyOrder(*tables);

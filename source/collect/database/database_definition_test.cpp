@@ -60,6 +60,12 @@ TEST(DatabaseDefinition, ReadsTablesAndRecordSectionsInTokenOrder) {
   EXPECT_EQ(definition.Records()[0].TableHash(), Record::Hash("firm"));
 }
 
+TEST(DatabaseDefinition, TablesWithoutAPrimaryIndexAreRefused) {
+  DatabaseDefinition definition;
+  EXPECT_XMSG(definition.Read(*ProfileOf("[tables]\nFirm=.\n[Firm fields]\nName=dbSTRING,20,0,FALSE,,,,,\n")),
+              "No primary index in table definition for Firm");
+}
+
 TEST(DatabaseDefinition, RecordSectionTokensMustBeginWithADigitOrTilde) {
   EXPECT_XMSG(SortSections(StringListOf({"Firm record x1"})),
               "Error : SortSections : section token identifier MUST start with a digit or ~ : section was Firm "

@@ -23,11 +23,11 @@ const double kDoubleMin = std::bit_cast<double>(0xFFE005419221015DULL);
 const double kDoubleMax = std::bit_cast<double>(0x7FE005419221015DULL);
 
 template <class T>
-const T& KeyValueAs(const void* p) {
+const T& KeyFieldAs(const void* p) {
   return *static_cast<const T*>(p);
 }
 template <class T>
-T& KeyValueAs(void* p) {
+T& KeyFieldAs(void* p) {
   return *static_cast<T*>(p);
 }
 
@@ -88,23 +88,23 @@ void baseKey::Value(size_t pos, const void* source) {
   KS_REQUIRE(ptrs[pos] != NULL);
   switch (types[pos]) {
     case kfString:
-      KeyValueAs<LString>(ptrs[pos]) = KeyValueAs<LString>(source);
+      KeyFieldAs<LString>(ptrs[pos]) = KeyFieldAs<LString>(source);
       break;
     case kfOId:
-      KeyValueAs<OId>(ptrs[pos]) = KeyValueAs<OId>(source);
+      KeyFieldAs<OId>(ptrs[pos]) = KeyFieldAs<OId>(source);
       break;
     case kfDateTime:
-      KeyValueAs<DateTime>(ptrs[pos]) = KeyValueAs<DateTime>(source);
+      KeyFieldAs<DateTime>(ptrs[pos]) = KeyFieldAs<DateTime>(source);
       break;
     case kfTime:
-      KeyValueAs<Time>(ptrs[pos]) = KeyValueAs<Time>(source);
+      KeyFieldAs<Time>(ptrs[pos]) = KeyFieldAs<Time>(source);
       break;
     case kfDate:
-      KeyValueAs<Date>(ptrs[pos]) = KeyValueAs<Date>(source);
+      KeyFieldAs<Date>(ptrs[pos]) = KeyFieldAs<Date>(source);
       break;
     case kfDouble:
       // An unordered value would break the order of every index it entered.
-      if (std::isnan(KeyValueAs<double>(source)))
+      if (std::isnan(KeyFieldAs<double>(source)))
         ThrowXmsg("Key field " + DWord2Str(static_cast<DWORD>(pos)) + " cannot hold a value that is not a number");
       std::memmove(ptrs[pos], source, sizes[pos]);
       break;
@@ -174,31 +174,31 @@ int baseKey::FieldCompare(size_t i, const baseKey& key) const {
   switch (types[i]) {
     case kfDouble: {
       // An unordered pair (a NaN) counts as equal.
-      const double x = KeyValueAs<double>(a), y = KeyValueAs<double>(b);
+      const double x = KeyFieldAs<double>(a), y = KeyFieldAs<double>(b);
       return x > y ? 1 : (x < y ? -1 : 0);
     }
     case kfShort:
-      return ThreeWayOrder(KeyValueAs<std::int16_t>(a), KeyValueAs<std::int16_t>(b));
+      return ThreeWayOrder(KeyFieldAs<std::int16_t>(a), KeyFieldAs<std::int16_t>(b));
     case kfUShort:
-      return ThreeWayOrder(KeyValueAs<std::uint16_t>(a), KeyValueAs<std::uint16_t>(b));
+      return ThreeWayOrder(KeyFieldAs<std::uint16_t>(a), KeyFieldAs<std::uint16_t>(b));
     case kfLong:
-      return ThreeWayOrder(KeyValueAs<std::int32_t>(a), KeyValueAs<std::int32_t>(b));
+      return ThreeWayOrder(KeyFieldAs<std::int32_t>(a), KeyFieldAs<std::int32_t>(b));
     case kfULong:
-      return ThreeWayOrder(KeyValueAs<std::uint32_t>(a), KeyValueAs<std::uint32_t>(b));
+      return ThreeWayOrder(KeyFieldAs<std::uint32_t>(a), KeyFieldAs<std::uint32_t>(b));
     case kfBool:
-      return ThreeWayOrder(KeyValueAs<signed char>(a), KeyValueAs<signed char>(b));
+      return ThreeWayOrder(KeyFieldAs<signed char>(a), KeyFieldAs<signed char>(b));
     case kfString: {
-      const int c = KeyValueAs<LString>(a).compare(KeyValueAs<LString>(b));
+      const int c = KeyFieldAs<LString>(a).compare(KeyFieldAs<LString>(b));
       return c > 0 ? 1 : (c == 0 ? 0 : -1);
     }
     case kfOId:
-      return ThreeWayOrder(KeyValueAs<OId>(a).Number(), KeyValueAs<OId>(b).Number());
+      return ThreeWayOrder(KeyFieldAs<OId>(a).Number(), KeyFieldAs<OId>(b).Number());
     case kfDateTime:
-      return ThreeWayOrder(KeyValueAs<DateTime>(a), KeyValueAs<DateTime>(b));
+      return ThreeWayOrder(KeyFieldAs<DateTime>(a), KeyFieldAs<DateTime>(b));
     case kfTime:
-      return ThreeWayOrder(KeyValueAs<Time>(a), KeyValueAs<Time>(b));
+      return ThreeWayOrder(KeyFieldAs<Time>(a), KeyFieldAs<Time>(b));
     case kfDate:
-      return ThreeWayOrder(KeyValueAs<Date>(a), KeyValueAs<Date>(b));
+      return ThreeWayOrder(KeyFieldAs<Date>(a), KeyFieldAs<Date>(b));
     default:
       ThrowXmsg("Unhandled type in key field compare");
   }
@@ -249,11 +249,11 @@ void baseKey::Empty() {
   for (size_t i = 0; i < NumFields(); ++i) {
     KS_REQUIRE(ptrs[i] != NULL);
     switch (types[i]) {
-      case kfString: KeyValueAs<LString>(ptrs[i]) = LString(); break;
-      case kfOId: KeyValueAs<OId>(ptrs[i]) = OId(); break;
-      case kfDateTime: KeyValueAs<DateTime>(ptrs[i]) = DateTime(); break;
-      case kfTime: KeyValueAs<Time>(ptrs[i]) = Time(); break;
-      case kfDate: KeyValueAs<Date>(ptrs[i]) = Date(); break;
+      case kfString: KeyFieldAs<LString>(ptrs[i]) = LString(); break;
+      case kfOId: KeyFieldAs<OId>(ptrs[i]) = OId(); break;
+      case kfDateTime: KeyFieldAs<DateTime>(ptrs[i]) = DateTime(); break;
+      case kfTime: KeyFieldAs<Time>(ptrs[i]) = Time(); break;
+      case kfDate: KeyFieldAs<Date>(ptrs[i]) = Date(); break;
       default: std::memset(ptrs[i], 0, sizes[i]); break;
     }
   }

@@ -199,7 +199,9 @@ bool IndexStartsWith(const _BaseIndex& index, const FieldList& fields) {
 
 // "Object" for a matching primary index, a secondary index's name, or false.
 bool MatchingIndex(const TableBase& table, const FieldList& fields, LString& name) {
-  if (IndexStartsWith(table.PrimaryIndex(), fields)) {
+  // A table read from a definition text without an indexes section has no primary index.
+  const bool hasPrimary = const_cast<TableBase&>(table).PrimaryIndexPtr() != nullptr;
+  if (hasPrimary && IndexStartsWith(table.PrimaryIndex(), fields)) {
     name = "Object";
     return true;
   }
