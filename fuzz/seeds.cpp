@@ -369,6 +369,43 @@ void TextSeeds() {
   Seed("base64", "lines", std::string("\x02\x10", 2) + Bytes(Base64String::AddCRLF(Base64EncodeStr("line text"))));
 }
 
+// Trigger scripts as the launchers, reports and web pages write them; the first byte picks the
+// interpreter (0 reader only, 1 configuration script, 2 report body, 3 web page).
+void TriggerScriptSeeds() {
+  const char* startup =
+      "// Start-up script\r\nLogicalName StartUp\r\nAbleToCache yes\r\nRESOURCES\r\n  Caption(title):\r\n"
+      "    Text=(title)\r\n    Icon=App\r\n  END\r\n  Splash(image, seconds):\r\n    Picture=(image)\r\n"
+      "    Action=ShowSplash(seconds, \"fade\")\r\n  END\r\nEND\r\nSET appTitle=\"Kelk\"\r\n"
+      "IF (UserName != \"\")\r\n  PLAY Caption(appTitle & \" - \" & UserName)\r\nELSE\r\n  PLAY Caption(appTitle)\r\n"
+      "END\r\nPLAY Splash(\"splash.png\", 3)\r\nADDCONTEXT menu Level=1:smallint:true, Owner=UserName\r\n"
+      "PLAY Caption(\"x\") WITH menu\r\nADDCONTEXT z FROM menu\r\nCLOSECONTEXT menu\r\nADDCONTEXT Period=7\r\n";
+  const char* logic =
+      "RESOURCES\nLogic:\nLogicSlot:\nDemand(\"market\")\nFinance(\"bank\")\nEND\nEND\nSegment(name, sales):\n"
+      "Name=(name)\nSales=(sales)\nEND\nEND\nPLAY Logic\nCURSOR firms=ALLFIRMS\nFIRST firms\n"
+      "WHILE (VALID(firms))\nIF (firms.Sales > 900)\nPLAY Segment(firms.Name, firms.Sales)\nEND\nNEXT firms\nEND\n"
+      "CLOSE firms\n";
+  const char* body =
+      "CURSOR firms=ALLFIRMS\ntotal = 0\nTABLE firms FIXED 1 MAXITERATION 4\n  WRITELN \"Firm\\t\" & firms.Name\n"
+      "  total = total + firms.Sales\nEND\nWRITELN \"[B]Total\\t\" & total & \"[/B]\"\n"
+      "CURSOR seg = Firm::SegmentCursor(2)\nFIND seg KEY(2, 4) LAST_EQ\nWRITELN seg.SalesTimes(2)\n"
+      "SWITCH seg.Segment\nCASE 2:\n  WRITELN \"two\"\nCASE DEFAULT:\n  WRITELN \"other\"\nEND\n"
+      "FUNCTION CheckMinKPI(actual, target)\nIF (actual >= target)\nRETURN \"Yes\"\nELSE\nRETURN \"No\"\nEND\n"
+      "end function\nPROCEDURE AddTo(byref sum, amount)\nsum = sum + amount\nRETURN\nend procedure\n"
+      "CALL AddTo(total, 1)\nWRITELN CheckMinKPI(total, 3)\nSETFONT \"Arial\"\n"
+      "EMBEDIMAGE (\"Logo\", res, 0, 0, 0, \"Company logo\")\nEMBEDCHART (\"Sales\", 400, 300)\n"
+      "SET a=b\nSET b=5\nPRECOND (a == 5)\ni = 0\nWHILE (i < 3)\ni = i + 1\nEND\nENDOUTPUT\n";
+  const char* page =
+      "CONTENTTYPE \"text/html\"\nWRITELN \"<html><body>\"\nWRITELN \"<h1>Welcome \" & UserName & \"</h1>\"\n"
+      "SETSESSION lastPage = \"home\"\nIF (lastPage == \"x\")\n  REDIRECT \"/reports?page=2\"\nEND\n"
+      "INCLUDEREPORT \"SalesSummary\"\nWRITELN \"</body></html>\"\n";
+  Seed("trigger_script", "reader_startup", std::string(1, '\0') + startup);
+  Seed("trigger_script", "startup", std::string(1, '\1') + startup);
+  Seed("trigger_script", "logic", std::string(1, '\1') + logic);
+  Seed("trigger_script", "report_body", std::string(1, '\2') + body);
+  Seed("trigger_script", "reader_body", std::string(1, '\0') + body);
+  Seed("trigger_script", "web_page", std::string(1, '\3') + page);
+}
+
 // data_records: the encoding byte, the class name and a zero byte, then the record's bytes.
 template <class Write>
 void RecordSeed(const char* name, const char* className, Write&& write) {
@@ -743,6 +780,7 @@ int main(int argc, char** argv) {
   RegistrySeeds();
   TableSeeds();
   TextSeeds();
+  TriggerScriptSeeds();
   DataRecordSeeds();
   HelpSeeds();
   PictureSeeds();

@@ -92,6 +92,8 @@ class TriggerResourceList : public NamedDefinition, public VersionedObject, publ
   const TriggerResource& Add(const TriggerResource& resource);
   operator const LString&() const { return name; }
   operator const Context&() const { return context; }
+  // The block's context, for a producer that fills it.
+  Context& EditContext() { return context; }
 
   VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
@@ -120,6 +122,8 @@ class TriggerBlockList : public NamedDefinition, public VersionedObject, public 
   // Adds (or replaces) a text value of the result's context; `key` marks it a key element.
   void AddContext(const LString& name, const LString& value, const bool& key);
   operator const Context&() const { return context; }
+  // The result's context, for a producer that merges whole contexts into it.
+  Context& EditContext() { return context; }
 
   VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
