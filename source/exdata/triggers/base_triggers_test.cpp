@@ -10,6 +10,7 @@
 
 #include "exdata/triggers/trigger_report.h"
 #include "support/lstring_text.h"
+#include "support/report_body_run.h"
 #include "support/scratch_folder.h"
 #include "support/trigger_fixture.h"
 #include "support/xmsg_text.h"
@@ -18,10 +19,7 @@ namespace {
 
 using testing_support::Str;
 
-struct BodyRun {
-  std::string output;
-  std::string error;
-};
+using testing_support::BodyRun;
 
 struct BodyFixture {
   testing_support::FirmRows rows = testing_support::SampleFirms();
@@ -34,17 +32,7 @@ struct BodyFixture {
     generator.Add("q", LString("\"\\\"\""), false);
   }
   BodyRun Run(const std::string& script, DWORD maxRunTime = BaseTriggers::kMaxRunTicks) {
-    BodyRun run;
-    TriggerReport body;
-    body.MaxRunTime(maxRunTime);
-    LString out;
-    try {
-      body.Parse(out, &generator, LString(script.c_str()));
-    } catch (const Xmsg& error) {
-      run.error = Str(error.why());
-    }
-    run.output = Str(out);
-    return run;
+    return testing_support::RunReportBody(generator, script, maxRunTime);
   }
 };
 

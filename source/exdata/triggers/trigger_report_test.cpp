@@ -5,16 +5,14 @@
 #include <string>
 
 #include "support/lstring_text.h"
+#include "support/report_body_run.h"
 #include "support/trigger_fixture.h"
 
 namespace {
 
 using testing_support::Str;
 
-struct ReportRun {
-  std::string output;
-  std::string error;
-};
+using ReportRun = testing_support::BodyRun;
 
 struct ReportBodyFixture {
   testing_support::FirmRows rows = testing_support::SampleFirms();
@@ -23,18 +21,7 @@ struct ReportBodyFixture {
     generator.Add("ReportTitle", LString("Sales"), false);
     generator.Add("HeaderStylesInclude", LString("HEADERSTYLES"), false);
   }
-  ReportRun Run(const std::string& script) {
-    ReportRun run;
-    TriggerReport body;
-    LString out;
-    try {
-      body.Parse(out, &generator, LString(script.c_str()));
-    } catch (const Xmsg& error) {
-      run.error = Str(error.why());
-    }
-    run.output = Str(out);
-    return run;
-  }
+  ReportRun Run(const std::string& script) { return testing_support::RunReportBody(generator, script); }
 };
 
 struct ReportCase {
