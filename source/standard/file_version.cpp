@@ -11,7 +11,7 @@
 #include "standard/string_tools.h"
 #include "standard/version_block.h"
 
-static const char kSourcePath[] = "source\\standard\\verinfo";
+#define kSourcePath "source\\standard\\verinfo"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "standard/native_path.h"
 #include "system/critical_section.h"
 
-static const char kSourcePath[] = "source\\standard\\jpegwrap";
+#define kSourcePath "source\\standard\\jpegwrap"
 
 // The coding of this file runs between setjmp and the library's error exit: the functions
 // that hold a recovery point keep only plain C data, so a jump skips no destructor.

@@ -12,7 +12,7 @@
 #include "system/class_init.h"
 #include "system/yield.h"
 
-static const char kSourcePath[] = "source\\standard\\verinfo";
+#define kSourcePath "source\\standard\\verinfo"
 
 class LocalVersionList::_List : public StreamableArray<LocalVersion> {};
 

@@ -7,7 +7,7 @@
 #include "system/class_init.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\verinfo";
+#define kSourcePath "source\\standard\\verinfo"
 
 namespace {
 

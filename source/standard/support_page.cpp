@@ -12,7 +12,7 @@
 #include "standard/support_contact.h"
 #include "standard/system_info.h"
 
-static const char kSourcePath[] = "source\\standard\\support";
+#define kSourcePath "source\\standard\\support"
 
 namespace {
 

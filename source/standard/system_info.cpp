@@ -25,7 +25,7 @@
 #include "system/module_loader.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\sysinfo";
+#define kSourcePath "source\\standard\\sysinfo"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "standard/string_tools.h"
 #include "system/class_init.h"
 
-static const char kSourcePath[] = "source\\standard\\verinfo";
+#define kSourcePath "source\\standard\\verinfo"
 
 class VersionInfoList::Data : public StreamableArray<VersionInfo> {};
 
