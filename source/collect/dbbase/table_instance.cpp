@@ -224,8 +224,13 @@ void TableInstance::SetHeader(const void* block, WORD length) {
     CreatePath(filename);
     OpenFile(" failed open during TableInstance::SetHeader");
   }
-  if (file->Position(0) != 0) ThrowXmsg(filename + " failed to move to header position");
-  if (file->Write(area.data(), header->offset) != header->offset) ThrowXmsg(filename + " failed to write header");
+  try {
+    if (file->Position(0) != 0) ThrowXmsg(filename + " failed to move to header position");
+    if (file->Write(area.data(), header->offset) != header->offset) ThrowXmsg(filename + " failed to write header");
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
   state = normal;
 }
 
@@ -415,14 +420,14 @@ void TableInstance::GetFileHash(MD5Hash& result) {
 // ---------------------------------------------------------------------------------------------
 // The directory and the repair of an interrupted move
 
-void TableInstance::LoadScan(void* context, LoadScanCallback callback) {
+void TableInstance::LoadScan(void* context, LoadScanCallback callback, bool salvage) {
   KS_REQUIRE(state == normal);
   writeFailed = true;  // until the directory is whole again
-  const DWORD emptied = pages->Load();
+  const DWORD emptied = pages->Load(salvage);
   if (emptied != 0)
     DebugString("TableInstance: freed " + DWord2Str(emptied) + " pages that held nothing in " + filename, kSourcePath,
                 __LINE__);
-  Recover();
+  Recover(salvage);
   pages->ShuffledWalk(context, callback);
 }
 
@@ -441,10 +446,10 @@ void TableInstance::_Streamer(InStream* inStream, OutStream* outStream, TableIns
 
 // The control data is cleared only once the pages are sound, so a load that fails on damage
 // repairs the same change again next time (each step finds its work done).
-void TableInstance::Recover() {
+void TableInstance::Recover(bool salvage) {
   const DWORD inFlight = header->moving != 0 ? header->newplace : 0;
   RepairInterruptedMove();
-  const DWORD freed = pages->CheckChains(inFlight);
+  const DWORD freed = pages->CheckChains(inFlight, salvage);
   if (freed != 0)
     DebugString("TableInstance: freed " + DWord2Str(freed) + " pages of a record cut short in " + filename,
                 kSourcePath, __LINE__);
