@@ -187,9 +187,12 @@ void TableInstance::CheckHeader() const {
   const DWORD length = file->Length();
   if (h.offset > length || h.offset > kLargestFile)
     ThrowXmsg(filename + " has a header whose page offset lies beyond the end of the file");
-  // A change cut short names places on the pages.
+  // A change cut short names places on the pages; the new place may lie on the page that was
+  // being added at the end of the file when the writer stopped.
+  const QWord newPlaceLimit = QWord{length} + PAGESIZE;
   for (DWORD place : {h.oldplace, h.newplace})
-    if (h.moving == 1 && place != 0 && (place < h.offset + PAGEOVERHEAD || place >= length))
+    if (h.moving == 1 && place != 0 &&
+        (place < h.offset + PAGEOVERHEAD || place >= (place == h.newplace ? newPlaceLimit : QWord{length})))
       ThrowXmsg(filename + " has control data that names a place outside its pages");
 }
 
