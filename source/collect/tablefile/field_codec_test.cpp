@@ -76,8 +76,9 @@ TEST(FieldCodec, StoredBytesOfEveryType) {
   for (const StoredCase& c : cases) {
     const Field field = CodecField(c.type, c.length);
     EXPECT_EQ(StoredText(field, c.text), c.bytes) << field.LogicalTypeName().c_str() << " " << c.text;
-    if (c.type != dbMONEY && c.type != dbBOOL)
+    if (c.type != dbMONEY && c.type != dbBOOL) {
       EXPECT_EQ(std::string(TextBack(field, c.text).c_str()), c.text) << field.LogicalTypeName().c_str();
+    }
   }
 }
 

@@ -126,7 +126,9 @@ void ExpectIndexesAgree(TableFile& file, const char* when) {
     for (; cursor->Valid(); cursor->Next(1), ++walked) {
       std::unique_ptr<Table_Template_Key> key = index.MakeKey(cursor->LowRec());
       EXPECT_NE(file.FindAddress(table, cursor->CurrentOId()), 0u) << when;
-      if (previous) EXPECT_LE(CompareTableKeys(*previous, *key), index.Unique() ? -1 : 0) << when;
+      if (previous) {
+        EXPECT_LE(CompareTableKeys(*previous, *key), index.Unique() ? -1 : 0) << when;
+      }
       previous = std::move(key);
     }
     EXPECT_EQ(walked, count) << when;
@@ -270,7 +272,9 @@ class TableFileCrash : public ::testing::Test {
     EXPECT_GT(trials, 0);
     // The cuts reach both ends: the state before and the state after.
     EXPECT_GT(seen.front(), 0) << name;
-    if (!committedLast) EXPECT_GT(seen.back(), 0) << name;
+    if (!committedLast) {
+      EXPECT_GT(seen.back(), 0) << name;
+    }
   }
 
   // The state the operation leaves when nothing stops it.

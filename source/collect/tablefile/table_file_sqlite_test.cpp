@@ -407,7 +407,9 @@ class EngineAgainstSqlite : public ::testing::Test {
         const bool found = cursor->FindRecordAtKey(key, search.relation);
         const std::vector<DWORD> expectedOid = reference->Oids(search.sql);
         EXPECT_EQ(found, !expectedOid.empty()) << word << " " << search.relation;
-        if (found && !expectedOid.empty()) EXPECT_EQ(cursor->CurrentOId().Number(), expectedOid[0]) << word;
+        if (found && !expectedOid.empty()) {
+          EXPECT_EQ(cursor->CurrentOId().Number(), expectedOid[0]) << word;
+        }
       }
     }
   }
