@@ -323,7 +323,9 @@ TEST_F(TableIndexes, RestructuringAHeaderKeepsTheIndexesThatStillFit) {
     }
     EXPECT_EQ(oldFields.Count(), 5u);
     EXPECT_EQ(table.Header().Position(), 0u);
-    if (std::string(c.name) == "reordered and changed") EXPECT_EQ(&table.SecondaryIndexes()[0], teamName);
+    if (std::string(c.name) == "reordered and changed") {
+      EXPECT_EQ(&table.SecondaryIndexes()[0], teamName);
+    }
   }
 }
 
