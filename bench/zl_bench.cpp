@@ -1,5 +1,7 @@
-// The ZL compressor against raw zlib compress2/uncompress on the same data: the difference is
-// the wrapper's copies in and out of the memory buffers and its block header.
+// The ZL compressor against zlib's own one-shot compress2/uncompress on the same data at each
+// level (the fair peers: the same deflate work into and out of plain arrays, the output array
+// reused). The difference is the wrapper's copies in and out of the memory buffers, its block
+// header and its allocations.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -19,6 +21,9 @@ std::string SampleData() {
   return text;
 }
 
+// The zlib level of each compressor level.
+constexpr int kZLibLevels[] = {1, 3, 5, 7, 9};
+
 const std::string& Data() {
   static const std::string data = SampleData();
   return data;
@@ -35,10 +40,9 @@ void BM_ZLCompress(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * Data().size());
 }
-BENCHMARK(BM_ZLCompress)->Arg(0)->Arg(2)->Arg(4);
+BENCHMARK(BM_ZLCompress)->DenseRange(0, 4);
 
 void BM_RawCompress2(benchmark::State& state) {
-  static const int kZLibLevels[] = {1, 3, 5, 7, 9};
   const int level = kZLibLevels[state.range(0)];
   std::string out(compressBound(Data().size()), '\0');
   for (auto _ : state) {
@@ -49,13 +53,14 @@ void BM_RawCompress2(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * Data().size());
 }
-BENCHMARK(BM_RawCompress2)->Arg(0)->Arg(2)->Arg(4);
+BENCHMARK(BM_RawCompress2)->DenseRange(0, 4);
 
+// Blocks made at compressor level `state.range(0)`.
 void BM_ZLDecompress(benchmark::State& state) {
   MemBufferOut from;
   from.Store(Data().data(), static_cast<unsigned int>(Data().size()));
   MemBufferIn block;
-  Compressor::Compress(from, block, "ZL", Compressor::Level2);
+  Compressor::Compress(from, block, "ZL", static_cast<Compressor::Level>(state.range(0)));
   for (auto _ : state) {
     MemBufferOut source;
     source.Store(block);
@@ -65,13 +70,13 @@ void BM_ZLDecompress(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * Data().size());
 }
-BENCHMARK(BM_ZLDecompress);
+BENCHMARK(BM_ZLDecompress)->DenseRange(0, 4);
 
 void BM_RawUncompress(benchmark::State& state) {
   std::string packed(compressBound(Data().size()), '\0');
   uLongf packedLength = packed.size();
   compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLength,
-            reinterpret_cast<const Bytef*>(Data().data()), Data().size(), 5);
+            reinterpret_cast<const Bytef*>(Data().data()), Data().size(), kZLibLevels[state.range(0)]);
   std::string out(Data().size(), '\0');
   for (auto _ : state) {
     uLongf length = out.size();
@@ -81,6 +86,6 @@ void BM_RawUncompress(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * Data().size());
 }
-BENCHMARK(BM_RawUncompress);
+BENCHMARK(BM_RawUncompress)->DenseRange(0, 4);
 
 }  // namespace

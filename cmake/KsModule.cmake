@@ -205,8 +205,9 @@ function(ks_add_tests name)
   ks_precompile(${name} <gtest/gtest.h>)
   ks_unity(${name})
   # Test fixtures live in anonymous namespaces; in a unity batch GCC takes the tests derived
-  # from them for header classes and warns.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  # from them for header classes and warns. GCC 12 also warns falsely about std::string
+  # concatenations of literals at -O2 (its bugs 105329 and 105651), which tests write everywhere.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage -Wno-array-bounds -Wno-stringop-overflow)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
   # Every test runs with its own work and registry folders under the build folder. ctest's
   # ENVIRONMENT property cannot carry several variables through gtest_discover_tests (the list

@@ -92,7 +92,14 @@ class KeyedAVLTree : public Tree {
  public:
   using Node = iAVLTreeBase::Node;
   using T = typename Tree::Item;
-  Node* Find(const K& key, const FindRelationship& relationship = EQ) const { return this->_Find(&key, relationship); }
+  Node* Find(const K& key, const FindRelationship& relationship = EQ) const {
+    // The plain lookup walks down comparing through CompareToKey directly; the relations
+    // take the untyped path.
+    if (relationship == EQ)
+      return this->Descend([this, &key](const Node* node) { return CompareToKey(*static_cast<const T*>(node->item), key); })
+          .found;
+    return this->_Find(&key, relationship);
+  }
   T* FindItemByKey(const K& key, const FindRelationship& relationship = EQ) const {
     return Tree::At(Find(key, relationship));
   }
@@ -102,7 +109,8 @@ class KeyedAVLTree : public Tree {
   virtual signed char CompareToKey(const T& item, const K& key) const = 0;
 
  protected:
-  signed char CompareKey(const Node* node, const void* key) const override {
+  // Final: the typed Find above compares through CompareToKey without it.
+  signed char CompareKey(const Node* node, const void* key) const final {
     return CompareToKey(*static_cast<const T*>(node->item), *static_cast<const K*>(key));
   }
 };

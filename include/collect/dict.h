@@ -30,7 +30,11 @@ class DictionaryRef : public DictionaryBase {
   // Typed access.
   Node* Insert(T* item) { return _Insert(item, ItemHash(*item)); }
   T* Find(const K& key) const {
-    Node* node = _Find(&key, KeyHash(key));
+    // The typed walk: one call of KeyEquals per candidate (the untyped _Find goes through
+    // EqualKey as well).
+    Node* node = this->FindInChain(KeyHash(key), [this, &key](Node* candidate) {
+      return KeyEquals(*static_cast<const T*>(candidate->item), key);
+    });
     return node != nullptr ? static_cast<T*>(node->item) : nullptr;
   }
   void Remove(const K& key) { DictionaryBase::_Remove(&key, KeyHash(key)); }
@@ -53,7 +57,8 @@ class DictionaryRef : public DictionaryBase {
   bool EqualItem(Node* node, const void* item) const override {
     return ItemEquals(*static_cast<const T*>(node->item), *static_cast<const T*>(item));
   }
-  bool EqualKey(Node* node, const void* key) const override {
+  // Final: the typed Find above compares through KeyEquals without it.
+  bool EqualKey(Node* node, const void* key) const final {
     return KeyEquals(*static_cast<const T*>(node->item), *static_cast<const K*>(key));
   }
   DWORD HashItem(const void* item) const override { return ItemHash(*static_cast<const T*>(item)); }

@@ -23,7 +23,7 @@ void Hint::Load(LONG n) {
     index = -1;
     return;
   }
-  const baseResource resource(ResId(kResourceType), ResId(names[static_cast<unsigned int>(n)]));
+  const baseResource resource{ResId(kResourceType), ResId(names[static_cast<unsigned int>(n)])};
   if (!resource.IsOK()) return;
   const char* text = static_cast<const char*>(resource.Ptr());
   const DWORD len = resource.Size();

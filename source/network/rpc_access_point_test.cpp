@@ -50,15 +50,15 @@ class AccessBooking : public NamedDefinition {
 
 constexpr char kSlot[] = "AccessSlot";
 constexpr char kBooking[] = "AccessBooking";
-void RegisterClasses() {
+void RegisterRpcAccessPointClasses() {
   DataClass<AccessSlot>::Register(kSlot);
   DataClass<AccessBooking>::Register(kBooking);
 }
-void UnregisterClasses() {
+void UnregisterRpcAccessPointClasses() {
   DataClass<AccessBooking>::Unregister();
   DataClass<AccessSlot>::Unregister();
 }
-baseClassInit g_classes(RegisterClasses, UnregisterClasses, 1050, "source\\network\\rpcaccess_test", __LINE__);
+baseClassInit g_rpcAccessPointClasses(RegisterRpcAccessPointClasses, UnregisterRpcAccessPointClasses, 1050, "source\\network\\rpcaccess_test", __LINE__);
 
 // What the last procedure received.
 VarArray g_received;

@@ -6,7 +6,7 @@
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
-static const char kSourcePath[] = "source\\standard\\prodtype";
+#define kSourcePath "source\\standard\\prodtype"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "standard/exceptions.h"
 #include "standard/native_path.h"
 
-static const char kSourcePath[] = "source\\standard\\chm";
+#define kSourcePath "source\\standard\\chm"
 
 namespace {
 

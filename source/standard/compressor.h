@@ -13,7 +13,9 @@
 // Levels 0..4 are zlib levels 1, 3, 5, 7, 9. Compressing consumes the source and appends one
 // block to the sink; decompressing takes one block, which must be the whole of the source,
 // and appends its bytes. Malformed blocks raise Xmsg and consume nothing; an unknown name or
-// tag raises Xmsg. Calls share no state (thread-safe on different buffers).
+// tag raises Xmsg. Both work on the source's bytes where they lie, under its lock. Calls share
+// no state (thread-safe on different buffers); a thread keeps its last compression output
+// array (up to 4 MiB) for its next call.
 #pragma once
 
 #include "standard/lstring.h"

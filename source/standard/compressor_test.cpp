@@ -206,3 +206,38 @@ TEST(ZLibWrapper, WrapperAnswersFalseAndNeverThrows) {
   EXPECT_EQ(dest, nullptr);
   EXPECT_EQ(again, 0u);
 }
+
+// The blocks are made and read where the bytes lie: a sink that already holds bytes gets the
+// output appended, an empty one takes the output array itself, and one buffer may be both the
+// source and the sink (an in-out stream).
+TEST(ZLCompressor, SinksThatHoldBytesAndBuffersThatAreBoth) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "units " + std::to_string(i % 91) + "; ";
+  const std::string block = Block(text);
+
+  MemBufferOut source;
+  source.Store(block.data(), static_cast<unsigned int>(block.size()));
+  MemBufferIn sink;
+  sink.Put("head", 4);
+  Compressor::Decompress(source, sink);
+  EXPECT_EQ(source.Len(), 0u);
+  EXPECT_EQ(std::string(sink.DataPtr(), sink.Len()), "head" + text);
+
+  XDRInOutStream both;
+  both.Store(text.data(), static_cast<unsigned int>(text.size()));
+  Compressor::Compress(both, both, "ZL", Compressor::Level2);
+  EXPECT_EQ(std::string(both.DataPtr(), both.Len()), block);
+  Compressor::Decompress(both, both);
+  EXPECT_EQ(std::string(both.DataPtr(), both.Len()), text);
+
+  // A block whose stream fails to inflate leaves the source and the sink as they were.
+  std::string damaged = block;
+  damaged[20] ^= 0x55;
+  MemBufferOut bad;
+  bad.Store(damaged.data(), static_cast<unsigned int>(damaged.size()));
+  MemBufferIn untouched;
+  untouched.Put("x", 1);
+  EXPECT_THROW(Compressor::Decompress(bad, untouched), Xmsg);
+  EXPECT_EQ(std::string(bad.DataPtr(), bad.Len()), damaged);
+  EXPECT_EQ(std::string(untouched.DataPtr(), untouched.Len()), "x");
+}

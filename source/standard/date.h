@@ -59,6 +59,9 @@ class Date {
 
   // "YYYYMMDD", or "NULL" for the null date. Fatal pre-condition "Year() < 10000".
   LString CollapsedString() const;
+  // Whether `CollapsedString` can write the date: the null date or a year from 0 to 9999.
+  // Readers of outside bytes refuse other day numbers.
+  bool HasCompactForm() const noexcept { return IsNull() || Year() < 10000; }
   // Sets the date from text: a text beginning with "NOW" (any case) gives today, one beginning
   // with "NULL" (any case) the null date; otherwise fatal pre-condition "s.length() == 8", and
   // eight digits that do not name a day raise `Xmsg`.

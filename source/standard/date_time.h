@@ -66,6 +66,11 @@ class DateTime {
 
   // "YYYYMMDDhhmmss", or "NULL" when null (also when only the time is null).
   LString CollapsedString() const;
+  // Whether `CollapsedString` can write the value: null, or a date and a time that both have
+  // their compact form. Readers of outside bytes refuse other values.
+  bool HasCompactForm() const noexcept {
+    return IsNull() || (Date(julian_).HasCompactForm() && Time(seconds_).HasCompactForm());
+  }
   // Sets the value from text: "NOW…" (any case) the local time now, "NULL…" null; otherwise
   // fatal pre-condition "s.length() == 14 || s.length() == 12" (twelve digits: no seconds), and
   // digits that do not name a date and time raise `Xmsg`.

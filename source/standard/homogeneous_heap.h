@@ -7,9 +7,12 @@
 // back to the heap it came from; giving a pool block back twice is a failed fatal check.
 //
 // Pool memory is taken in chunks and kept until the pool is destroyed; blocks are aligned to
-// 16 bytes. Thread-safe: every pool works under the process-wide instance-heap lock. Destroying
-// the pool clears the slot when the slot still points at it; when blocks are still out then,
-// the pool's memory lives on (and the fact is logged) until the last of them comes back.
+// 16 bytes. Thread-safe: every pool works under the process-wide instance-heap lock, except
+// that each thread keeps a short list of the pool's free blocks of its own (taken from and
+// given back to the pool in batches), so that taking and giving back blocks scales with
+// threads. Destroying the pool clears the slot when the slot still points at it; when blocks
+// are still out then, the pool's memory lives on (and the fact is logged) until the last of
+// them comes back, from callers and from the threads' lists.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -122,6 +124,43 @@ TEST(HomogeneousHeap, ThreadsShareAPool) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(heap.GetStats().inUse, 0u);
+}
+
+// Each thread keeps free blocks of its own; they count as free in the statistics, move
+// between threads with the blocks, and go back to the pool when the thread ends, also after
+// the heap object is gone.
+TEST(HomogeneousHeap, ThreadListsGoBackWhenTheirThreadsEnd) {
+  HomogeneousHeap* slot = nullptr;
+  auto heap = std::make_unique<HomogeneousHeap>(slot, "Lists", 32);
+  std::vector<void*> kept;
+  std::thread maker([&heap, &kept] {
+    for (int i = 0; i < 300; ++i) kept.push_back(heap->Create(32, kCaller));
+    for (int i = 0; i < 150; ++i) {
+      heap->Destroy(kept.back(), kCaller);
+      kept.pop_back();
+    }
+  });
+  maker.join();
+  EXPECT_EQ(heap->GetStats().inUse, 150u);
+  for (void* block : kept) heap->Destroy(block, kCaller);  // made on another thread
+  EXPECT_EQ(heap->GetStats().inUse, 0u);
+
+  // A thread still holding a list when the heap goes: the pool lives until the thread ends.
+  std::mutex gate;
+  gate.lock();
+  std::atomic<bool> listed{false};
+  std::thread holder([&heap, &gate, &listed] {
+    heap->Destroy(heap->Create(32, kCaller), kCaller);
+    listed = true;
+    std::lock_guard<std::mutex> wait(gate);
+  });
+  while (!listed) std::this_thread::yield();
+  DebugLogCapture log;
+  heap.reset();
+  EXPECT_TRUE(log.Lines("HomogeneousHeap").empty());  // nothing with callers
+  EXPECT_FALSE(Listed("Lists"));
+  gate.unlock();
+  holder.join();
 }
 
 }  // namespace

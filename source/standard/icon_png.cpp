@@ -19,7 +19,7 @@
 #include "system/critical_section.h"
 #include "system/module_owned.h"
 
-static const char kSourcePath[] = "source\\standard\\icon2png";
+#define kSourcePath "source\\standard\\icon2png"
 
 namespace {
 

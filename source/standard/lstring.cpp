@@ -12,17 +12,15 @@
 // characters were handed out writable (non-const operator[]) is unshareable: copying it makes
 // a private copy, so a kept reference can never write into another string.
 
-struct LString::Rep {
-  std::atomic<std::uint32_t> refs;
-  std::uint32_t length;
-  std::uint32_t capacity;  // characters, not counting the terminating zero
-  bool unshareable;
-  char* chars() { return reinterpret_cast<char*>(this + 1); }
-};
+const char LString::kEmptyText[1] = {0};
 
 namespace {
 
-const char kEmpty[1] = {0};
+const char* const kEmpty = LString::kEmptyText;
+
+// The reference count of a block, changed atomically (copies may live on different threads).
+std::atomic_ref<std::uint32_t> Refs(LString::Rep* rep) { return std::atomic_ref<std::uint32_t>(rep->refs); }
+static_assert(alignof(std::uint32_t) >= std::atomic_ref<std::uint32_t>::required_alignment);
 
 unsigned int CapacityFor(unsigned int length) {
   for (unsigned int c : {15u, 31u, 63u, 255u})
@@ -35,13 +33,13 @@ LString::Rep* NewRep(unsigned int length, unsigned int room = 0) {
   unsigned int capacity = CapacityFor(room > length ? room : length);
   void* block = std::malloc(sizeof(LString::Rep) + capacity + 1);
   if (!block) throw std::bad_alloc();
-  auto* rep = new (block) LString::Rep{{1}, length, capacity, false};
+  auto* rep = new (block) LString::Rep{1, length, capacity, false};
   rep->chars()[length] = 0;
   return rep;
 }
 
 void Release(LString::Rep* rep) {
-  if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  if (rep && Refs(rep).fetch_sub(1, std::memory_order_acq_rel) == 1) {
     rep->~Rep();
     std::free(rep);
   }
@@ -105,7 +103,7 @@ LString::LString(const LString& other) noexcept : rep_(nullptr) {
     std::memcpy(rep_->chars(), other.rep_->chars(), other.rep_->length);
     return;
   }
-  other.rep_->refs.fetch_add(1, std::memory_order_relaxed);
+  Refs(other.rep_).fetch_add(1, std::memory_order_relaxed);
   rep_ = other.rep_;
 }
 
@@ -175,9 +173,6 @@ LString& LString::operator+=(const LString& other) { return append(other); }
 LString& LString::operator+=(const char* text) { return append(text); }
 LString& LString::operator+=(char c) { return append(&c, 0, 1); }
 
-unsigned int LString::length() const noexcept { return rep_ ? rep_->length : 0; }
-
-const char* LString::c_str() const noexcept { return rep_ ? rep_->chars() : kEmpty; }
 
 char LString::At(unsigned long long index) const {
   if (index >= length()) throw outofrange();
@@ -192,7 +187,7 @@ char& LString::WritableAt(unsigned long long index) {
 }
 
 char* LString::MakePrivate() {
-  if (rep_ && rep_->refs.load(std::memory_order_acquire) != 1) {
+  if (rep_ && Refs(rep_).load(std::memory_order_acquire) != 1) {
     Rep* fresh = NewRep(rep_->length);
     std::memcpy(fresh->chars(), rep_->chars(), rep_->length);
     Release(rep_);
@@ -210,7 +205,7 @@ void LString::Splice(unsigned int position, unsigned int removed, const char* te
   unsigned int total = kept + count;
   const char* src = c_str();
   bool aliased = count && text >= src && text < src + old;
-  bool owned = rep_ && rep_->refs.load(std::memory_order_acquire) == 1;
+  bool owned = rep_ && Refs(rep_).load(std::memory_order_acquire) == 1;
   if (owned && !aliased && total <= rep_->capacity) {
     char* p = rep_->chars();
     std::memmove(p + position + count, p + position + removed, old - position - removed);
@@ -372,13 +367,6 @@ LString LString::strip(const LString& set, const StripType& type) const {
   if (type == Trailing || type == Both)
     while (end > begin && inSet(s[end - 1])) --end;
   return LString(*this, begin, end - begin);
-}
-
-int LString::compare(const LString& other) const {
-  unsigned int a = length(), b = other.length();
-  int r = std::memcmp(c_str(), other.c_str(), a < b ? a : b);
-  if (r != 0) return r;
-  return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 int LString::icompare(const LString& other) const {

@@ -49,10 +49,10 @@ class LString {
   LString& operator+=(const char* text);
   LString& operator+=(char c);  // appends even a zero byte
 
-  unsigned int length() const noexcept;
+  unsigned int length() const noexcept { return rep_ ? rep_->length : 0; }
   bool empty() const noexcept { return length() == 0; }
   // The characters, zero-terminated; valid until the string next changes.
-  const char* c_str() const noexcept;
+  const char* c_str() const noexcept { return rep_ ? rep_->chars() : kEmptyText; }
   operator const char*() const noexcept { return c_str(); }
 
   template <std::integral I>
@@ -94,8 +94,14 @@ class LString {
   // Without the characters of `set` at the chosen end(s).
   LString strip(const LString& set, const StripType& type) const;
 
-  // Byte-wise three-way comparison (strcmp order).
-  int compare(const LString& other) const;
+  // Byte-wise three-way comparison (strcmp order). Inline: ordered collections compare on
+  // every step.
+  int compare(const LString& other) const {
+    const unsigned int a = length(), b = other.length();
+    const int r = __builtin_memcmp(c_str(), other.c_str(), a < b ? a : b);
+    if (r != 0) return r;
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
   // Three-way comparison ignoring case (both folded to lower case).
   int icompare(const LString& other) const;
 
@@ -108,8 +114,19 @@ class LString {
   static unsigned char LowerChar(unsigned char c);
   static unsigned char UpperChar(unsigned char c);
 
- // The shared character block (defined in lstring.cpp).
-  struct Rep;
+  // The shared character block: the number of strings sharing it (changed atomically, see
+  // lstring.cpp), the length, the capacity (characters, not counting the terminating zero),
+  // whether it may be shared, then the characters. Inline here so that the accessors above
+  // cost no call.
+  struct Rep {
+    std::uint32_t refs;
+    std::uint32_t length;
+    std::uint32_t capacity;
+    bool unshareable;
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
+  };
+  // The characters of every empty string.
+  static const char kEmptyText[1];
 
  private:
   Rep* rep_;

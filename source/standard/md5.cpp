@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "standard/check.h"
+#include "standard/exceptions.h"
+#include "standard/formatters.h"
+#include "standard/stream.h"
 #include "standard/file_base.h"
 
 #define kSourcePath "source\\standard\\md5"
@@ -181,6 +184,31 @@ void MD5Hash::MakeReadable() {
   }
   text[32] = '\0';
   readable_ = text;
+}
+
+InStream& operator<<(InStream& sink, const MD5Hash& value) {
+  StreamGroup group(sink, "MD5Hash");
+  {
+    StreamFieldName field(sink, "digest");
+    sink.PutData(value.Bytes(), MD5Hash::Count());
+  }
+  group.End();
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, MD5Hash& value) {
+  StreamGroup group(source, "MD5Hash");
+  {
+    StreamFieldName field(source, "digest");
+    const StreamBlock block = ReadBlock(source);
+    if (block.length != MD5Hash::Count())
+      ThrowXmsg("MD5Hash: a stored digest of " + DWord2Str(block.length) + " bytes");
+    BYTE bytes[16];
+    std::memcpy(bytes, block.bytes.get(), sizeof bytes);
+    value.SetBytes(bytes);
+  }
+  group.End();
+  return source;
 }
 
 bool operator==(const MD5Hash& a, const MD5Hash& b) {

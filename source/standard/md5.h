@@ -8,6 +8,10 @@
 // context carries on independently. `MD5Hash::Requestor` digests everything a producer hands
 // out, piece by piece, and can tell the digest of what it has fed so far while it runs.
 //
+// Stream form: a group "<field> (MD5Hash)" in named mode holding "digest", the 16 digest bytes as
+// one counted block (XDR: 00 00 00 10, then the bytes). A stored block of another length raises
+// `Xmsg`.
+//
 // Failures: `Readable(s)` has the fatal pre-condition "s.length() == Count()*2" and raises `Xmsg`
 // for characters that are not hexadecimal digits; `Requestor::Progressive` outside a run fails
 // the fatal pre-condition "parent != NULL".
@@ -21,6 +25,8 @@
 #include "standard/widths.h"
 
 class FileBase;
+class InStream;
+class OutStream;
 
 class MD5Hash {
  public:
@@ -62,6 +68,9 @@ class MD5Hash {
   BYTE digest_[16];
   LString readable_;
 };
+
+InStream& operator<<(InStream& sink, const MD5Hash& value);
+const OutStream& operator>>(const OutStream& source, MD5Hash& value);
 
 // The running state of one MD5 computation.
 class MD5Hash::Context {

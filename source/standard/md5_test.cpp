@@ -7,6 +7,8 @@
 
 #include "standard/check.h"
 #include "standard/file_base.h"
+#include "standard/memory_stream.h"
+#include "hex_bytes.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -166,4 +168,21 @@ TEST(MD5Hash, DigestsBufferAndFileWithoutConsumingOrMoving) {
   fromFile.Hash(file);
   EXPECT_EQ(fromFile, expected);
   EXPECT_EQ(file.Position(), 1234u);
+}
+
+TEST(MD5Hash, StreamsAsOneCountedBlockOfSixteenBytes) {
+  const MD5Hash digest("abc");  // RFC 1321: 900150983CD24FB0D6963F7D28E17F72
+  XDRInOutStream stream;
+  stream << digest;
+  EXPECT_EQ(testing_bytes::Hex(static_cast<const MemBuffer&>(stream)),
+            "00 00 00 10 90 01 50 98 3C D2 4F B0 D6 96 3F 7D 28 E1 7F 72");
+  MD5Hash back;
+  stream >> back;
+  EXPECT_EQ(back, digest);
+
+  // A stored block of another length is refused and leaves the digest as it was.
+  XDRInOutStream shortBlock;
+  shortBlock.PutData("\x01\x02\x03", 3);
+  EXPECT_THROW(shortBlock >> back, Xmsg);
+  EXPECT_EQ(back, digest);
 }

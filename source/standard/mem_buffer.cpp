@@ -11,8 +11,7 @@
 
 namespace {
 
-// Bytes allocated beyond the usable capacity of every block; never written.
-constexpr QWord kSlack = 32;
+constexpr QWord kSlack = MemBuffer::kBlockSlack;
 constexpr QWord kMaxLength = 0xFFFFFFFFu;
 
 QWord RoundUp(QWord value, QWord step) { return (value + step - 1) / step * step; }
@@ -37,6 +36,15 @@ std::unique_ptr<char[]> NewBlock(QWord capacity) {
   return std::unique_ptr<char[]>(new char[capacity + kSlack]);
 }
 
+// Copies the few bytes of one encoded value without a library call; longer runs use memcpy.
+inline void CopyBytes(void* to, const void* from, unsigned int length) {
+  switch (length) {
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, length);
+  }
+}
+
 }  // namespace
 
 MemBuffer::MemBuffer() = default;
@@ -45,14 +53,14 @@ MemBuffer::MemBuffer(const MemBuffer& other) : MemBuffer() { Store(other); }
 
 MemBuffer& MemBuffer::operator=(const MemBuffer& other) {
   if (this == &other) return *this;
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   FreeLocked();
   Store(other);
   return *this;
 }
 
 MemBuffer::~MemBuffer() {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   FreeLocked();
 }
 
@@ -62,12 +70,12 @@ void MemBuffer::FreeLocked() {
 }
 
 void MemBuffer::Reset() {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   FreeLocked();
 }
 
 void MemBuffer::Pack() {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   const DWORD unread = write_ - read_;
   if (unread == 0) {
     FreeLocked();
@@ -81,24 +89,24 @@ void MemBuffer::Pack() {
 }
 
 unsigned int MemBuffer::Len() const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   const DWORD write = write_, read = read_;
   KS_REQUIRE(write >= read);
   return write - read;
 }
 
 unsigned int MemBuffer::Capacity() const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   return capacity_;
 }
 
 const char* MemBuffer::DataPtr() const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   return block_ ? block_.get() + read_ : nullptr;
 }
 
 void MemBuffer::Store(const void* data, const unsigned int& length) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   StoreLocked(data, length);
 }
 
@@ -106,6 +114,12 @@ void MemBuffer::StoreLocked(const void* data, unsigned int length) {
   if (length == 0) return;
   const char* source = static_cast<const char*>(data);
   KS_REQUIRE(!block_ || source + length <= block_.get() || source >= block_.get() + capacity_ + kSlack);
+  if (!block_ || capacity_ - write_ < length) ReserveLocked(length);
+  CopyBytes(block_.get() + write_, source, length);
+  write_ += length;
+}
+
+void MemBuffer::ReserveLocked(unsigned int length) {
   const QWord unread = write_ - read_;
   if (unread + length > kMaxLength)
     ThrowXmsg("MemBuffer: more than 4 GiB of unread bytes");
@@ -129,8 +143,48 @@ void MemBuffer::StoreLocked(const void* data, unsigned int length) {
     read_ = 0;
     write_ = static_cast<DWORD>(unread);
   }
-  std::memcpy(block_.get() + write_, source, length);
-  write_ += length;
+}
+
+std::unique_ptr<char[]> MemBuffer::NewStorage(QWord capacity) { return NewBlock(capacity); }
+
+void MemBuffer::StoreStorage(std::unique_ptr<char[]> storage, unsigned int length, unsigned int capacity) {
+  BiasedLock::Hold hold(lock_);
+  if (length == 0) return;
+  KS_REQUIRE(storage != NULL && length <= capacity);
+  if (write_ != read_) {
+    StoreLocked(storage.get(), length);
+    return;
+  }
+  block_ = std::move(storage);
+  read_ = 0;
+  write_ = length;
+  capacity_ = capacity;
+}
+
+unsigned int MemBuffer::ReadInPlace(InPlaceReader reader, void* context) {
+  BiasedLock::Hold hold(lock_);
+  const DWORD unread = write_ - read_;
+  const unsigned int taken = reader(context, block_ ? block_.get() + read_ : nullptr, unread);
+  KS_REQUIRE(taken <= unread);
+  if (taken) ReleaseLocked(taken);
+  return taken;
+}
+
+unsigned int MemBuffer::WriteInPlace(unsigned int length, InPlaceWriter writer, void* context) {
+  BiasedLock::Hold hold(lock_);
+  if (length == 0) return 0;
+  ReserveLocked(length);
+  unsigned int written = 0;
+  try {
+    written = writer(context, block_.get() + write_, length);
+  } catch (...) {
+    if (write_ == read_) FreeLocked();  // an empty buffer holds no storage
+    throw;
+  }
+  KS_REQUIRE(written <= length);
+  write_ += written;
+  if (write_ == read_) FreeLocked();
+  return written;
 }
 
 void MemBuffer::Store(const MemBuffer& other) {
@@ -146,7 +200,7 @@ void MemBuffer::Store(const MemBuffer& other) {
 }
 
 void MemBuffer::Release(const unsigned int& length) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   ReleaseLocked(length);
 }
 
@@ -164,17 +218,22 @@ void MemBuffer::ReleaseLocked(unsigned int length) {
 }
 
 bool MemBuffer::Get(void* data, const unsigned int& length) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
-  if (length > write_ - read_) return false;
-  if (length) std::memcpy(data, block_.get() + read_, length);
+  BiasedLock::Hold hold(lock_);
+  const DWORD unread = write_ - read_;
+  if (length > unread) return false;
+  if (length) CopyBytes(data, block_.get() + read_, length);
+  if (length < unread) {
+    read_ += length;  // bytes remain: nothing to free
+    return true;
+  }
   ReleaseLocked(length);
   return true;
 }
 
 bool MemBuffer::Peek(void* data, const unsigned int& length) const {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  BiasedLock::Hold hold(lock_);
   if (length > write_ - read_) return false;
-  if (length) std::memcpy(data, block_.get() + read_, length);
+  if (length) CopyBytes(data, block_.get() + read_, length);
   return true;
 }
 

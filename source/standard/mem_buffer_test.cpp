@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "standard/debug_log.h"
+#include "standard/exceptions.h"
 #include "standard/memory_stream.h"
 
 namespace {
@@ -159,4 +162,96 @@ TEST(MemoryStreams, MemoryBufferAppendsWhatItReads) {
   MemoryBuffer target("ab", 2);
   target << s;
   EXPECT_EQ(std::string(target.DataPtr(), target.Len()), "abcd");
+}
+
+TEST(MemBuffer, InPlaceReadsAndWrites) {
+  MemBuffer buffer;
+  StoreBytes(buffer, 10, 'a');
+  auto takeFour = [](void*, const char* bytes, unsigned int length) -> unsigned int {
+    EXPECT_EQ(length, 10u);
+    EXPECT_EQ(bytes[0], 'a');
+    return 4;
+  };
+  EXPECT_EQ(buffer.ReadInPlace(takeFour, nullptr), 4u);
+  EXPECT_EQ(buffer.Len(), 6u);
+  auto refuse = [](void*, const char*, unsigned int) -> unsigned int { throw Xmsg("refused"); };
+  EXPECT_THROW(buffer.ReadInPlace(refuse, nullptr), Xmsg);
+  EXPECT_EQ(buffer.Len(), 6u);  // a reader that throws consumes nothing
+
+  auto writeTwo = [](void*, char* room, unsigned int length) -> unsigned int {
+    EXPECT_EQ(length, 5u);
+    room[0] = 'y';
+    room[1] = 'z';
+    return 2;
+  };
+  EXPECT_EQ(buffer.WriteInPlace(5, writeTwo, nullptr), 2u);
+  EXPECT_EQ(std::string(buffer.DataPtr(), buffer.Len()), "aaaaaayz");
+
+  MemBuffer empty;
+  auto failWrite = [](void*, char*, unsigned int) -> unsigned int { throw Xmsg("refused"); };
+  EXPECT_THROW(empty.WriteInPlace(100, failWrite, nullptr), Xmsg);
+  EXPECT_EQ(empty.Len(), 0u);
+  EXPECT_EQ(empty.Capacity(), 0u);  // an empty buffer holds no storage
+  EXPECT_EQ(empty.DataPtr(), nullptr);
+}
+
+TEST(MemBuffer, StoredStorageIsTakenOverByAnEmptyBuffer) {
+  std::unique_ptr<char[]> storage = MemBuffer::NewStorage(100);
+  char* const bytes = storage.get();
+  std::memcpy(bytes, "abcdef", 6);
+  MemBuffer empty;
+  empty.StoreStorage(std::move(storage), 6, 100);
+  EXPECT_EQ(empty.DataPtr(), bytes);  // no copy
+  EXPECT_EQ(empty.Capacity(), 100u);
+  EXPECT_EQ(std::string(empty.DataPtr(), empty.Len()), "abcdef");
+
+  storage = MemBuffer::NewStorage(10);
+  std::memcpy(storage.get(), "gh", 2);
+  empty.StoreStorage(std::move(storage), 2, 10);  // not empty now: appended as a copy
+  EXPECT_EQ(std::string(empty.DataPtr(), empty.Len()), "abcdefgh");
+}
+
+// Enough values for the buffer's lock to be biased to the writing thread, then handed over:
+// another thread reads and appends, and several threads store while the first one still does.
+TEST(MemoryStreams, BuffersFilledOnOneThreadAndUsedOnOthers) {
+  constexpr int kValues = 5000;
+  XDRInOutStream stream;
+  std::thread writer([&stream] {
+    for (int i = 0; i < kValues; ++i) stream << i << LString("v") << double(i);
+  });
+  writer.join();
+  std::thread reader([&stream] {
+    for (int i = 0; i < kValues; ++i) {
+      int value = -1;
+      LString text;
+      double d = -1;
+      stream >> value >> text >> d;
+      ASSERT_EQ(value, i);
+      ASSERT_EQ(text, "v");
+      ASSERT_EQ(d, double(i));
+    }
+    stream << 42;
+  });
+  reader.join();
+  int last = 0;
+  stream >> last;
+  EXPECT_EQ(last, 42);
+  EXPECT_EQ(stream.Len(), 0u);
+
+  MemBuffer shared;
+  for (int i = 0; i < 1000; ++i) shared.StoreWord(std::uint32_t{7});  // biased to this thread
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 3; ++t)
+    writers.emplace_back([&shared] {
+      for (int i = 0; i < 3000; ++i) shared.StoreWord(std::uint32_t{7});
+    });
+  for (int i = 0; i < 3000; ++i) shared.StoreWord(std::uint32_t{7});
+  for (auto& w : writers) w.join();
+  ASSERT_EQ(shared.Len(), (1000u + 4 * 3000u) * 4);
+  for (unsigned int i = 0; i < 13000; ++i) {
+    std::uint32_t value = 0;
+    ASSERT_TRUE(shared.GetWord(value));
+    ASSERT_EQ(value, 7u) << i;
+  }
+  EXPECT_EQ(shared.DataPtr(), nullptr);  // read to the end: the block is gone
 }

@@ -17,7 +17,7 @@
 #include "standard/native_path.h"
 #include "system/critical_section.h"
 
-static const char kSourcePath[] = "source\\standard\\pngwrap";
+#define kSourcePath "source\\standard\\pngwrap"
 
 // The coding runs between setjmp and libpng's error jump: the functions that hold a recovery
 // point keep only plain C data, so a jump skips no destructor.

@@ -102,7 +102,9 @@ std::string ChunkNames(const std::string& png) {
 TEST(PngCodec, CheckPNGLooksAtTheSignatureOnly) {
   testing_support::ScratchFolder dir;
   dir.Put("short", "\x89PNG\r");
-  dir.Put("sig", std::string("\x89PNG\r\n\x1a\n", 8) + "anything");
+  std::string signed_(std::string("\x89PNG\r\n\x1a\n", 8));
+  signed_.append("anything");
+  dir.Put("sig", signed_);
   EXPECT_EQ(CheckPNG((dir / "short").c_str()), 0);
   EXPECT_NE(CheckPNG((dir / "sig").c_str()), 0);
   EXPECT_EQ(CheckPNG((dir / "missing").c_str()), 0);

@@ -193,6 +193,7 @@ TEST(Profile, RefusesMalformedStreams) {
       std::string("\xFF\xFF\xFF\xFF", 4),                   // a negative count
       words({two, name, std::string(4, '\0'), name, std::string(4, '\0')}),  // a repeated section
       words({one, name, one, item}),                         // cut short
+      words({one, name, one, std::string(4, '\0'), std::string(4, '\0')}),  // an item without a name
   };
   for (const std::string& bytes : cases) {
     XDRInOutStream stream;

@@ -386,6 +386,8 @@ void _Sections::ReadFrom(const OutStream& source) {
     for (unsigned int i = 0; i < items; ++i) {
       _Item item(newsect.get());
       source >> item.name >> item.value;
+      // Every item held has a name (writing the text relies on it).
+      if (!item.Valid()) ThrowXmsg("Settings stream: an item without a name in section " + newsect->name);
       newsect->Insert(item);
     }
     std::string key = SectionKey(newsect->name);

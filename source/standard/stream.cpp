@@ -68,6 +68,11 @@ void InStream::PutBuffer(const MemBuffer& buffer) {
 
 QWord OutStream::Available() const { return kUnknownAvailable; }
 
+void OutStream::GetString(LString& text) const {
+  StreamBlock block = ReadBlock(*this);
+  text = LString(block.bytes.get(), 0, block.length);
+}
+
 void OutStream::GetBuffer(MemBuffer& buffer) const {
   StreamBlock block = ReadBlock(*this);
   buffer.Store(block.bytes.get(), block.length);
@@ -85,7 +90,7 @@ StreamBlock ReadBlock(const OutStream& source) {
   return StreamBlock{std::unique_ptr<char[]>(static_cast<char*>(data)), length};
 }
 
-void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+void StreamPairFault(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
                      int line) {
   CheckCondition(!(inStream != NULL || outStream != NULL), sourcePath, line,
                  "inStream != NULL || outStream != NULL", kPreCondition, true);
@@ -93,6 +98,7 @@ void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const
                  sourcePath, line,
                  "(inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL)",
                  kPreCondition, true);
+  ThrowXfatal("stream pair");  // not reached: the failed checks above are fatal
 }
 
 StreamGroup::StreamGroup(const StreamIndents& stream, const char* className) : stream_(stream) {
@@ -123,8 +129,7 @@ void LString::_Streamer(InStream* inStream, OutStream* outStream, LString& text)
     inStream->PutData(text.c_str(), text.length());
     return;
   }
-  StreamBlock block = ReadBlock(*outStream);
-  text = LString(block.bytes.get(), 0, block.length);
+  outStream->GetString(text);
 }
 
 InStream& LString::operator>>(InStream& sink) const {
@@ -149,5 +154,22 @@ const OutStream& operator>>(const OutStream& source, DateTime& value) {
   StreamMember(nullptr, from, "sec", seconds);
   group.End();
   value = DateTime(QWord{julian} | (QWord{seconds} << 32));
+  return source;
+}
+
+InStream& operator<<(InStream& sink, const Time& value) {
+  StreamGroup group(sink, "Time");
+  DWORD seconds = value.Sec();
+  StreamMember(&sink, nullptr, "sec", seconds);
+  group.End();
+  return sink;
+}
+
+const OutStream& operator>>(const OutStream& source, Time& value) {
+  StreamGroup group(source, "Time");
+  DWORD seconds = 0;
+  StreamMember(nullptr, const_cast<OutStream*>(&source), "sec", seconds);
+  group.End();
+  value = Time(seconds);
   return source;
 }

@@ -32,6 +32,7 @@
 
 class DateTime;
 class MemBuffer;
+class Time;
 class InStream;
 class OutStream;
 struct Stream_FieldList;
@@ -128,6 +129,9 @@ class OutStream : public StreamIndents {
   // caller frees it with delete[] as char; prefer `ReadBlock` below) and sets both; with the
   // caller's buffer and its size the block is copied in and the rest zero-filled.
   virtual const OutStream& GetData(void*& data, unsigned int& length) const = 0;
+  // One counted block read as the characters of a string (the stream form of LString). The
+  // default reads it through GetData; a memory medium builds the string straight from its bytes.
+  virtual void GetString(LString& text) const;
   // Whether the next 32-bit word equals `value`, without consuming it.
   virtual bool TestDWord(const unsigned int& value) const = 0;
   // Exactly `length` raw bytes from the medium; throws when fewer are there.
@@ -147,6 +151,11 @@ class OutStream : public StreamIndents {
 InStream& operator<<(InStream& sink, const DateTime& value);
 const OutStream& operator>>(const OutStream& source, DateTime& value);
 
+// The stream form of a time of day: the seconds since midnight ("sec", unsigned 32-bit); in
+// named mode a group "Time".
+InStream& operator<<(InStream& sink, const Time& value);
+const OutStream& operator>>(const OutStream& source, Time& value);
+
 // A counted block read by the stream, owned here.
 struct StreamBlock {
   std::unique_ptr<char[]> bytes;
@@ -154,9 +163,14 @@ struct StreamBlock {
 };
 StreamBlock ReadBlock(const OutStream& source);
 
-// The two checks every streaming routine makes: exactly one of the streams is given.
-void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
-                     int line);
+// The two checks every streaming routine makes: exactly one of the streams is given. A failure
+// is fatal and never returns, which the compiler sees, so callers may use either stream after.
+[[noreturn]] void StreamPairFault(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+                                  int line);
+inline void CheckStreamPair(const InStream* inStream, const OutStream* outStream, const char* sourcePath,
+                            int line) {
+  if ((inStream == nullptr) == (outStream == nullptr)) StreamPairFault(inStream, outStream, sourcePath, line);
+}
 #define KS_CHECK_STREAMS(in, out) ::CheckStreamPair(in, out, kSourcePath, __LINE__)
 
 // The stream of a streaming routine's pair.
@@ -201,7 +215,7 @@ void StreamMember(InStream* in, OutStream* out, const char* name, T& value) {
   StreamFieldName field(StreamOf(in, out), name);
   if (in)
     *in << static_cast<const T&>(value);
-  else
+  else if (out)
     *out >> value;
 }
 

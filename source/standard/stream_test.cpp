@@ -113,9 +113,7 @@ TEST(StreamIndents, MisuseFailsItsChecks) {
   EXPECT_THROW(s.DoStreamIndents(true), Xfatal);
   EXPECT_THROW(s.Push(nullptr), Xfatal);
   StreamedItem item;
-  InStream* volatile noSink = nullptr;  // volatile: the optimizer must not see the null
-  OutStream* volatile noSource = nullptr;
-  EXPECT_THROW(StreamedItem::_Streamer(noSink, noSource, item), Xfatal);
+  EXPECT_THROW(StreamedItem::_Streamer(nullptr, nullptr, item), Xfatal);
   XDROutStream source;
   EXPECT_THROW(StreamedItem::_Streamer(&s, &source, item), Xfatal);
 }

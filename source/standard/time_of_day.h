@@ -57,6 +57,9 @@ class Time {
 
   // "hhmmss", or "NULL" for the null time. Fatal pre-condition "Hour() < 100".
   LString CollapsedString() const;
+  // Whether `CollapsedString` can write the time: the null time or fewer than 100 hours.
+  // Readers of outside bytes refuse other second counts.
+  constexpr bool HasCompactForm() const noexcept { return IsNull() || Hour() < 100; }
   // Sets the time from text: "NOW…" (any case) the local time now, "NULL…" the null time;
   // otherwise fatal pre-condition "s.length() == 6", and six digits that are not a time
   // (minutes or seconds above 59) raise `Xmsg`.

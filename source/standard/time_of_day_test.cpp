@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "standard/check.h"
+#include "standard/memory_stream.h"
+#include "standard/stream.h"
+#include "hex_bytes.h"
 
 TEST(Time, PartsAndTotals) {
   const Time t(14, 5, 9);
@@ -86,4 +89,15 @@ TEST(Time, DisplayFormsAndParse) {
       EXPECT_THROW(Time::Parse(LString(c.text)), Xmsg);
     }
   }
+}
+
+TEST(Time, StreamsTheSecondsAsOneWord) {
+  XDRInOutStream stream;
+  stream << Time(1, 2, 3) << Time();
+  EXPECT_EQ(testing_bytes::Hex(static_cast<const MemBuffer&>(stream)),
+            "00 00 0E 8B FF FF FF FF");
+  Time first, second(5);
+  stream >> first >> second;
+  EXPECT_EQ(first, Time(1, 2, 3));
+  EXPECT_TRUE(second.IsNull());
 }

@@ -20,21 +20,21 @@ namespace {
 
 // The data classes of the version files, in one list: a definition is built when it is
 // registered, so the classes that hold a VersionInfo come after it.
-void RegisterClasses() {
+void RegisterVersionInfoClasses() {
   DataClass<VersionInfo>::Register("VersionInfo");
   DataClass<VersionInfoList>::Register("VersionInfoList");
   DataClass<ProgramVersion>::Register("ProgramVersion");
   DataClass<LocalVersion>::Register("LocalVersion");
   DataClass<LocalVersionList>::Register("LocalVersionList");
 }
-void UnregisterClasses() {
+void UnregisterVersionInfoClasses() {
   DataClass<LocalVersionList>::Unregister();
   DataClass<LocalVersion>::Unregister();
   DataClass<ProgramVersion>::Unregister();
   DataClass<VersionInfoList>::Unregister();
   DataClass<VersionInfo>::Unregister();
 }
-baseClassInit g_classes(&RegisterClasses, &UnregisterClasses, 1050, kSourcePath, __LINE__);
+baseClassInit g_versionInfoClasses(&RegisterVersionInfoClasses, &UnregisterVersionInfoClasses, 1050, kSourcePath, __LINE__);
 
 [[noreturn]] void BadVersionText(const LString& text, const char* rule) {
   ThrowXmsg("VersionInfo: \"" + text + "\" is not a version text (" + rule + ")");

@@ -1,5 +1,7 @@
 #include "standard/xdr_stream.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,6 +17,8 @@
 // Another platform needs a converter here; the ten bytes on the medium stay the same.
 static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
               "long double must be the x87 80-bit extended format");
+// The element coders turn little-endian host values into big-endian medium bytes.
+static_assert(std::endian::native == std::endian::little, "the XDR coders assume a little-endian host");
 
 namespace {
 
@@ -31,13 +35,26 @@ void Reversed(const unsigned char* from, unsigned char* to, unsigned int width) 
 }
 
 // Writes `count` elements lying `stride` bytes apart, each as its first `width` bytes reversed,
-// with one Put each.
+// with one Put each. The 4- and 8-byte forms swap whole words; every value of a record passes
+// here, so they stay free of loops.
 void PutReversed(InStream& sink, const void* elements, unsigned int count, unsigned int width,
                  unsigned int stride) {
   const auto* from = static_cast<const unsigned char*>(elements);
   for (unsigned int i = 0; i < count; ++i, from += stride) {
     unsigned char word[kExtendedBytes];
-    Reversed(from, word, width);
+    if (width == 4) {
+      std::uint32_t value;
+      std::memcpy(&value, from, 4);
+      value = __builtin_bswap32(value);
+      std::memcpy(word, &value, 4);
+    } else if (width == 8) {
+      std::uint64_t value;
+      std::memcpy(&value, from, 8);
+      value = __builtin_bswap64(value);
+      std::memcpy(word, &value, 8);
+    } else {
+      Reversed(from, word, width);
+    }
     sink.Put(word, width);
   }
 }
@@ -50,8 +67,20 @@ void GetReversed(const OutStream& source, void* elements, unsigned int count, un
   for (unsigned int i = 0; i < count; ++i, to += stride) {
     unsigned char word[kExtendedBytes];
     source.Get(word, width);
-    std::memset(to + width, 0, stride - width);
-    Reversed(word, to, width);
+    if (width == 4) {
+      std::uint32_t value;
+      std::memcpy(&value, word, 4);
+      value = __builtin_bswap32(value);
+      std::memcpy(to, &value, 4);
+    } else if (width == 8) {
+      std::uint64_t value;
+      std::memcpy(&value, word, 8);
+      value = __builtin_bswap64(value);
+      std::memcpy(to, &value, 8);
+    } else {
+      std::memset(to + width, 0, stride - width);
+      Reversed(word, to, width);
+    }
   }
 }
 
@@ -79,19 +108,6 @@ XDRStreamError::XDRStreamError(DWORD code)
     : XDRStreamError(code, code == 0 ? "XDR stream write failed" : "XDR stream read failed") {}
 
 XDRStreamError::XDRStreamError(DWORD code, const LString& text) : Xmsg(text), code_(code) {}
-
-DWORD BigEndianWord(const void* bytes) {
-  const auto* b = static_cast<const unsigned char*>(bytes);
-  return (DWORD{b[0]} << 24) | (DWORD{b[1]} << 16) | (DWORD{b[2]} << 8) | DWORD{b[3]};
-}
-
-void PutBigEndianWord(void* bytes, DWORD value) {
-  auto* b = static_cast<unsigned char*>(bytes);
-  b[0] = static_cast<unsigned char>(value >> 24);
-  b[1] = static_cast<unsigned char>(value >> 16);
-  b[2] = static_cast<unsigned char>(value >> 8);
-  b[3] = static_cast<unsigned char>(value);
-}
 
 // ---- sink -------------------------------------------------------------------------------
 
@@ -132,33 +148,43 @@ bool BaseXDRInStream::EncodeVarOpaque(const void* data, const unsigned int& leng
   return true;
 }
 
+void BaseXDRInStream::PutMediumWord(std::uint32_t word) {
+  unsigned char bytes[4];
+  PutBigEndianWord(bytes, word);
+  Put(bytes, 4);
+}
+
+void BaseXDRInStream::PutMediumWord(std::uint64_t word) {
+  word = __builtin_bswap64(word);
+  Put(&word, 8);
+}
+
 InStream& BaseXDRInStream::operator<<(const int& value) {
-  Encode(value);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const unsigned int& value) {
-  Encode(value);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const short& value) {
-  Encode(value);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const unsigned short& value) {
-  const unsigned int widened = value;
-  Encode(widened);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const bool& value) {
-  const unsigned short word = value ? 1 : 0;
-  return *this << word;
+  PutMediumWord(xdr_word::Of(value));
+  return *this;
 }
 InStream& BaseXDRInStream::operator<<(const double& value) {
-  Encode(value);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const float& value) {
-  Encode(value);
+  PutMediumWord(xdr_word::Of(value));
   return *this;
 }
 InStream& BaseXDRInStream::operator<<(const long double& value) {
@@ -228,7 +254,16 @@ bool BaseXDROutStream::DecodeVarOpaque(void*& data, unsigned int& maxDataLength)
                                 UHugeInt2Str(available) + " bytes are left in the stream");
   std::unique_ptr<char[]> block;
   try {
-    if (available != kUnknownAvailable || length <= kBlockReadPiece) {
+    if (available != kUnknownAvailable && needed <= 0xFFFFFFFFu) {
+      // The medium holds block and padding (checked above): one read takes both, the padding
+      // landing behind the block's bytes.
+      block.reset(new char[needed]);
+      if (needed) Get(block.get(), static_cast<unsigned int>(needed));
+      data = block.release();
+      maxDataLength = length;
+      return true;
+    }
+    if (length <= kBlockReadPiece) {
       block.reset(new char[length]);
       if (length) Get(block.get(), length);
     } else {
@@ -252,34 +287,44 @@ bool BaseXDROutStream::DecodeVarOpaque(void*& data, unsigned int& maxDataLength)
   return true;
 }
 
+std::uint32_t BaseXDROutStream::GetMediumWord() const {
+  unsigned char bytes[4];
+  Get(bytes, 4);
+  return BigEndianWord(bytes);
+}
+
+std::uint64_t BaseXDROutStream::GetMediumDoubleWord() const {
+  std::uint64_t word;
+  Get(&word, 8);
+  return __builtin_bswap64(word);
+}
+
 const OutStream& BaseXDROutStream::operator>>(int& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(unsigned int& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(short& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(unsigned short& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(bool& value) const {
-  unsigned short word = 0;
-  *this >> word;
-  value = word != 0;
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(double& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumDoubleWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(float& value) const {
-  Decode(value);
+  xdr_word::To(GetMediumWord(), value);
   return *this;
 }
 const OutStream& BaseXDROutStream::operator>>(long double& value) const {

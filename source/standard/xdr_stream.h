@@ -23,8 +23,33 @@
 // buffer, raises `XDRStreamError` 1 before anything is allocated for it.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "standard/exceptions.h"
 #include "standard/stream.h"
+
+// The medium words of the fixed-size values of the table above, as numbers (written most
+// significant byte first): one place for the widening rules, shared by the coders below and
+// by the memory streams, which store the words directly.
+namespace xdr_word {
+inline std::uint32_t Of(const int& value) { return static_cast<std::uint32_t>(value); }
+inline std::uint32_t Of(const unsigned int& value) { return value; }
+inline std::uint32_t Of(const short& value) { return static_cast<std::uint16_t>(value); }
+inline std::uint32_t Of(const unsigned short& value) { return value; }
+inline std::uint32_t Of(const bool& value) { return value ? 1u : 0u; }
+inline std::uint32_t Of(const float& value) { return std::bit_cast<std::uint32_t>(value); }
+inline std::uint64_t Of(const double& value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Reading takes the low 16 bits of a word for the 16-bit values and bool.
+inline void To(std::uint32_t word, int& value) { value = static_cast<int>(word); }
+inline void To(std::uint32_t word, unsigned int& value) { value = word; }
+inline void To(std::uint32_t word, short& value) { value = static_cast<short>(word & 0xFFFFu); }
+inline void To(std::uint32_t word, unsigned short& value) { value = static_cast<unsigned short>(word & 0xFFFFu); }
+inline void To(std::uint32_t word, bool& value) { value = (word & 0xFFFFu) != 0; }
+inline void To(std::uint32_t word, float& value) { value = std::bit_cast<float>(word); }
+inline void To(std::uint64_t word, double& value) { value = std::bit_cast<double>(word); }
+}  // namespace xdr_word
 
 class XDRStreamError : public Xmsg {
  public:
@@ -64,6 +89,11 @@ class BaseXDRInStream : public InStream {
   bool Encode(const short& value) { return Encode16(&value, 1); }
   // A counted block; false when the medium failed while writing the bytes.
   bool EncodeVarOpaque(const void* data, const unsigned int& length);
+
+ private:
+  // One medium word (xdr_word), with one Put.
+  void PutMediumWord(std::uint32_t word);
+  void PutMediumWord(std::uint64_t word);
 };
 
 class BaseXDROutStream : public OutStream {
@@ -93,9 +123,21 @@ class BaseXDROutStream : public OutStream {
   // A counted block (see OutStream::GetData); throws XDRStreamError 1 on a medium failure or
   // a stored length that the data or the caller's buffer cannot hold.
   bool DecodeVarOpaque(void*& data, unsigned int& maxDataLength) const;
+
+ private:
+  // One medium word (xdr_word), with one Get.
+  std::uint32_t GetMediumWord() const;
+  std::uint64_t GetMediumDoubleWord() const;
 };
 
 // The big-endian 32-bit word at `bytes` (for the media's TestDWord).
-DWORD BigEndianWord(const void* bytes);
+inline DWORD BigEndianWord(const void* bytes) {
+  std::uint32_t word;
+  __builtin_memcpy(&word, bytes, 4);
+  return __builtin_bswap32(word);
+}
 // Stores `value` at `bytes` as a big-endian 32-bit word.
-void PutBigEndianWord(void* bytes, DWORD value);
+inline void PutBigEndianWord(void* bytes, DWORD value) {
+  const std::uint32_t word = __builtin_bswap32(value);
+  __builtin_memcpy(bytes, &word, 4);
+}

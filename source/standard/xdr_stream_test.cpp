@@ -283,3 +283,105 @@ TEST(XDR, MediumFailureInsideABlockIsAWriteError) {
   FailingSink tiny(2);
   EXPECT_THROW(tiny << 1, Xmsg);  // plain values pass the medium's exception unchanged
 }
+
+namespace {
+
+// The general coders over a plain byte string (as the file streams use them), to hold the
+// memory streams' own paths to the same bytes.
+class StringSink : public BaseXDRInStream {
+ public:
+  void Put(const void* data, const unsigned int& length) override { bytes.append(static_cast<const char*>(data), length); }
+  std::string bytes;
+};
+
+class StringSource : public BaseXDROutStream {
+ public:
+  explicit StringSource(std::string data) : bytes_(std::move(data)) {}
+  void Get(void* data, const unsigned int& length) const override {
+    if (length > bytes_.size() - at_) throw XDRStreamError(1);
+    std::memcpy(data, bytes_.data() + at_, length);
+    at_ += length;
+  }
+  bool TestDWord(const unsigned int&) const override { return false; }
+  QWord Available() const override { return bytes_.size() - at_; }
+
+ private:
+  std::string bytes_;
+  mutable std::size_t at_ = 0;
+};
+
+template <class Sink>
+void WriteAll(Sink& sink, int round) {
+  sink << round << static_cast<unsigned int>(0x80000000u + round) << static_cast<short>(-round)
+       << static_cast<unsigned short>(round * 3) << (round % 2 == 0) << round * 0.5 << static_cast<float>(round) / 4
+       << LString(std::string(static_cast<std::size_t>(round % 7), 'x').c_str());
+  sink.PutData("block", 5);
+}
+
+template <class Source>
+std::string ReadAll(const Source& source, int rounds) {
+  std::string text;
+  for (int r = 0; r < rounds; ++r) {
+    int i;
+    unsigned int u;
+    short s;
+    unsigned short us;
+    bool b;
+    double d;
+    float f;
+    LString name;
+    source >> i >> u >> s >> us >> b >> d >> f >> name;
+    StreamBlock block = ReadBlock(source);
+    text += std::to_string(i) + "," + std::to_string(u) + "," + std::to_string(s) + "," + std::to_string(us) + "," +
+            std::to_string(b) + "," + std::to_string(d) + "," + std::to_string(f) + "," + name.c_str() + "," +
+            std::string(block.bytes.get(), block.length) + ";";
+  }
+  return text;
+}
+
+}  // namespace
+
+// The memory streams store and take their values in one buffer operation each; the bytes and
+// the values read back are those of the general coders, also past the first few values (where
+// the buffer's lock takes its short path).
+TEST(XDR, MemoryStreamsAgreeWithTheGeneralCoders) {
+  constexpr int kRounds = 200;
+  XDRInOutStream memory;
+  StringSink general;
+  for (int r = 0; r < kRounds; ++r) {
+    WriteAll(memory, r);
+    WriteAll(general, r);
+  }
+  ASSERT_EQ(std::string(memory.DataPtr(), memory.Len()), general.bytes);
+  const std::string expected = ReadAll(StringSource(general.bytes), kRounds);
+  EXPECT_EQ(ReadAll(memory, kRounds), expected);
+  EXPECT_EQ(memory.Len(), 0u);
+
+  // A short read on the short path consumes nothing, like the general one.
+  XDRInOutStream values;
+  for (int i = 0; i < 101; ++i) values << i;
+  for (int i = 0; i < 100; ++i) {
+    int value;
+    values >> value;
+  }
+  double d = 0;
+  EXPECT_THROW(values >> d, XDRStreamError);
+  EXPECT_EQ(values.Len(), 4u);
+  int last = 0;
+  values >> last;
+  EXPECT_EQ(last, 100);
+  LString text;
+  XDRInOutStream partial;
+  for (int i = 0; i < 100; ++i) partial << i;
+  partial << 9u << 7u;  // a counted block of 9 bytes with only 4 of them there
+  for (int i = 0; i < 100; ++i) {
+    int value;
+    partial >> value;
+  }
+  try {
+    partial >> text;
+    FAIL();
+  } catch (const XDRStreamError& e) {
+    EXPECT_EQ(e.why(), "Counted block of 9 bytes, but only 4 bytes are left in the stream");
+  }
+}

@@ -18,9 +18,10 @@ namespace {
 // Deflate never expands data by more than this factor (RFC 1951 blocks: at most 258 bytes
 // from a 2-bit code), so a longer expected length cannot come from the given bytes.
 constexpr QWord kMaxInflateRatio = 1032;
-// The first output block of an inflate: the expected length when it is small, else a few
-// times the input; it doubles while real output keeps coming.
-constexpr QWord kFirstOutput = 1u << 20;
+// The first output block of an inflate: the expected length up to this size (most blocks:
+// one array of exactly the right size), else a few times the input; it doubles while real
+// output keeps coming, so a false large length costs no more than the stream yields.
+constexpr QWord kFirstOutput = QWord{8} << 20;
 
 // zlib's working memory comes from the tracked heap.
 voidpf TrackedAlloc(voidpf, uInt items, uInt size) {
@@ -60,10 +61,13 @@ LString ZLibResultText(int result) {
   }
 }
 
-bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
-                     int level) {
+namespace {
+
+// The deflate of both forms of QFZLib_Compress: `outputFor(bound)` answers the output array
+// for compressBound bytes (null refuses).
+template <class OutputFor>
+bool Deflate(DWORD& destLen, const BYTE* source, DWORD sourceLen, int level, OutputFor outputFor) {
   try {
-    KS_REQUIRE(dest == NULL);
     destLen = 0;
     if (sourceLen == 0) {
       LogZlib("QFZLib_Compress: Error: sourceLen == 0", __LINE__);
@@ -77,8 +81,9 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
       LogZlib("QFZLib_Compress: Error: source too long for a 32-bit compressed length", __LINE__);
       return false;
     }
-    std::unique_ptr<BYTE[]> output(new BYTE[bound]);
-    z_stream stream = StreamOver(source, sourceLen, output.get(), bound);
+    BYTE* output = outputFor(bound);
+    if (output == nullptr) return false;
+    z_stream stream = StreamOver(source, sourceLen, output, bound);
 
     int result = deflateInit(&stream, level);
     if (result != Z_OK) {
@@ -99,7 +104,6 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
       LogZlib("QFZLib_Compress: Error: deflateEnd returned " + ZLibResultText(result), __LINE__);
       return false;
     }
-    dest = std::move(output);
     destLen = produced;
     return true;
   } catch (const Xmsg& failure) {
@@ -107,13 +111,47 @@ bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* 
   } catch (...) {
     LogZlib("QFZLib_Compress: Unknown Exception", __LINE__);
   }
-  dest.reset();
   destLen = 0;
   return false;
 }
 
-bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
-                       DWORD sourceLen) {
+}  // namespace
+
+bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                     int level) {
+  std::unique_ptr<BYTE[]> output;
+  try {
+    KS_REQUIRE(dest == NULL);
+  } catch (const Xmsg& failure) {
+    LogZlib("QFZLib_Compress: Exception: " + failure.why(), __LINE__);
+    dest.reset();
+    destLen = 0;
+    return false;
+  }
+  const bool compressed = Deflate(destLen, source, sourceLen, level, [&output](uLong bound) {
+    output.reset(new BYTE[bound]);
+    return output.get();
+  });
+  if (compressed) dest = std::move(output);
+  return compressed;
+}
+
+QWord QFZLib_CompressBound(DWORD sourceLen) { return compressBound(sourceLen); }
+
+bool QFZLib_CompressInto(BYTE* dest, QWord capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                         int level) {
+  return Deflate(destLen, source, sourceLen, level, [dest, capacity](uLong bound) -> BYTE* {
+    KS_REQUIRE(capacity >= bound);
+    return dest;
+  });
+}
+
+namespace {
+
+// The inflate of both forms of QFZLib_Uncompress; `Array` is the form's output array.
+template <class Array>
+bool Inflate(Array& dest, QWord& capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+             Array (*allocate)(QWord bytes)) {
   const DWORD expected = destLen;
   try {
     KS_REQUIRE(dest == NULL);
@@ -131,9 +169,9 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
       return false;
     }
 
-    QWord capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
-    std::unique_ptr<BYTE[]> output(new BYTE[capacity]);
-    z_stream stream = StreamOver(source, sourceLen, output.get(), capacity);
+    capacity = std::min<QWord>(expected, std::max<QWord>(kFirstOutput, QWord{sourceLen} * 4));
+    Array output = allocate(capacity);
+    z_stream stream = StreamOver(source, sourceLen, reinterpret_cast<BYTE*>(output.get()), capacity);
 
     int result = inflateInit(&stream);
     if (result != Z_OK) {
@@ -142,7 +180,9 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
     }
     LString failure;
     for (;;) {
-      result = inflate(&stream, Z_NO_FLUSH);
+      // Z_FINISH while the whole expected length fits: zlib then inflates straight into the
+      // output without keeping a window of its own.
+      result = inflate(&stream, capacity == expected ? Z_FINISH : Z_NO_FLUSH);
       if (result == Z_STREAM_END) break;
       if (result == Z_OK || result == Z_BUF_ERROR) {
         if (stream.avail_out == 0) {
@@ -151,10 +191,10 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
             break;
           }
           const QWord grown = std::min<QWord>(expected, capacity * 2);
-          std::unique_ptr<BYTE[]> larger(new BYTE[grown]);
+          Array larger = allocate(grown);
           std::memcpy(larger.get(), output.get(), stream.total_out);
           output = std::move(larger);
-          stream.next_out = output.get() + stream.total_out;
+          stream.next_out = reinterpret_cast<BYTE*>(output.get()) + stream.total_out;
           stream.avail_out = static_cast<uInt>(grown - stream.total_out);
           capacity = grown;
           continue;
@@ -190,4 +230,19 @@ bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE
   dest.reset();
   destLen = 0;
   return false;
+}
+
+std::unique_ptr<BYTE[]> NewBytes(QWord bytes) { return std::unique_ptr<BYTE[]>(new BYTE[bytes]); }
+
+}  // namespace
+
+bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen) {
+  QWord capacity = 0;
+  return Inflate(dest, capacity, destLen, source, sourceLen, &NewBytes);
+}
+
+bool QFZLib_Uncompress(std::unique_ptr<char[]>& dest, QWord& capacity, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen, ZLibOutputAllocator allocate) {
+  return Inflate(dest, capacity, destLen, source, sourceLen, allocate);
 }

@@ -15,12 +15,24 @@
 // and `destLen` 0. An empty source fails.
 bool QFZLib_Compress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source, DWORD sourceLen,
                      int level);
+// The same into the caller's array, which must hold `QFZLib_CompressBound(sourceLen)` bytes
+// (zlib's compressBound: the most one deflate can make of them).
+QWord QFZLib_CompressBound(DWORD sourceLen);
+bool QFZLib_CompressInto(BYTE* dest, QWord capacity, DWORD& destLen, const BYTE* source, DWORD sourceLen,
+                         int level);
 
 // Inflates one zlib stream that must produce exactly `destLen` bytes (in: the expected
 // length; out: the produced length, 0 on failure). The output grows with the data that really
 // comes out, so a false expected length costs no more memory than the stream yields.
 bool QFZLib_Uncompress(std::unique_ptr<BYTE[]>& dest, DWORD& destLen, const BYTE* source,
                        DWORD sourceLen);
+
+// The same with the output in arrays made by `allocate` (asked for the number of bytes the
+// array must hold; asked again while the output grows), so that the caller can keep the last
+// one as it is: on success `dest` holds it and `capacity` the number it was asked for.
+using ZLibOutputAllocator = std::unique_ptr<char[]> (*)(QWord bytes);
+bool QFZLib_Uncompress(std::unique_ptr<char[]>& dest, QWord& capacity, DWORD& destLen, const BYTE* source,
+                       DWORD sourceLen, ZLibOutputAllocator allocate);
 
 // "Z_OK", "Z_STREAM_END", ... or "Unknown(<code>)".
 LString ZLibResultText(int result);

@@ -65,7 +65,8 @@ TEST(ModuleLoader, EveryNameFormSharesOneLoadThatTheLastUserReleases) {
   ModuleWrapper copy(first);
   ModuleWrapper assigned;
   assigned = copy;
-  assigned = assigned;
+  const ModuleWrapper& itself = assigned;
+  assigned = itself;
   EXPECT_EQ(assigned.Instance(), first.Instance());
 
   first.Drop();

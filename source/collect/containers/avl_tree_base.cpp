@@ -274,18 +274,10 @@ iAVLTreeBase::Node* iAVLTreeBase::_Find(const void* key, const FindRelationship&
              relationship == GT || relationship == LE || relationship == GE);
   if (root == nullptr) return nullptr;
 
-  Node* found = nullptr;
-  Node* lastVisited = nullptr;
-  signed char c = 0;
-  for (Node* node = root; node != nullptr;) {
-    c = CompareKey(node, key);
-    lastVisited = node;
-    if (c == 0) {
-      found = node;
-      break;
-    }
-    node = c < 0 ? node->right : node->left;
-  }
+  const Descent descent = Descend([this, key](const Node* node) { return CompareKey(node, key); });
+  Node* const found = descent.found;
+  Node* const lastVisited = descent.last;
+  const signed char c = descent.order;
 
   if (found == nullptr) {
     const bool lastBefore = c < 0;  // the last node visited orders before the key

@@ -112,6 +112,29 @@ class iAVLTreeBase : public iCursorOwner {
   virtual const std::type_info& DataType() const = 0;
 
  protected:
+  // A walk down from the root by key: `compare(node)` orders the node's item against the key
+  // (negative: the item orders before it). The walk stops at the first node that compares
+  // equal (`found`); `last` is the last node visited and `order` its comparison.
+  struct Descent {
+    Node* found = nullptr;
+    Node* last = nullptr;
+    signed char order = 0;
+  };
+  template <class Compare>
+  Descent Descend(Compare compare) const {
+    Descent descent;
+    for (Node* node = root; node != nullptr;) {
+      descent.order = compare(node);
+      descent.last = node;
+      if (descent.order == 0) {
+        descent.found = node;
+        break;
+      }
+      node = descent.order < 0 ? node->right : node->left;
+    }
+    return descent;
+  }
+
   virtual bool PreRemove(Node*) { return true; }
   virtual void PostInsert(Node*) {}
   virtual void PostRemove() {}

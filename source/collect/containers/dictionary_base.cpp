@@ -7,6 +7,7 @@
 
 DictionaryBase::HashTable::HashTable(DWORD numbuckets) : numbuckets(numbuckets) {
   KS_REQUIRE(numbuckets != 0);
+  SetDivider();
   buckets = std::make_unique<Bucket[]>(numbuckets);
 }
 
@@ -26,6 +27,7 @@ void DictionaryBase::HashTable::Reset(DWORD numbuckets) {
   }
   buckets = std::make_unique<Bucket[]>(numbuckets);
   this->numbuckets = numbuckets;
+  SetDivider();
 }
 
 DictionaryBase::DictionaryBase(DWORD numbuckets) : table(numbuckets) {}
@@ -58,15 +60,11 @@ DictionaryBase::Node* DictionaryBase::_Insert(const void* item, const DWORD& has
 
 DictionaryBase::Node* DictionaryBase::_Find(const void* key, const DWORD& hash) const {
   KS_REQUIRE(key != NULL);
-  for (Node* walk = table[table.CalcBucket(hash)].head; walk != nullptr && walk->hash <= hash; walk = walk->next)
-    if (walk->hash == hash && EqualKey(walk, key)) return walk;
-  return nullptr;
+  return FindInChain(hash, [this, key](Node* node) { return EqualKey(node, key); });
 }
 
 DictionaryBase::Node* DictionaryBase::_FindItem(const void* item, const DWORD& hash) const {
-  for (Node* walk = table[table.CalcBucket(hash)].head; walk != nullptr && walk->hash <= hash; walk = walk->next)
-    if (walk->hash == hash && EqualItem(walk, item)) return walk;
-  return nullptr;
+  return FindInChain(hash, [this, item](Node* node) { return EqualItem(node, item); });
 }
 
 void DictionaryBase::_Remove(const void* key, const DWORD& hash) {

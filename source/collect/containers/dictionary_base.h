@@ -12,6 +12,7 @@
 // position errors throw `Xmsg`; inserting an item equal to a present one is a failed fatal check.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 
@@ -36,13 +37,19 @@ class DictionaryBase : public iCursorOwner {
     explicit HashTable(DWORD numbuckets);
     virtual ~HashTable();
     void Reset(DWORD numbuckets);
-    DWORD CalcBucket(DWORD hash) const noexcept { return hash % numbuckets; }
+    // hash % numbuckets, by a multiplication (every lookup takes it; a division costs more).
+    DWORD CalcBucket(DWORD hash) const noexcept {
+      return static_cast<DWORD>((static_cast<unsigned __int128>(divider * hash) * numbuckets) >> 64);
+    }
     DWORD NumBuckets() const noexcept { return numbuckets; }
     Bucket& operator[](DWORD index) noexcept { return buckets[index]; }
     const Bucket& operator[](DWORD index) const noexcept { return buckets[index]; }
 
    private:
+    void SetDivider() noexcept { divider = ~std::uint64_t{0} / numbuckets + 1; }
+
     DWORD numbuckets;
+    std::uint64_t divider = 0;  // the multiplier of CalcBucket (exact for 32-bit values)
     std::unique_ptr<Bucket[]> buckets;
   };
 
@@ -85,6 +92,15 @@ class DictionaryBase : public iCursorOwner {
   Node* _Index(DWORD position) const;
 
  protected:
+  // The node of the chain of `hash` that has this hash and that `matches` accepts, or null.
+  // The chains are sorted by hash, so the walk stops at the first larger one.
+  template <class Matches>
+  Node* FindInChain(DWORD hash, Matches matches) const {
+    for (Node* walk = table[table.CalcBucket(hash)].head; walk != nullptr && walk->hash <= hash; walk = walk->next)
+      if (walk->hash == hash && matches(walk)) return walk;
+    return nullptr;
+  }
+
   virtual Node* CreateItem(const void* item) = 0;
   virtual void DestroyItem(Node* node) = 0;
   virtual bool EqualItem(Node* node, const void* item) const = 0;

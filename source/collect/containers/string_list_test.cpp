@@ -36,7 +36,8 @@ TEST(StringList, KeepsOrderAndDuplicatesAndComparesCaseSensitively) {
   StringList copy(list);
   copy[0] = "z";
   EXPECT_EQ(list[0], "b");
-  copy = copy;
+  const StringList& itself = copy;
+  copy = itself;
   EXPECT_EQ(copy.Count(), 3u);
 }
 

@@ -1,6 +1,6 @@
 #include "collect/containers/two_tuple.h"
 
-#include <mutex>
+#include <atomic>
 
 #include "collect/containers/string_list.h"
 #include "collect/containers/string_list_tools.h"
@@ -13,17 +13,6 @@
 #include "standard/time_of_day.h"
 
 #define kSourcePath "source\\collect\\twotuple"
-
-namespace {
-
-// The one process-wide lock of the copy-on-write scheme: every change of a reference count and
-// every exchange of storage pointers happens under it. Storage is destroyed outside it.
-std::mutex& CopyOnWriteLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-}  // namespace
 
 // ---- TwoTuple::Data ----
 
@@ -126,10 +115,12 @@ void TwoTuple::ForceLoadVersion(const VersionId& version) {
 
 TwoTupleList::TwoTupleList() : data(new Data) {}
 
+// Copy-on-write: the storage's count of sharing lists changes atomically. A list whose count
+// reads 1 is the only one that refers to its storage, and only a list that refers to a storage
+// can copy it, so that answer stays true until this list shares it again.
 TwoTupleList::TwoTupleList(const TwoTupleList& other) : BaseExample(), VersionedObject(), ttVersion(other.ttVersion) {
-  std::lock_guard<std::mutex> hold(CopyOnWriteLock());
   data = other.data;
-  ++data->refs;
+  data->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 TwoTupleList& TwoTupleList::operator=(const TwoTupleList& other) {
@@ -139,59 +130,57 @@ TwoTupleList& TwoTupleList::operator=(const TwoTupleList& other) {
 
 TwoTupleList::~TwoTupleList() { Release(); }
 
-// Drops this list's reference; the last list destroys the storage (outside the lock, since
-// destroying pairs may release nested lists).
+namespace {
+
+// Drops one list's reference; the last one destroys the storage and its pairs.
+void DropStorage(TwoTupleList::Data* storage) noexcept {
+  const DWORD before = storage->refs.fetch_sub(1, std::memory_order_acq_rel);
+  KS_CHECK_AT(kSourcePath, before != 0, kPreCondition);
+  if (before == 1) delete storage;
+}
+
+}  // namespace
+
 void TwoTupleList::Release() noexcept {
-  Data* dying = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(CopyOnWriteLock());
-    if (data == nullptr) return;
-    KS_CHECK_AT(kSourcePath, data->refs != 0, kPreCondition);
-    if (--data->refs == 0) dying = data;
-    data = nullptr;
-  }
-  delete dying;
+  if (data == nullptr) return;
+  Data* dropped = data;
+  data = nullptr;
+  DropStorage(dropped);
 }
 
 void TwoTupleList::CopyTwoTupleList(const TwoTupleList& source, TwoTupleList& target) {
-  Data* dying = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(CopyOnWriteLock());
-    if (source.data == target.data) return;
-    KS_REQUIRE(source.data != NULL);
-    KS_REQUIRE(target.data->refs != 0);
-    if (--target.data->refs == 0) dying = target.data;
-    target.data = source.data;
-    ++target.data->refs;
-  }
-  delete dying;
+  if (source.data == target.data) return;
+  KS_REQUIRE(source.data != NULL);
+  KS_REQUIRE(target.data->refs.load(std::memory_order_relaxed) != 0);
+  source.data->refs.fetch_add(1, std::memory_order_relaxed);
+  Data* dropped = target.data;
+  target.data = source.data;
+  DropStorage(dropped);
   target.StorageReplaced(false);
 }
 
 void TwoTupleList::WriteOp() {
   KS_REQUIRE(data != NULL);
-  Data* shared = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(CopyOnWriteLock());
-    if (data->refs <= 1) return;
-    shared = data;
-  }
-  // Deep copy outside the lock: the shared storage stays alive while this list refers to it.
+  if (data->refs.load(std::memory_order_acquire) <= 1) return;
+  Data* shared = data;
+  // The deep copy: the shared storage stays alive while this list refers to it. The names
+  // get characters of their own: the shared pairs' names are then only read, so lists copied
+  // and changed on several threads do not pass the shared names' counts between them.
   auto fresh = std::make_unique<Data>();
   try {
-    for (ListBase::Node* node = shared->pairs.First(); node != nullptr; node = ListBase::Next(node))
-      fresh->pairs.Append(*shared->pairs.At(node));
+    for (ListBase::Node* node = shared->pairs.First(); node != nullptr; node = ListBase::Next(node)) {
+      const TwoTuple& pair = *shared->pairs.At(node);
+      auto own = std::make_unique<TwoTuple>();
+      own->Record()->name = LString(pair.Name().c_str(), 0, pair.Name().length());
+      static_cast<Variable&>(*own->Record()) = static_cast<const Variable&>(pair);
+      if (fresh->pairs._Data_Append(own.get()) != nullptr) own.release();
+    }
   } catch (...) {
     DebugString("TwoTupleList::WriteOp: Unknown Error", kSourcePath, __LINE__);
     throw;
   }
-  Data* dying = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(CopyOnWriteLock());
-    if (--shared->refs == 0) dying = shared;  // the others let go meanwhile
-    data = fresh.release();
-  }
-  delete dying;
+  data = fresh.release();
+  DropStorage(shared);  // the others may have let go meanwhile
   StorageReplaced(true);
 }
 
@@ -252,10 +241,7 @@ bool TwoTupleList::operator==(const TwoTupleList& other) const {
   return true;
 }
 
-DWORD TwoTupleList::SharedCount() const {
-  std::lock_guard<std::mutex> hold(CopyOnWriteLock());
-  return data->refs;
-}
+DWORD TwoTupleList::SharedCount() const { return data->refs.load(std::memory_order_acquire); }
 
 void TwoTupleList::Shuffle(TwoTupleList& ret) {
   if (ret.Count() < 2) return;

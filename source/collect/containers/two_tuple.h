@@ -3,9 +3,9 @@
 // A `TwoTuple` is a name and a `Variable`, held in a record of its own (never shared). A
 // `TwoTupleList` is an ordered list of pairs whose names are unique ignoring letter case, found
 // by name in logarithmic time. Copies share their pairs until one of them changes (copy-on-
-// write): copying costs one reference-count change under one process-wide lock, and the first
-// change of a shared list (`WriteOp`) makes a private deep copy. Sharing storage between lists
-// on different threads is therefore safe; one list object is used by one thread at a time.
+// write): copying costs one atomic reference-count change, and the first change of a shared
+// list (`WriteOp`) makes a private deep copy. Sharing storage between lists on different
+// threads is therefore safe; one list object is used by one thread at a time.
 //
 // Both stream in a versioned form: from version 10 on as version word, count and pairs; below
 // 10 in the old form that older peers read (see two_tuple_stream.cpp).

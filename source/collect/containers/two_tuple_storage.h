@@ -1,6 +1,8 @@
 // The shared pair storage of TwoTupleList (for the named-value sources only).
 #pragma once
 
+#include <atomic>
+
 #include "collect/lookup_list.h"
 #include "collect/streamable.h"
 #include "collect/containers/two_tuple.h"
@@ -15,5 +17,5 @@ class TwoTuplePairs : public LookupList<TwoTuple, LString>, public ListStreamabl
 
 struct TwoTupleList::Data {
   TwoTuplePairs pairs;
-  DWORD refs = 1;  // lists sharing this storage; changed only under the copy-on-write lock
+  std::atomic<DWORD> refs{1};  // lists sharing this storage (see TwoTupleList::WriteOp)
 };

@@ -14,7 +14,8 @@
 // ("value._dword"); 4 signed ("value._largeint"); 5 double ("value._float"); 6 the day number
 // ("Julnum"); 7 the seconds ("sec"); 8 the date-time form; 9 and 13 the identifier and version
 // forms; 10 the list form; 11 the settings-text form; 12 the string-list form; 15 one counted
-// block of the buffer.
+// block of the buffer. A date, time or date-time read must have its compact text (a year up to
+// 9999, fewer than 100 hours).
 #include <memory>
 
 #include "collect/containers/string_list.h"
@@ -25,6 +26,7 @@
 #include "standard/date.h"
 #include "standard/date_time.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/time_of_day.h"
@@ -64,6 +66,22 @@ class ReadDepth {
   ReadDepth& operator=(const ReadDepth&) = delete;
 };
 
+// A value read has the compact text that every Variable of its type converts to (a year up to
+// 9999, fewer than 100 hours); anything else in the stream is malformed.
+void RequireCompactForm(const Date& date) {
+  if (!date.HasCompactForm())
+    ThrowXmsg("Variable: the day number " + DWord2Str(date.Julian()) + " is not a Date value");
+}
+void RequireCompactForm(const Time& time) {
+  if (!time.HasCompactForm())
+    ThrowXmsg("Variable: the second count " + DWord2Str(time.Sec()) + " is not a Time value");
+}
+void RequireCompactForm(const DateTime& value) {
+  if (!value.HasCompactForm())
+    ThrowXmsg("Variable: day " + DWord2Str(value.Julian()) + ", second " + DWord2Str(value.Seconds()) +
+              " is not a DateTime value");
+}
+
 }  // namespace
 
 void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
@@ -82,6 +100,7 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
       Date& date = *ObjectAs<Date>(v.value.object);
       DWORD julian = date.Julian();
       StreamMember(in, out, "Julnum", julian);
+      if (out) RequireCompactForm(Date(julian));
       date = Date(julian);
       break;
     }
@@ -89,10 +108,15 @@ void Variable::_Streamer(InStream* in, OutStream* out, Variable& v) {
       Time& time = *ObjectAs<Time>(v.value.object);
       DWORD seconds = time.Sec();
       StreamMember(in, out, "sec", seconds);
+      if (out) RequireCompactForm(Time(seconds));
       time = Time(seconds);
       break;
     }
-    case vt::kDateTime: StreamObject<DateTime>(in, out, v.value.object); break;
+    case vt::kDateTime: {
+      StreamObject<DateTime>(in, out, v.value.object);
+      if (out) RequireCompactForm(*ObjectAs<DateTime>(v.value.object));
+      break;
+    }
     case vt::kOId: StreamObject<OId>(in, out, v.value.object); break;
     case vt::kVersionId: StreamObject<VersionId>(in, out, v.value.object); break;
     case vt::kTwoTupleList: StreamObject<TwoTupleList>(in, out, v.value.object); break;

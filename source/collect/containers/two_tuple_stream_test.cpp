@@ -6,11 +6,15 @@
 #include "collect/containers/string_list.h"
 #include "collect/containers/two_tuple.h"
 #include "collect/containers/var_array.h"
+#include "collect/containers/variable.h"
 #include "collect_testing/expect_fatal.h"
+#include "standard/date.h"
+#include "standard/date_time.h"
 #include "standard/example_registry.h"
 #include "standard/ini_resource.h"
 #include "standard/mem_buffer.h"
 #include "standard/memory_stream.h"
+#include "standard/time_of_day.h"
 
 namespace {
 
@@ -219,6 +223,41 @@ TEST(TwoTupleListStream, OutsideInputWithEqualNamesOrDeepNestingRaisesXmsg) {
   unknown << 0xFF00u << 11u << 1u << 0xFF00u << 11u << 0xFF00u << 11u << LString("n") << 99u;
   XDROutStream unknownSource(unknown);
   EXPECT_XMSG(unknownSource >> nested, "Variable: unsupported value type 99");
+}
+
+// A date, time or date-time read from a stream must have its compact text, which every Variable
+// of the type converts to; the bytes after the type word come from a fuzzing run.
+TEST(VariableStream, DayAndSecondCountsWithoutACompactTextRaiseXmsg) {
+  struct Case {
+    std::vector<unsigned int> words;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{7, 0x00100000}, "Variable: the second count 1048576 is not a Time value"},
+      {{6, 0xfc000000}, "Variable: the day number 4227858432 is not a Date value"},
+      {{6, 1}, "Variable: the day number 1 is not a Date value"},  // a year before 0
+      {{8, 0x00253d8c, 0x00100000}, "Variable: day 2440588, second 1048576 is not a DateTime value"},
+      {{8, 0xffffff00, 0}, "Variable: day 4294967040, second 0 is not a DateTime value"},
+  };
+  for (const Case& c : cases) {
+    XDRInStream sink;
+    for (unsigned int word : c.words) sink << word;
+    XDROutStream source(sink);
+    Variable value;
+    EXPECT_XMSG(source >> value, c.message);
+  }
+  // The limits that still have a compact text, and the null values.
+  const Variable fine[] = {Variable(Date(31, 12, 9999)), Variable(Time(99, 59, 59)), Variable(Date()),
+                           Variable(Time()),            Variable(DateTime()),
+                           Variable(DateTime(Date(1, 1, 1), Time(0, 0, 0))), Variable(DateTime::Max)};
+  for (const Variable& value : fine) {
+    XDRInStream sink;
+    sink << value;
+    XDROutStream source(sink);
+    Variable back;
+    source >> back;
+    EXPECT_EQ(static_cast<LString>(back), static_cast<LString>(value));
+  }
 }
 
 TEST(StringListStream, RoundTripAndExample) {

@@ -458,7 +458,7 @@ bool Variable::CvtStringList(StringList& out) const {
     const TwoTupleList& list = *As<TwoTupleList>(value.object);
     for (DWORD i = 0; i < list.Count(); ++i) {
       const TwoTuple& pair = list[i];
-      static_cast<DWORD>(Variable(pair.Name()));  // every name must be a number
+      (void)static_cast<DWORD>(Variable(pair.Name()));  // every name must be a number
       out.Append(static_cast<LString>(static_cast<const Variable&>(pair)));
     }
     return true;

@@ -17,6 +17,7 @@
 #include "standard/mem_buffer.h"
 #include "standard/number_tools.h"
 #include "standard/time_of_day.h"
+#include "support/string_list_of.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ std::string Convert(const Variable& v, const std::string& target) {
   return "";
 }
 
-StringList StringListOf(std::initializer_list<const char*> items) {
-  StringList list;
-  for (const char* item : items) list.Append(item);
-  return list;
-}
+using testing_support::StringListOf;
 
 TwoTupleList Pairs(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   TwoTupleList list;
@@ -176,15 +173,15 @@ TEST(Variable, ConversionRules) {
 }
 
 TEST(Variable, FailedConversionsThrowTheTranslationText) {
-  EXPECT_XMSG(static_cast<LONG>(Variable("abc")), "Cannot translate String abc to a LargeInt");
-  EXPECT_XMSG(static_cast<DWORD>(Variable()), "Cannot translate  <null> to a DWord");
-  EXPECT_XMSG(static_cast<bool>(Variable("yes")), "Cannot translate String yes to a Boolean");
-  EXPECT_XMSG(static_cast<WORD>(Variable("y")), "Cannot translate String y to a DWord");
-  EXPECT_XMSG(static_cast<TwoTupleList>(Variable(LONG(5))), "Cannot translate LargeInt 5 to a TwoTupleList");
+  EXPECT_XMSG((void)static_cast<LONG>(Variable("abc")), "Cannot translate String abc to a LargeInt");
+  EXPECT_XMSG((void)static_cast<DWORD>(Variable()), "Cannot translate  <null> to a DWord");
+  EXPECT_XMSG((void)static_cast<bool>(Variable("yes")), "Cannot translate String yes to a Boolean");
+  EXPECT_XMSG((void)static_cast<WORD>(Variable("y")), "Cannot translate String y to a DWord");
+  EXPECT_XMSG((void)static_cast<TwoTupleList>(Variable(LONG(5))), "Cannot translate LargeInt 5 to a TwoTupleList");
   EXPECT_EQ(static_cast<LString>(Variable()), "<null>");
   EXPECT_EQ(static_cast<LString>(Variable(TwoTupleList())), "<twotuplelist>");
-  EXPECT_XMSG(static_cast<DWORD>(Variable(IniResource("1", 1))), "Cannot translate IniResource <iniresource> to a DWord");
-  EXPECT_XMSG(static_cast<IniResource>(Variable("x")), "Cannot translate String x to a IniResource");
+  EXPECT_XMSG((void)static_cast<DWORD>(Variable(IniResource("1", 1))), "Cannot translate IniResource <iniresource> to a DWord");
+  EXPECT_XMSG((void)static_cast<IniResource>(Variable("x")), "Cannot translate String x to a IniResource");
   EXPECT_EQ(static_cast<LString>(Variable(IniResource("1", 1))), "<iniresource>");
 }
 

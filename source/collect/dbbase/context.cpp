@@ -4,6 +4,8 @@
 #include "collect/avltree.h"
 #include "collect/dbbase/data_members.h"
 #include "collect/dbbase/named_values.h"
+#include "collect/containers/two_tuple.h"
+#include "collect/containers/var_array.h"
 #include "collect/containers/variable.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -99,6 +101,37 @@ int RCElement::Compare(const RCElement& i) const {
   }
 }
 
+void RCElement::CheckReadable() const {
+  if (type <= rc_unknown || type > rc_datetime)
+    ThrowXmsg("Context element " + name + " of unknown type " + LargeInt2Str(type));
+  bool fits = true;
+  switch (type) {
+    case rc_smallint: {
+      LONG f = 0;
+      Str2Int(value, f);
+      fits = f >= SMALLINT_MIN && f <= SMALLINT_MAX;
+      break;
+    }
+    case rc_word: {
+      DWORD f = 0;
+      Str2Word(value, f);
+      fits = f <= WORD_MAX;
+      break;
+    }
+    case rc_datetime:
+      try {
+        DateTime::FromCollapsed(value);
+      } catch (const Xmsg&) {
+        fits = false;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!fits)
+    ThrowXmsg("Context element " + name + ": \"" + value + "\" is not a " + RCElementTypeName(type) + " value");
+}
+
 // In named mode a group "RCElement": "version"; "key"; "type" (signed 32-bit); the name
 // ("name", or lower-cased as "v" when an element below version 3 is written); the value: from
 // version 3 the text ("value"), below it stored by type ("v"; a string as "value").
@@ -110,7 +143,7 @@ void RCElement::_Streamer(InStream* inStream, OutStream* outStream, RCElement& a
   LONG type = a.type;
   StreamMember(inStream, outStream, "type", type);
   if (outStream != nullptr) {
-    if (type < rc_unknown || type > rc_datetime) ThrowXmsg("Context element of unknown type " + LargeInt2Str(type));
+    if (type <= rc_unknown || type > rc_datetime) ThrowXmsg("Context element of unknown type " + LargeInt2Str(type));
     a.type = static_cast<RCElementType>(type);
   }
   const bool textForm = ::Compare(a.version, VersionId(3)) >= 0;
@@ -123,6 +156,7 @@ void RCElement::_Streamer(InStream* inStream, OutStream* outStream, RCElement& a
   if (textForm) {
     KS_REQUIRE(::Compare(a.version, 3) >= 0);
     StreamMember(inStream, outStream, "value", a.value);
+    if (outStream != nullptr) a.CheckReadable();
     group.End();
     return;
   }
@@ -165,13 +199,19 @@ void RCElement::_Streamer(InStream* inStream, OutStream* outStream, RCElement& a
       DateTime v;
       if (inStream) v = DateTime::FromCollapsed(a.value);
       StreamMember(inStream, outStream, "v", v);
-      if (outStream) a.value = v.CollapsedString();
+      if (outStream) {
+        if (!v.HasCompactForm())
+          ThrowXmsg("Context element " + a.name + ": day " + DWord2Str(v.Julian()) + ", second " +
+                    DWord2Str(v.Seconds()) + " is not a datetime value");
+        a.value = v.CollapsedString();
+      }
       break;
     }
     default:
       if (outStream) a.value = LString();
       break;
   }
+  if (outStream) a.CheckReadable();
   group.End();
 }
 
@@ -392,7 +432,18 @@ void Context::_Streamer(InStream* inStream, OutStream* outStream, Context& a) {
   group.End();
 }
 
+// Contexts arrive as remote-call values: each element is made and checked on its own before the
+// tree takes any of them, so a value that does not fit its type is refused with `Xmsg`.
 Context& Context::operator<<(const Variable& v) {
+  const VarArray values{static_cast<TwoTupleList>(v)};
+  if (const TwoTuple* elements = values.Find("data"); elements != nullptr) {
+    const VarArray items{static_cast<TwoTupleList>(elements->Value())};
+    for (DWORD i = 0; i < items.Count(); ++i) {
+      RCElement element;
+      element << items[i].Value();
+      element.CheckReadable();
+    }
+  }
   ND_Poke(MyDataDefinition(), *this, v);
   return *this;
 }

@@ -11,7 +11,9 @@
 //
 // A context is used by one thread at a time. A getter for an absent name raises `Xmsg`; range
 // and type checks of the getters and iterator misuse are fatal checks; malformed stored bytes
-// and malformed text raise `Xmsg`.
+// and malformed text raise `Xmsg`. Every reader of outside bytes (text, streams, values) keeps
+// only elements that pass `RCElement::CheckReadable`, so a getter of an element's own type never
+// fails its check on what was read.
 #pragma once
 
 #include <memory>
@@ -60,6 +62,11 @@ class RCElement : public NamedDefinition, public VersionedObject {
   // The order of two values of elements with the same name (ignoring case), by this element's
   // type; fatal for an element without a valid type.
   int Compare(const RCElement& i) const;
+
+  // Raises `Xmsg` unless the type is one of 1 to 9 and the value text is one that the getter of
+  // that type reads without failing its check: a smallint within -32768..32767, a word within
+  // 0..65535, a datetime in the compact form ("NOW" and "NULL" included).
+  void CheckReadable() const;
 
   static void _Streamer(InStream* inStream, OutStream* outStream, RCElement& element);
   KS_STREAM_MEMBERS(RCElement)

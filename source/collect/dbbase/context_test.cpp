@@ -10,6 +10,7 @@
 #include "collect/containers/variable.h"
 #include "collect_testing/expect_fatal.h"
 #include "standard/memory_stream.h"
+#include "standard/string_stream.h"
 #include "support/debug_log_capture.h"
 
 namespace {
@@ -112,7 +113,8 @@ TEST(Context, CopiesAssignmentsAndMerges) {
   assigned = source;
   EXPECT_EQ(assigned.version.Number(), 3u);
   EXPECT_EQ(assigned.Count(), 1u);
-  assigned = assigned;
+  const Context& itself = assigned;
+  assigned = itself;
   EXPECT_EQ(assigned.Count(), 1u);
 
   Context merged = Keys({{"A", 5}, {"B", 2}});
@@ -158,6 +160,54 @@ TEST(Context, DuplicateElementInAStreamRaisesXmsg) {
   stream << VersionId(3) << DWORD{2} << element << element << false;
   Context context;
   EXPECT_THROW(stream >> context, Xmsg);
+}
+
+// Streams from outside (cases found by fuzzing) refuse an element that a getter or the text form
+// could not take: an unknown type, a value outside its type, a day number without a date text.
+TEST(Context, StreamedElementsThatGettersCouldNotReadRaiseXmsg) {
+  // Version 0: no version words; the element's type, lower-cased name and typed value.
+  XDRInOutStream typedDay;
+  typedDay << DWORD{1} << false << LONG{rc_datetime} << LString("when") << DateTime(QWord{0xffffff00u});
+  typedDay << false;
+  Context context;
+  EXPECT_XMSG(typedDay >> context, "Context element when: day 4294967040, second 0 is not a datetime value");
+
+  XDRInOutStream typedSmall;
+  typedSmall << DWORD{1} << true << LONG{rc_smallint} << LString("period") << LONG{99999} << false;
+  EXPECT_XMSG(typedSmall >> context, "Context element period: \"99999\" is not a smallint value");
+
+  for (const RCElement& element : {RCElement("A", rc_unknown, "", false), RCElement("A", rc_word, "70000", true),
+                                   RCElement("A", rc_datetime, "x", true)}) {
+    XDRInOutStream stream;
+    stream << VersionId(3) << DWORD{1} << element << false;
+    EXPECT_THROW(stream >> context, Xmsg);
+  }
+  XDRInOutStream unknown;
+  unknown << VersionId(3) << DWORD{1} << RCElement("A", rc_unknown, "", false) << false;
+  EXPECT_XMSG(unknown >> context, "Context element of unknown type 0");
+
+  // The flat text form: one element, not a key, of type 0, with an empty name.
+  StringStream flat;
+  flat = LString("1,,0,\"\",,");
+  EXPECT_XMSG(flat >> context, "Context element of unknown type 0");
+}
+
+TEST(Context, ValuesFromOutsideAreCheckedBeforeTheTreeTakesThem) {
+  Context context;
+  context.Add("Period", short{3}, true);
+  Variable value;
+  context >> value;
+  TwoTupleList values = static_cast<TwoTupleList>(value);
+  TwoTupleList elements = static_cast<TwoTupleList>(values.Find("data")->Value());
+  TwoTupleList first = static_cast<TwoTupleList>(elements[0].Value());
+  first += TwoTuple("value", Variable(LString("99999")));
+  elements += TwoTuple("0", Variable(first));
+  values += TwoTuple("data", Variable(elements));
+
+  Context back;
+  back.Add("Kept", true, false);
+  EXPECT_XMSG(back << Variable(values), "Context element Period: \"99999\" is not a smallint value");
+  EXPECT_EQ(back.Count(), 1u);  // nothing changed
 }
 
 TEST(Context, TravelsAsNamedValues) {

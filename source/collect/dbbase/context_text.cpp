@@ -85,8 +85,9 @@ Context::Context(const LString& s) : data(std::make_unique<_Context>()), noCache
   auto insert = [this](const LString& name, LONG type, const LString& value, bool key) {
     bool inserted = false;
     try {
-      inserted = type > rc_unknown && type <= rc_datetime &&
-                 Insert(RCElement(name, static_cast<RCElementType>(type), value, key));
+      const RCElement element(name, static_cast<RCElementType>(type), value, key);
+      element.CheckReadable();
+      inserted = Insert(element);
     } catch (const Xmsg&) {
       inserted = false;
     }

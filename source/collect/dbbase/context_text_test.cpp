@@ -103,6 +103,56 @@ TEST(ContextText, ElementsThatCannotBeInsertedAreSkipped) {
   EXPECT_TRUE(log.Contains("Context::Context: Warning - failed on A"));
 }
 
+// A value that does not fit its element's type (found by fuzzing) cannot be inserted: the element
+// is skipped with the warning of a failed insertion, so the getter of the type answers Xmsg
+// instead of failing its check on what was read.
+TEST(ContextText, ValuesThatDoNotFitTheirTypeAreSkipped) {
+  struct Case {
+    const char* text;
+    void (*get)(const Context&);
+  };
+  const Case cases[] = {
+      {"T;A=datetime,x,T;", [](const Context& c) { (void)c.GetDateTime("A"); }},
+      {"T;A=smallint,99999,T;", [](const Context& c) { (void)c.GetSmallInt("A"); }},
+      {"T;A=smallint,-32769,T;", [](const Context& c) { (void)c.GetSmallInt("A"); }},
+      {"T;A=word,70000,T;", [](const Context& c) { (void)c.GetWord("A"); }},
+      {"T;A=word,-1,T;", [](const Context& c) { (void)c.GetWord("A"); }},
+      {"Context;3;T;\"A\",9,true,\"2024\",", [](const Context& c) { (void)c.GetDateTime("A"); }},
+      {"Context;3;T;\"A\",2,true,\"40000\",", [](const Context& c) { (void)c.GetSmallInt("A"); }},
+      {"Context;3;T;\"A\",0,true,\"\",", [](const Context& c) { (void)c.GetString("A"); }},
+  };
+  for (const Case& c : cases) {
+    DebugLogCapture log;
+    const Context context{LString(c.text)};
+    EXPECT_EQ(context.Count(), 0u) << c.text;
+    EXPECT_TRUE(log.Contains("Context::Context: Warning - failed on A")) << c.text;
+    EXPECT_XMSG(c.get(context), "Unable to locate A in Context");
+    EXPECT_EQ(Text(Context(context)), "T;") << c.text;
+  }
+
+  // The limits of each type are kept.
+  const Context limits{LString("T;A=smallint,-32768,T;B=word,65535,T;C=datetime,20240305101112,F;D=datetime,NULL,F;")};
+  EXPECT_EQ(limits.GetSmallInt("A"), -32768);
+  EXPECT_EQ(limits.GetWord("B"), 65535);
+  EXPECT_EQ(limits.GetDateTime("C"), DateTime::FromCollapsed("20240305101112"));
+  EXPECT_TRUE(limits.GetDateTime("D").IsNull());
+
+  // The remote procedure gives a context without the element.
+  const RPCTableEntry* entry = LocateRPC("ParseContextString");
+  ASSERT_NE(entry, nullptr);
+  for (const char* text : {"T;A=datetime,x,T;", "T;A=smallint,99999,T;", "T;A=word,70000,T;"}) {
+    VarArray params;
+    params.Append(Variable(LString(text)));
+    Variable result;
+    LString error;
+    ASSERT_TRUE(entry->Call(result, params, error)) << error.c_str();
+    Context parsed;
+    parsed << result;
+    EXPECT_EQ(parsed.Count(), 0u) << text;
+    EXPECT_XMSG((void)parsed.GetString("A"), "Unable to locate A in Context");
+  }
+}
+
 // The remote procedure parses a client's text; a malformed text or a wrong parameter count
 // fails the call with its message, never with a fatal check.
 TEST(ContextText, ParseContextStringIsARemoteProcedure) {

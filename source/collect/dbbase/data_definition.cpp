@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "collect/containers/array_base.h"
 #include "collect/containers/avl_tree_base.h"
@@ -196,9 +197,22 @@ const DataDefinition::Element* DataDefinition::FindElement(const char* elementNa
   return lookup->Find(elementName);
 }
 
+// The unqualified name first; then, for a class nested in another and registered under its
+// qualified name ("Outer::Inner"), the name with one enclosing scope more at a time.
 const char* DataDefinition::RegisteredName(const std::type_info& type) {
-  const DataDefinition* definition = FindDefinition(UnqualifiedName(type));
-  return definition != nullptr ? definition->name : nullptr;
+  const LString name = ReadableTypeName(type);
+  std::vector<unsigned int> starts{0};
+  int depth = 0;
+  for (unsigned int i = 0; i + 1 < name.length(); ++i) {
+    const char c = name[i];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (depth == 0 && c == ':' && name[i + 1] == ':') starts.push_back(i + 2);
+  }
+  for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+    if (const DataDefinition* definition = FindDefinition(name.substr(*start))) return definition->name;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

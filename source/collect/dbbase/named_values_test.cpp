@@ -109,6 +109,21 @@ class Awkward : public NamedDefinition {
   DynamicValueArray<float>* floatsPointer = floats.get();
 };
 
+// A record class nested in another, registered under its qualified name.
+struct Holder {
+  class Part : public NamedDefinition {
+   public:
+    static void Describe(DataDefinition& definition) { MemberTable<Part>(definition).Member<&Part::size>("size"); }
+    DWORD size = 0;
+  };
+};
+
+class WithPart : public NamedDefinition {
+ public:
+  static void Describe(DataDefinition& definition) { MemberTable<WithPart>(definition).Member<&WithPart::part>("part"); }
+  Holder::Part part;
+};
+
 class NeverRegistered : public NamedDefinition {
  public:
   static void Describe(DataDefinition&) {}
@@ -121,8 +136,12 @@ void RegisterAll() {
   DataClass<Inner>::Register(kInner);
   DataClass<Outer>::Register(kOuter);
   DataClass<Awkward>::Register(kAwkward);
+  DataClass<Holder::Part>::Register("Holder::Part");
+  DataClass<WithPart>::Register("WithPart");
 }
 void UnregisterAll() {
+  DataClass<WithPart>::Unregister();
+  DataClass<Holder::Part>::Unregister();
   DataClass<Awkward>::Unregister();
   DataClass<Outer>::Unregister();
   DataClass<Inner>::Unregister();
@@ -181,6 +200,18 @@ TEST(DataDefinition, ClassifiesMemberTypes) {
   EXPECT_EQ(DataDefinition::Classify(typeid(long double), 16), 0u);
   EXPECT_EQ(DataDefinition::Classify(typeid(IniResource), 0), 11u);
   EXPECT_EQ(DataDefinition::Classify(typeid(MemoryBuffer), 0), 15u);
+}
+
+TEST(DataDefinition, NestedClassIsFoundUnderItsQualifiedName) {
+  EXPECT_STREQ(DataDefinition::RegisteredName(typeid(Holder::Part)), "Holder::Part");
+  EXPECT_STREQ(DataClass<WithPart>::Definition().FindElement("part")->namedType, "Holder::Part");
+  WithPart object;
+  object.part.size = 12;
+  VarArray values;
+  ND_Peek(DataClass<WithPart>::Definition(), object, values);
+  WithPart back;
+  ND_Poke(DataClass<WithPart>::Definition(), back, values);
+  EXPECT_EQ(back.part.size, 12u);
 }
 
 TEST(DataDefinition, UnresolvedMembersAreLeftOut) {
