@@ -426,7 +426,13 @@ void TableFile::GetDBHeaderData(DBHeaderData& data, DWORD address) const {
   }
   if (fromAddr == 0) ThrowXmsg(fileName + " holds no header data (fromAddr != NULL)");
   DWORD length = 0;
-  std::unique_ptr<char[]> bytes = Paged().Get(fromAddr, length);
+  std::unique_ptr<char[]> bytes;
+  try {
+    bytes = GetBlockBytes(fromAddr, length);
+  } catch (const Xfatal&) {
+    throw;
+  } catch (const Xmsg&) {
+  }
   if (!bytes) ThrowXmsg(fileName + " holds no header data at address " + DWord2Str(fromAddr));
   TableOutStream source(std::move(bytes), length);
   source >> data;

@@ -235,6 +235,9 @@ class TableFile {
   void ReportChange(const LString& tableName, const OId& oid, bool removed) const;
   // The paged file, which must be open.
   TableInstance& Paged() const;
+  // The record at an address taken from the file; `Xmsg` "No block at address <n> of <file>"
+  // when no record starts there.
+  std::unique_ptr<char[]> GetBlockBytes(DWORD address, DWORD& length) const;
   // Closes without writing an index or touching the header (after a failure).
   void Abandon();
   void RestructureTables(const ListOfTableBase& schema);

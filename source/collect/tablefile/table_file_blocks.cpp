@@ -23,6 +23,8 @@
 #include "collect/dbbase/record_model.h"
 #include "collect/dbbase/relationship.h"
 #include "collect/dbbase/table_instance.h"
+#include "collect/dbbase/table_layout.h"
+#include "collect/dbbase/table_pages.h"
 #include "collect/tablefile/db_header.h"
 #include "collect/tablefile/table_out_stream.h"
 #include "standard/check.h"
@@ -36,10 +38,39 @@
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_blocks"
 
-std::unique_ptr<TableOutStream> TableFile::ReadBlock(DWORD address, WORD kind) const {
+// Addresses read from the file (index entries, blob fields, header links) may point anywhere;
+// the paged file takes only places where a record starts, so the place is checked first.
+std::unique_ptr<char[]> TableFile::GetBlockBytes(DWORD address, DWORD& length) const {
+  using namespace table_layout;
   KS_REQUIRE(file != NULL);
-  DWORD length = 0;
+  const LString noBlock = "No block at address " + DWord2Str(address) + " of " + fileName;
+  if (address < file->Offset()) ThrowXmsg(noBlock);
+  const PageInfo* page = nullptr;
+  try {
+    page = file->PageDirectory().AddressToPage(address);
+  } catch (const Xfatal&) {
+    throw;
+  } catch (const Xmsg&) {
+    ThrowXmsg(noBlock);  // past the last page
+  }
+  if (page == nullptr) ThrowXmsg(noBlock);
+  if (page->type == pageSegmented) {
+    const DWORD place = address - file->Offset();
+    const DWORD start = page->Address();
+    const DWORD stride = DWORD{page->data.seg.size} + RECORDOVERHEAD;
+    if (start == NULLADDRESS || place < start + PAGEOVERHEAD || place >= start + PAGESIZE ||
+        (place - start - PAGEOVERHEAD) % stride != 0 || (place - start - PAGEOVERHEAD) / stride >= page->RecordCount() ||
+        page->Flags() == nullptr || page->FlagBytes() == 0 || !page->IsRecordUsed(place))
+      ThrowXmsg(noBlock);
+  }
   std::unique_ptr<char[]> bytes = file->Get(address, length);
+  if (!bytes) ThrowXmsg(noBlock);
+  return bytes;
+}
+
+std::unique_ptr<TableOutStream> TableFile::ReadBlock(DWORD address, WORD kind) const {
+  DWORD length = 0;
+  std::unique_ptr<char[]> bytes = GetBlockBytes(address, length);
   if (!bytes) ThrowXmsg("No block at address " + DWord2Str(address) + " of " + fileName);
   // The stream keeps the whole record and starts reading behind the kind word.
   auto stream = std::make_unique<TableOutStream>(std::move(bytes), length);
@@ -76,10 +107,8 @@ DWORD TableFile::WriteBlob(WORD table, WORD field, const OId& oid, const void* d
 }
 
 void TableFile::ReadBlob(Blob& blob, DWORD address, WORD table, WORD field, const OId& oid, DateTime& stamp) const {
-  KS_REQUIRE(file != NULL);
   DWORD length = 0;
-  std::unique_ptr<char[]> bytes = file->Get(address, length);
-  if (!bytes) ThrowXmsg("No block at address " + DWord2Str(address) + " of " + fileName);
+  std::unique_ptr<char[]> bytes = GetBlockBytes(address, length);
   TableOutStream source(std::move(bytes), length);
   unsigned short kind = 0;
   source >> kind;

@@ -356,6 +356,23 @@ TEST_F(TableFileRecords, RecordsTravelAsListsAndAsStreams) {
   EXPECT_EQ(kept.Find("Title")->Value(), LString("one"));
 }
 
+TEST_F(TableFileRecords, BlobAddressesThatHoldNoBlockAreRefused) {
+  Record item = Item("1", "lamp");
+  item.Append(RecordField("Note", Base64Of(NoteBytes(1, "brass")).c_str()));
+  Apply({item});
+  const DWORD note = Load(1).note.Address();
+  Blob blob;
+  DateTime stamp;
+  // An address read from a damaged file may point anywhere: inside a slot, before the data,
+  // past the end.
+  for (const DWORD address : {note + 2, note - 1, DWORD{1}, note + 0x100000u}) {
+    EXPECT_XMSG(file.ReadBlob(blob, address, Shop().TableNumber(), 4, OId(1), stamp),
+                ("No block at address " + std::string(DWord2Str(address).c_str()) + " of " + Path().c_str()).c_str());
+  }
+  file.ReadBlob(blob, note, Shop().TableNumber(), 4, OId(1), stamp);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob.Data()), blob.Size()), NoteBytes(1, "brass"));
+}
+
 TEST_F(TableFileRecords, RestructuringWithoutASchemaOnlyStampsTheVersion) {
   Apply({Item("1", "lamp")});
   VersionInfo newer(7, 1, 0, 0);

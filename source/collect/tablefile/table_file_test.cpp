@@ -200,10 +200,24 @@ TEST_F(TableFileLife, IndexFilesThatDoNotFitAreRejectedAndTheFileScanned) {
   std::string version4 = index;
   version4[15] = 4;
   std::string truncated = index.substr(0, index.size() - 8);
+  // A primary entry (identifier, address) whose address is 0.
+  std::string placeless = index;
+  {
+    TableFile file;
+    folder.Put("probe.dbx", folder.Get("people.dbx"));
+    file.Open(folder / "probe.dbx", "", false, "", nullptr, nullptr);
+    const DWORD address = file.FindAddress(file.FindTable("People"), OId(1));
+    const char entry[8] = {0, 0, 0, 1, static_cast<char>(address >> 24), static_cast<char>(address >> 16),
+                           static_cast<char>(address >> 8), static_cast<char>(address)};
+    const size_t at = placeless.find(std::string(entry, 8));
+    ASSERT_NE(at, std::string::npos);
+    placeless.replace(at + 4, 4, std::string(4, '\0'));
+  }
   const IndexCase cases[] = {
       {"copied", index, "Index file is not for this database"},
       {"version 4", version4, "Code does not know how to handle this index version"},
       {"truncated", truncated, "TableFile::LoadFromIndex: Error - "},
+      {"entry without a place", placeless, "Stored primary index entry names no record"},
   };
   for (const IndexCase& c : cases) {
     folder.Put("other.dbx", folder.Get("people.dbx"));

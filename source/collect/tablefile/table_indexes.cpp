@@ -66,7 +66,11 @@ TablePrimaryKey::TablePrimaryKey(const TableHeadRec& header, const TableLowRecWr
 
 void TablePrimaryKey::Write(InStream& sink) const { sink << oid << address; }
 
-void TablePrimaryKey::Read(const OutStream& source) { source >> oid >> address; }
+void TablePrimaryKey::Read(const OutStream& source) {
+  source >> oid >> address;
+  // Every stored record has an identifier and a place: 0 comes from a damaged index file.
+  if (oid == 0 || address == 0) ThrowXmsg("Stored primary index entry names no record");
+}
 
 TableSecTemplateKey::~TableSecTemplateKey() = default;
 
@@ -116,6 +120,8 @@ void SecondaryKey::Read(const OutStream& source) {
   attached = false;
   DWORD id = 0;
   source >> id;
+  // Identifiers start at 1: an entry of 0 comes from a damaged index file.
+  if (id == 0) ThrowXmsg("Stored secondary index entry names no record");
   attachData.oid = id;
 }
 
