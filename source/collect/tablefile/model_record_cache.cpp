@@ -44,7 +44,8 @@ void ModelRecordCache::Lock(const DBFunctionCursor* cursor) {
 void ModelRecordCache::SetRecord(baseModel*& m) {
   record.reset();
   if (m == nullptr) return;
-  KS_ASSERT(::Compare(OId(static_cast<DWORD>(m->objID)), oid) == 0);
+  const OId own(static_cast<DWORD>(m->objID));
+  ::CheckCondition(::Compare(own, oid) != 0, kSourcePath, __LINE__, "::Compare(m->GetOID(), oid) == 0", ::kAssertion, true);
   record.reset(m);
   m = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "collect/tablefile/check_text.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "standard/stream.h"
 
 #define kSourcePath "source\\collect\\tablefile\\table_header"

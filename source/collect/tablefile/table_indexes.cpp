@@ -4,6 +4,7 @@
 
 #include "collect/containers/string_hash.h"
 #include "collect/tablefile/check_text.h"
+#include "collect/tablefile/field_codec.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/table_file.h"
