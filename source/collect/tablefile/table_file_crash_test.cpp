@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -32,20 +33,35 @@ using testing_support::WriterStopped;
 
 namespace {
 
+// A faulty file that leaves its write lengths behind when the paged file deletes it at close.
+class RecordingFaultyFile : public FaultyFile {
+ public:
+  explicit RecordingFaultyFile(std::shared_ptr<std::vector<DWORD>> sink) : lengths(std::move(sink)) {}
+  ~RecordingFaultyFile() override { *lengths = WriteLengths(); }
+
+ private:
+  // Shared: the table file may go before its paged file does.
+  std::shared_ptr<std::vector<DWORD>> lengths;
+};
+
 // A table file whose paged file writes through a file that stops or fails on purpose.
 class FaultyTableFile : public TableFile {
  public:
+  // Valid while the paged file is open.
   FaultyFile* Faulty() const { return faulty; }
+  // The writes since `Arm`, also after a close.
+  std::vector<DWORD> WriteLengths() const { return IsOpen() ? faulty->WriteLengths() : *closedLengths; }
 
  protected:
   std::unique_ptr<TableInstance> NewPagedFile() const override {
-    auto file = std::make_unique<FaultyFile>();
+    auto file = std::make_unique<RecordingFaultyFile>(closedLengths);
     faulty = file.get();
     return std::make_unique<TableInstance>(std::move(file));
   }
 
  private:
   mutable FaultyFile* faulty = nullptr;
+  std::shared_ptr<std::vector<DWORD>> closedLengths = std::make_shared<std::vector<DWORD>>();
 };
 
 struct CrashModel : baseModel {
@@ -195,7 +211,7 @@ class TableFileCrash : public ::testing::Test {
       file.Open(Path(), "", false, "", nullptr, nullptr);
       file.Faulty()->Arm();
       operation(file);
-      lengths = file.Faulty()->WriteLengths();
+      lengths = file.WriteLengths();
     }
     TableFile reopened;
     reopened.Open(Path(), "", false, "", nullptr, nullptr);
