@@ -194,6 +194,8 @@ function(ks_add_plugin name)
   ks_make_module(${name} ${name} "${ARG_RESOURCES}" ${ARG_VERSION_FIELDS})
 endfunction()
 
+set(KS_TEST_SHARDS 8 CACHE STRING "Processes that share the tests of one test program under ctest")
+
 # ks_add_tests(<name> DIRS <folders> [SOURCES <files>] LINKS <targets> [RESOURCES <list>])
 # One test program per library keeps link time low; tests sit beside the code as *_test.cpp.
 function(ks_add_tests name)
@@ -208,11 +210,20 @@ function(ks_add_tests name)
   # from them for header classes and warns. GCC 12 also warns falsely about std::string
   # concatenations of literals at -O2 (its bugs 105329 and 105651), which tests write everywhere.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage -Wno-array-bounds -Wno-stringop-overflow)
+  # Under the sanitizers the libraries are what is checked; the tests' own code compiles at -O0,
+  # which costs under two thirds of the instrumented -O1 compile.
+  if(KS_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
-  # Every test runs with its own work and registry folders under the build folder. ctest's
-  # ENVIRONMENT property cannot carry several variables through gtest_discover_tests (the list
-  # is split into separate properties), so the test command itself starts through `env`.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;KS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork;KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # ctest runs each test program as KS_TEST_SHARDS processes, each taking its share of the tests
+  # (GoogleTest's sharding): a process per test cost more than the tests themselves, above all
+  # under the sanitizers. Every test runs with its own work and registry folders under the build
+  # folder. Run one program directly with --gtest_filter to pick tests.
+  math(EXPR last_shard "${KS_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME ${name}/${shard} COMMAND env KS_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+             KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry
+             GTEST_TOTAL_SHARDS=${KS_TEST_SHARDS} GTEST_SHARD_INDEX=${shard} $<TARGET_FILE:${name}>)
+  endforeach()
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "collect/containers/variable.h"
 #include "fuzz_support.h"
 #include "standard/lstring.h"
 #include "standard/memory_stream.h"
@@ -14,7 +15,6 @@ class Context;
 class IniResource;
 class StringList;
 class TwoTupleList;
-class Variable;
 
 namespace fuzz {
 
@@ -104,6 +104,34 @@ void RoundTrip(const T& value, bool mayRefuse = false) {
     else
       ReadBack(encoding, bytes, back);
   }
+}
+
+// A record read from bytes in an encoding: when the reader accepts it, `use` does with it what
+// the record's callers do, and it is written back in every encoding and read again.
+template <class T, class Use>
+void ReadRecord(Encoding encoding, const std::string& bytes, Use&& use) {
+  T value;
+  if (!Read([&] { ReadFrom(encoding, bytes, value); })) return;
+  use(static_cast<const T&>(value));
+  RoundTrip(value);
+}
+
+// A registered record through its named values and back (both directions may refuse).
+template <class T>
+void NamedValuesOf(const T& value) {
+  Variable named;
+  if (!Read([&] { value >> named; })) return;
+  T back;
+  Read([&] { back << named; });
+}
+
+// A record read from bytes and written back; a registered data class also through its named
+// values (for targets that take many record classes alike).
+template <class T>
+void ReadAnyRecord(Encoding encoding, const std::string& bytes) {
+  ReadRecord<T>(encoding, bytes, [](const T& value) {
+    if constexpr (requires(const T& record, Variable& named) { record >> named; }) NamedValuesOf(value);
+  });
 }
 
 // The callers' view of accepted values.

@@ -3,9 +3,12 @@
 // fills <corpus folder>/<target>/ with small files (the committed corpus is made this way; run
 // it again after a format changes). Each file starts with the choice bytes its target reads.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "collect/containers/number_lists.h"
@@ -17,22 +20,48 @@
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/record.h"
+#include "collect/dbbase/schema.h"
+#include "collect/dbbase/schema_profile.h"
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_file.h"
+#include "document/dataclass/record_classes.h"
+#include "document/values/aged_value_list.h"
+#include "document/values/tagged_value_list.h"
 #include "exercise.h"
 #include "fuzz_support.h"
 #include "network/base64.h"
+#include "network/http_message.h"
+#include "network/http_request.h"
 #include "network/mime.h"
+#include "network/qf_channel_block.h"
+#include "pubdata/connections/connection_file.h"
+#include "pubdata/connections/connection_items.h"
+#include "pubdata/connections/connection_lists.h"
+#include "pubdata/connections/message_data.h"
+#include "pubdata/connections/server_status.h"
+#include "pubdata/connections/transfer_location.h"
+#include "pubdata/reports/chart_lines.h"
+#include "pubdata/reports/oid_name_list.h"
+#include "pubdata/reports/report_data.h"
+#include "pubdata/reports/trigger_blocks.h"
 #include "standard/archive.h"
 #include "standard/compressor.h"
 #include "standard/date_time.h"
 #include "standard/file_base.h"
 #include "standard/file_stream.h"
 #include "standard/ini_resource.h"
+#include "standard/jpeg_codec.h"
+#include "standard/local_version.h"
 #include "standard/mem_buffer.h"
 #include "standard/memory_stream.h"
+#include "standard/png_codec.h"
 #include "standard/profile.h"
 #include "standard/registry_hive.h"
+#include "standard/string_stream.h"
+#include "standard/version_block.h"
+#include "standard/version_info.h"
+#include "support/chm_fixture.h"
+#include "support/elf_fixture.h"
 #include "support/tablefile_schema.h"
 
 namespace {
@@ -370,6 +399,360 @@ void TextSeeds() {
   Seed("base64", "lines", std::string("\x02\x10", 2) + Bytes(Base64String::AddCRLF(Base64EncodeStr("line text"))));
 }
 
+// data_records: the encoding byte, the class name and a zero byte, then the record's bytes.
+template <class Write>
+void RecordSeed(const char* name, const char* className, Write&& write) {
+  for (unsigned int encoding = 0; encoding < 3; ++encoding) {
+    std::string bytes;
+    switch (static_cast<fuzz::Encoding>(encoding)) {
+      case fuzz::Encoding::xdr: {
+        XDRInOutStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes.assign(sink.DataPtr(), sink.Len());
+        break;
+      }
+      case fuzz::Encoding::flat: {
+        StringInStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes = Bytes(sink.Text());
+        break;
+      }
+      case fuzz::Encoding::structured: {
+        StructuredStringInStream sink;
+        write(static_cast<InStream&>(sink));
+        bytes = Bytes(sink.Text());
+        break;
+      }
+    }
+    const std::string file = std::string(name) + "." + std::to_string(encoding);
+    Seed("data_records", file.c_str(), std::string(1, static_cast<char>(encoding)) + className + std::string(1, '\0') + bytes);
+  }
+}
+
+void DataRecordSeeds() {
+  // Every registered class: a default object and one filled with sample values.
+  ForEachRecordClass([](const RecordClassInfo& info) {
+    const std::unique_ptr<NamedDefinition> object = info.create();
+    RecordSeed((std::string(info.name) + "_default").c_str(), info.name,
+               [&](InStream& sink) { info.write(*object, sink); });
+    info.fillSample(*object);
+    RecordSeed((std::string(info.name) + "_sample").c_str(), info.name,
+               [&](InStream& sink) { info.write(*object, sink); });
+  });
+
+  // The old forms: items and lists of version 1 (the plain version word), a list of version 2
+  // (with "nextId"), an item with a sub-list two levels deep.
+  TaggedValueList inner;
+  inner.Append(TaggedValueItem("x", 0.5));
+  inner.Append(TaggedValueItem("y", 0.5));
+  TaggedValueItem branch("Branch", 0.6, "Icon");
+  branch.SubList(inner);
+  TaggedValueList mix;
+  mix.Append(branch);
+  mix.Append(TaggedValueItem("Leaf", 0.4));
+  RecordSeed("TaggedValueList_nested", "TaggedValueList", [&](InStream& sink) { sink << mix; });
+  TaggedValueList old = mix;
+  old.ForceLoadVersion(VersionId(2));
+  RecordSeed("TaggedValueList_v2", "TaggedValueList", [&](InStream& sink) { sink << old; });
+  old.ForceLoadVersion(VersionId(1));
+  RecordSeed("TaggedValueList_v1", "TaggedValueList", [&](InStream& sink) { sink << old; });
+  AgedValueList aged;
+  aged.Append(AgedValueItem(1, mix));
+  aged.Append(AgedValueItem(4, inner));
+  RecordSeed("AgedValueList_ages", "AgedValueList", [&](InStream& sink) { sink << aged; });
+  aged.ForceLoadVersion(VersionId(1));
+  RecordSeed("AgedValueList_v1", "AgedValueList", [&](InStream& sink) { sink << aged; });
+}
+
+// help_file: a help file with a context map of two ids and their pages.
+void HelpSeeds() {
+  const std::string strings = std::string("\0a/b.htm\0c.htm\0", 15);
+  Seed("help_file", "context_map",
+       testing_support::HelpFile({{"/#IVB", testing_support::Ivb({{7, 1}, {9, 9}})},
+                                  {"/#STRINGS", strings},
+                                  {"/a/b.htm", "<html>page b</html>"},
+                                  {"/c.htm", "<html>page c</html>"}}));
+  Seed("help_file", "small_chunks",
+       testing_support::HelpFile({{"/#IVB", testing_support::Ivb({{1, 1}})}, {"/#STRINGS", strings}, {"/a/b.htm", "b"}},
+                                 512));
+}
+
+// pictures: the reader byte (0 icon, 1 PNG, 2 JPEG), for an icon the side to draw less one.
+std::string RgbPixels(unsigned int side) {
+  std::string pixels;
+  for (unsigned int i = 0; i < side * side; ++i) {
+    pixels += static_cast<char>(i * 7);
+    pixels += static_cast<char>(200 - i);
+    pixels += static_cast<char>(i * 3);
+  }
+  return pixels;
+}
+
+void Le(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// An icon file: its directory and the entries (side, bit depth, bytes).
+std::string IconFileOf(const std::vector<std::tuple<unsigned int, unsigned int, std::string>>& entries) {
+  std::string file;
+  Le(file, 0, 2);
+  Le(file, 1, 2);
+  Le(file, static_cast<std::uint32_t>(entries.size()), 2);
+  std::string bodies;
+  for (const auto& [side, depth, bytes] : entries) {
+    file += static_cast<char>(side);
+    file += static_cast<char>(side);
+    file += std::string(2, '\0');
+    Le(file, 1, 2);
+    Le(file, depth, 2);
+    Le(file, static_cast<std::uint32_t>(bytes.size()), 4);
+    Le(file, static_cast<std::uint32_t>(6 + 16 * entries.size() + bodies.size()), 4);
+    bodies += bytes;
+  }
+  return file + bodies;
+}
+
+// A 24-bit bitmap entry with its mask (rows bottom-up, each padded to four bytes).
+std::string BitmapEntryOf(unsigned int side) {
+  std::string entry;
+  for (std::uint32_t word : {40u, side, side * 2}) Le(entry, word, 4);
+  Le(entry, 1, 2);
+  Le(entry, 24, 2);
+  entry.append(24, '\0');
+  const std::string pixels = RgbPixels(side);
+  for (unsigned int y = 0; y < side; ++y) {
+    std::string row = pixels.substr(y * side * 3, side * 3);
+    row.resize((side * 3 + 3) / 4 * 4, '\0');
+    entry += row;
+  }
+  for (unsigned int y = 0; y < side; ++y) entry += std::string((side + 31) / 32 * 4, y == 0 ? '\x80' : '\0');
+  return entry;
+}
+
+void PictureSeeds() {
+  const LString folder = fuzz::FreshScratchFolder();
+  const unsigned int side = 8;
+  const std::string pixels = RgbPixels(side);
+  char error[kPNGErrorTextSize] = {};
+  const PNGColour transparent{0, 200, 0};
+  if (WritePNG((folder + "p.png").c_str(), side, side, reinterpret_cast<const unsigned char*>(pixels.data()), false, true,
+               &transparent, error) == 0)
+    std::fprintf(stderr, "the PNG seed was not written: %s\n", error);
+  const std::string png = FileBytes(folder + "p.png");
+  Seed("pictures", "png", "\x01" + png);
+  BitmapInfoHeader info;
+  info.biWidth = 5;
+  info.biHeight = 3;
+  const std::string bits(((5 * 24 + 31) / 32 * 4) * 3, '\x40');
+  const MemoryBuffer bitmap = SaveBitmapAsPNGBuffer(&info, bits.data(), nullptr);
+  Seed("pictures", "png_bitmap", "\x01" + std::string(bitmap.DataPtr(), bitmap.Len()));
+  char jpegError[kJpegErrorTextSize] = {};
+  const int width = static_cast<int>(side), height = static_cast<int>(side);
+  if (!WriteJpegFile((folder + "p.jpg").c_str(), width, height, reinterpret_cast<const unsigned char*>(pixels.data()),
+                     jpegError))
+    std::fprintf(stderr, "the JPEG seed was not written: %s\n", jpegError);
+  Seed("pictures", "jpeg", "\x02" + FileBytes(folder + "p.jpg"));
+  Seed("pictures", "icon", std::string("\x00\x0F", 2) + IconFileOf({{side, 24, BitmapEntryOf(side)}, {16, 32, png}}));
+  Seed("pictures", "icon_png", std::string("\x00\x07", 2) + IconFileOf({{side, 32, png}}));
+}
+
+// version_block: the medium byte (0 an ELF image, 1 the block), then the bytes.
+void VersionBlockSeeds() {
+  DWORD fixed[VersionBlock::kFixedWords] = {VersionBlock::kSignature, 0x00010000, 0x00060054, 0x000A000F,
+                                             0x00060054, 0x000A000F, 0x3F, 0, 0x40004, 1, 0, 0, 0};
+  const std::string block = VersionBlock::Build(fixed, {0x04B00409},
+                                                {{"CompanyName", "Orbweave"},
+                                                 {"FileVersion", "6.84.10.15"},
+                                                 {"ProductVersion", "6, 84, 10, 15"},
+                                                 {"InternalName", "ksbase"},
+                                                 {"RobotModule", "TRUE"}});
+  Seed("version_block", "block", "\x01" + block);
+  Seed("version_block", "elf", std::string(1, '\0') + testing_support::ElfImage({{".text", "code"}, {kVersionSectionName, block}}));
+}
+
+// version_records: the form byte (form | encoding × 16), then the text or the stream bytes.
+template <class T>
+void VersionRecordSeed(const char* name, unsigned int form, const T& value) {
+  for (unsigned int encoding = 0; encoding < 3; ++encoding) {
+    const std::string bytes = fuzz::WriteTo(static_cast<fuzz::Encoding>(encoding), value);
+    const std::string file = std::string(name) + "." + std::to_string(encoding);
+    Seed("version_records", file.c_str(), std::string(1, static_cast<char>(form | (encoding << 4))) + bytes);
+  }
+}
+
+void VersionRecordSeeds() {
+  const VersionInfo version(6, 84, 10, 15);
+  Seed("version_records", "text", std::string(1, '\0') + Bytes(version.Formatted()));
+  Seed("version_records", "folder", std::string(1, '\0') + Bytes(version.FolderName()));
+  VersionRecordSeed("version", 1, version);
+  VersionInfoList versions;
+  versions.Append(version);
+  versions.Append(VersionInfo(7, 0, 1, 2));
+  VersionRecordSeed("version_list", 2, versions);
+  const LocalVersion entry("ClientKelk", version);
+  VersionRecordSeed("local_version", 3, entry);
+  LocalVersion old("AdvSI", version);
+  old.ForceLoadVersion(VersionId(1));
+  VersionRecordSeed("local_version_old", 3, old);
+  LocalVersionList list;
+  list.Append(entry);
+  list.Append(LocalVersion("ksbase", VersionInfo(6, 84, 0, 1)));
+  VersionRecordSeed("local_versions", 4, list);
+}
+
+// The stream seeds of the record targets: the choice byte (form | encoding << shift), then the
+// record in that encoding.
+template <class T>
+void RecordSeed(const char* target, const char* name, unsigned int form, unsigned int shift, const T& value) {
+  for (unsigned int encoding = 0; encoding < 3; ++encoding) {
+    const std::string bytes = fuzz::WriteTo(static_cast<fuzz::Encoding>(encoding), value);
+    const std::string file = std::string(name) + "." + std::to_string(encoding);
+    Seed(target, file.c_str(), std::string(1, static_cast<char>(form | (encoding << shift))) + bytes);
+  }
+}
+
+// http_messages: 0 message stream form, 1 request line, 2 status line, 3 URL parameters.
+void HttpSeeds() {
+  HTTPRequest request(1, 1, HTTPRequest::rmGET, "/game/report?action=img&type=png&name=Logo%201");
+  request.AddHeaderField("Host", "sim.example.org");
+  request.AddHeaderField("Cookie", "session=17");
+  request.ClientId(12);
+  request.TransactionId(99);
+  RecordSeed("http_messages", "request", 0, 4, static_cast<const HTTPMessage&>(request));
+  HTTPResponse response(1, 0, 200, "");
+  response.SetBodyString("<p>period 3</p>", "text/html");
+  response.AddHeaderField("Set-Cookie", "a=b");
+  RecordSeed("http_messages", "response", 0, 4, static_cast<const HTTPMessage&>(response));
+  HTTPRequest post(1, 1, HTTPRequest::rmPOST, "/submit");
+  VarArray parameters;
+  parameters.Append(Variable(LString("Firm Name")), Variable(LString("a&b=c")));
+  parameters.Append(Variable(LString("period")), Variable(LString("3")));
+  post.SetPostBody(parameters);
+  RecordSeed("http_messages", "post", 0, 4, static_cast<const HTTPMessage&>(post));
+  Seed("http_messages", "request_line", "\x01" + Bytes(request.StartLine()));
+  Seed("http_messages", "status_line", "\x02" + Bytes(response.StartLine()));
+  Seed("http_messages", "parameters", "\x03" + Bytes(post.GetBodyString()));
+}
+
+// channel_block: the form byte (plain even, extended odd; maximum size / 16 × 2), then a block
+// as a sender wrote it.
+void ChannelSeeds() {
+  const std::string text = "QFDebug line from a sender";
+  std::string plain(qf_channel::BlockSize(true, 256), '\0');
+  qf_channel::WritePlain(plain.data(), plain.size(), 77, text.data(), static_cast<DWORD>(text.size()));
+  Seed("channel_block", "plain", std::string(1, static_cast<char>(256 / 16 * 2)) + plain);
+  std::string extended(qf_channel::BlockSize(false, 256), '\0');
+  qf_channel::WriteHeader(extended.data(), 256);
+  LString error;
+  qf_channel::WriteExtended(extended.data(), extended.size(), 77, 5, text.data(), static_cast<DWORD>(text.size()), error);
+  Seed("channel_block", "extended", std::string(1, static_cast<char>(256 / 16 * 2 + 1)) + extended);
+}
+
+// A report as the report engine fills it.
+class SeedReport : public ReportData {
+ public:
+  SeedReport() {
+    type = graph;
+    chart_type = barChart;
+    title = "Sales";
+    name = "sales";
+    xaxis_label = "Period";
+    yaxis_label = "Units";
+    list.Append("\x01Firm\\tUnits\\tShare");
+    list.Append("\x07" "red\x07" "Bikes\\t1200\\t12.5%");
+    list.Append("Cars\\t800\\t8%");
+    linedata.AddLine("Bikes");
+    linedata.Add(0, 1.0, 1200.0);
+    linedata.Add(0, 2.0, 1300.0);
+    nodeLabels.Append("Q1");
+    errorMsg = "";
+  }
+};
+
+// A selection list as its owners fill it.
+class SeedNames : public OIDNameList {
+ public:
+  using OIDNameList::_Insert;
+};
+
+// report_records: the record (see the target's kReaders) | encoding << 4.
+void ReportSeeds() {
+  const SeedReport report;
+  RecordSeed("report_records", "report", 0, 4, static_cast<const ReportData&>(report));
+  ReportData old(report);
+  old.ForceLoadVersion(VersionId(2));
+  RecordSeed("report_records", "report_v2", 0, 4, old);
+  RecordSeed("report_records", "lines", 3, 4, report.GetLineArray());
+  SeedNames names;
+  names._Insert(OIDName(OId(DWORD{3}), "Course B"));
+  names._Insert(OIDName(OId(DWORD{1}), "Course A"));
+  RecordSeed("report_records", "oid_names", 5, 4, static_cast<const OIDNameList&>(names));
+  TriggerResourceList block;
+  block.Add(TriggerResource());
+  TriggerBlockList blocks;
+  blocks.Add(block);
+  RecordSeed("report_records", "trigger_blocks", 8, 4, blocks);
+}
+
+// connection_records: the record (see the target's kReaders) | encoding << 5; 20 the file.
+void ConnectionSeeds() {
+  const LString folder = fuzz::FreshScratchFolder();
+  CreateConnectionFile(folder + "connect.ini");
+  Seed("connection_records", "connect_ini", "\x14" + FileBytes(folder + "connect.ini"));
+  DefaultConnectionItem defaultItem;
+  RouterList routers;
+  ConnectionList connections;
+  bool readOnly = false;
+  ::setenv("KS_CONNECT_DIR", folder.c_str(), 1);
+  GetConnectionData(defaultItem, routers, connections, readOnly, LString());
+  RecordSeed("connection_records", "default", 2, 5, defaultItem);
+  RecordSeed("connection_records", "routers", 4, 5, routers);
+  RecordSeed("connection_records", "connections", 5, 5, connections);
+  if (routers.Count() > 0) RecordSeed("connection_records", "router", 0, 5, routers[0]);
+  if (connections.Count() > 0) RecordSeed("connection_records", "connection", 1, 5, connections[0]);
+  RecordSeed("connection_records", "message_body", 12, 5, MessageBody("hello"));
+  RecordSeed("connection_records", "message", 13, 5, MessageDat());
+  RecordSeed("connection_records", "server_status", 10, 5, ServerStatusInfo());
+  RecordSeed("connection_records", "transfer_location", 17, 5, TransferLocation());
+}
+
+// schema_definition: 0 the definition text, 1 the stream form.
+void SchemaSeeds() {
+  const std::string text =
+      "[tables]\nWORLDPER=WORLDPER,_WORLDPER,WorldPeriod,\nWORLD=WORLD,_WORLD,World,\n"
+      "[WORLD fields]\nObjectId=dbAUTOINC(OID_World),1,0,FALSE,,,,,\nName=dbSTRING,100,0,FALSE,,,\"First\",,\n"
+      "[WORLD indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\n"
+      "[WORLD relationships]\nWorldPeriod=Master,One2Many,Optional,WORLDPER,1,ObjectId,World_OID\n"
+      "[WORLDPER fields]\nObjectId=dbAUTOINC(OID_WorldPeriod),1,0,FALSE,,,,,\n"
+      "World_OID=dbOID(OID_World),1,0,FALSE,,,,,\nPeriod=dbINT16,1,0,FALSE,,,,,\n"
+      "[WORLDPER indexes]\nPrimaryIndex=UNIQUE,CASE,ObjectId\nWorld=NONUNIQUE,CASE,World_OID,Period\n";
+  Profile profile(text.data(), static_cast<unsigned int>(text.size()));
+  ListOfTableBase schema;
+  if (!ReadSchemaDefinition(profile, schema)) std::fprintf(stderr, "the schema seed was not read\n");
+  Seed("schema_definition", "definition", std::string(1, '\0') + text);
+  XDRInOutStream stream;
+  schema >> stream;
+  Seed("schema_definition", "stream", "\x01" + std::string(stream.DataPtr(), stream.Len()));
+}
+
+// table_directory: the file's length (two bytes, little-endian), the file, the directory.
+void TableDirectorySeeds() {
+  const LString folder = fuzz::FreshScratchFolder();
+  TableInstance table;
+  table.Init(folder + "table.dbx", false, false, false);
+  const std::string header(12, 'h');
+  table.SetHeader(header.data(), static_cast<WORD>(header.size()));
+  const std::string shortRecord(30, 'a'), longRecord(600, 'b');
+  table.Put(0, shortRecord.data(), static_cast<DWORD>(shortRecord.size()));
+  table.Put(0, longRecord.data(), static_cast<DWORD>(longRecord.size()));
+  XDRInOutStream directory;
+  table >> directory;
+  const std::string file = FileBytes(folder + "table.dbx");
+  std::string length;
+  Le(length, static_cast<std::uint32_t>(file.size()), 2);
+  Seed("table_directory", "records", length + file + std::string(directory.DataPtr(), directory.Len()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -390,5 +773,16 @@ int main(int argc, char** argv) {
   TableSeeds();
   TableDatabaseSeeds();
   TextSeeds();
+  DataRecordSeeds();
+  HelpSeeds();
+  PictureSeeds();
+  VersionBlockSeeds();
+  VersionRecordSeeds();
+  HttpSeeds();
+  ChannelSeeds();
+  ReportSeeds();
+  ConnectionSeeds();
+  SchemaSeeds();
+  TableDirectorySeeds();
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <chm_lib.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "collect/containers/var_array.h"
@@ -37,6 +39,57 @@ int CollectName(chmFile*, chmUnitInfo* unit, void* context) {
   return CHM_ENUMERATOR_CONTINUE;
 }
 
+// Sizes the help library would take from the file unchecked and allocate at once: the
+// directory's chunk (4096 bytes in every help file), an LZX block of the compressed section
+// (32768 bytes) and a stream read whole (pages, pictures and the context map).
+constexpr std::uint64_t kMaxDirectoryChunk = 0x10000;
+constexpr std::uint64_t kMaxCompressedBlock = 0x40000;
+constexpr std::uint64_t kMaxStreamBytes = 64u << 20;
+
+std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// The file's header and directory header as the help library reads them, checked first: the
+// directory lies inside the file and its chunks have a sound size. Sets the file's length.
+bool HeadersSound(const std::string& native, std::uint64_t& fileLength) {
+  std::ifstream file(native, std::ios::binary);
+  if (!file) return false;
+  file.seekg(0, std::ios::end);
+  fileLength = static_cast<std::uint64_t>(file.tellg());
+  unsigned char header[0x60] = {}, directory[0x54] = {};
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  // ITSF header: signature, version (2 or 3), ..., directory offset (0x48) and length (0x50).
+  const std::uint64_t at = LittleEndian(header + 0x48, 8), length = LittleEndian(header + 0x50, 8);
+  if (std::memcmp(header, "ITSF", 4) != 0 || at > fileLength || length > fileLength - at || length < sizeof directory)
+    return false;
+  file.seekg(static_cast<std::streamoff>(at));
+  if (!file.read(reinterpret_cast<char*>(directory), sizeof directory)) return false;
+  // ITSP header: signature, version, header length 0x54, ..., chunk size (0x10), chunk count (0x28).
+  const std::uint64_t chunk = LittleEndian(directory + 0x10, 4), chunks = LittleEndian(directory + 0x28, 4);
+  return std::memcmp(directory, "ITSP", 4) == 0 && chunk >= 0x14 && chunk <= kMaxDirectoryChunk &&
+         chunks * chunk <= length - sizeof directory;
+}
+
+// The block size of the compressed section's reset table (the help library allocates each
+// block it inflates at that size); true when the file has no compressed section.
+bool CompressedBlocksSound(chmFile* storage) {
+  chmUnitInfo unit{};
+  if (chm_resolve_object(storage,
+                         "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
+                         "InstanceData/ResetTable",
+                         &unit) != CHM_RESOLVE_SUCCESS ||
+      unit.space != CHM_UNCOMPRESSED)
+    return true;
+  unsigned char table[0x28] = {};
+  if (chm_retrieve_object(storage, &unit, table, 0, sizeof table) != static_cast<LONGINT64>(sizeof table)) return true;
+  const std::uint64_t block = LittleEndian(table + 0x20, 8);
+  return block <= kMaxCompressedBlock;
+}
+
 }  // namespace
 
 void ChmFile::Closer::operator()(chmFile* file) const { chm_close(file); }
@@ -48,7 +101,11 @@ ChmFile::~ChmFile() { Close(); }
 bool ChmFile::Open(const LString& path) {
   Close();
   const std::string native = NativePath(path);
-  if (path.length() <= kMaxName && !native.empty()) storage.reset(chm_open(native.c_str()));
+  fileLength = 0;
+  if (path.length() <= kMaxName && !native.empty() && HeadersSound(native, fileLength)) {
+    storage.reset(chm_open(native.c_str()));
+    if (storage && !CompressedBlocksSound(storage.get())) storage.reset();
+  }
   if (!storage) {
     DebugString("hr=80004005", kSourcePath, __LINE__);
     DebugString("ChmFile::Open: " + path + " is not a compiled help file that can be opened", kSourcePath, __LINE__);
@@ -132,6 +189,8 @@ MemoryBuffer ChmFile::ReadStream(const LString& name) const {
       ThrowXmsg("failed to open " + name);
     // Only the low 32 bits of the size count.
     const DWORD size = static_cast<DWORD>(unit.length);
+    if (size > kMaxStreamBytes || (unit.space == CHM_UNCOMPRESSED && size > fileLength))
+      ThrowXmsg("stream too large: " + name);
     std::vector<unsigned char> bytes(size, 0);
     if (size > 0 && chm_retrieve_object(storage.get(), &unit, bytes.data(), 0, size) != static_cast<LONGINT64>(size))
       ThrowXmsg("failed to read full stream for " + name);

@@ -10,9 +10,13 @@
 // Help files come from outside: a context map entry with context id 0 or a topic offset
 // outside "#STRINGS" raises `Xmsg` ("contextId != 0", "stringIndex < bufferStrings.Len()")
 // out of `Open`, with the file closed again. Stream names and paths of 260 characters or more
-// are refused as a failed open or read. One object serves one thread at a time.
+// are refused as a failed open or read. The headers are checked before the help library sees
+// them: a directory outside the file, a directory chunk over 64 KiB or a compressed block over
+// 256 KiB fail the open; a stream over 64 MiB (or an uncompressed one longer than the file)
+// fails its read. One object serves one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -59,4 +63,5 @@ class ChmFile {
   std::unique_ptr<chmFile, Closer> storage;
   std::unique_ptr<ContextMap> contextMap;
   mutable std::unique_ptr<StringList> streamNames;
+  std::uint64_t fileLength = 0;
 };

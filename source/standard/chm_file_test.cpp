@@ -9,76 +9,15 @@
 
 #include "collect/containers/var_array.h"
 #include "collect_testing/expect_fatal.h"
+#include "support/chm_fixture.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 #include "support/xmsg_text.h"
 
 namespace {
 
-void Le(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-// The variable-length numbers of the directory: 7 bits a byte, most significant first, the
-// high bit set on every byte but the last.
-void EncInt(std::string& out, std::uint64_t value) {
-  std::string bytes(1, static_cast<char>(value & 0x7F));
-  for (value >>= 7; value != 0; value >>= 7) bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-  out += bytes;
-}
-
-// A compiled help file (ITSF version 3) whose streams all sit uncompressed in section 0: the
-// header, the header section, a directory of one listing chunk, then the content.
-std::string HelpFile(const std::vector<std::pair<std::string, std::string>>& streams) {
-  const std::uint32_t chunk = 4096;
-  std::string entries, content;
-  for (const auto& [path, bytes] : streams) {
-    EncInt(entries, path.size());
-    entries += path;
-    EncInt(entries, 0);  // section 0: uncompressed
-    EncInt(entries, content.size());
-    EncInt(entries, bytes.size());
-    content += bytes;
-  }
-  std::string listing = "PMGL";
-  Le(listing, chunk - 0x14 - entries.size(), 4);  // free space after the entries
-  Le(listing, 0, 4);
-  Le(listing, 0xFFFFFFFF, 4);
-  Le(listing, 0xFFFFFFFF, 4);
-  listing += entries;
-  listing.resize(chunk, '\0');
-
-  std::string directory = "ITSP";
-  for (std::uint32_t word : {1u, 0x54u, 10u, chunk, 2u, 1u, 0xFFFFFFFFu, 0u, 0u, 1u, 0xFFFFFFFFu, 0x409u})
-    Le(directory, word, 4);
-  directory.append(32, '\0');
-  directory += listing;
-
-  const std::uint64_t directoryAt = 0x60 + 0x18, contentAt = directoryAt + directory.size();
-  std::string file = "ITSF";
-  for (std::uint32_t word : {3u, 0x60u, 1u, 0u, 0x409u}) Le(file, word, 4);
-  file.append(32, '\0');
-  Le(file, 0x60, 8);
-  Le(file, 0x18, 8);
-  Le(file, directoryAt, 8);
-  Le(file, directory.size(), 8);
-  Le(file, contentAt, 8);
-  Le(file, 0x1FE, 4);
-  Le(file, 0, 4);
-  Le(file, contentAt + content.size(), 8);
-  Le(file, 0, 8);
-  return file + directory + content;
-}
-
-std::string Ivb(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
-  std::string ivb;
-  Le(ivb, 0, 4);
-  for (const auto& [id, offset] : entries) {
-    Le(ivb, id, 4);
-    Le(ivb, offset, 4);
-  }
-  return ivb;
-}
+using testing_support::HelpFile;
+using testing_support::Ivb;
 
 const std::string kStrings = std::string("\0a/b.htm\0c.htm\0", 15);  // a/b.htm at 1, c.htm at 9
 
@@ -135,6 +74,40 @@ TEST(ChmFile, FilesWithoutAUsableMap) {
   EXPECT_FALSE(help.HasContext(5));
   dir.Put("junk.chm", "ITSF but nothing else");
   EXPECT_FALSE(help.Open(dir / "junk.chm"));
+}
+
+// Sizes in the headers that the help library would allocate unchecked: the file fails to open
+// (or the stream to read) instead of asking for hundreds of megabytes.
+TEST(ChmFile, DamagedSizesAreRefusedBeforeAllocating) {
+  testing_support::ScratchFolder dir;
+  const std::string sound = HelpFile({{"/#IVB", Ivb({{7, 1}})}, {"/#STRINGS", kStrings}, {"/a/b.htm", "b"}});
+  const std::size_t directory = 0x78, fileDirectoryLength = 0x50;  // the ITSP header; the ITSF field
+  const auto patched = [&](std::size_t at, std::uint32_t value) {
+    std::string bytes = sound;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+  };
+  dir.Put("sound.chm", sound);
+  dir.Put("chunk.chm", patched(directory + 0x10, 0x232F05FF));  // a directory chunk of 590 MB
+  dir.Put("chunks.chm", patched(directory + 0x28, 1000));      // more chunks than the directory holds
+  dir.Put("directory.chm", patched(fileDirectoryLength, 0x7FFFFFFF));
+  ChmFile help;
+  EXPECT_TRUE(help.Open(dir / "sound.chm"));
+  for (const char* name : {"chunk.chm", "chunks.chm", "directory.chm"}) {
+    DebugLogCapture log;
+    EXPECT_FALSE(help.Open(dir / name)) << name;
+    EXPECT_TRUE(log.Contains("is not a compiled help file that can be opened")) << name;
+  }
+  // A stream whose directory entry claims more bytes than the file holds.
+  std::string longer = sound;
+  const std::size_t entry = longer.find("/a/b.htm") + 8;  // section, offset, then the length
+  ASSERT_EQ(longer.substr(entry + 2, 4), std::string("\x01\0\0\0", 4));  // the last entry, then padding
+  longer.replace(entry + 2, 4, "\x8F\xFF\xFF\x7F");
+  dir.Put("long.chm", longer);
+  ASSERT_TRUE(help.Open(dir / "long.chm"));
+  DebugLogCapture log;
+  EXPECT_EQ(help.ReadStream("a/b.htm").Len(), 0u);
+  EXPECT_TRUE(log.Contains("stream too large: a/b.htm"));
 }
 
 TEST(ChmFile, PrivilegeNames) {

@@ -19,7 +19,7 @@ const char* const kFieldNames[8] = {"CompanyName",      "FileDescription", "File
                                     "LegalCopyright",   "OriginalFilename", "ProductName", "ProductVersion"};
 
 // The archive and normal attribute bits: files, not folders.
-constexpr long kFileAttributes = 160;
+constexpr long kVersionFileAttributes = 160;
 
 void AppendUnlessListed(StringList& list, const LString& path) {
   for (DWORD i = 0; i < list.Count(); ++i)
@@ -31,7 +31,7 @@ void AppendUnlessListed(StringList& list, const LString& path) {
 void SearchFolder(StringList& list, const LString& folder, const LString& pattern) {
   const LString base = AddBackSlash(folder);
   FFblk block;
-  for (int found = FindFirst(FullPathName(base + pattern), &block, kFileAttributes); found == 0;
+  for (int found = FindFirst(FullPathName(base + pattern), &block, kVersionFileAttributes); found == 0;
        found = FindNext(&block))
     AppendUnlessListed(list, base + block.ff_filename);
 }

@@ -11,6 +11,7 @@
 
 #include "standard/instance_heap.h"
 #include "standard/native_path.h"
+#include "standard/picture_limits.h"
 #include "system/critical_section.h"
 
 #define kSourcePath "source\\standard\\jpegwrap"
@@ -133,6 +134,15 @@ unsigned char* Decode(std::FILE* file, const char* first, const char* last, int&
   if (file != nullptr) jpeg_stdio_src(&cinfo, file);
   else UseMemorySource(&cinfo, first, last);
   jpeg_read_header(&cinfo, TRUE);
+  // Refused before the library sets up its buffers (a progressive picture keeps every
+  // coefficient of the whole picture) and before the pixel buffer exists.
+  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    char text[kJpegErrorTextSize];
+    PictureTooLargeText(text, sizeof text, "JPEG", cinfo.image_width, cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    SetError(errorText, text);
+    return nullptr;
+  }
   jpeg_start_decompress(&cinfo);
   const int components = cinfo.output_components;
   if (components != 1 && components != 3) {
@@ -142,7 +152,7 @@ unsigned char* Decode(std::FILE* file, const char* first, const char* last, int&
     SetError(errorText, text);
     return nullptr;
   }
-  // The size in 64 bits: the library allows 65500 by 65500 pixels, more than 32 bits hold.
+  // The size in 64 bits (the output size is the size checked above: no scaling is asked for).
   const std::size_t rowBytes = static_cast<std::size_t>(cinfo.output_width) * 3;
   buffer = static_cast<unsigned char*>(_HeapNewArray(rowBytes * cinfo.output_height));
   if (buffer == nullptr) {

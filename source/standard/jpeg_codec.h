@@ -10,7 +10,9 @@
 // into which a failure writes a terminated text: the wrapper's own texts or the library's
 // message. A picture whose output has neither 1 (grey, each value written three times) nor 3
 // components (a four-component CMYK or YCCK picture) is refused with a clear text rather than
-// returned half-filled. A block in memory that ends early is no error: the library warns,
+// returned half-filled, and one larger than `kMaxPictureSide` a side or `kMaxPicturePixels` in
+// all (standard/picture_limits.h) is refused after its header is read, before anything is
+// allocated for its pixels ("JPEG :\nPicture too large: ..."). A block in memory that ends early is no error: the library warns,
 // sees an end-of-image marker and returns what it has.
 //
 // One process-wide lock serialises every coding operation (the library's message is

@@ -217,3 +217,45 @@ TEST(JpegCodec, FilesThatCannotBeOpened) {
   EXPECT_EQ(std::strlen(guarded), kJpegErrorTextSize - 1);
   EXPECT_EQ(guarded[kJpegErrorTextSize], '#');
 }
+
+// A header may claim up to 65500 by 65500 pixels: beyond the decoders' limit the picture is
+// refused with a clear text before its buffers exist; within it, a wide header decodes.
+TEST(JpegCodec, PicturesBeyondTheSizeLimitAreRefused) {
+  testing_support::ScratchFolder dir;
+  const std::string path = dir.Native("small.jpg");
+  const std::vector<unsigned char> pixels(16 * 16 * 3, 90);
+  char error[kJpegErrorTextSize] = {};
+  ASSERT_TRUE(WriteJpegFile(path.c_str(), 16, 16, pixels.data(), error)) << error;
+  const std::string bytes = ReadAll(path);
+  const std::size_t frame = bytes.find("\xFF\xC0");  // baseline frame: length, precision, height, width
+  ASSERT_NE(frame, std::string::npos);
+  const struct {
+    unsigned int width, height;
+    const char* error;  // null: decodes
+  } cases[] = {
+      {65500, 65500, "JPEG :\nPicture too large: 65500 x 65500 pixels (at most 16384 a side, 33554432 in all)"},
+      {16385, 16, "JPEG :\nPicture too large: 16385 x 16 pixels (at most 16384 a side, 33554432 in all)"},
+      {8192, 4097, "JPEG :\nPicture too large: 8192 x 4097 pixels (at most 16384 a side, 33554432 in all)"},
+      {16384, 16, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string header = bytes;
+    header[frame + 5] = static_cast<char>(c.height >> 8);
+    header[frame + 6] = static_cast<char>(c.height & 0xFF);
+    header[frame + 7] = static_cast<char>(c.width >> 8);
+    header[frame + 8] = static_cast<char>(c.width & 0xFF);
+    int w = -1, h = -1;
+    std::strcpy(error, "");
+    unsigned char* decoded = JpegBufferToRGB(header.data(), header.data() + header.size() - 1, w, h, error);
+    if (c.error == nullptr) {
+      EXPECT_NE(decoded, nullptr) << error;
+      EXPECT_EQ(w, static_cast<int>(c.width));
+      FreeJpegBuffer(decoded);
+    } else {
+      EXPECT_EQ(decoded, nullptr);
+      EXPECT_STREQ(error, c.error);
+      EXPECT_EQ(w, 0);
+      EXPECT_EQ(h, 0);
+    }
+  }
+}

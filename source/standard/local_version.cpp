@@ -21,7 +21,7 @@ namespace {
 // The classes are registered with the other version classes (version_info.cpp).
 
 // The archive and normal attribute bits: files, not folders.
-constexpr long kFileAttributes = 160;
+constexpr long kProgramFileAttributes = 160;
 
 void CheckForcedVersion(const VersionId& x) { KS_REQUIRE(::Compare(x, versionUpgradeData) <= 0); }
 
@@ -199,7 +199,7 @@ LocalVersionList ScanEXEs(const LString& folder) {
   // Program files on this system carry no extension of their own: every file is looked at,
   // and those without a version block are left out.
   FFblk block;
-  for (int found = FindFirst(base + "*", &block, kFileAttributes); found == 0; found = FindNext(&block)) {
+  for (int found = FindFirst(base + "*", &block, kProgramFileAttributes); found == 0; found = FindNext(&block)) {
     YieldCPU();
     AppendVersions(list, base + block.ff_filename, LString());
     YieldCPU();

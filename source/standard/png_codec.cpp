@@ -15,6 +15,7 @@
 #include "standard/formatters.h"
 #include "standard/instance_heap.h"
 #include "standard/native_path.h"
+#include "standard/picture_limits.h"
 #include "system/critical_section.h"
 
 #define kSourcePath "source\\standard\\pngwrap"
@@ -128,6 +129,13 @@ int DecodePNG(const unsigned char* data, std::size_t size, DWORD& width, DWORD& 
   }
   png_set_read_fn(png, &reader, ReadCallback);
   png_read_info(png, info);
+  if (!PictureSizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info))) {
+    char text[kPNGErrorTextSize];
+    PictureTooLargeText(text, sizeof text, "PNG", png_get_image_width(png, info), png_get_image_height(png, info));
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(errorText, text);
+    return 0;
+  }
 
   const int colourType = png_get_color_type(png, info);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);

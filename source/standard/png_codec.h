@@ -11,7 +11,9 @@
 // red-green-blue order and bottom-up or top-down as the caller says; an optional transparent
 // colour becomes the PNG transparency chunk of the RGB picture.
 //
-// The readers and `WritePNG` write a failure's text into the caller's error area (at least
+// The readers refuse a picture larger than `kMaxPictureSide` a side or `kMaxPicturePixels` in
+// all (standard/picture_limits.h) after reading its header, with the text "PNG :\nPicture too
+// large: ...". The readers and `WritePNG` write a failure's text into the caller's error area (at least
 // `kPNGErrorTextSize` characters; longer texts are cut); a library error on damaged data leaves
 // the area as it was. None of the functions throws, apart from the fatal checks named below.
 // One process-wide lock serialises the coding; the buffer helpers take none.

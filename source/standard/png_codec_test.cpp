@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "standard/picture_limits.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -25,7 +26,7 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t length) {
+std::string PngHex(const unsigned char* bytes, std::size_t length) {
   std::string text;
   char two[3];
   for (std::size_t i = 0; i < length; ++i) {
@@ -80,7 +81,7 @@ Read ReadBlock(const std::string& png) {
   char error[kPNGErrorTextSize] = "untouched";
   r.ok = ReadPNGBuffer(png.data(), png.data() + png.size() - 1, r.width, r.height, r.depth, pixels, r.length, error);
   r.error = error;
-  if (pixels) r.pixels = Hex(pixels, r.length);
+  if (pixels) r.pixels = PngHex(pixels, r.length);
   FreePNGBuffer(pixels);
   return r;
 }
@@ -135,7 +136,7 @@ TEST(PngCodec, RoundTripAgainstOutsideReaders) {
   EXPECT_EQ(w, 2u);
   EXPECT_EQ(depth, 8u);
   EXPECT_EQ(length, 12u);
-  EXPECT_EQ(Hex(pixels, length), "ff000000ff000000ffffffff");  // RGB, lower row first
+  EXPECT_EQ(PngHex(pixels, length), "ff000000ff000000ffffffff");  // RGB, lower row first
   FreePNGBuffer(pixels);
 }
 
@@ -191,11 +192,32 @@ TEST(PngCodec, BadBlocks) {
   EXPECT_EQ(std::string(error), "Error: File " + std::string((dir / "text.png").c_str()) + " is not a PNG file");
 }
 
-// A header that claims more pixels than 32 bits can count is refused before anything is read.
-TEST(PngCodec, SizesBeyond32BitsAreRefused) {
-  const Read huge = ReadBlock(MakePng(1000000, 1000000, 8, 2, std::string("\0\1\2\3", 4)));
-  EXPECT_EQ(huge.ok, 0);
-  EXPECT_EQ(huge.error, "Error: could not allocate memory to load resource");
+// A header that claims more pixels than the decoders take is refused with a clear text before
+// anything is allocated for its pixels (1000000 a side would be terabytes).
+TEST(PngCodec, PicturesBeyondTheSizeLimitAreRefused) {
+  const struct {
+    std::uint32_t width, height;
+    const char* error;
+  } cases[] = {
+      {1000000, 1000000, "PNG :\nPicture too large: 1000000 x 1000000 pixels (at most 16384 a side, 33554432 in all)"},
+      {65500, 65500, "PNG :\nPicture too large: 65500 x 65500 pixels (at most 16384 a side, 33554432 in all)"},
+      {1, 16385, "PNG :\nPicture too large: 1 x 16385 pixels (at most 16384 a side, 33554432 in all)"},
+      {8192, 4097, "PNG :\nPicture too large: 8192 x 4097 pixels (at most 16384 a side, 33554432 in all)"},
+  };
+  for (const auto& c : cases) {
+    const Read huge = ReadBlock(MakePng(c.width, c.height, 8, 2, std::string("\0\1\2\3", 4)));
+    EXPECT_EQ(huge.ok, 0);
+    EXPECT_EQ(huge.error, c.error);
+  }
+  // The limits themselves: a side of 16384, 2^25 pixels in all.
+  EXPECT_TRUE(PictureSizeAllowed(16384, 2048));
+  EXPECT_TRUE(PictureSizeAllowed(8192, 4096));
+  EXPECT_TRUE(PictureSizeAllowed(7680, 4320));
+  EXPECT_FALSE(PictureSizeAllowed(8192, 4097));
+  EXPECT_FALSE(PictureSizeAllowed(16385, 1));
+  // A picture at the side limit decodes.
+  const Read wide = ReadBlock(MakePng(16384, 1, 8, 0, std::string(1 + 16384, '\0')));
+  EXPECT_EQ(wide.ok, 1) << wide.error;
 }
 
 TEST(PngCodec, TransparentColourBecomesTheTransparencyChunk) {
@@ -234,11 +256,11 @@ TEST(PngCodec, RowPaddingAndSwapping) {
   const unsigned char tight[18] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
   unsigned char* padded = PNG_MakeDWordAlignedBuf(tight, 3, 2, false);
   ASSERT_NE(padded, nullptr);
-  EXPECT_EQ(Hex(padded, 24), "010203040506070809000000" "0b0c0d0e0f1011121300" "0000");
+  EXPECT_EQ(PngHex(padded, 24), "010203040506070809000000" "0b0c0d0e0f1011121300" "0000");
   unsigned char* back = PNG_MakeDWordAlignedBuf(padded, 3, 2, true);
-  EXPECT_EQ(Hex(back, 18), Hex(tight, 18));
+  EXPECT_EQ(PngHex(back, 18), PngHex(tight, 18));
   EXPECT_TRUE(PNG_SwapBlueAndRedBytes(back, 3, 2));
-  EXPECT_EQ(Hex(back, 6), "030201060504");
+  EXPECT_EQ(PngHex(back, 6), "030201060504");
   EXPECT_FALSE(PNG_SwapBlueAndRedBytes(nullptr, 3, 2));
   EXPECT_EQ(PNG_MakeDWordAlignedBuf(nullptr, 3, 2, true), nullptr);
   FreePNGBuffer(padded);

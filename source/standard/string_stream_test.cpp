@@ -89,6 +89,27 @@ TEST(StructuredStringStream, EditedTextReadsBackAndBadBracesAreRefused) {
   }
 }
 
+// A text with "//" inside and backslashes at its end is written as a quoted field whose escaped
+// backslashes stand before the closing quote; the comment the structured form puts after it
+// is dropped, the text read back whole.
+TEST(StructuredStringStream, QuotedTextEndingInBackslashesReadsBack) {
+  for (const char* text : {"a // b\\", "\\", "x\\\" // y \\"}) {
+    StructuredStringInStream sink;
+    sink.IncIndent();
+    sink << LString(text) << 7;
+    sink.DecIndent();
+    StructuredStringOutStream source;
+    source = sink.Text();
+    LString back;
+    int after = 0;
+    source.IncIndent();
+    source >> back >> after;
+    source.DecIndent();
+    EXPECT_EQ(std::string(back.c_str()), text) << sink.Text().c_str();
+    EXPECT_EQ(after, 7);
+  }
+}
+
 TEST(StringStream, FlatValues) {
   StringStream s;
   s << -5 << 4294967295u << short(-32768) << static_cast<unsigned short>(65535) << true << false;

@@ -128,10 +128,11 @@ LString FlattenString(const LString& text) {
       size_t close = s.find("*/", i + 2);
       i = close == std::string_view::npos ? s.size() : close + 2;
     } else if (c == '"') {
-      // A quoted text ends at the next quote on the same line that has no "\" before it.
+      // A quoted text ends at the next quote on the same line; "\" escapes the character after
+      // it (an escaped backslash before a quote leaves the quote closing the text).
       size_t close = i + 1;
-      while (close < s.size() && s[close] != '\n' && !(s[close] == '"' && s[close - 1] != '\\'))
-        ++close;
+      while (close < s.size() && s[close] != '\n' && s[close] != '"')
+        close += s[close] == '\\' && close + 1 < s.size() && s[close + 1] != '\n' ? 2 : 1;
       if (close < s.size() && s[close] == '"') {
         emit(s.substr(i, close + 1 - i));
         i = close + 1;

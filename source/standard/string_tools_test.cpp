@@ -68,6 +68,9 @@ TEST(StringTools, FlattenStringDropsCommentsAndLayoutButNotQuotedText) {
       {"x /* never closed", "x"},
       {"say \"  two  blanks // kept \"  now", "say \"  two  blanks // kept \" now"},
       {"\"a \\\" b\" c", "\"a \\\" b\" c"},
+      // An escaped backslash ends the text before its quote: the comment after it goes.
+      {"\"a // b\\\\\",  // c\n", "\"a // b\\\\\","},
+      {"\"\\\\\" // c \" d\n", "\"\\\\\""},
       {"\"open\nquote\"", "\"openquote\""},  // no closing quote on the line: ordinary text
       {"lone\rcr", "lone\rcr"},
       {"a \n\n  \n b", "ab"},

@@ -15,7 +15,7 @@ using testing_support::XmsgText;
 
 namespace {
 
-struct ParseCase {
+struct VersionParseCase {
   const char* text;
   unsigned int major, minor, sub1, sub2;
   const char* formatted;
@@ -25,7 +25,7 @@ struct ParseCase {
 }  // namespace
 
 TEST(VersionInfo, ParsesFormatsAndNamesFolders) {
-  const ParseCase cases[] = {
+  const VersionParseCase cases[] = {
       {"6.84.10.15", 6, 84, 10, 15, "6.84.10.15", "06_84_10_15"},
       {"06_84_10_15", 6, 84, 10, 15, "6.84.10.15", "06_84_10_15"},
       {"6.5", 6, 5, 0, 0, "6.05.0.0", "06_05_00_00"},
@@ -39,7 +39,7 @@ TEST(VersionInfo, ParsesFormatsAndNamesFolders) {
       // Digits past 32 bits keep the low 32 bits.
       {"4294967297.1", 1, 1, 0, 0, "1.01.0.0", "01_01_00_00"},
   };
-  for (const ParseCase& c : cases) {
+  for (const VersionParseCase& c : cases) {
     SCOPED_TRACE(c.text);
     const VersionInfo v{LString(c.text)};
     EXPECT_EQ(v.MajorVersion(), c.major);

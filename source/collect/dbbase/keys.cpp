@@ -23,11 +23,11 @@ const double kDoubleMin = std::bit_cast<double>(0xFFE005419221015DULL);
 const double kDoubleMax = std::bit_cast<double>(0x7FE005419221015DULL);
 
 template <class T>
-const T& As(const void* p) {
+const T& KeyAs(const void* p) {
   return *static_cast<const T*>(p);
 }
 template <class T>
-T& As(void* p) {
+T& KeyAs(void* p) {
   return *static_cast<T*>(p);
 }
 
@@ -88,23 +88,23 @@ void baseKey::Value(size_t pos, const void* source) {
   KS_REQUIRE(ptrs[pos] != NULL);
   switch (types[pos]) {
     case kfString:
-      As<LString>(ptrs[pos]) = As<LString>(source);
+      KeyAs<LString>(ptrs[pos]) = KeyAs<LString>(source);
       break;
     case kfOId:
-      As<OId>(ptrs[pos]) = As<OId>(source);
+      KeyAs<OId>(ptrs[pos]) = KeyAs<OId>(source);
       break;
     case kfDateTime:
-      As<DateTime>(ptrs[pos]) = As<DateTime>(source);
+      KeyAs<DateTime>(ptrs[pos]) = KeyAs<DateTime>(source);
       break;
     case kfTime:
-      As<Time>(ptrs[pos]) = As<Time>(source);
+      KeyAs<Time>(ptrs[pos]) = KeyAs<Time>(source);
       break;
     case kfDate:
-      As<Date>(ptrs[pos]) = As<Date>(source);
+      KeyAs<Date>(ptrs[pos]) = KeyAs<Date>(source);
       break;
     case kfDouble:
       // An unordered value would break the order of every index it entered.
-      if (std::isnan(As<double>(source)))
+      if (std::isnan(KeyAs<double>(source)))
         ThrowXmsg("Key field " + DWord2Str(static_cast<DWORD>(pos)) + " cannot hold a value that is not a number");
       std::memmove(ptrs[pos], source, sizes[pos]);
       break;
@@ -174,31 +174,31 @@ int baseKey::FieldCompare(size_t i, const baseKey& key) const {
   switch (types[i]) {
     case kfDouble: {
       // An unordered pair (a NaN) counts as equal.
-      const double x = As<double>(a), y = As<double>(b);
+      const double x = KeyAs<double>(a), y = KeyAs<double>(b);
       return x > y ? 1 : (x < y ? -1 : 0);
     }
     case kfShort:
-      return ThreeWayOrder(As<std::int16_t>(a), As<std::int16_t>(b));
+      return ThreeWayOrder(KeyAs<std::int16_t>(a), KeyAs<std::int16_t>(b));
     case kfUShort:
-      return ThreeWayOrder(As<std::uint16_t>(a), As<std::uint16_t>(b));
+      return ThreeWayOrder(KeyAs<std::uint16_t>(a), KeyAs<std::uint16_t>(b));
     case kfLong:
-      return ThreeWayOrder(As<std::int32_t>(a), As<std::int32_t>(b));
+      return ThreeWayOrder(KeyAs<std::int32_t>(a), KeyAs<std::int32_t>(b));
     case kfULong:
-      return ThreeWayOrder(As<std::uint32_t>(a), As<std::uint32_t>(b));
+      return ThreeWayOrder(KeyAs<std::uint32_t>(a), KeyAs<std::uint32_t>(b));
     case kfBool:
-      return ThreeWayOrder(As<signed char>(a), As<signed char>(b));
+      return ThreeWayOrder(KeyAs<signed char>(a), KeyAs<signed char>(b));
     case kfString: {
-      const int c = As<LString>(a).compare(As<LString>(b));
+      const int c = KeyAs<LString>(a).compare(KeyAs<LString>(b));
       return c > 0 ? 1 : (c == 0 ? 0 : -1);
     }
     case kfOId:
-      return ThreeWayOrder(As<OId>(a).Number(), As<OId>(b).Number());
+      return ThreeWayOrder(KeyAs<OId>(a).Number(), KeyAs<OId>(b).Number());
     case kfDateTime:
-      return ThreeWayOrder(As<DateTime>(a), As<DateTime>(b));
+      return ThreeWayOrder(KeyAs<DateTime>(a), KeyAs<DateTime>(b));
     case kfTime:
-      return ThreeWayOrder(As<Time>(a), As<Time>(b));
+      return ThreeWayOrder(KeyAs<Time>(a), KeyAs<Time>(b));
     case kfDate:
-      return ThreeWayOrder(As<Date>(a), As<Date>(b));
+      return ThreeWayOrder(KeyAs<Date>(a), KeyAs<Date>(b));
     default:
       ThrowXmsg("Unhandled type in key field compare");
   }
@@ -249,11 +249,11 @@ void baseKey::Empty() {
   for (size_t i = 0; i < NumFields(); ++i) {
     KS_REQUIRE(ptrs[i] != NULL);
     switch (types[i]) {
-      case kfString: As<LString>(ptrs[i]) = LString(); break;
-      case kfOId: As<OId>(ptrs[i]) = OId(); break;
-      case kfDateTime: As<DateTime>(ptrs[i]) = DateTime(); break;
-      case kfTime: As<Time>(ptrs[i]) = Time(); break;
-      case kfDate: As<Date>(ptrs[i]) = Date(); break;
+      case kfString: KeyAs<LString>(ptrs[i]) = LString(); break;
+      case kfOId: KeyAs<OId>(ptrs[i]) = OId(); break;
+      case kfDateTime: KeyAs<DateTime>(ptrs[i]) = DateTime(); break;
+      case kfTime: KeyAs<Time>(ptrs[i]) = Time(); break;
+      case kfDate: KeyAs<Date>(ptrs[i]) = Date(); break;
       default: std::memset(ptrs[i], 0, sizes[i]); break;
     }
   }

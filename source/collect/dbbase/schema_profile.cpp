@@ -101,6 +101,9 @@ bool ReadSchemaDefinition(Profile& profile, ListOfTableBase& schema) {
   ListOfTableBase::Cursor table(schema);
   for (table.ToFirst(); table.Valid(); table++) {
     table->Read(profile);
+    // A schema's tables are found through their primary indexes, and written with them.
+    if (table->PrimaryIndexPtr() == nullptr)
+      ThrowXmsg("No primary index in table definition for " + table->TableName());
     table->Id(++id);
   }
   return ReadSchemaRelationships(profile, schema);

@@ -20,7 +20,8 @@ class Profile;
 // each table's fields and indexes, numbered 1, 2, ... in the schema's (name) order; then the
 // relationships.
 // Errors of the tables and their fields and indexes raise `Xmsg` ("Failed to find information
-// about tables to load" when there are none); a relationship error is logged and answers false.
+// about tables to load" when there are none, "No primary index in table definition for <t>"
+// for a table without one); a relationship error is logged and answers false.
 bool ReadSchemaDefinition(Profile& profile, ListOfTableBase& schema);
 // The relationship sections of every table of the schema. On the first error the message is
 // logged (with the item and the table) and the answer is false; what was read stays.

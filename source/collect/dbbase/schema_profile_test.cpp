@@ -101,6 +101,10 @@ TEST(SchemaProfile, TableErrorsRaiseAndRelationshipErrorsAnswerFalse) {
   EXPECT_XMSG(ReadSchemaDefinition(*none, schema), "Failed to find information about tables to load");
   auto noFields = SchemaProfileOf("[tables]\nFirm=.\n");
   EXPECT_XMSG(ReadSchemaDefinition(*noFields, schema), "Failed to find field information about Firm");
+  // A table without its primary index could be neither used nor written again.
+  auto noPrimary = SchemaProfileOf("[tables]\nFirm=.\n[Firm fields]\nName=dbSTRING,100,0,FALSE,,,,,\n"
+                                   "[Firm indexes]\nByName=NONUNIQUE,CASE,Name\n");
+  EXPECT_XMSG(ReadSchemaDefinition(*noPrimary, schema), "No primary index in table definition for Firm");
 
   const std::string base(kWorld, std::string(kWorld).find("[WORLD relationships]"));
   const std::string rest = std::string(kWorld).substr(std::string(kWorld).find("[WORLDPER fields]"));

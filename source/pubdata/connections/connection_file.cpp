@@ -163,16 +163,22 @@ ConnectionItem ReadConnection(const Profile& settings, const LString& section) {
   return item;
 }
 
+// An entry whose section has no "name" is skipped: nothing can choose it, and saving could not
+// list it.
 void ReadEntries(const Profile& settings, RouterList& routers, ConnectionList& connections) {
   const StringList routerNames = settings.GetList(kRoutersSection);
   for (DWORD i = 0; i < routerNames.Count(); ++i) {
     const LString section = kRouterPrefix + routerNames[i];
-    if (settings.Exists(section)) routers.Append(ReadRouter(settings, section));
+    if (!settings.Exists(section)) continue;
+    const RouterItem router = ReadRouter(settings, section);
+    if (router.Name().length() > 0) routers.Append(router);
   }
   const StringList connectionNames = settings.GetList(kConnectionsSection);
   for (DWORD i = 0; i < connectionNames.Count(); ++i) {
     const LString section = kConnectionPrefix + connectionNames[i];
-    if (settings.Exists(section)) connections.Append(ReadConnection(settings, section));
+    if (!settings.Exists(section)) continue;
+    const ConnectionItem connection = ReadConnection(settings, section);
+    if (connection.Name().length() > 0) connections.Append(connection);
   }
 }
 

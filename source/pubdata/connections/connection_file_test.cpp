@@ -335,6 +335,23 @@ TEST_F(ConnectionFile, HandEditedEntriesReadAsWritten) {
   EXPECT_EQ(UserText(), kHandEdited);
 }
 
+// An entry whose section lacks its "name" is skipped on reading, so that saving the lists again
+// never writes an item without a name.
+TEST_F(ConnectionFile, EntriesWithoutANameAreSkipped) {
+  PutUserFile(
+      "[Routers]\nNorth=.\nNameless=.\n[Router North]\nname=North\naddress=inet:tcp:north.example:3150\n"
+      "[Router Nameless]\naddress=inet:tcp:nameless.example:3150\n"
+      "[Connections]\nDirect=.\nBlank=.\n[Connection Direct]\nname=Direct\n[Connection Blank]\nname=\n"
+      "[DefaultConnection]\nstatus=0\nrouter=North\nconnection=Direct\n");
+  const Read read = GetData();
+  EXPECT_EQ(Names(read.routers), (std::vector<std::string>{"North"}));
+  ASSERT_EQ(read.connections.Count(), 1u);
+  EXPECT_EQ(std::string(read.connections[0].Name().c_str()), "Direct");
+  UpdateConnectionData(read.choice, read.routers, read.connections);
+  const Read again = GetData();
+  EXPECT_EQ(Names(again.routers), (std::vector<std::string>{"North"}));
+}
+
 TEST_F(ConnectionFile, UnreadableFileIsRecreatedBeforeTheFirstRead) {
   PutUserFile("#bogus\n[Routers]\n");
   DebugLogCapture log;

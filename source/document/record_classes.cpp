@@ -1,0 +1,22 @@
+// The data classes of this library, registered in their order: one class-init entry per class
+// at priority 15050 (their field tables are built when the library starts its class
+// registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
+// between its item class and itself, taking effect at once. The exits run in reverse order.
+#include "document/dataclass/record_classes.h"
+#include "document/values/aged_value_list.h"
+#include "document/values/tagged_value_list.h"
+#include "standard/example_registry.h"
+#include "system/class_init.h"
+
+#define kSourcePath "source\\document\\decndata"
+
+namespace {
+
+KS_RECORD_CLASS_INIT(TaggedValueItem);
+KS_RECORD_EXAMPLE(TaggedValueList);
+KS_RECORD_CLASS_INIT(TaggedValueList);
+KS_RECORD_CLASS_INIT(AgedValueItem);
+KS_RECORD_EXAMPLE(AgedValueList);
+KS_RECORD_CLASS_INIT(AgedValueList);
+
+}  // namespace
