@@ -20,9 +20,11 @@
 #include "collect/database/database_definition.h"
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
+#include "collect/dbbase/record.h"
 #include "collect/dbbase/schema.h"
 #include "collect/dbbase/schema_profile.h"
 #include "collect/dbbase/table_instance.h"
+#include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
@@ -61,6 +63,7 @@
 #include "standard/version_info.h"
 #include "support/chm_fixture.h"
 #include "support/elf_fixture.h"
+#include "support/tablefile_schema.h"
 
 namespace {
 
@@ -359,6 +362,55 @@ void TableSeeds() {
   table.Put(0, shortRecord.data(), 10);
   table.Put(0, longRecord.data(), static_cast<DWORD>(longRecord.size()));
   Seed("table_file", "records", FileBytes(folder + "table.dbx"));
+}
+
+// A database of the table-file engine with two tables, secondary indexes and blobs (one plain,
+// one compressed), closed cleanly: once with its index file, once without (read by a scan).
+void TableDatabaseSeeds() {
+  const LString folder = fuzz::FreshScratchFolder();
+  testing_support::EnsureProgramVersion();
+  {
+    TableFile file;
+    file.Open(folder + "db.dbx", "", false, "", nullptr, nullptr);
+    std::vector<std::unique_ptr<TableBase>> tables;
+    tables.push_back(testing_support::TableDefinition(
+        "Items",
+        {{"ObjectId", "dbAUTOINC,4,0,FALSE,,,,,"},
+         {"Owner", "dbOID,4,0,FALSE,,,,,"},
+         {"Title", "dbSTRING,20,0,FALSE,,,,,"},
+         {"Price", "dbMONEY,8,2,FALSE,,,,,"},
+         {"When", "dbTIMESTAMP,8,0,FALSE,,,,,"},
+         {"Note", "dbBLOB(SeedNote*note.h*seeds*1),0,0,FALSE,,,,,"}},
+        {{"PrimaryIndex", "UNIQUE,CASE,ObjectId"}, {"ByTitle", "UNIQUE,NOCASE,Title"}, {"ByOwner", "NONUNIQUE,CASE,Owner,Price"}}));
+    tables.push_back(testing_support::TableDefinition(
+        "Owners", {{"ObjectId", "dbAUTOINC,4,0,FALSE,,,,,"}, {"Name", "dbSTRING,12,0,FALSE,,,,,"}},
+        {{"PrimaryIndex", "UNIQUE,CASE,ObjectId"}}));
+    file.Restructure(GetProgramVersion(), testing_support::SchemaOf(std::move(tables)).get());
+    RecordList records;
+    const char* titles[] = {"lamp", "Desk", "chair"};
+    for (int i = 0; i < 3; ++i) {
+      Record item("Items", Record::insertion);
+      item.Append(RecordField("ObjectId", LString("[i") + char('0' + i) + "]"));
+      item.Append(RecordField("Owner", "1"));
+      item.Append(RecordField("Title", titles[i]));
+      item.Append(RecordField("Price", "12.50"));
+      item.Append(RecordField("Note", Base64EncodeStr(LString(char('a' + i), i == 2 ? 700u : 20u))));
+      records.Append(item);
+    }
+    Record owner("Owners", Record::insertion);
+    owner.Append(RecordField("ObjectId", "[o]"));
+    owner.Append(RecordField("Name", "Smith"));
+    records.Append(owner);
+    file.UpdateRecords(records, false);
+    file.Close();
+  }
+  const std::string database = FileBytes(folder + "db.dbx");
+  const std::string index = FileBytes(folder + "db.dbi");
+  Seed("table_database", "scanned", std::string(1, '\0') + database);
+  std::string indexed(1, '\1');
+  indexed += char(index.size() >> 8);
+  indexed += char(index.size() & 0xFF);
+  Seed("table_database", "indexed", indexed + index + database);
 }
 
 void TextSeeds() {
@@ -779,6 +831,7 @@ int main(int argc, char** argv) {
   MailSeeds();
   RegistrySeeds();
   TableSeeds();
+  TableDatabaseSeeds();
   TextSeeds();
   TriggerScriptSeeds();
   DataRecordSeeds();

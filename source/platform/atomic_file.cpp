@@ -49,13 +49,6 @@ bool WriteAll(int descriptor, const std::string& bytes, int& errorNumber) {
   return true;
 }
 
-void SyncFolder(const std::string& folder) {
-  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
-
 }  // namespace
 
 namespace {

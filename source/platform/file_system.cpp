@@ -269,6 +269,14 @@ int ResizeFile(int descriptor, std::int64_t size, int& error) {
 
 bool SyncFile(int descriptor) { return ::fdatasync(descriptor) == 0; }
 
+bool SyncFolder(const std::string& path) {
+  const int folder = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool synced = ::fsync(folder) == 0;
+  ::close(folder);
+  return synced;
+}
+
 bool SetFileWriteTime(int descriptor, std::int64_t unixSeconds) {
   struct timespec times[2];
   times[0].tv_sec = 0;

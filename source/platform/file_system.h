@@ -73,6 +73,9 @@ std::int64_t WriteFile(int descriptor, const void* data, std::size_t count, int&
 int ResizeFile(int descriptor, std::int64_t size, int& error);
 // Commits what was written to the file to the disk; true on success.
 bool SyncFile(int descriptor);
+// Commits the folder's entries (files created, renamed or removed in it) to the disk; true on
+// success.
+bool SyncFolder(const std::string& path);
 // Sets the last-write time of an open file (seconds since 1970 UTC); true on success.
 bool SetFileWriteTime(int descriptor, std::int64_t unixSeconds);
 

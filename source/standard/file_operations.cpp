@@ -300,6 +300,12 @@ int FileDelete(const LString& path) {
   ThrowXmsg("failed file delete on " + path + "\n" + SystemErrorText(error));
 }
 
+bool SyncFolderOf(const LString& path) {
+  const std::string native = NativePath(path);
+  const std::string::size_type slash = native.find_last_of('/');
+  return platform::SyncFolder(slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lock probes
 

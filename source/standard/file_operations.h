@@ -81,6 +81,9 @@ void FileMove(const LString& source, const LString& destination, const DWORD& fi
 int FileRename(const LString& oldPath, const LString& newPath);
 // Deletes a file (read-only, hidden and system files too); 0 on success.
 int FileDelete(const LString& path);
+// Commits the entries of the folder that holds the path (files created, renamed or deleted
+// there) to the disk; false when the system refuses.
+bool SyncFolderOf(const LString& path);
 
 // Whether the file can be opened now with the given sharing (and closes it again).
 bool CanGetReadLock(const LString& path, const bool& exclusive);

@@ -2,6 +2,8 @@
 
 #include <mutex>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "standard/homogeneous_heap.h"
 #include "standard/instance_heap.h"
@@ -552,6 +554,51 @@ bool iAVLTreeBase::Detach(Node* target_node) {
   KS_REQUIRE(Valid(target_node));
   if (!Unlink(target_node)) return false;
   --node_count;
+  return true;
+}
+
+namespace {
+
+// The height of a subtree whose links and balances hold, or -1; counts its nodes.
+int CheckedHeight(const iAVLTreeBase::Node* node, const iAVLTreeBase::Node* parent, DWORD depth, DWORD& nodes) {
+  if (node == nullptr) return 0;
+  if (node->parent != parent || depth > iAVLTreeBase::kMaxRestoredHeight) return -1;
+  ++nodes;
+  const int left = CheckedHeight(node->left, node, depth + 1, nodes);
+  if (left < 0) return -1;
+  const int right = CheckedHeight(node->right, node, depth + 1, nodes);
+  if (right < 0 || right - left != node->balance || node->balance < -1 || node->balance > 1) return -1;
+  return 1 + (left > right ? left : right);
+}
+
+}  // namespace
+
+bool iAVLTreeBase::Invariant() const {
+  DWORD nodes = 0;
+  return CheckedHeight(root, nullptr, 1, nodes) >= 0 && nodes == node_count;
+}
+
+bool iAVLTreeBase::Restore(Node* top, DWORD count, DWORD keyInstCounter) {
+  KS_REQUIRE(root == NULL);
+  KS_REQUIRE(node_count == 0);
+  DWORD nodes = 0;
+  if (CheckedHeight(top, nullptr, 1, nodes) < 0 || nodes != count) {
+    // Every node reachable from the top is released once, whatever its links.
+    std::unordered_set<Node*> seen;
+    std::vector<Node*> pending{top};
+    while (!pending.empty()) {
+      Node* node = pending.back();
+      pending.pop_back();
+      if (node == nullptr || !seen.insert(node).second) continue;
+      pending.push_back(node->left);
+      pending.push_back(node->right);
+    }
+    for (Node* node : seen) DestroyItem(node);
+    return false;
+  }
+  root = top;
+  node_count = count;
+  terminalKeyInst = keyInstCounter;
   return true;
 }
 

@@ -95,6 +95,16 @@ class iAVLTreeBase : public iCursorOwner {
   void RemoveAll(const iAVLTreeBase& other);
   // Takes a node out without releasing it and without hooks or cursor changes.
   bool Detach(Node* target_node);
+  // The key-instance counter: the next node attached takes its value as its `keyInst`.
+  DWORD KeyInstCounter() const noexcept { return terminalKeyInst; }
+  // Installs a tree built node by node elsewhere (a stored snapshot): `top` with its links,
+  // balances and key instances as they were, `count` nodes, and the counter. No item is
+  // compared. The tree must be empty. Answers false, and destroys the given nodes, when the
+  // links, the balances, the height (at most `kMaxRestoredHeight`) or the count do not hold.
+  static constexpr DWORD kMaxRestoredHeight = 64;
+  bool Restore(Node* top, DWORD count, DWORD keyInstCounter);
+  // Whether the links, balances and count of the tree hold (no comparisons).
+  bool Invariant() const;
   void Clear();
   bool IsEqual(const iAVLTreeBase& other) const;
 

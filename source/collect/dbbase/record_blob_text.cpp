@@ -1,5 +1,9 @@
 // The text form of a blob column: the structured text of the object the blob holds, when its
 // field names the object's class and the module that registers it; otherwise Base64.
+//
+// Classes are found only in the registry of the classes compiled into the loaded libraries
+// (`BaseExample`): the module a field names comes from stored data (database files travel
+// between machines), so it is never loaded from here.
 #include "collect/dbbase/record.h"
 
 #include <memory>
@@ -12,7 +16,6 @@
 #include "standard/exceptions.h"
 #include "standard/memory_stream.h"
 #include "standard/string_stream.h"
-#include "system/module_loader.h"
 
 namespace {
 
@@ -32,8 +35,6 @@ void RestoreVersion(BaseExample& object, const VersionId& version) {
 void BlobToString(const Blob& blob, const Field& field, LString& text) {
   text = LString();
   if (field.ClassName().length() > 0 && field.ModuleName().length() > 0) {
-    // The module stays attached while its class's object lives.
-    const ModuleWrapper module = AttachToExecutable(field.ModuleName());
     if (std::unique_ptr<BaseExample> object = BaseExample::CreateInstance(field.ClassName().c_str())) {
       const VersionId version = CurrentVersion(*object);
       XDRInOutStream bytes;
@@ -60,7 +61,6 @@ void StringToBlob(const LString& text, const Field& field, Blob& blob) {
     const LString& moduleName = field.ModuleName();
     if (field.LogicalType() != dbBLOB || className.length() == 0 || moduleName.length() == 0)
       ThrowXmsg("StringToBlob: Error - structured blob without class and/or decoding module");
-    const ModuleWrapper module = AttachToExecutable(moduleName);
     StructuredStringOutStream source;
     source = text;
     std::unique_ptr<BaseExample> object = BaseExample::CreateInstance(className.c_str());

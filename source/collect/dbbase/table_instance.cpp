@@ -187,9 +187,12 @@ void TableInstance::CheckHeader() const {
   const DWORD length = file->Length();
   if (h.offset > length || h.offset > kLargestFile)
     ThrowXmsg(filename + " has a header whose page offset lies beyond the end of the file");
-  // A change cut short names places on the pages.
+  // A change cut short names places on the pages; the new place may lie on the page that was
+  // being added at the end of the file when the writer stopped.
+  const QWord newPlaceLimit = QWord{length} + PAGESIZE;
   for (DWORD place : {h.oldplace, h.newplace})
-    if (h.moving == 1 && place != 0 && (place < h.offset + PAGEOVERHEAD || place >= length))
+    if (h.moving == 1 && place != 0 &&
+        (place < h.offset + PAGEOVERHEAD || place >= (place == h.newplace ? newPlaceLimit : QWord{length})))
       ThrowXmsg(filename + " has control data that names a place outside its pages");
 }
 
@@ -224,8 +227,13 @@ void TableInstance::SetHeader(const void* block, WORD length) {
     CreatePath(filename);
     OpenFile(" failed open during TableInstance::SetHeader");
   }
-  if (file->Position(0) != 0) ThrowXmsg(filename + " failed to move to header position");
-  if (file->Write(area.data(), header->offset) != header->offset) ThrowXmsg(filename + " failed to write header");
+  try {
+    if (file->Position(0) != 0) ThrowXmsg(filename + " failed to move to header position");
+    if (file->Write(area.data(), header->offset) != header->offset) ThrowXmsg(filename + " failed to write header");
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
   state = normal;
 }
 
@@ -415,14 +423,14 @@ void TableInstance::GetFileHash(MD5Hash& result) {
 // ---------------------------------------------------------------------------------------------
 // The directory and the repair of an interrupted move
 
-void TableInstance::LoadScan(void* context, LoadScanCallback callback) {
+void TableInstance::LoadScan(void* context, LoadScanCallback callback, bool salvage) {
   KS_REQUIRE(state == normal);
   writeFailed = true;  // until the directory is whole again
-  const DWORD emptied = pages->Load();
+  const DWORD emptied = pages->Load(salvage);
   if (emptied != 0)
     DebugString("TableInstance: freed " + DWord2Str(emptied) + " pages that held nothing in " + filename, kSourcePath,
                 __LINE__);
-  Recover();
+  Recover(salvage);
   pages->ShuffledWalk(context, callback);
 }
 
@@ -441,10 +449,10 @@ void TableInstance::_Streamer(InStream* inStream, OutStream* outStream, TableIns
 
 // The control data is cleared only once the pages are sound, so a load that fails on damage
 // repairs the same change again next time (each step finds its work done).
-void TableInstance::Recover() {
+void TableInstance::Recover(bool salvage) {
   const DWORD inFlight = header->moving != 0 ? header->newplace : 0;
   RepairInterruptedMove();
-  const DWORD freed = pages->CheckChains(inFlight);
+  const DWORD freed = pages->CheckChains(inFlight, salvage);
   if (freed != 0)
     DebugString("TableInstance: freed " + DWord2Str(freed) + " pages of a record cut short in " + filename,
                 kSourcePath, __LINE__);

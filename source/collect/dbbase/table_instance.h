@@ -90,6 +90,9 @@ class TableInstance {
   const PhysicalFile& File() const;
   const LString& FileName() const { return filename; }
   State CurrentState() const { return state; }
+  // Whether a write failed (or a load did) since the directory was last rebuilt: the file may
+  // then hold less than the directory says, and the instance refuses changes.
+  bool WriteFailed() const { return writeFailed; }
   // The header as read or last written, and the page directory (tests and diagnostics).
   const _HeaderData& Header() const { return *header; }
   const Pages& PageDirectory() const { return *pages; }
@@ -103,8 +106,9 @@ class TableInstance {
   void GetFileHash(MD5Hash& result);
 
   // Rebuilds the page directory from the file and calls back once with every stored record,
-  // in an order that differs from scan to scan.
-  void LoadScan(void* context, LoadScanCallback callback);
+  // in an order that differs from scan to scan. With `salvage`, damaged pages (a torn header, a
+  // page of a chain that no record reaches) are logged and freed instead of failing the load.
+  void LoadScan(void* context, LoadScanCallback callback, bool salvage = false);
 
   // The stream form of the page directory: `table >> sink` writes it, `table << source`
   // rebuilds the directory from it.
@@ -120,7 +124,7 @@ class TableInstance {
   void RequireWritable() const;
   void RemoveRecord(DWORD place);
   // Repairs a change cut short and checks the chains; after a load or a stream read.
-  void Recover();
+  void Recover(bool salvage = false);
   void RepairInterruptedMove();
   bool RecordStartsAt(DWORD place) const;
   bool RecordIsWhole(DWORD place) const;

@@ -7,6 +7,7 @@
 
 #include "collect/dbbase/table_instance.h"
 #include "standard/check.h"
+#include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
 #include "standard/formatters.h"
@@ -542,7 +543,7 @@ void Pages::FreeChainPages(DWORD firstPlace) {
 // type byte (a gap left when the file grew, or a page whose first write was cut short), a free
 // page with bytes left from a write that was cut short, a segmented page with no used slot, and
 // the first page of a chain that stores no byte (no record is ever stored as an empty chain).
-DWORD Pages::Load() {
+DWORD Pages::Load(bool salvage) {
   Reset();
   const DWORD offset = instTable.Offset();
   const DWORD fileLength = instTable.File().Length();
@@ -564,9 +565,14 @@ DWORD Pages::Load() {
       bool empty = false;
       if (page->type == pageFree || zeros) {
         empty = page->type != pageFree || !zeros;
+      } else if (page->type == pageSegmented && !IsSlotSize(page->data.seg.size)) {
+        if (!salvage) ThrowCorruption();
+        DebugString(instTable.FileName() + ": salvage: freed page " + DWord2Str(first + k) +
+                        ", whose header names no slot size",
+                    kSourcePath, __LINE__);
+        empty = true;
       } else if (page->type == pageSegmented) {
         const DWORD size = page->data.seg.size;
-        if (!IsSlotSize(size)) ThrowCorruption();
         page->MakeSegmented(size);
         for (DWORD rec = 0; rec < page->RecordCount(); ++rec) {
           const DWORD header = PAGEOVERHEAD - RECORDOVERHEAD + (size + RECORDOVERHEAD) * rec;
@@ -576,7 +582,10 @@ DWORD Pages::Load() {
       } else if (page->type == pageSpanned) {
         empty = page->data.span.stored == 0 && page->data.span.firstpage == DataPlace(*page);
       } else if (page->type != pageFree) {
-        ThrowXmsg("unhandled page type");
+        if (!salvage) ThrowXmsg("unhandled page type");
+        DebugString(instTable.FileName() + ": salvage: freed page " + DWord2Str(first + k) + " of an unknown type",
+                    kSourcePath, __LINE__);
+        empty = true;
       }
       if (empty) {
         page->MakeFree();
@@ -595,7 +604,7 @@ DWORD Pages::Load() {
 // first-page field holds the low bytes of the chain's place and zeros); such pages are freed
 // when they claim the record being written. Any other such page is damage: a record is out of
 // reach, and the load says so rather than losing it.
-DWORD Pages::CheckChains(DWORD inFlight) {
+DWORD Pages::CheckChains(DWORD inFlight, bool salvage) {
   const DWORD count = PageCount();
   std::vector<bool> owned(count, false);
   for (DWORD i = 0; i < count; ++i) {
@@ -624,8 +633,11 @@ DWORD Pages::CheckChains(DWORD inFlight) {
   for (DWORD i = 0; i < count; ++i) {
     PageInfo& page = *pageLookup[i];
     if (page.type != pageSpanned || owned[i]) continue;
-    if (!claimsInFlight(page.data.span.firstpage))
-      ThrowXmsg(instTable.FileName() + " is damaged: page " + DWord2Str(i) + " belongs to no record");
+    if (!claimsInFlight(page.data.span.firstpage)) {
+      if (!salvage) ThrowXmsg(instTable.FileName() + " is damaged: page " + DWord2Str(i) + " belongs to no record");
+      DebugString(instTable.FileName() + ": salvage: freed page " + DWord2Str(i) + ", which belongs to no record",
+                  kSourcePath, __LINE__);
+    }
     debris.push_back(&page);
   }
   for (PageInfo* page : debris) ReleasePage(*page);

@@ -131,13 +131,15 @@ class Pages {
   void FreeSpanned(DWORD place);
 
   // Rebuilds the directory from the pages of the file. Pages that hold nothing (see the .cpp)
-  // are freed and written as free pages; their count.
-  DWORD Load();
+  // are freed and written as free pages; their count. With `salvage`, a page whose header
+  // describes no page (a torn write) is logged and freed with them instead of failing the load.
+  DWORD Load(bool salvage = false);
   // Checks that every spanned page belongs to a chain that starts at a record. Pages that
   // belong to none but claim `inFlight`, the place of a record whose writing may have been cut
   // short (0: none), are freed; their count. Any other such page is damage: Xmsg
-  // "<file> is damaged: page <n> belongs to no record".
-  DWORD CheckChains(DWORD inFlight);
+  // "<file> is damaged: page <n> belongs to no record", or with `salvage` it is logged and freed
+  // too (the record it belonged to cannot be read whole any more).
+  DWORD CheckChains(DWORD inFlight, bool salvage = false);
   // Calls back with every stored record once, in a shuffled order.
   void ShuffledWalk(void* context, LoadScanCallback callback) const;
   // Frees every spanned page that claims the chain of `firstPlace`, linked or not.

@@ -1,0 +1,83 @@
+// The record cache of an open database of the table-file back-end: the model records read
+// through cursors, one entry per record, keyed by table name (ignoring case) and identifier.
+//
+// An entry (`ModelRecordCache`) counts the cursors that stand on it, remembers which cursor has
+// locked the record for a change (by identity), holds a copy of the record until the stored
+// record changes, and is marked zapped when the record is deleted. The table file reports every
+// change through `DBFunctionsData::RecordChanged` (its change callback, with the cache as
+// context): a change drops the copy, a deletion also zaps the entry. Entries leave the cache
+// only when the last cursor moves off a zapped entry, or with the cache.
+//
+// The back-end interface keeps one cache per open database (its `DBFunctions::Data` is this
+// class) and moves the cursors' places (nodes of the tree); the cursor class is only named
+// here. One thread at a time.
+#pragma once
+
+#include <memory>
+
+#include "collect/avltree.h"
+#include "collect/dbbase/oid.h"
+#include "standard/lstring.h"
+
+class DBFunctionCursor;
+class baseModel;
+
+class ModelRecordCache {
+ public:
+  ModelRecordCache(const LString& tableName, const OId& oid);
+  ModelRecordCache(const ModelRecordCache&) = delete;
+  ModelRecordCache& operator=(const ModelRecordCache&) = delete;
+  // Warns (debug lines) when still locked or referenced.
+  virtual ~ModelRecordCache();
+
+  // `Xmsg` "ModelRecordCache::operator++: Error - runaway referencing" at 0xFFFFFFFF.
+  DWORD operator++();
+  // At 0 logs "ModelRecordCache::operator--: Error - underflow referencing" and stays 0.
+  DWORD operator--();
+  DWORD References() const { return refCount; }
+
+  // A null cursor unlocks; another cursor's lock is `Xfatal` "ModelRecordCache::Lock: Error -
+  // already locked".
+  void Lock(const DBFunctionCursor* cursor);
+  bool IsLocked() const { return lockedBy != nullptr; }
+  bool LockedOn(const DBFunctionCursor* cursor) const { return lockedBy == cursor; }
+
+  // Takes the record over (the caller's pointer becomes null); null drops the copy. Fatal
+  // "::Compare(m->GetOID(), oid) == 0".
+  void SetRecord(baseModel*& m);
+  void SetRecord(std::unique_ptr<baseModel> m);
+  baseModel* Record() const { return record.get(); }
+  bool Zapped() const { return zapped; }
+  void SetZapped(const bool& value) { zapped = value; }
+  const LString& TableName() const { return tableName; }
+  const OId& OID() const { return oid; }
+
+ private:
+  DWORD refCount = 0;
+  const DBFunctionCursor* lockedBy = nullptr;
+  LString tableName;
+  OId oid;
+  bool zapped = false;
+  std::unique_ptr<baseModel> record;
+};
+
+class DBFunctionsData : public iAVLTreeRefUniq<ModelRecordCache> {
+ public:
+  using Node = iAVLTreeBase::Node;
+
+  DBFunctionsData();
+  ~DBFunctionsData() override;
+
+  static ModelRecordCache* At(const Node* node) { return iAVLTreeRefUniq<ModelRecordCache>::At(node); }
+  Node* Find(const LString& tableName, const OId& oid) const;
+  // Takes the entry over.
+  Node* Insert(std::unique_ptr<ModelRecordCache> entry);
+  // Deletes the entry.
+  void Remove(Node* node) { iAVLTreeBase::Remove(node); }
+
+  // The table file's change callback; `cache` is the cache. Fatal "_obj != NULL" and
+  // "!obj->At(p)->Zapped()".
+  static void RecordChanged(void* cache, const LString& tableName, const OId& oid, bool zap);
+
+  signed char Compare(const ModelRecordCache& a, const ModelRecordCache& b) const override;
+};

@@ -1,0 +1,371 @@
+// Inserting, changing and deleting stored records, encoding field-value records and resolving
+// the tokens of a batch.
+#include "collect/tablefile/table_file.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "collect/dbbase/record.h"
+#include "collect/dbbase/record_model.h"
+#include "collect/dbbase/table_instance.h"
+#include "collect/tablefile/check_text.h"
+#include "collect/tablefile/field_codec.h"
+#include "collect/tablefile/stored_record.h"
+#include "collect/tablefile/table_out_stream.h"
+#include "collect/tablefile/tables.h"
+#include "standard/check.h"
+#include "standard/date_time.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/formatters.h"
+#include "standard/memory_stream.h"
+#include "standard/number_tools.h"
+
+#define kSourcePath "source\\collect\\tablefile\\table_file_records"
+
+namespace {
+
+BlobData& BlobAt(baseModel& record, const Field& field) {
+  return *reinterpret_cast<BlobData*>(reinterpret_cast<char*>(&record) + field.ClassOffset());
+}
+
+bool IsIdentifierType(dbFieldType type) { return type == dbOID || type == dbAUTOINC; }
+
+bool IsToken(const LString& value) {
+  return value.length() > 1 && value[0] == '[' && value[value.length() - 1] == ']';
+}
+
+// Removes blocks whose removal is only tidying up after a failure; a failure here is skipped.
+void RemoveQuietly(TableInstance& paged, const std::vector<DWORD>& addresses) {
+  for (DWORD address : addresses) {
+    if (address == 0) continue;
+    try {
+      paged.Remove(address);
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace
+
+DWORD TableFile::NextAuto() {
+  KS_REQUIRE(nextAuto != 0);
+  return nextAuto++;
+}
+
+OId TableFile::ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions) {
+  const Table_Template_Key& key = table.PrimaryIndex().TemplateKey();
+  KS_REQUIRE(key.NumFields() == 1);
+  KS_REQUIRE(key.FieldType(0) == Table_Template_Key::kfOId);
+  const TableHeaderFieldList& fields = table.Fields();
+  const Field* oidField = fields.Find(static_cast<unsigned short>(key.FieldNum(0)));
+  KS_REQUIRE(oidField != NULL);
+
+  DWORD counter = nextAuto;
+  OId objectId;
+  bool found = false;
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    const Field& field = fields[i];
+    const RecordField* value = record.Find(field.Name());
+    if (value == nullptr) continue;
+    const bool isOIDField = IsIdentifierType(field.LogicalType());
+    const bool token = isOIDField && IsToken(value->Value());
+    if (token) {
+      const LString text = value->Value();
+      if (const Subst* known = substitutions.Find(text)) {
+        record.Replace(field.Name(), DWord2Str(known->Id().Number()));
+      } else {
+        substitutions.Add(Subst(text, OId(counter)));
+        record.Replace(field.Name(), DWord2Str(counter));
+        ++counter;
+      }
+    }
+    const LString current = record.Find(field.Name())->Value();
+    if (isOIDField) {
+      std::uint32_t number = 0;
+      Str2Word(current, number);
+      if (number != 0xFFFFFFFFu && number + 1 > counter) counter = number + 1;
+    }
+    if (field.Name().icompare(oidField->Name()) == 0) {
+      KS_REQUIRE(isOIDField);
+      KS_REQUIRE(!::Valid(objectId));
+      std::uint32_t number = 0;
+      Str2Word(current, number);
+      objectId = OId(DWORD{number});
+      if (!::Valid(objectId))
+        ThrowXmsg("Error - ResolveTokens - The ObjectId field holds no identifier: " + current + " (::Valid(objectId))");
+      if (record.Action() == Record::modification && token)
+        ThrowXmsg("Error - ResolveTokens Record UPDATE - The ObjectId field contained a TOKEN, not an actual OID");
+      found = true;
+    }
+  }
+  if (counter != nextAuto) nextAuto = counter;
+  if (!found) ThrowXmsg("Error - ResolveTokens - The ObjectId field was missing");
+  return objectId;
+}
+
+std::unique_ptr<XDRInOutStream> TableFile::RecordToStream(_Table2& table, const Record& record) const {
+  auto stream = std::make_unique<XDRInOutStream>();
+  const TableHeaderFieldList& fields = table.Fields();
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    const Field& field = fields[i];
+    if (const RecordField* value = record.Find(field.Name()))
+      StringToBuffer(*stream, field, value->Value());
+    else if (field.HasDefault())
+      StringToBuffer(*stream, field, field.DefaultValue());
+    else
+      NullToBuffer(*stream, field.LogicalType());
+  }
+  return stream;
+}
+
+OId TableFile::InsertRecord(_Table2& table, const FieldList& fields, baseModel& record) {
+  const OId previous(static_cast<DWORD>(record.objID));
+  const DWORD id = NextAuto();
+  record.objID = static_cast<LONG>(id);
+  std::vector<DWORD> written;
+  DWORD recordAddress = 0;
+  try {
+    for (DWORD i = 0; i < fields.Count(); ++i) {
+      const Field& field = fields[i];
+      if (!IsBlobType(field.LogicalType())) continue;
+      BlobData& blob = BlobAt(record, field);
+      if (blob.Address() == 0 || !::Valid(previous)) {
+        if (!(blob.Loaded() && blob.Changed())) continue;
+        const Blob& content = blob.BlobPointer();
+        const DWORD address =
+            WriteBlob(table.TableNumber(), field.Number(), OId(id), content.Data(), content.Size(), DateTime::Now());
+        written.push_back(address);
+        blob.Address() = address;
+      } else {
+        // A copy of a stored record: its blobs are copied under the new identifier.
+        Blob content;
+        if (blob.Changed() && blob.Loaded()) {
+          Blob::Replace(content, blob.BlobPointer());
+        } else {
+          DateTime stamp;
+          ReadBlob(content, blob.Address(), table.TableNumber(), field.Number(), previous, stamp);
+        }
+        const DWORD address =
+            WriteBlob(table.TableNumber(), field.Number(), OId(id), content.Data(), content.Size(), DateTime::Now());
+        written.push_back(address);
+        blob.Address() = address;
+      }
+    }
+    XDRInOutStream encoded;
+    ClassToBuffer(encoded, &record, fields);
+    TableLowRecWrap stored(table.TableNumber(), encoded);
+    for (DWORD i = 0; i < table.SecondaryIndexes().Count(); ++i) {
+      TableSecondaryIndex& index = table.SecondaryIndexes()[i];
+      if (!index.Unique()) continue;
+      if (index.Find(*index.MakeKey(stored), EQ) != nullptr)
+        ThrowXmsg("Insertion Key violation in " + table.TableName() + " on " + index.Name());
+    }
+    XDRInOutStream image;
+    stored.Write(image);
+    recordAddress = WriteBlock(0, kRecordBlock, image);
+    stored.SetOffset(recordAddress);
+    IndexRecord(table, stored, false);
+  } catch (...) {
+    RemoveQuietly(Paged(), written);
+    RemoveQuietly(Paged(), {recordAddress});
+    throw;
+  }
+  ReportChange(table.TableName(), OId(id), false);
+  return OId(id);
+}
+
+void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel& record) {
+  const OId id(static_cast<DWORD>(record.objID));
+  if (!::Valid(id)) ThrowXmsg("Invalid oid on record to update for " + table.TableName());
+  DWORD& place = const_cast<DWORD&>(FindAddress(table, id));
+  if (place == 0) ThrowXmsg("Cannot locate record to update in " + table.TableName());
+
+  // Phase one: everything that may fail, undone on failure.
+  std::vector<DWORD> oldBlobs;
+  std::vector<DWORD> newBlobs;
+  std::vector<TableSecondaryIndex*> affectedIndexes;
+  std::vector<iAVLTreeBase::Node*> affectedIndexKey;
+  std::vector<std::unique_ptr<Table_Template_Key>> newKeys;
+  std::unique_ptr<TableLowRecWrap> fresh;
+  try {
+    for (DWORD i = 0; i < fields.Count(); ++i) {
+      const Field& field = fields[i];
+      if (!IsBlobType(field.LogicalType())) continue;
+      BlobData& blob = BlobAt(record, field);
+      if (!blob.Changed() || !blob.Loaded()) continue;
+      const Blob& content = blob.BlobPointer();
+      const DWORD address =
+          WriteBlob(table.TableNumber(), field.Number(), id, content.Data(), content.Size(), DateTime::Now());
+      oldBlobs.push_back(blob.Address());
+      newBlobs.push_back(address);
+      blob.Address() = address;
+    }
+    XDRInOutStream encoded;
+    ClassToBuffer(encoded, &record, fields);
+    fresh = std::make_unique<TableLowRecWrap>(table.TableNumber(), encoded);
+    const TableLowRecWrap old = GetLowRec(place);
+    for (DWORD i = 0; i < table.SecondaryIndexes().Count(); ++i) {
+      TableSecondaryIndex& index = table.SecondaryIndexes()[i];
+      std::unique_ptr<Table_Template_Key> oldKey = index.MakeKey(old);
+      std::unique_ptr<Table_Template_Key> newKey = index.MakeKey(*fresh);
+      if (CompareTableKeys(*oldKey, *newKey) == 0) continue;
+      if (index.Unique() && index.Find(*newKey, EQ) != nullptr)
+        ThrowXmsg("Modify Key violation in " + table.TableName() + " on " + index.Name());
+      iAVLTreeBase::Node* p = index.FindRecordNode(*oldKey, id);
+      KS_REQUIRE(p != NULL);
+      affectedIndexes.push_back(&index);
+      affectedIndexKey.push_back(p);
+      newKeys.push_back(std::move(newKey));
+    }
+    KS_REQUIRE(affectedIndexes.size() == affectedIndexKey.size());
+    for (size_t i = 0; i < affectedIndexes.size(); ++i) {
+      affectedIndexes[i]->NotifyRemoving(affectedIndexKey[i]);
+      affectedIndexes[i]->Detach(affectedIndexKey[i]);
+    }
+  } catch (...) {
+    RemoveQuietly(Paged(), newBlobs);
+    for (size_t i = 0; i < newBlobs.size(); ++i) {
+      // The record object names its stored blobs again.
+      for (DWORD f = 0; f < fields.Count(); ++f)
+        if (IsBlobType(fields[f].LogicalType()) && BlobAt(record, fields[f]).Address() == newBlobs[i])
+          BlobAt(record, fields[f]).Address() = oldBlobs[i];
+    }
+    throw;
+  }
+
+  // Phase two: the new copy is written before the old one is freed (one replacement of the
+  // paged file). When it fails, the entries go back under their old keys and the error is fatal.
+  try {
+    XDRInOutStream image;
+    fresh->Write(image);
+    const DWORD addr = WriteBlock(place, kRecordBlock, image);
+    KS_REQUIRE_AS(addr != 0, "addr != NULL");
+    place = addr;
+    fresh->SetOffset(addr);
+  } catch (...) {
+    for (size_t i = 0; i < affectedIndexes.size(); ++i) {
+      try {
+        affectedIndexes[i]->Attach(affectedIndexKey[i]);
+        affectedIndexes[i]->NotifyInserted(affectedIndexKey[i]);
+      } catch (...) {
+      }
+    }
+    try {
+      throw;
+    } catch (const Xmsg& failure) {
+      const LString text = "*Fatal DB Modify Record Error* " + failure.why();
+      DebugString(text, kSourcePath, __LINE__);
+      ThrowXfatal(text);
+    } catch (...) {
+      ThrowXfatal("*Fatal DB Modify Record Error*");
+    }
+  }
+
+  // Phase three: the entries take their places by their new keys.
+  try {
+    for (size_t i = 0; i < affectedIndexes.size(); ++i) {
+      TableSecondaryIndex& index = *affectedIndexes[i];
+      index.PrimeKey(*static_cast<SecondaryKey*>(TableDataIndex::At(affectedIndexKey[i])), *newKeys[i]);
+      index.Attach(affectedIndexKey[i]);
+      index.NotifyInserted(affectedIndexKey[i]);
+    }
+  } catch (const Xmsg& failure) {
+    const LString text = "*Fatal DB Modify Index Error* " + failure.why();
+    DebugString(text, kSourcePath, __LINE__);
+    ThrowXfatal(text);
+  } catch (...) {
+    ThrowXfatal("*Fatal DB Modify Index Error*");
+  }
+
+  bool allRemoved = true;
+  for (DWORD address : oldBlobs) {
+    if (address == 0) continue;
+    try {
+      Paged().Remove(address);
+    } catch (...) {
+      allRemoved = false;
+    }
+  }
+  if (!allRemoved) {
+    DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
+    ThrowXfatal("failed to remove all old blobs");
+  }
+  ReportChange(table.TableName(), id, false);
+}
+
+namespace {
+
+// Reads past one stored value; the address of a blob field.
+DWORD SkipStoredValue(const OutStream& reader, dbFieldType type) {
+  switch (type) {
+    case dbSTRING: {
+      LString text;
+      reader >> text;
+      return 0;
+    }
+    case dbFLOAT:
+    case dbMONEY:
+    case dbTIMESTAMP: {
+      DWORD first = 0;
+      DWORD second = 0;
+      reader >> first >> second;
+      return 0;
+    }
+    case dbUINT16:
+    case dbINT16:
+    case dbUINT32:
+    case dbINT32:
+    case dbAUTOINC:
+    case dbOID:
+    case dbBOOL:
+    case dbTIME:
+    case dbDATE: {
+      DWORD word = 0;
+      reader >> word;
+      return 0;
+    }
+    case dbBLOB:
+    case dbTEXTBLOB:
+    case dbRTFBLOB:
+    case dbBITMAPBLOB: {
+      DWORD address = 0;
+      reader >> address;
+      return address;
+    }
+    default: ThrowXmsg("Unhandled type");
+  }
+}
+
+}  // namespace
+
+void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
+  const OId id = RecordOId(table.Header(), record);
+  std::vector<DWORD> blobs;
+  const TableHeaderFieldList& fields = table.Fields();
+  bool anyBlob = false;
+  for (DWORD i = 0; i < fields.Count() && !anyBlob; ++i) anyBlob = IsBlobType(fields[i].LogicalType());
+  if (anyBlob) {
+    TableOutStream reader(record.Buffer(), record.BufferSize(), false);
+    for (DWORD i = 0; i < fields.Count(); ++i) {
+      const DWORD address = SkipStoredValue(reader, fields[i].LogicalType());
+      if (IsBlobType(fields[i].LogicalType())) blobs.push_back(address);
+    }
+  }
+  UnindexRecord(table, record);
+  Paged().Remove(record.Offset());
+  bool allRemoved = true;
+  for (DWORD address : blobs) {
+    if (address == 0) continue;
+    try {
+      Paged().Remove(address);
+    } catch (...) {
+      allRemoved = false;
+    }
+  }
+  if (!allRemoved) {
+    DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
+    ThrowXfatal("failed to remove all old blobs");
+  }
+  ReportChange(table.TableName(), id, true);
+}
