@@ -3,6 +3,8 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
+#include "document/scenario/logic_types.h"
+#include "document/scenario/scenario_tweaks.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -18,5 +20,9 @@ KS_RECORD_CLASS_INIT(TaggedValueList);
 KS_RECORD_CLASS_INIT(AgedValueItem);
 KS_RECORD_EXAMPLE(AgedValueList);
 KS_RECORD_CLASS_INIT(AgedValueList);
+
+// Scenario, world, robot and report documents.
+KS_RECORD_CLASS_INIT(LogicTypeData);
+KS_RECORD_CLASS_INIT(ScenarioTweaks);
 
 }  // namespace
