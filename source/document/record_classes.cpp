@@ -5,6 +5,7 @@
 #include "document/dataclass/record_classes.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/scenario_tweaks.h"
+#include "document/scenario/shocks_effects.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -24,5 +25,10 @@ KS_RECORD_CLASS_INIT(AgedValueList);
 // Scenario, world, robot and report documents.
 KS_RECORD_CLASS_INIT(LogicTypeData);
 KS_RECORD_CLASS_INIT(ScenarioTweaks);
+KS_RECORD_CLASS_INIT(ShockData);
+KS_RECORD_CLASS_INIT(ShockDataList);
+KS_RECORD_CLASS_INIT(EffectData);
+KS_RECORD_CLASS_INIT(EffectDataList);
+KS_RECORD_CLASS_INIT(InjectData);
 
 }  // namespace
