@@ -6,6 +6,7 @@
 #include "document/scenario/logic_types.h"
 #include "document/scenario/scenario_tweaks.h"
 #include "document/scenario/shocks_effects.h"
+#include "document/scenario/world_lookup.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -30,5 +31,10 @@ KS_RECORD_CLASS_INIT(ShockDataList);
 KS_RECORD_CLASS_INIT(EffectData);
 KS_RECORD_CLASS_INIT(EffectDataList);
 KS_RECORD_CLASS_INIT(InjectData);
+KS_RECORD_CLASS_INIT(WorldLookupFirmPeriod);
+KS_RECORD_CLASS_INIT(WorldLookupFirm);
+KS_RECORD_CLASS_INIT(WorldLookupPeriod);
+KS_RECORD_CLASS_INIT(WorldLookupData);
+KS_RECORD_CLASS_INIT(WorldLookupDataList);
 
 }  // namespace

@@ -1,0 +1,320 @@
+#include "document/scenario/world_lookup.h"
+
+#include "collect/streamable.h"
+#include "document/dataclass/data_record_impl.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/formatters.h"
+
+#define kSourcePath "source\\model\\gamelook"
+
+// ---------------------------------------------------------------------------------------------
+// The trees
+
+namespace {
+
+template <class Key>
+signed char OrderOf(const Key& a, const Key& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+DWORD KeyOf(const OId& id) { return static_cast<DWORD>(id.Number()); }
+
+}  // namespace
+
+class WorldLookupPeriodTree : public StreamableiAVLTreeKeyUniq<WorldLookupPeriod, DWORD> {
+ public:
+  signed char Compare(const WorldLookupPeriod& a, const WorldLookupPeriod& b) const override {
+    return OrderOf(a.AtPeriod(), b.AtPeriod());
+  }
+  signed char CompareToKey(const WorldLookupPeriod& a, const DWORD& key) const override {
+    return OrderOf(a.AtPeriod(), key);
+  }
+};
+
+class WorldLookupFirmPeriodTree : public StreamableiAVLTreeKeyUniq<WorldLookupFirmPeriod, DWORD> {
+ public:
+  signed char Compare(const WorldLookupFirmPeriod& a, const WorldLookupFirmPeriod& b) const override {
+    return OrderOf(a.AtPeriod(), b.AtPeriod());
+  }
+  signed char CompareToKey(const WorldLookupFirmPeriod& a, const DWORD& key) const override {
+    return OrderOf(a.AtPeriod(), key);
+  }
+};
+
+class WorldLookupFirmTree : public StreamableiAVLTreeKeyUniq<WorldLookupFirm, DWORD> {
+ public:
+  signed char Compare(const WorldLookupFirm& a, const WorldLookupFirm& b) const override {
+    return OrderOf(KeyOf(a.FirmOID()), KeyOf(b.FirmOID()));
+  }
+  signed char CompareToKey(const WorldLookupFirm& a, const DWORD& key) const override {
+    return OrderOf(KeyOf(a.FirmOID()), key);
+  }
+};
+
+class WorldLookupDataTree : public StreamableiAVLTreeKeyUniq<WorldLookupData, DWORD> {
+ public:
+  signed char Compare(const WorldLookupData& a, const WorldLookupData& b) const override {
+    return OrderOf(KeyOf(a.GameOID()), KeyOf(b.GameOID()));
+  }
+  signed char CompareToKey(const WorldLookupData& a, const DWORD& key) const override {
+    return OrderOf(KeyOf(a.GameOID()), key);
+  }
+};
+
+template <class Tree>
+OwnedRecordTree<Tree>::OwnedRecordTree() : tree_(std::make_unique<Tree>()) {}
+
+template <class Tree>
+OwnedRecordTree<Tree>::OwnedRecordTree(const OwnedRecordTree& other) : OwnedRecordTree() {
+  tree_->Copy(*other.tree_);
+}
+
+template <class Tree>
+OwnedRecordTree<Tree>& OwnedRecordTree<Tree>::operator=(const OwnedRecordTree& other) {
+  if (this != &other) tree_->Copy(*other.tree_);
+  return *this;
+}
+
+template <class Tree>
+OwnedRecordTree<Tree>::~OwnedRecordTree() = default;
+
+template <class Tree>
+void OwnedRecordTree<Tree>::_Streamer(InStream* inStream, OutStream* outStream, OwnedRecordTree& a) {
+  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
+  if (inStream != nullptr)
+    *inStream << static_cast<const __AVLStream&>(*a.tree_);
+  else
+    *outStream >> static_cast<__AVLStream&>(*a.tree_);
+}
+
+template class OwnedRecordTree<WorldLookupPeriodTree>;
+template class OwnedRecordTree<WorldLookupFirmPeriodTree>;
+template class OwnedRecordTree<WorldLookupFirmTree>;
+template class OwnedRecordTree<WorldLookupDataTree>;
+
+// The field tables reach a tree through its holder.
+namespace data_members_detail {
+template <class Tree>
+struct Pointee<OwnedRecordTree<Tree>> {
+  using Type = Tree;
+  static Tree* Get(const OwnedRecordTree<Tree>& holder) { return holder.get(); }
+};
+}  // namespace data_members_detail
+
+// Sample values for the code that handles every registered class alike: two records of
+// distinct keys in each tree.
+void SetSampleKey(WorldLookupPeriod& record, DWORD key) { record.AtPeriod(key); }
+void SetSampleKey(WorldLookupFirmPeriod& record, DWORD key) { record.AtPeriod(key); }
+void SetSampleKey(WorldLookupFirm& record, DWORD key) { record.FirmOID(OId(static_cast<LONG>(key))); }
+void SetSampleKey(WorldLookupData& record, DWORD key) { record.GameOID(OId(static_cast<LONG>(key))); }
+
+template <class Tree>
+void FillSampleValue(OwnedRecordTree<Tree>& value, int seed, int depth) {
+  if (depth >= 3) return;
+  for (DWORD i = 0; i < 2; ++i) {
+    typename Tree::Item item;
+    FillRecordSample(item, depth + 1);
+    SetSampleKey(item, static_cast<DWORD>(seed) * 10 + i + 1);
+    value->Insert(item);
+  }
+}
+
+KS_DEFINE_TYPED_ITEM(WorldLookupFirmPeriod)
+KS_DEFINE_TYPED_ITEM(WorldLookupFirm)
+KS_DEFINE_TYPED_ITEM(WorldLookupPeriod)
+KS_DEFINE_TYPED_ITEM(WorldLookupData)
+KS_DEFINE_TYPED_ITEM(WorldLookupDataList)
+
+// ---------------------------------------------------------------------------------------------
+// Lookups shared by the world's and the firms' trees
+
+namespace {
+
+template <class Tree, class Key>
+typename Tree::Item* FindIn(const Tree& tree, const Key& key) {
+  return tree.FindItemByKey(key);
+}
+
+[[noreturn]] void ReportMiss(const char* what, DWORD key, int line) {
+  const LString text = LString("GameLook: Failed to get ") + what + DWord2Str(key);
+  DebugString(text, kSourcePath, line);
+  ThrowXmsg(text);
+}
+
+template <class Tree, class Item>
+void InsertPeriodRecord(Tree& tree, const Item& period) {
+  RequireRecordCondition(period.AtPeriod() > 0, "period.AtPeriod() > 0");
+  RequireRecordCondition(tree.FindItemByKey(period.AtPeriod()) == nullptr, "p == NULL");
+  tree.Insert(period);
+}
+
+template <class Tree>
+void RemoveKey(Tree& tree, DWORD key) {
+  iAVLTreeBase::Node* place = tree.Find(key);
+  RequireRecordCondition(place != nullptr, "p != NULL");
+  tree.Remove(place);
+}
+
+// Walks from the lowest period upward; a record not needed is removed and the walk starts
+// again at the lowest remaining one.
+template <class Tree, class Needed>
+void PrunePeriods(Tree& tree, Needed needed) {
+  iAVLTreeBase::Node* place = tree.First();
+  while (place != nullptr) {
+    if (needed(Tree::At(place)->AtPeriod())) {
+      place = tree.Next(place);
+    } else {
+      tree.Remove(place);
+      place = tree.First();
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WorldLookupData::Firm
+
+bool WorldLookupFirm::HasPeriod(const unsigned int& period) const { return FindIn(*periods, period) != nullptr; }
+
+WorldLookupFirm::Period& WorldLookupFirm::GetPeriod(const unsigned int& period) {
+  Period* found = FindIn(*periods, period);
+  if (found == nullptr) ReportMiss("firm period ", period, __LINE__);
+  return *found;
+}
+
+const WorldLookupFirm::Period& WorldLookupFirm::GetPeriod(const unsigned int& period) const {
+  return const_cast<WorldLookupFirm&>(*this).GetPeriod(period);
+}
+
+void WorldLookupFirm::Insert(const Period& period) { InsertPeriodRecord(*periods, period); }
+
+void WorldLookupFirm::Remove(const unsigned int& period) { RemoveKey(*periods, period); }
+
+DWORD WorldLookupFirm::PeriodCount() const { return periods->Count(); }
+
+void WorldLookupFirm::NukePeriodsOutsideRange2(const unsigned int& startPeriod, const unsigned int& currentPeriod,
+                                               const PlayerType& playerType) {
+  PrunePeriods(*periods, [&](DWORD period) {
+    return WorldLookupData::NeedsPeriod(period, startPeriod, currentPeriod, playerType);
+  });
+}
+
+void WorldLookupFirm::DescribeTail(RecordTable<WorldLookupFirm>& table) {
+  table.Collection<&WorldLookupFirm::periods>("periods");
+}
+
+// ---------------------------------------------------------------------------------------------
+// WorldLookupData
+
+void WorldLookupVersions::After(RecordIo& io, VersionId& version, const char* className) {
+  const DWORD number = version.Number();
+  if (number == 0 || number == versionGameLookupData) return;
+  if (io.Reading())
+    ThrowXmsg(LString(className) + ": malformed record: version " + DWord2Str(number) +
+              " is neither 0 nor 12 (::Compare(a.loadVersion, 0) == 0 || ::Compare(a.loadVersion, "
+              "versionGameLookupData) == 0)");
+  RequireRecordCondition(false,
+                         "::Compare(a.loadVersion, 0) == 0 || ::Compare(a.loadVersion, versionGameLookupData) == 0");
+}
+
+bool WorldLookupData::HasPeriod(const unsigned int& period) const { return FindIn(*periods, period) != nullptr; }
+
+WorldLookupData::Period& WorldLookupData::GetPeriod(const unsigned int& period) {
+  Period* found = FindIn(*periods, period);
+  if (found == nullptr) ReportMiss("period ", period, __LINE__);
+  return *found;
+}
+
+const WorldLookupData::Period& WorldLookupData::GetPeriod(const unsigned int& period) const {
+  return const_cast<WorldLookupData&>(*this).GetPeriod(period);
+}
+
+void WorldLookupData::Insert(const Period& period) { InsertPeriodRecord(*periods, period); }
+
+void WorldLookupData::Remove(const unsigned int& period) { RemoveKey(*periods, period); }
+
+DWORD WorldLookupData::PeriodCount() const { return periods->Count(); }
+
+bool WorldLookupData::NeedsPeriod(const unsigned int& period) const {
+  return NeedsPeriod(period, startPeriod, currentPeriod, playerNone);
+}
+
+bool WorldLookupData::NeedsPeriod(const unsigned int& period, const unsigned int& start, const unsigned int& current,
+                                  const PlayerType& playerType) {
+  switch (static_cast<DWORD>(playerType)) {
+    case playerNone:
+    case playerMultiPlayer:
+      return start <= period && period <= current;
+    case playerSolo:
+      return period == current || period == std::min(current, start + 8);
+    case playerOffline:
+      return period == current;
+    default:
+      KS_ASSERT(false);
+      return false;
+  }
+}
+
+void WorldLookupData::NukePeriodsOutsideRange2() {
+  PrunePeriods(*periods, [this](DWORD period) { return NeedsPeriod(period); });
+}
+
+bool WorldLookupData::HasFirm(const OId& firm) const { return FindIn(*firms, KeyOf(firm)) != nullptr; }
+
+WorldLookupData::Firm& WorldLookupData::GetFirm(const OId& firm) {
+  Firm* found = FindIn(*firms, KeyOf(firm));
+  if (found == nullptr) ReportMiss("firm ", KeyOf(firm), __LINE__);
+  return *found;
+}
+
+const WorldLookupData::Firm& WorldLookupData::GetFirm(const OId& firm) const {
+  return const_cast<WorldLookupData&>(*this).GetFirm(firm);
+}
+
+void WorldLookupData::Insert(const Firm& firm) {
+  RequireRecordCondition(firm.FirmOID().Number() != 0, "::Valid(firm.FirmOID())");
+  RequireRecordCondition(FindIn(*firms, KeyOf(firm.FirmOID())) == nullptr, "p == NULL");
+  firms->Insert(firm);
+}
+
+void WorldLookupData::Remove(const OId& firm) { RemoveKey(*firms, KeyOf(firm)); }
+
+DWORD WorldLookupData::FirmCount() const { return firms->Count(); }
+
+const WorldLookupData::Firm* WorldLookupData::NextFirm(const Firm* after) const {
+  if (after == nullptr) return FirmList::At(firms->First());
+  return FirmList::At(firms->Find(KeyOf(after->FirmOID()), GT));
+}
+
+void WorldLookupData::ScenarioProdType(const DWORD& prodType) {
+  scenarioProdType = prodType;
+  playerType = ::GetPlayerType(prodType);
+}
+
+void WorldLookupData::ForceLoadVersion(const VersionId& version) {
+  RequireLowerLoadVersion(version, loadVersion);
+  loadVersion = version;
+}
+
+void WorldLookupData::DescribeTail(RecordTable<WorldLookupData>& table) {
+  table.Collection<&WorldLookupData::periods>("periods");
+  table.Collection<&WorldLookupData::firms>("firms");
+}
+
+// ---------------------------------------------------------------------------------------------
+// WorldLookupDataList
+
+void WorldLookupDataList::Insert(const WorldLookupData& summary) {
+  data->Insert(summary);  // a game already held fails the tree's check
+}
+
+const WorldLookupData* WorldLookupDataList::Find(const OId& game) const { return data->FindItemByKey(KeyOf(game)); }
+
+void WorldLookupDataList::Clear() { data->Clear(); }
+
+DWORD WorldLookupDataList::Count() const { return data->Count(); }
+
+void WorldLookupDataList::DescribeTail(RecordTable<WorldLookupDataList>& table) {
+  table.Collection<&WorldLookupDataList::data>("data");
+}
