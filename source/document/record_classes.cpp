@@ -4,6 +4,7 @@
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
 #include "document/scenario/logic_types.h"
+#include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_tweaks.h"
 #include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_lookup.h"
@@ -36,5 +37,9 @@ KS_RECORD_CLASS_INIT(WorldLookupFirm);
 KS_RECORD_CLASS_INIT(WorldLookupPeriod);
 KS_RECORD_CLASS_INIT(WorldLookupData);
 KS_RECORD_CLASS_INIT(WorldLookupDataList);
+KS_RECORD_CLASS_INIT(FirmRobotData);
+KS_RECORD_CLASS_INIT(FirmRobotList);
+KS_RECORD_CLASS_INIT(RobotDescription);
+KS_RECORD_CLASS_INIT(RobotDescriptionList);
 
 }  // namespace

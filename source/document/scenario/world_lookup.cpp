@@ -1,7 +1,6 @@
 #include "document/scenario/world_lookup.h"
 
-#include "collect/streamable.h"
-#include "document/dataclass/data_record_impl.h"
+#include "document/scenario/owned_records_impl.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
@@ -61,45 +60,10 @@ class WorldLookupDataTree : public StreamableiAVLTreeKeyUniq<WorldLookupData, DW
   }
 };
 
-template <class Tree>
-OwnedRecordTree<Tree>::OwnedRecordTree() : tree_(std::make_unique<Tree>()) {}
-
-template <class Tree>
-OwnedRecordTree<Tree>::OwnedRecordTree(const OwnedRecordTree& other) : OwnedRecordTree() {
-  tree_->Copy(*other.tree_);
-}
-
-template <class Tree>
-OwnedRecordTree<Tree>& OwnedRecordTree<Tree>::operator=(const OwnedRecordTree& other) {
-  if (this != &other) tree_->Copy(*other.tree_);
-  return *this;
-}
-
-template <class Tree>
-OwnedRecordTree<Tree>::~OwnedRecordTree() = default;
-
-template <class Tree>
-void OwnedRecordTree<Tree>::_Streamer(InStream* inStream, OutStream* outStream, OwnedRecordTree& a) {
-  KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
-  if (inStream != nullptr)
-    *inStream << static_cast<const __AVLStream&>(*a.tree_);
-  else
-    *outStream >> static_cast<__AVLStream&>(*a.tree_);
-}
-
-template class OwnedRecordTree<WorldLookupPeriodTree>;
-template class OwnedRecordTree<WorldLookupFirmPeriodTree>;
-template class OwnedRecordTree<WorldLookupFirmTree>;
-template class OwnedRecordTree<WorldLookupDataTree>;
-
-// The field tables reach a tree through its holder.
-namespace data_members_detail {
-template <class Tree>
-struct Pointee<OwnedRecordTree<Tree>> {
-  using Type = Tree;
-  static Tree* Get(const OwnedRecordTree<Tree>& holder) { return holder.get(); }
-};
-}  // namespace data_members_detail
+template class OwnedRecords<WorldLookupPeriodTree>;
+template class OwnedRecords<WorldLookupFirmPeriodTree>;
+template class OwnedRecords<WorldLookupFirmTree>;
+template class OwnedRecords<WorldLookupDataTree>;
 
 // Sample values for the code that handles every registered class alike: two records of
 // distinct keys in each tree.
@@ -109,7 +73,7 @@ void SetSampleKey(WorldLookupFirm& record, DWORD key) { record.FirmOID(OId(stati
 void SetSampleKey(WorldLookupData& record, DWORD key) { record.GameOID(OId(static_cast<LONG>(key))); }
 
 template <class Tree>
-void FillSampleValue(OwnedRecordTree<Tree>& value, int seed, int depth) {
+void FillSampleValue(OwnedRecords<Tree>& value, int seed, int depth) {
   if (depth >= 3) return;
   for (DWORD i = 0; i < 2; ++i) {
     typename Tree::Item item;

@@ -27,40 +27,23 @@
 // in world_access.h.
 #pragma once
 
-#include <memory>
-
 #include "document/dataclass/data_record.h"
 #include "document/scenario/logic_types.h"
+#include "document/scenario/owned_records.h"
 #include "document/scenario/scenario_tweaks.h"
 #include "document/scenario/shocks_effects.h"
 #include "standard/app_kinds.h"
 #include "standard/date_time.h"
 
-// A tree of records owned by its holder: made with it, copied record by record with it,
-// destroyed with it; streamed as the tree's count and records.
-template <class Tree>
-class OwnedRecordTree {
- public:
-  OwnedRecordTree();
-  OwnedRecordTree(const OwnedRecordTree& other);
-  // Empties this tree and fills it with copies of the other's records.
-  OwnedRecordTree& operator=(const OwnedRecordTree& other);
-  ~OwnedRecordTree();
-
-  Tree& operator*() const { return *tree_; }
-  Tree* operator->() const { return tree_.get(); }
-  Tree* get() const { return tree_.get(); }
-
-  static void _Streamer(InStream* inStream, OutStream* outStream, OwnedRecordTree& a);
-
- private:
-  std::unique_ptr<Tree> tree_;
-};
-
 class WorldLookupPeriodTree;
 class WorldLookupFirmTree;
 class WorldLookupFirmPeriodTree;
 class WorldLookupDataTree;
+// Instantiated in world_lookup.cpp, where the trees are defined.
+extern template class OwnedRecords<WorldLookupPeriodTree>;
+extern template class OwnedRecords<WorldLookupFirmTree>;
+extern template class OwnedRecords<WorldLookupFirmPeriodTree>;
+extern template class OwnedRecords<WorldLookupDataTree>;
 
 #define KS_WORLD_FIRM_PERIOD_FIELDS(X)                                                                  \
   X(FIELD, DWORD, period, AtPeriod, "period", Always)                                                  \
@@ -162,7 +145,7 @@ class WorldLookupPeriod : public DataRecord<WorldLookupPeriod, NamedVersioned> {
 #define KS_WORLD_FIRM_FIELDS(X)                                                          \
   X(FIELD, OId, firmOID, FirmOID, "firmOID", Always)                                    \
   X(FIELD, LString, newName, NewName, "newName", Always)                                \
-  X(FIELD, OwnedRecordTree<WorldLookupFirmPeriodTree>, periods, PeriodTree, "periods", StreamOnly) \
+  X(FIELD, OwnedRecords<WorldLookupFirmPeriodTree>, periods, PeriodTree, "periods", StreamOnly) \
   X(FIELD, InjectData, injections, Injections, "injections", Always)
 
 class WorldLookupFirm : public DataRecord<WorldLookupFirm, NamedVersioned> {
@@ -226,8 +209,8 @@ struct WorldLookupVersions {
   X(FIELD, LString, dbName, DBName, "dbName", Since(1))                                                \
   X(FIELD, LString, dbLocation, DBLocation, "dbLocation", Since(1))                                    \
   X(FIELD, bool, runningProcess, RunningProcess, "runningProcess", TableOnly)                          \
-  X(FIELD, OwnedRecordTree<WorldLookupPeriodTree>, periods, PeriodTree, "periods", StreamOnly)         \
-  X(FIELD, OwnedRecordTree<WorldLookupFirmTree>, firms, FirmTree, "firms", StreamOnly)                 \
+  X(FIELD, OwnedRecords<WorldLookupPeriodTree>, periods, PeriodTree, "periods", StreamOnly)         \
+  X(FIELD, OwnedRecords<WorldLookupFirmTree>, firms, FirmTree, "firms", StreamOnly)                 \
   X(FIELD, DWORD, firstDecisionPeriod, FirstDecisionPeriod, "firstDecisionPeriod", Always)             \
   X(FIELD, DWORD, firstReportPeriod, FirstReportPeriod, "firstReportPeriod", Always)                   \
   X(FIELD, DWORD, maxNumDecisionPeriods, MaxNumDecisionPeriods, "maxNumDecisionPeriods", Always)       \
@@ -316,7 +299,7 @@ void WorldLookupData::ForEachFirm(Visit&& visit) const {
 }
 
 #define KS_WORLD_LOOKUP_LIST_FIELDS(X) \
-  X(FIELD, OwnedRecordTree<WorldLookupDataTree>, data, Tree, "data", StreamOnly)
+  X(FIELD, OwnedRecords<WorldLookupDataTree>, data, Tree, "data", StreamOnly)
 
 class WorldLookupDataList : public DataRecord<WorldLookupDataList, NamedVersioned> {
  public:
