@@ -5,6 +5,7 @@
 #include "document/dataclass/record_classes.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/robot_data.h"
+#include "document/scenario/scenario_info.h"
 #include "document/scenario/scenario_tweaks.h"
 #include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_lookup.h"
@@ -41,5 +42,8 @@ KS_RECORD_CLASS_INIT(FirmRobotData);
 KS_RECORD_CLASS_INIT(FirmRobotList);
 KS_RECORD_CLASS_INIT(RobotDescription);
 KS_RECORD_CLASS_INIT(RobotDescriptionList);
+KS_RECORD_CLASS_INIT(ScenarioInfo);
+KS_RECORD_CLASS_INIT(RobotMenuData);
+KS_RECORD_CLASS_INIT(RobotMenuList);
 
 }  // namespace
