@@ -19,6 +19,9 @@
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/table_instance.h"
 #include "document/dataclass/record_classes.h"
+#include "document/scenario/robot_data.h"
+#include "document/scenario/scenario_info.h"
+#include "document/scenario/world_lookup.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
@@ -388,6 +391,44 @@ void DataRecordSeeds() {
   RecordSeed("AgedValueList_v1", "AgedValueList", [&](InStream& sink) { sink << aged; });
 }
 
+// The old forms of the scenario, world and robot documents: a world summary of version 0 with
+// periods and firms, scenario information of versions 1 and 3, robot lists in the plain-word form.
+void ScenarioRecordSeeds() {
+  WorldLookupData world;
+  world.GameOID(OId(4));
+  world.CurrentPeriod(3);
+  WorldLookupData::Period period;
+  period.AtPeriod(2);
+  world.Insert(period);
+  period.AtPeriod(3);
+  world.Insert(period);
+  WorldLookupData::Firm firm;
+  firm.FirmOID(OId(9));
+  WorldLookupData::Firm::Period firmPeriod;
+  firmPeriod.AtPeriod(3);
+  firm.Insert(firmPeriod);
+  world.Insert(firm);
+  RecordSeed("WorldLookupData_v12", "WorldLookupData", [&](InStream& sink) { sink << world; });
+  world.ForceLoadVersion(VersionId(0));
+  RecordSeed("WorldLookupData_v0", "WorldLookupData", [&](InStream& sink) { sink << world; });
+
+  ScenarioInfo info;
+  info.ScenarioProdType(0x10010002);
+  for (DWORD version : {1u, 3u}) {
+    info.ForceLoadVersion(VersionId(version));
+    RecordSeed(("ScenarioInfo_v" + std::to_string(version)).c_str(), "ScenarioInfo", [&](InStream& sink) { sink << info; });
+  }
+
+  FirmRobotList robots;
+  robots.Append(FirmRobotData(FirmRobotData()));  // a copy: the plain-word form
+  robots.ForceLoadVersion(VersionId(1));
+  RecordSeed("FirmRobotList_v1", "FirmRobotList", [&](InStream& sink) { sink << robots; });
+  RobotMenuList menu;
+  menu.Append(RobotMenuData());
+  menu.ForceLoadVersion(VersionId(1));
+  RecordSeed("RobotMenuList_v1", "RobotMenuList", [&](InStream& sink) { sink << menu; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -408,5 +449,6 @@ int main(int argc, char** argv) {
   TableSeeds();
   TextSeeds();
   DataRecordSeeds();
+  ScenarioRecordSeeds();
   return 0;
 }
