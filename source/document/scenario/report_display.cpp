@@ -7,11 +7,11 @@
 
 namespace {
 
-void RequireOneStream(InStream* inStream, OutStream* outStream) {
+void RequireOneReportStream(InStream* inStream, OutStream* outStream) {
   KS_REQUIRE((inStream == NULL && outStream != NULL) || (outStream == NULL && inStream != NULL));
 }
 
-LString WithoutMarkers(const LString& text) {
+LString WithoutMenuMarkers(const LString& text) {
   LString result = text;
   for (unsigned int at = result.find(LString("&"), 0); at != static_cast<unsigned int>(-1);
        at = result.find(LString("&"), 0))
@@ -19,7 +19,7 @@ LString WithoutMarkers(const LString& text) {
   return result;
 }
 
-signed char TextOrder(const LString& a, const LString& b) {
+signed char MenuTextOrder(const LString& a, const LString& b) {
   const int order = a.compare(b);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -44,12 +44,12 @@ ReportDisplayData::ReportDisplayData(const LString& title, const LString& menu, 
       period_(period),
       fromResource_(fromResource) {}
 
-LString ReportDisplayData::MenuText() const { return WithoutMarkers(menu_); }
+LString ReportDisplayData::MenuText() const { return WithoutMenuMarkers(menu_); }
 
-LString ReportDisplayData::SectionText() const { return WithoutMarkers(section_); }
+LString ReportDisplayData::SectionText() const { return WithoutMenuMarkers(section_); }
 
 void ReportDisplayData::_Streamer(InStream* inStream, OutStream* outStream, ReportDisplayData& a) {
-  RequireOneStream(inStream, outStream);
+  RequireOneReportStream(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "ReportDisplayData");
   StreamMember(inStream, outStream, "type", a.type_);
   StreamMember(inStream, outStream, "menuString", a.menu_);
@@ -82,8 +82,8 @@ ReportDisplayDataList& ReportDisplayDataList::operator=(const ReportDisplayDataL
 }
 
 signed char ReportDisplayDataList::Compare(const ReportDisplayData& a, const ReportDisplayData& b) const {
-  const signed char section = TextOrder(a.SectionText(), b.SectionText());
-  return section != 0 ? section : TextOrder(a.MenuText(), b.MenuText());
+  const signed char section = MenuTextOrder(a.SectionText(), b.SectionText());
+  return section != 0 ? section : MenuTextOrder(a.MenuText(), b.MenuText());
 }
 
 bool ReportDisplayDataList::AddItem(ReportDisplayData& item) {
@@ -113,7 +113,7 @@ void ReportDisplayDataList::StreamIn(OutStream& source, ReportDisplayDataList& l
 }
 
 void ReportDisplayDataList::_Streamer(InStream* inStream, OutStream* outStream, ReportDisplayDataList& a) {
-  RequireOneStream(inStream, outStream);
+  RequireOneReportStream(inStream, outStream);
   const StreamIndents& stream = StreamOf(inStream, outStream);
   StreamGroup group(stream, "ReportDisplayDataList");
   {

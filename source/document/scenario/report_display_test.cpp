@@ -19,11 +19,11 @@ namespace {
 using testing_bytes::XdrHexOf;
 using testing_support::Str;
 
-ReportDisplayData MenuEntry(const char* section, const char* menu) {
+ReportDisplayData ReportMenuEntry(const char* section, const char* menu) {
   return ReportDisplayData("Title", menu, false, false, "file.rpt", "logical", section, 3, 1, false);
 }
 
-std::vector<std::string> MenuOrder(const ReportDisplayDataList& list) {
+std::vector<std::string> ReportMenuOrder(const ReportDisplayDataList& list) {
   std::vector<std::string> order;
   for (iAVLTreeBase::Node* place = list.First(); place != nullptr; place = list.Next(place)) {
     const ReportDisplayData& entry = *ReportDisplayDataList::At(place);
@@ -61,7 +61,7 @@ TEST(RolloverResult, StreamsStatusAndErrorInBothModes) {
 }
 
 TEST(ReportDisplayData, MarkersAreRemovedFromMenuAndSectionTexts) {
-  ReportDisplayData entry = MenuEntry("&&Fi&nance", "&Balance && Sheet");
+  ReportDisplayData entry = ReportMenuEntry("&&Fi&nance", "&Balance && Sheet");
   EXPECT_EQ(Str(entry.MenuText()), "Balance  Sheet");
   EXPECT_EQ(Str(entry.SectionText()), "Finance");
   EXPECT_EQ(Str(entry.Menu()), "&Balance && Sheet");
@@ -71,7 +71,7 @@ TEST(ReportDisplayData, MarkersAreRemovedFromMenuAndSectionTexts) {
 
 TEST(ReportDisplayDataList, MenuOrderAndIdentifiers) {
   ReportDisplayDataList list(10);
-  ReportDisplayData a = MenuEntry("alpha", "Sales"), b = MenuEntry("Zeta", "Profit"), c = MenuEntry("", "Cash");
+  ReportDisplayData a = ReportMenuEntry("alpha", "Sales"), b = ReportMenuEntry("Zeta", "Profit"), c = ReportMenuEntry("", "Cash");
   EXPECT_TRUE(list.AddItem(a));
   EXPECT_TRUE(list.AddItem(b));
   EXPECT_TRUE(list.AddItem(c));
@@ -79,10 +79,10 @@ TEST(ReportDisplayDataList, MenuOrderAndIdentifiers) {
   EXPECT_EQ(c.MenuID(), 13);
   EXPECT_EQ(list.NextID(), 13);
   // Empty section first, capitals before lower case.
-  EXPECT_EQ(MenuOrder(list), (std::vector<std::string>{"/Cash#13", "Zeta/Profit#12", "alpha/Sales#11"}));
+  EXPECT_EQ(ReportMenuOrder(list), (std::vector<std::string>{"/Cash#13", "Zeta/Profit#12", "alpha/Sales#11"}));
 
   // Differing only by markers: the same key, not added, though it took an identifier.
-  ReportDisplayData same = MenuEntry("alpha", "&Sales");
+  ReportDisplayData same = ReportMenuEntry("alpha", "&Sales");
   EXPECT_FALSE(list.AddItem(same));
   EXPECT_EQ(same.MenuID(), 14);
   EXPECT_EQ(list.Count(), 3u);
@@ -90,7 +90,7 @@ TEST(ReportDisplayDataList, MenuOrderAndIdentifiers) {
 
 TEST(ReportDisplayDataList, StreamsEntriesWithTheirIdentifiers) {
   ReportDisplayDataList list(10);
-  ReportDisplayData a = MenuEntry("alpha", "Sales"), b = MenuEntry("Zeta", "Profit");
+  ReportDisplayData a = ReportMenuEntry("alpha", "Sales"), b = ReportMenuEntry("Zeta", "Profit");
   list.AddItem(a);
   list.AddItem(b);
   // The count, the entries in menu order, then "nextID".
@@ -103,10 +103,10 @@ TEST(ReportDisplayDataList, StreamsEntriesWithTheirIdentifiers) {
   ReportDisplayDataList read(0);
   stream >> read;
   EXPECT_EQ(stream.Len(), 0u);
-  EXPECT_EQ(MenuOrder(read), MenuOrder(list));
+  EXPECT_EQ(ReportMenuOrder(read), ReportMenuOrder(list));
   EXPECT_EQ(read.NextID(), 12);
   ReportDisplayDataList copy(read);
-  EXPECT_EQ(MenuOrder(copy), MenuOrder(list));
+  EXPECT_EQ(ReportMenuOrder(copy), ReportMenuOrder(list));
 
   StructuredStringInStream text;
   text << list;
@@ -114,10 +114,10 @@ TEST(ReportDisplayDataList, StreamsEntriesWithTheirIdentifiers) {
   source = text.Text();
   ReportDisplayDataList named(0);
   source >> named;
-  EXPECT_EQ(MenuOrder(named), MenuOrder(list)) << text.Text().c_str();
+  EXPECT_EQ(ReportMenuOrder(named), ReportMenuOrder(list)) << text.Text().c_str();
 }
 
-std::map<std::string, bool> KeysOf(const Context& context) {
+std::map<std::string, bool> ContextKeysOf(const Context& context) {
   std::map<std::string, bool> keys;
   Context::Iterator it(context);
   for (it.ToFirst(); it.Valid(); it++) keys[Str(it.Name())] = it().key;
@@ -166,7 +166,7 @@ TEST(ReportContext, SettersWriteTheirKeysMarkedAsCompared) {
       {"TriggerName", false},         {"Colors", true},              {"FirmName", true},
       {"ScenarioProdType", true},     {"FirstDecisionPeriod", false}, {"FirstReportPeriod", false},
       {"MaxNumDecisionPeriods", false}, {"OfflineDecisionPeriod", false}};
-  EXPECT_EQ(KeysOf(context), expected);
+  EXPECT_EQ(ContextKeysOf(context), expected);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing_bytes::XdrHexOf;
 using testing_support::Str;
 using testing_support::XmsgText;
 
-FirmRobotData Assignment(const char* name, LONG robot, short from, short to, LONG level) {
+FirmRobotData FirmRobotAssignment(const char* name, LONG robot, short from, short to, LONG level) {
   FirmRobotData data;
   data.Name(name);
   data.Robot_OID(OID_Robot(robot));
@@ -28,7 +28,7 @@ FirmRobotData Assignment(const char* name, LONG robot, short from, short to, LON
   return data;
 }
 
-RobotDescription Description(const char* name, LONG robot) {
+RobotDescription RobotDescriptionOf(const char* name, LONG robot) {
   RobotDescription description;
   description.Name(name);
   description.Robot_OID(OID_Robot(robot));
@@ -38,7 +38,7 @@ RobotDescription Description(const char* name, LONG robot) {
 }
 
 TEST(FirmRobotData, CurrentFormAndTheOldFormOfCopies) {
-  const FirmRobotData data = Assignment("B", 3, 2, 9, -1);
+  const FirmRobotData data = FirmRobotAssignment("B", 3, 2, 9, -1);
   const std::string fields = "00 00 00 01 42 00 00 00 00 00 00 03 00 00 00 02 00 00 00 09 FF FF FF FF";
   EXPECT_EQ(XdrHexOf(data), "00 00 FF 00 00 00 00 04 " + fields);
 
@@ -63,9 +63,9 @@ TEST(FirmRobotList, StreamsItsItemsThenThePeriodsAndRemovesByIndex) {
   list.StartPeriod(3);
   list.EndPeriod(33);
   EXPECT_EQ(XdrHexOf(list), "00 00 FF 00 00 00 00 04 00 00 00 00 00 00 00 03 00 00 00 21");
-  list.Append(Assignment("A", 1, 3, 4, 1));
-  list.Append(Assignment("B", 2, 3, 4, 2));
-  list.Append(Assignment("C", 3, 3, 4, 3));
+  list.Append(FirmRobotAssignment("A", 1, 3, 4, 1));
+  list.Append(FirmRobotAssignment("B", 2, 3, 4, 2));
+  list.Append(FirmRobotAssignment("C", 3, 3, 4, 3));
   // The items keep the version of what was appended: the current form.
   EXPECT_EQ(XdrHexOf(list).substr(0, 71), "00 00 FF 00 00 00 00 04 00 00 00 03 00 00 FF 00 00 00 00 04 00 00 00 01");
   FirmRobotData copy0(list[0]);
@@ -92,7 +92,7 @@ TEST(FirmRobotList, StreamsItsItemsThenThePeriodsAndRemovesByIndex) {
 }
 
 TEST(RobotDescription, FlagsFollowTheVersionGates) {
-  RobotDescription full = Description("Fix", 5);
+  RobotDescription full = RobotDescriptionOf("Fix", 5);
   full.ForceLoadVersion(4);
   XDRInOutStream stream4;
   stream4 << full;
@@ -101,7 +101,7 @@ TEST(RobotDescription, FlagsFollowTheVersionGates) {
     bool scripting, randomRange;
   } cases[] = {{2, false, false}, {3, true, false}, {4, true, true}};
   for (const GateCase& c : cases) {
-    RobotDescription written = Description("Fix", 5);
+    RobotDescription written = RobotDescriptionOf("Fix", 5);
     written.ForceLoadVersion(c.version);
     XDRInOutStream stream;
     stream << written;
@@ -113,7 +113,7 @@ TEST(RobotDescription, FlagsFollowTheVersionGates) {
     EXPECT_EQ(read.IsRandomRangeBot(), c.randomRange) << c.version;
   }
   // Version 2 is two flag bytes shorter than version 3, which is one shorter than 4.
-  RobotDescription two = Description("Fix", 5), three = Description("Fix", 5);
+  RobotDescription two = RobotDescriptionOf("Fix", 5), three = RobotDescriptionOf("Fix", 5);
   two.ForceLoadVersion(2);
   three.ForceLoadVersion(3);
   EXPECT_EQ(XdrHexOf(three).size() - XdrHexOf(two).size(), XdrHexOf(full).size() - XdrHexOf(three).size());
@@ -122,9 +122,9 @@ TEST(RobotDescription, FlagsFollowTheVersionGates) {
 
 TEST(RobotDescriptionList, FindsTheFirstDescriptionOfARobotAndForcesVersions) {
   RobotDescriptionList list;
-  list.Append(Description("first", 7));
-  list.Append(Description("second", 7));
-  list.Append(Description("other", 8));
+  list.Append(RobotDescriptionOf("first", 7));
+  list.Append(RobotDescriptionOf("second", 7));
+  list.Append(RobotDescriptionOf("other", 8));
   EXPECT_EQ(Str(list.GetRobotDescription(OID_Robot(7)).Name()), "first");
   EXPECT_EQ(Str(list.GetRobotDescription(OID_Robot(8)).Name()), "other");
   EXPECT_FATAL(list.GetRobotDescription(OID_Robot(9)), "false");

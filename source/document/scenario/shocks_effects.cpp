@@ -64,13 +64,13 @@ bool SameShock(const ShockData& a, const ShockData& b) {
 }
 bool SameEffect(const EffectData& a, const EffectData& b) { return a.EffectName() == b.EffectName(); }
 
-DWORD FactorOf(const ShockData& entry) { return entry.EffectFactor(); }
-DWORD FactorOf(const EffectData& entry) { return static_cast<DWORD>(entry.EffectFactor()); }
-void SetFactor(ShockData& entry, DWORD factor) { entry.EffectFactor(factor); }
-void SetFactor(EffectData& entry, DWORD factor) { entry.EffectFactor(static_cast<LONG>(factor)); }
+DWORD ShockOrEffectFactor(const ShockData& entry) { return entry.EffectFactor(); }
+DWORD ShockOrEffectFactor(const EffectData& entry) { return static_cast<DWORD>(entry.EffectFactor()); }
+void SetShockOrEffectFactor(ShockData& entry, DWORD factor) { entry.EffectFactor(factor); }
+void SetShockOrEffectFactor(EffectData& entry, DWORD factor) { entry.EffectFactor(static_cast<LONG>(factor)); }
 
 template <class List, class Same>
-void AccumulateList(List& sum, const unsigned int& count, const List& item, Same same, const char* mismatch) {
+void AccumulateWorldList(List& sum, const unsigned int& count, const List& item, Same same, const char* mismatch) {
   if (count == 0) {
     sum = item;
     return;
@@ -81,17 +81,17 @@ void AccumulateList(List& sum, const unsigned int& count, const List& item, Same
     while (match < sum.Count() && !same(sum[match], given)) ++match;
     if (match == sum.Count()) ThrowXmsg(mismatch);
     auto& entry = sum[match];
-    if (FactorOf(entry) / count != FactorOf(given) || given.IsAverage()) entry.MarkAverage();
-    SetFactor(entry, FactorOf(entry) + FactorOf(given));
+    if (ShockOrEffectFactor(entry) / count != ShockOrEffectFactor(given) || given.IsAverage()) entry.MarkAverage();
+    SetShockOrEffectFactor(entry, ShockOrEffectFactor(entry) + ShockOrEffectFactor(given));
   }
 }
 
 template <class List>
-List AverageList(const List& sum, const unsigned int& count) {
+List AverageWorldList(const List& sum, const unsigned int& count) {
   List average(sum);
   if (average.Count() == 0) return average;
   if (count == 0) ThrowXmsg(LString(List::kClassName) + " AverageCulmulative: no worlds to average over");
-  for (DWORD i = 0; i < average.Count(); ++i) SetFactor(average[i], FactorOf(average[i]) / count);
+  for (DWORD i = 0; i < average.Count(); ++i) SetShockOrEffectFactor(average[i], ShockOrEffectFactor(average[i]) / count);
   return average;
 }
 
@@ -106,17 +106,17 @@ void EffectDataList::Reset() {
 }
 
 void Acculmulate(ShockDataList& sum, const unsigned int& count, const ShockDataList& item) {
-  AccumulateList(sum, count, item, &SameShock, "Mismatch on elements in ShockDataList Acculmulate");
+  AccumulateWorldList(sum, count, item, &SameShock, "Mismatch on elements in ShockDataList Acculmulate");
 }
 
 void Acculmulate(EffectDataList& sum, const unsigned int& count, const EffectDataList& item) {
-  AccumulateList(sum, count, item, &SameEffect, "Mismatch on elements in EffectDataList Acculmulate");
+  AccumulateWorldList(sum, count, item, &SameEffect, "Mismatch on elements in EffectDataList Acculmulate");
 }
 
 ShockDataList AverageCulmulative(const ShockDataList& sum, const unsigned int& count) {
-  return AverageList(sum, count);
+  return AverageWorldList(sum, count);
 }
 
 EffectDataList AverageCulmulative(const EffectDataList& sum, const unsigned int& count) {
-  return AverageList(sum, count);
+  return AverageWorldList(sum, count);
 }

@@ -40,13 +40,13 @@ ShockDataList ShocksOf(std::initializer_list<DWORD> qualityStockSegment) {
   return list;
 }
 
-std::vector<DWORD> FactorsOf(const ShockDataList& list) {
+std::vector<DWORD> ShockFactorsOf(const ShockDataList& list) {
   std::vector<DWORD> factors;
   for (DWORD i = 0; i < list.Count(); ++i) factors.push_back(list[i].EffectFactor());
   return factors;
 }
 
-std::vector<bool> MarksOf(const ShockDataList& list) {
+std::vector<bool> ShockMarksOf(const ShockDataList& list) {
   std::vector<bool> marks;
   for (DWORD i = 0; i < list.Count(); ++i) marks.push_back(list[i].IsAverage());
   return marks;
@@ -115,7 +115,7 @@ TEST(InjectData, VersionOneStreamsTheMiscellaneousAmountsVersionZeroDoesNot) {
 TEST(ShockDataList, ResetAndIndexChecks) {
   ShockDataList list = ShocksOf({80, 100, 120});
   list.Reset();
-  EXPECT_EQ(FactorsOf(list), (std::vector<DWORD>{100, 100, 100}));
+  EXPECT_EQ(ShockFactorsOf(list), (std::vector<DWORD>{100, 100, 100}));
   EXPECT_FATAL(list[3], "index < data->Count()");
   list.Empty();
   EXPECT_EQ(list.Count(), 0u);
@@ -138,11 +138,11 @@ TEST(ShockDataList, AccumulatesAndAveragesSeveralWorlds) {
     ShockDataList sum;
     unsigned int count = 0;
     for (const std::vector<DWORD>& world : c.worlds) Acculmulate(sum, count++, ShocksOf({world[0], world[1], world[2]}));
-    EXPECT_EQ(FactorsOf(sum), c.sum);
-    EXPECT_EQ(MarksOf(sum), c.marks);
+    EXPECT_EQ(ShockFactorsOf(sum), c.sum);
+    EXPECT_EQ(ShockMarksOf(sum), c.marks);
     const ShockDataList average = AverageCulmulative(sum, count);
-    EXPECT_EQ(FactorsOf(average), c.average);
-    EXPECT_EQ(MarksOf(average), c.marks);
+    EXPECT_EQ(ShockFactorsOf(average), c.average);
+    EXPECT_EQ(ShockMarksOf(average), c.marks);
   }
 }
 
@@ -153,7 +153,7 @@ TEST(ShockDataList, MismatchesAndAveragingOverNoWorlds) {
   other[2].SegmentDecisionOID(OID_SegmentDecision(77));  // not in the sum
   EXPECT_EQ(XmsgText([&] { Acculmulate(sum, 1, other); }), "Mismatch on elements in ShockDataList Acculmulate");
   // The entries handled before the mismatch were added.
-  EXPECT_EQ(FactorsOf(sum), (std::vector<DWORD>{200, 200, 100}));
+  EXPECT_EQ(ShockFactorsOf(sum), (std::vector<DWORD>{200, 200, 100}));
 
   // An empty list averages to an empty list whatever the count; a non-empty one over no
   // worlds is refused instead of dividing by zero.

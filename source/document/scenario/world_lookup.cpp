@@ -1,5 +1,7 @@
 #include "document/scenario/world_lookup.h"
 
+#include <algorithm>
+
 #include "document/scenario/owned_records_impl.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -13,50 +15,50 @@
 namespace {
 
 template <class Key>
-signed char OrderOf(const Key& a, const Key& b) {
+signed char LookupOrder(const Key& a, const Key& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
-DWORD KeyOf(const OId& id) { return static_cast<DWORD>(id.Number()); }
+DWORD LookupKey(const OId& id) { return static_cast<DWORD>(id.Number()); }
 
 }  // namespace
 
 class WorldLookupPeriodTree : public StreamableiAVLTreeKeyUniq<WorldLookupPeriod, DWORD> {
  public:
   signed char Compare(const WorldLookupPeriod& a, const WorldLookupPeriod& b) const override {
-    return OrderOf(a.AtPeriod(), b.AtPeriod());
+    return LookupOrder(a.AtPeriod(), b.AtPeriod());
   }
   signed char CompareToKey(const WorldLookupPeriod& a, const DWORD& key) const override {
-    return OrderOf(a.AtPeriod(), key);
+    return LookupOrder(a.AtPeriod(), key);
   }
 };
 
 class WorldLookupFirmPeriodTree : public StreamableiAVLTreeKeyUniq<WorldLookupFirmPeriod, DWORD> {
  public:
   signed char Compare(const WorldLookupFirmPeriod& a, const WorldLookupFirmPeriod& b) const override {
-    return OrderOf(a.AtPeriod(), b.AtPeriod());
+    return LookupOrder(a.AtPeriod(), b.AtPeriod());
   }
   signed char CompareToKey(const WorldLookupFirmPeriod& a, const DWORD& key) const override {
-    return OrderOf(a.AtPeriod(), key);
+    return LookupOrder(a.AtPeriod(), key);
   }
 };
 
 class WorldLookupFirmTree : public StreamableiAVLTreeKeyUniq<WorldLookupFirm, DWORD> {
  public:
   signed char Compare(const WorldLookupFirm& a, const WorldLookupFirm& b) const override {
-    return OrderOf(KeyOf(a.FirmOID()), KeyOf(b.FirmOID()));
+    return LookupOrder(LookupKey(a.FirmOID()), LookupKey(b.FirmOID()));
   }
   signed char CompareToKey(const WorldLookupFirm& a, const DWORD& key) const override {
-    return OrderOf(KeyOf(a.FirmOID()), key);
+    return LookupOrder(LookupKey(a.FirmOID()), key);
   }
 };
 
 class WorldLookupDataTree : public StreamableiAVLTreeKeyUniq<WorldLookupData, DWORD> {
  public:
   signed char Compare(const WorldLookupData& a, const WorldLookupData& b) const override {
-    return OrderOf(KeyOf(a.GameOID()), KeyOf(b.GameOID()));
+    return LookupOrder(LookupKey(a.GameOID()), LookupKey(b.GameOID()));
   }
   signed char CompareToKey(const WorldLookupData& a, const DWORD& key) const override {
-    return OrderOf(KeyOf(a.GameOID()), key);
+    return LookupOrder(LookupKey(a.GameOID()), key);
   }
 };
 
@@ -67,10 +69,10 @@ template class OwnedRecords<WorldLookupDataTree>;
 
 // Sample values for the code that handles every registered class alike: two records of
 // distinct keys in each tree.
-void SetSampleKey(WorldLookupPeriod& record, DWORD key) { record.AtPeriod(key); }
-void SetSampleKey(WorldLookupFirmPeriod& record, DWORD key) { record.AtPeriod(key); }
-void SetSampleKey(WorldLookupFirm& record, DWORD key) { record.FirmOID(OId(static_cast<LONG>(key))); }
-void SetSampleKey(WorldLookupData& record, DWORD key) { record.GameOID(OId(static_cast<LONG>(key))); }
+void SetLookupSampleKey(WorldLookupPeriod& record, DWORD key) { record.AtPeriod(key); }
+void SetLookupSampleKey(WorldLookupFirmPeriod& record, DWORD key) { record.AtPeriod(key); }
+void SetLookupSampleKey(WorldLookupFirm& record, DWORD key) { record.FirmOID(OId(static_cast<LONG>(key))); }
+void SetLookupSampleKey(WorldLookupData& record, DWORD key) { record.GameOID(OId(static_cast<LONG>(key))); }
 
 template <class Tree>
 void FillSampleValue(OwnedRecords<Tree>& value, int seed, int depth) {
@@ -78,7 +80,7 @@ void FillSampleValue(OwnedRecords<Tree>& value, int seed, int depth) {
   for (DWORD i = 0; i < 2; ++i) {
     typename Tree::Item item;
     FillRecordSample(item, depth + 1);
-    SetSampleKey(item, static_cast<DWORD>(seed) * 10 + i + 1);
+    SetLookupSampleKey(item, static_cast<DWORD>(seed) * 10 + i + 1);
     value->Insert(item);
   }
 }
@@ -95,25 +97,25 @@ KS_DEFINE_TYPED_ITEM(WorldLookupDataList)
 namespace {
 
 template <class Tree, class Key>
-typename Tree::Item* FindIn(const Tree& tree, const Key& key) {
+typename Tree::Item* FindLookupRecord(const Tree& tree, const Key& key) {
   return tree.FindItemByKey(key);
 }
 
-[[noreturn]] void ReportMiss(const char* what, DWORD key, int line) {
+[[noreturn]] void ReportLookupMiss(const char* what, DWORD key, int line) {
   const LString text = LString("GameLook: Failed to get ") + what + DWord2Str(key);
   DebugString(text, kSourcePath, line);
   ThrowXmsg(text);
 }
 
 template <class Tree, class Item>
-void InsertPeriodRecord(Tree& tree, const Item& period) {
+void InsertLookupPeriod(Tree& tree, const Item& period) {
   RequireRecordCondition(period.AtPeriod() > 0, "period.AtPeriod() > 0");
   RequireRecordCondition(tree.FindItemByKey(period.AtPeriod()) == nullptr, "p == NULL");
   tree.Insert(period);
 }
 
 template <class Tree>
-void RemoveKey(Tree& tree, DWORD key) {
+void RemoveLookupRecord(Tree& tree, DWORD key) {
   iAVLTreeBase::Node* place = tree.Find(key);
   RequireRecordCondition(place != nullptr, "p != NULL");
   tree.Remove(place);
@@ -122,7 +124,7 @@ void RemoveKey(Tree& tree, DWORD key) {
 // Walks from the lowest period upward; a record not needed is removed and the walk starts
 // again at the lowest remaining one.
 template <class Tree, class Needed>
-void PrunePeriods(Tree& tree, Needed needed) {
+void PruneLookupPeriods(Tree& tree, Needed needed) {
   iAVLTreeBase::Node* place = tree.First();
   while (place != nullptr) {
     if (needed(Tree::At(place)->AtPeriod())) {
@@ -139,11 +141,11 @@ void PrunePeriods(Tree& tree, Needed needed) {
 // ---------------------------------------------------------------------------------------------
 // WorldLookupData::Firm
 
-bool WorldLookupFirm::HasPeriod(const unsigned int& period) const { return FindIn(*periods, period) != nullptr; }
+bool WorldLookupFirm::HasPeriod(const unsigned int& period) const { return FindLookupRecord(*periods, period) != nullptr; }
 
 WorldLookupFirm::Period& WorldLookupFirm::GetPeriod(const unsigned int& period) {
-  Period* found = FindIn(*periods, period);
-  if (found == nullptr) ReportMiss("firm period ", period, __LINE__);
+  Period* found = FindLookupRecord(*periods, period);
+  if (found == nullptr) ReportLookupMiss("firm period ", period, __LINE__);
   return *found;
 }
 
@@ -151,15 +153,15 @@ const WorldLookupFirm::Period& WorldLookupFirm::GetPeriod(const unsigned int& pe
   return const_cast<WorldLookupFirm&>(*this).GetPeriod(period);
 }
 
-void WorldLookupFirm::Insert(const Period& period) { InsertPeriodRecord(*periods, period); }
+void WorldLookupFirm::Insert(const Period& period) { InsertLookupPeriod(*periods, period); }
 
-void WorldLookupFirm::Remove(const unsigned int& period) { RemoveKey(*periods, period); }
+void WorldLookupFirm::Remove(const unsigned int& period) { RemoveLookupRecord(*periods, period); }
 
 DWORD WorldLookupFirm::PeriodCount() const { return periods->Count(); }
 
 void WorldLookupFirm::NukePeriodsOutsideRange2(const unsigned int& startPeriod, const unsigned int& currentPeriod,
                                                const PlayerType& playerType) {
-  PrunePeriods(*periods, [&](DWORD period) {
+  PruneLookupPeriods(*periods, [&](DWORD period) {
     return WorldLookupData::NeedsPeriod(period, startPeriod, currentPeriod, playerType);
   });
 }
@@ -182,11 +184,11 @@ void WorldLookupVersions::After(RecordIo& io, VersionId& version, const char* cl
                          "::Compare(a.loadVersion, 0) == 0 || ::Compare(a.loadVersion, versionGameLookupData) == 0");
 }
 
-bool WorldLookupData::HasPeriod(const unsigned int& period) const { return FindIn(*periods, period) != nullptr; }
+bool WorldLookupData::HasPeriod(const unsigned int& period) const { return FindLookupRecord(*periods, period) != nullptr; }
 
 WorldLookupData::Period& WorldLookupData::GetPeriod(const unsigned int& period) {
-  Period* found = FindIn(*periods, period);
-  if (found == nullptr) ReportMiss("period ", period, __LINE__);
+  Period* found = FindLookupRecord(*periods, period);
+  if (found == nullptr) ReportLookupMiss("period ", period, __LINE__);
   return *found;
 }
 
@@ -194,9 +196,9 @@ const WorldLookupData::Period& WorldLookupData::GetPeriod(const unsigned int& pe
   return const_cast<WorldLookupData&>(*this).GetPeriod(period);
 }
 
-void WorldLookupData::Insert(const Period& period) { InsertPeriodRecord(*periods, period); }
+void WorldLookupData::Insert(const Period& period) { InsertLookupPeriod(*periods, period); }
 
-void WorldLookupData::Remove(const unsigned int& period) { RemoveKey(*periods, period); }
+void WorldLookupData::Remove(const unsigned int& period) { RemoveLookupRecord(*periods, period); }
 
 DWORD WorldLookupData::PeriodCount() const { return periods->Count(); }
 
@@ -221,14 +223,14 @@ bool WorldLookupData::NeedsPeriod(const unsigned int& period, const unsigned int
 }
 
 void WorldLookupData::NukePeriodsOutsideRange2() {
-  PrunePeriods(*periods, [this](DWORD period) { return NeedsPeriod(period); });
+  PruneLookupPeriods(*periods, [this](DWORD period) { return NeedsPeriod(period); });
 }
 
-bool WorldLookupData::HasFirm(const OId& firm) const { return FindIn(*firms, KeyOf(firm)) != nullptr; }
+bool WorldLookupData::HasFirm(const OId& firm) const { return FindLookupRecord(*firms, LookupKey(firm)) != nullptr; }
 
 WorldLookupData::Firm& WorldLookupData::GetFirm(const OId& firm) {
-  Firm* found = FindIn(*firms, KeyOf(firm));
-  if (found == nullptr) ReportMiss("firm ", KeyOf(firm), __LINE__);
+  Firm* found = FindLookupRecord(*firms, LookupKey(firm));
+  if (found == nullptr) ReportLookupMiss("firm ", LookupKey(firm), __LINE__);
   return *found;
 }
 
@@ -238,17 +240,17 @@ const WorldLookupData::Firm& WorldLookupData::GetFirm(const OId& firm) const {
 
 void WorldLookupData::Insert(const Firm& firm) {
   RequireRecordCondition(firm.FirmOID().Number() != 0, "::Valid(firm.FirmOID())");
-  RequireRecordCondition(FindIn(*firms, KeyOf(firm.FirmOID())) == nullptr, "p == NULL");
+  RequireRecordCondition(FindLookupRecord(*firms, LookupKey(firm.FirmOID())) == nullptr, "p == NULL");
   firms->Insert(firm);
 }
 
-void WorldLookupData::Remove(const OId& firm) { RemoveKey(*firms, KeyOf(firm)); }
+void WorldLookupData::Remove(const OId& firm) { RemoveLookupRecord(*firms, LookupKey(firm)); }
 
 DWORD WorldLookupData::FirmCount() const { return firms->Count(); }
 
 const WorldLookupData::Firm* WorldLookupData::NextFirm(const Firm* after) const {
   if (after == nullptr) return FirmList::At(firms->First());
-  return FirmList::At(firms->Find(KeyOf(after->FirmOID()), GT));
+  return FirmList::At(firms->Find(LookupKey(after->FirmOID()), GT));
 }
 
 void WorldLookupData::ScenarioProdType(const DWORD& prodType) {
@@ -273,7 +275,7 @@ void WorldLookupDataList::Insert(const WorldLookupData& summary) {
   data->Insert(summary);  // a game already held fails the tree's check
 }
 
-const WorldLookupData* WorldLookupDataList::Find(const OId& game) const { return data->FindItemByKey(KeyOf(game)); }
+const WorldLookupData* WorldLookupDataList::Find(const OId& game) const { return data->FindItemByKey(LookupKey(game)); }
 
 void WorldLookupDataList::Clear() { data->Clear(); }
 

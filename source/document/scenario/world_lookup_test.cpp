@@ -25,20 +25,20 @@ using testing_support::Str;
 using testing_support::XmsgText;
 
 // n words of zero bytes, each followed by a blank.
-std::string ZeroWords(int n) {
+std::string LookupZeroWords(int n) {
   std::string text;
   for (int i = 0; i < n; ++i) text += "00 00 00 00 ";
   return text;
 }
 
-std::string Word(DWORD value) {
+std::string LookupWord(DWORD value) {
   const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
                                   static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
   return testing_bytes::Hex(bytes, 4) + " ";
 }
 
 template <class T>
-std::string HexOf(const T& record) {
+std::string LookupHex(const T& record) {
   return XdrHexOf(record) + " ";
 }
 
@@ -63,7 +63,7 @@ WorldLookupData::Firm LookupFirm(LONG id, const char* name) {
   return firm;
 }
 
-std::vector<DWORD> PeriodsOf(const WorldLookupData& data, DWORD upTo = 20) {
+std::vector<DWORD> LookupPeriodsOf(const WorldLookupData& data, DWORD upTo = 20) {
   std::vector<DWORD> periods;
   for (DWORD p = 0; p <= upTo; ++p)
     if (data.HasPeriod(p)) periods.push_back(p);
@@ -126,20 +126,20 @@ TEST(WorldLookupData, GoldenBytesOfBothAcceptedVersions) {
   data.CurrentPeriod(9);
   data.ScenarioProdType(4096);
   data.EventNonce("N");
-  const std::string logic = HexOf(LogicTypeData());
-  const std::string tweaks = HexOf(ScenarioTweaks());
-  const std::string when = HexOf(DateTime());
+  const std::string logic = LookupHex(LogicTypeData());
+  const std::string tweaks = LookupHex(ScenarioTweaks());
+  const std::string when = LookupHex(DateTime());
   const std::string nonce = "00 00 00 01 4E 00 00 00 ";
-  const std::string version12 = "00 00 FF 00 00 00 00 0C " + Word(5) + Word(9) + ZeroWords(4) +
-                                "00 00 00 00 00 00 00 00 " /* isActive, canLogin */ + logic + tweaks + Word(4096) +
-                                Word(data.PlayerTypeCode()) + ZeroWords(2) + ZeroWords(2) /* names */ +
-                                ZeroWords(2) /* trees */ + ZeroWords(6) + nonce + when + "00 00 00 00";
+  const std::string version12 = "00 00 FF 00 00 00 00 0C " + LookupWord(5) + LookupWord(9) + LookupZeroWords(4) +
+                                "00 00 00 00 00 00 00 00 " /* isActive, canLogin */ + logic + tweaks + LookupWord(4096) +
+                                LookupWord(data.PlayerTypeCode()) + LookupZeroWords(2) + LookupZeroWords(2) /* names */ +
+                                LookupZeroWords(2) /* trees */ + LookupZeroWords(6) + nonce + when + "00 00 00 00";
   EXPECT_EQ(data.GetPlayerType(), GetPlayerType(4096));
   EXPECT_EQ(XdrHexOf(data), version12);
 
   // Version 0: no version word, and only the fields of the first form.
-  const std::string version0 = Word(5) + Word(9) + ZeroWords(4) + "00 00 00 00 " + logic + Word(4096) +
-                               ZeroWords(2) /* trees */ + ZeroWords(3) + "00 00 00 00";
+  const std::string version0 = LookupWord(5) + LookupWord(9) + LookupZeroWords(4) + "00 00 00 00 " + logic + LookupWord(4096) +
+                               LookupZeroWords(2) /* trees */ + LookupZeroWords(3) + "00 00 00 00";
   WorldLookupData old;
   old.CanLogin(true);
   old.DBName("kept");
@@ -166,7 +166,7 @@ TEST(WorldLookupData, RoundTripsEveryFieldButTheRunningFlag) {
   EXPECT_EQ(stream.Len(), 0u);
   EXPECT_EQ(XdrHexOf(read), bytes);
   EXPECT_FALSE(read.RunningProcess());
-  EXPECT_EQ(PeriodsOf(read), (std::vector<DWORD>{2, 3}));
+  EXPECT_EQ(LookupPeriodsOf(read), (std::vector<DWORD>{2, 3}));
   EXPECT_EQ(read.GetPeriod(3).TotalProfit(), 1000.0);
   EXPECT_EQ(read.GetFirm(OId(7)).GetPeriod(2).SharePrice(), 3.0);
   EXPECT_EQ(read.GetFirm(OId(7)).GetDecisionInjections().EquityInjection(), 250.0);
@@ -193,7 +193,7 @@ TEST(WorldLookupData, RefusedVersionsAndLoweringOnly) {
   // A stream of version 5 is refused right after the version.
   EXPECT_NE(XmsgText([] {
               WorldLookupData read;
-              ReadXdrHex("00 00 FF 00 00 00 00 05 " + ZeroWords(40), read);
+              ReadXdrHex("00 00 FF 00 00 00 00 05 " + LookupZeroWords(40), read);
             }).find("version 5 is neither 0 nor 12"),
             std::string::npos);
   WorldLookupData data;
@@ -226,7 +226,7 @@ TEST(WorldLookupData, InsertionAndRemovalChecks) {
   EXPECT_FATAL(data.Remove(5u), "p != NULL");
   data.Remove(2u);
   data.Remove(OId(7));
-  EXPECT_EQ(PeriodsOf(data), (std::vector<DWORD>{3}));
+  EXPECT_EQ(LookupPeriodsOf(data), (std::vector<DWORD>{3}));
   EXPECT_FALSE(data.HasFirm(OId(7)));
 }
 
@@ -282,7 +282,7 @@ TEST(WorldLookupData, PruningKeepsExactlyTheNeededPeriods) {
     }
     data.NukePeriodsOutsideRange2();
     firm.NukePeriodsOutsideRange2(c.start, c.current, c.kind);
-    EXPECT_EQ(PeriodsOf(data), c.worldKept) << c.start << " " << c.current;
+    EXPECT_EQ(LookupPeriodsOf(data), c.worldKept) << c.start << " " << c.current;
     std::vector<DWORD> firmKept;
     for (DWORD p = 0; p <= 14; ++p)
       if (firm.HasPeriod(p)) firmKept.push_back(p);
