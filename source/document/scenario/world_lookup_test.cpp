@@ -371,7 +371,7 @@ TEST(AccessWorldData, ManyThreadsReadWhileTheHookChanges) {
       for (int i = 0; i < 300; ++i) {
         const LONG game = t * 1000 + i;
         const WorldLookupData data = AccessWorldData(OId(game));
-        if (data.GameOID().Number() != game) ++wrong;
+        if (static_cast<LONG>(data.GameOID().Number()) != game) ++wrong;
         if (data.PeriodCount() == 1 && data.GetPeriod(static_cast<DWORD>(game) + 1).AtPeriod() != static_cast<DWORD>(game) + 1)
           ++wrong;
       }
