@@ -26,6 +26,9 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
+#include "document/scenario/robot_data.h"
+#include "document/scenario/scenario_info.h"
+#include "document/scenario/world_lookup.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
@@ -812,6 +815,44 @@ void TableDirectorySeeds() {
   Seed("table_directory", "records", length + file + std::string(directory.DataPtr(), directory.Len()));
 }
 
+// The old forms of the scenario, world and robot documents: a world summary of version 0 with
+// periods and firms, scenario information of versions 1 and 3, robot lists in the plain-word form.
+void ScenarioRecordSeeds() {
+  WorldLookupData world;
+  world.GameOID(OId(4));
+  world.CurrentPeriod(3);
+  WorldLookupData::Period period;
+  period.AtPeriod(2);
+  world.Insert(period);
+  period.AtPeriod(3);
+  world.Insert(period);
+  WorldLookupData::Firm firm;
+  firm.FirmOID(OId(9));
+  WorldLookupData::Firm::Period firmPeriod;
+  firmPeriod.AtPeriod(3);
+  firm.Insert(firmPeriod);
+  world.Insert(firm);
+  RecordSeed("WorldLookupData_v12", "WorldLookupData", [&](InStream& sink) { sink << world; });
+  world.ForceLoadVersion(VersionId(0));
+  RecordSeed("WorldLookupData_v0", "WorldLookupData", [&](InStream& sink) { sink << world; });
+
+  ScenarioInfo info;
+  info.ScenarioProdType(0x10010002);
+  for (DWORD version : {1u, 3u}) {
+    info.ForceLoadVersion(VersionId(version));
+    RecordSeed(("ScenarioInfo_v" + std::to_string(version)).c_str(), "ScenarioInfo", [&](InStream& sink) { sink << info; });
+  }
+
+  FirmRobotList robots;
+  robots.Append(FirmRobotData(FirmRobotData()));  // a copy: the plain-word form
+  robots.ForceLoadVersion(VersionId(1));
+  RecordSeed("FirmRobotList_v1", "FirmRobotList", [&](InStream& sink) { sink << robots; });
+  RobotMenuList menu;
+  menu.Append(RobotMenuData());
+  menu.ForceLoadVersion(VersionId(1));
+  RecordSeed("RobotMenuList_v1", "RobotMenuList", [&](InStream& sink) { sink << menu; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -845,5 +886,6 @@ int main(int argc, char** argv) {
   ConnectionSeeds();
   SchemaSeeds();
   TableDirectorySeeds();
+  ScenarioRecordSeeds();
   return 0;
 }
