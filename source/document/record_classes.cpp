@@ -3,6 +3,9 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
+#include "document/decisions/decision_item.h"
+#include "document/decisions/investment_decision.h"
+#include "document/decisions/product_decision.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -18,5 +21,11 @@ KS_RECORD_CLASS_INIT(TaggedValueList);
 KS_RECORD_CLASS_INIT(AgedValueItem);
 KS_RECORD_EXAMPLE(AgedValueList);
 KS_RECORD_CLASS_INIT(AgedValueList);
+KS_RECORD_CLASS_INIT(DecisionItem);
+KS_RECORD_CLASS_INIT(DecisionList);
+KS_RECORD_CLASS_INIT(ProductDecisionItem);
+KS_RECORD_CLASS_INIT(ProductDecisionList);
+KS_RECORD_CLASS_INIT(InvestmentDecisionItem);
+KS_RECORD_CLASS_INIT(InvestmentDecisionList);
 
 }  // namespace
