@@ -4,7 +4,9 @@
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
 #include "document/decisions/decision_item.h"
+#include "document/decisions/distribution_decision.h"
 #include "document/decisions/investment_decision.h"
+#include "document/decisions/media_decision.h"
 #include "document/decisions/product_decision.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
@@ -23,6 +25,10 @@ KS_RECORD_EXAMPLE(AgedValueList);
 KS_RECORD_CLASS_INIT(AgedValueList);
 KS_RECORD_CLASS_INIT(DecisionItem);
 KS_RECORD_CLASS_INIT(DecisionList);
+KS_RECORD_CLASS_INIT(DistributionDecisionItem);
+KS_RECORD_CLASS_INIT(DistributionDecisionList);
+KS_RECORD_CLASS_INIT(MediaDecisionItem);
+KS_RECORD_CLASS_INIT(MediaDecisionList);
 KS_RECORD_CLASS_INIT(ProductDecisionItem);
 KS_RECORD_CLASS_INIT(ProductDecisionList);
 KS_RECORD_CLASS_INIT(InvestmentDecisionItem);
