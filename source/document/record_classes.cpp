@@ -3,11 +3,13 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
+#include "document/decisions/bond_decision.h"
 #include "document/decisions/decision_item.h"
 #include "document/decisions/distribution_decision.h"
 #include "document/decisions/investment_decision.h"
 #include "document/decisions/media_decision.h"
 #include "document/decisions/product_decision.h"
+#include "document/decisions/project_decision.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -33,5 +35,11 @@ KS_RECORD_CLASS_INIT(ProductDecisionItem);
 KS_RECORD_CLASS_INIT(ProductDecisionList);
 KS_RECORD_CLASS_INIT(InvestmentDecisionItem);
 KS_RECORD_CLASS_INIT(InvestmentDecisionList);
+KS_RECORD_CLASS_INIT(ProjectDecisionItem);
+KS_RECORD_CLASS_INIT(ProjectDecisionList);
+KS_RECORD_CLASS_INIT(ProjectItem);
+KS_RECORD_CLASS_INIT(ProjectList);
+KS_RECORD_CLASS_INIT(BondDecisionItem);
+KS_RECORD_CLASS_INIT(BondDecisionList);
 
 }  // namespace
