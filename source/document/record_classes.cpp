@@ -7,6 +7,7 @@
 #include "document/decisions/decision_item.h"
 #include "document/decisions/distribution_decision.h"
 #include "document/decisions/investment_decision.h"
+#include "document/decisions/market_research.h"
 #include "document/decisions/media_decision.h"
 #include "document/decisions/product_decision.h"
 #include "document/decisions/project_decision.h"
@@ -41,5 +42,7 @@ KS_RECORD_CLASS_INIT(ProjectItem);
 KS_RECORD_CLASS_INIT(ProjectList);
 KS_RECORD_CLASS_INIT(BondDecisionItem);
 KS_RECORD_CLASS_INIT(BondDecisionList);
+KS_RECORD_CLASS_INIT(MarketResearchData);
+KS_RECORD_CLASS_INIT(MarketResearchList);
 
 }  // namespace
