@@ -3,8 +3,10 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
+#include "document/decisions/agency.h"
 #include "document/decisions/bond_decision.h"
 #include "document/decisions/decision_item.h"
+#include "document/decisions/decision_template.h"
 #include "document/decisions/distribution_decision.h"
 #include "document/decisions/investment_decision.h"
 #include "document/decisions/market_research.h"
@@ -26,6 +28,12 @@ KS_RECORD_CLASS_INIT(TaggedValueList);
 KS_RECORD_CLASS_INIT(AgedValueItem);
 KS_RECORD_EXAMPLE(AgedValueList);
 KS_RECORD_CLASS_INIT(AgedValueList);
+KS_RECORD_CLASS_INIT(DecisionTemplateItem);
+KS_RECORD_EXAMPLE(DecisionTemplateList);
+KS_RECORD_CLASS_INIT(DecisionTemplateList);
+KS_RECORD_CLASS_INIT(AgencyItem);
+KS_RECORD_EXAMPLE(AgencyList);
+KS_RECORD_CLASS_INIT(AgencyList);
 KS_RECORD_CLASS_INIT(DecisionItem);
 KS_RECORD_CLASS_INIT(DecisionList);
 KS_RECORD_CLASS_INIT(DistributionDecisionItem);
