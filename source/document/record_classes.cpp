@@ -10,6 +10,7 @@
 #include "document/decisions/distribution_decision.h"
 #include "document/decisions/investment_decision.h"
 #include "document/decisions/market_research.h"
+#include "document/decisions/option_lists.h"
 #include "document/decisions/media_decision.h"
 #include "document/decisions/product_decision.h"
 #include "document/decisions/project_decision.h"
@@ -34,6 +35,12 @@ KS_RECORD_CLASS_INIT(DecisionTemplateList);
 KS_RECORD_CLASS_INIT(AgencyItem);
 KS_RECORD_EXAMPLE(AgencyList);
 KS_RECORD_CLASS_INIT(AgencyList);
+KS_RECORD_CLASS_INIT(TabItem);
+KS_RECORD_EXAMPLE(TabList);
+KS_RECORD_CLASS_INIT(TabList);
+KS_RECORD_CLASS_INIT(AdvertMessageItem);
+KS_RECORD_EXAMPLE(AdvertMessageList);
+KS_RECORD_CLASS_INIT(AdvertMessageList);
 KS_RECORD_CLASS_INIT(DecisionItem);
 KS_RECORD_CLASS_INIT(DecisionList);
 KS_RECORD_CLASS_INIT(DistributionDecisionItem);
