@@ -12,6 +12,8 @@
 #include "document/decisions/market_research.h"
 #include "document/decisions/option_lists.h"
 #include "document/decisions/media_decision.h"
+#include "document/decisions/music_channel_decisions.h"
+#include "document/decisions/music_product_decision.h"
 #include "document/decisions/product_decision.h"
 #include "document/decisions/project_decision.h"
 #include "document/values/aged_value_list.h"
@@ -57,6 +59,12 @@ KS_RECORD_CLASS_INIT(ProjectItem);
 KS_RECORD_CLASS_INIT(ProjectList);
 KS_RECORD_CLASS_INIT(BondDecisionItem);
 KS_RECORD_CLASS_INIT(BondDecisionList);
+KS_RECORD_CLASS_INIT(HarmelAdvertisingDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelAdvertisingDecisionList);
+KS_RECORD_CLASS_INIT(HarmelProdChannelDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelProdChannelDecisionList);
+KS_RECORD_CLASS_INIT(HarmelProductDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelProductDecisionList);
 KS_RECORD_CLASS_INIT(MarketResearchData);
 KS_RECORD_CLASS_INIT(MarketResearchList);
 
