@@ -388,6 +388,32 @@ void DataRecordSeeds() {
   RecordSeed("AgedValueList_v1", "AgedValueList", [&](InStream& sink) { sink << aged; });
 }
 
+// The older forms of the decision records: sample objects forced to the versions their gates
+// name (the placeholder slot, the sales-force and minimum blocks, the gated fields between
+// fields every version holds, the old-form version words).
+void DecisionRecordSeeds() {
+  struct DecisionForm {
+    const char* className;
+    DWORD version;
+  } forms[] = {{"DistributionDecisionItem", 0},  {"MediaDecisionItem", 6},       {"ProductDecisionItem", 1},
+               {"ProductDecisionItem", 9},       {"InvestmentDecisionItem", 0},  {"InvestmentDecisionItem", 12},
+               {"InvestmentDecisionList", 0},    {"ProjectDecisionItem", 12},    {"ProjectItem", 6},
+               {"MarketResearchData", 3},        {"DecisionTemplateList", 1},    {"DecisionTemplateList", 2},
+               {"AgencyList", 2},                {"HarmelAdvertisingDecisionList", 6},
+               {"HarmelProdChannelDecisionItem", 6}, {"HarmelProductDecisionItem", 3},
+               {"HarmelProductDecisionItem", 7}};
+  for (const DecisionForm& form : forms) {
+    ForEachRecordClass([&](const RecordClassInfo& info) {
+      if (std::string(info.name) != form.className) return;
+      const std::unique_ptr<NamedDefinition> object = info.create();
+      info.fillSample(*object);
+      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
+      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
+                 [&](InStream& sink) { info.write(*object, sink); });
+    });
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -408,5 +434,6 @@ int main(int argc, char** argv) {
   TableSeeds();
   TextSeeds();
   DataRecordSeeds();
+  DecisionRecordSeeds();
   return 0;
 }
