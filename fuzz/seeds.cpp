@@ -19,6 +19,7 @@
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/table_instance.h"
 #include "document/dataclass/record_classes.h"
+#include "document/decisions/investment_decision.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
@@ -414,6 +415,47 @@ void DecisionRecordSeeds() {
   }
 }
 
+// investment_values: the parameter lists of "CalcInvestmentDecisionValues" in XDR - a record it
+// answers, one without capacity cost, one without interest-rate steps, and two parameters.
+void InvestmentValuesSeeds() {
+  InvestmentDecisionItem item;
+  item.CurrentSCUCapacity(100);
+  item.CurrentPlantSCUCost(1);
+  item.ProductionEfficiency(400);
+  item.MaxEfficiency(1);
+  item.SlopeEfficiency(2);
+  item.XCompressionEfficiency(4);
+  item.CurrentBookEquity(4);
+  item.CurrentLongTermDebt(3);
+  VarArray step;
+  step.Append(Variable("DebtInterestRate"), Variable(5.0));
+  step.Append(Variable("MaxDERatioForThisRate"), Variable(0.0));
+  VarArray steps;
+  steps.Append(step);
+  item.InterestRates(steps);
+  item.EquityRaisedDollars(250);
+  item.EquityRepurchasedDollars(100);
+  item.IssueSharePrice(2.5);
+  const auto seed = [](const char* name, const InvestmentDecisionItem& record, bool second) {
+    Variable value;
+    record >> value;
+    VarArray params;
+    params.Append(value);
+    if (second) params.Append(Variable(1.0));
+    XDRInOutStream sink;
+    sink << params;
+    Seed("investment_values", name, std::string(sink.DataPtr(), sink.Len()));
+  };
+  seed("sound", item, false);
+  seed("two_params", item, true);
+  InvestmentDecisionItem noCost = item;
+  noCost.CurrentPlantSCUCost(0);
+  seed("no_cost", noCost, false);
+  InvestmentDecisionItem noSteps = item;
+  noSteps.InterestRates(VarArray());
+  seed("no_steps", noSteps, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -435,5 +477,6 @@ int main(int argc, char** argv) {
   TextSeeds();
   DataRecordSeeds();
   DecisionRecordSeeds();
+  InvestmentValuesSeeds();
   return 0;
 }
