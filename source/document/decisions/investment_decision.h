@@ -127,7 +127,7 @@
   X(FIELD, double, actualProduction, ActualProduction, "actualProduction", Since(1))                                                           \
   X(FIELD, double, actualCapacity, ActualCapacity, "actualCapacity", Since(1))                                                                 \
   X(FIELD, double, actualFinancial, ActualFinancial, "actualFinancial", Since(1))                                                              \
-  X(FIELD, double, budgetAvailableCash, BudgetAvailableCash, "budgetAvailableCash", Since(1))                                                 
+  X(FIELD, double, budgetAvailableCash, BudgetAvailableCash, "budgetAvailableCash", Since(1))
 
 class InvestmentDecisionItem : public TypedItem<InvestmentDecisionItem, OID_InvestmentDecision> {
  public:
