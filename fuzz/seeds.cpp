@@ -29,6 +29,7 @@
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
 #include "document/scenario/world_lookup.h"
+#include "document/decisions/investment_decision.h"
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
@@ -853,6 +854,73 @@ void ScenarioRecordSeeds() {
   RecordSeed("RobotMenuList_v1", "RobotMenuList", [&](InStream& sink) { sink << menu; });
 }
 
+// The older forms of the decision records: sample objects forced to the versions their gates
+// name (the placeholder slot, the sales-force and minimum blocks, the gated fields between
+// fields every version holds, the old-form version words).
+void DecisionRecordSeeds() {
+  struct DecisionForm {
+    const char* className;
+    DWORD version;
+  } forms[] = {{"DistributionDecisionItem", 0},  {"MediaDecisionItem", 6},       {"ProductDecisionItem", 1},
+               {"ProductDecisionItem", 9},       {"InvestmentDecisionItem", 0},  {"InvestmentDecisionItem", 12},
+               {"InvestmentDecisionList", 0},    {"ProjectDecisionItem", 12},    {"ProjectItem", 6},
+               {"MarketResearchData", 3},        {"DecisionTemplateList", 1},    {"DecisionTemplateList", 2},
+               {"AgencyList", 2},                {"HarmelAdvertisingDecisionList", 6},
+               {"HarmelProdChannelDecisionItem", 6}, {"HarmelProductDecisionItem", 3},
+               {"HarmelProductDecisionItem", 7}};
+  for (const DecisionForm& form : forms) {
+    ForEachRecordClass([&](const RecordClassInfo& info) {
+      if (std::string(info.name) != form.className) return;
+      const std::unique_ptr<NamedDefinition> object = info.create();
+      info.fillSample(*object);
+      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
+      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
+                 [&](InStream& sink) { info.write(*object, sink); });
+    });
+  }
+}
+
+// investment_values: the parameter lists of "CalcInvestmentDecisionValues" in XDR - a record it
+// answers, one without capacity cost, one without interest-rate steps, and two parameters.
+void InvestmentValuesSeeds() {
+  InvestmentDecisionItem item;
+  item.CurrentSCUCapacity(100);
+  item.CurrentPlantSCUCost(1);
+  item.ProductionEfficiency(400);
+  item.MaxEfficiency(1);
+  item.SlopeEfficiency(2);
+  item.XCompressionEfficiency(4);
+  item.CurrentBookEquity(4);
+  item.CurrentLongTermDebt(3);
+  VarArray step;
+  step.Append(Variable("DebtInterestRate"), Variable(5.0));
+  step.Append(Variable("MaxDERatioForThisRate"), Variable(0.0));
+  VarArray steps;
+  steps.Append(step);
+  item.InterestRates(steps);
+  item.EquityRaisedDollars(250);
+  item.EquityRepurchasedDollars(100);
+  item.IssueSharePrice(2.5);
+  const auto seed = [](const char* name, const InvestmentDecisionItem& record, bool second) {
+    Variable value;
+    record >> value;
+    VarArray params;
+    params.Append(value);
+    if (second) params.Append(Variable(1.0));
+    XDRInOutStream sink;
+    sink << params;
+    Seed("investment_values", name, std::string(sink.DataPtr(), sink.Len()));
+  };
+  seed("sound", item, false);
+  seed("two_params", item, true);
+  InvestmentDecisionItem noCost = item;
+  noCost.CurrentPlantSCUCost(0);
+  seed("no_cost", noCost, false);
+  InvestmentDecisionItem noSteps = item;
+  noSteps.InterestRates(VarArray());
+  seed("no_steps", noSteps, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -887,5 +955,7 @@ int main(int argc, char** argv) {
   SchemaSeeds();
   TableDirectorySeeds();
   ScenarioRecordSeeds();
+  DecisionRecordSeeds();
+  InvestmentValuesSeeds();
   return 0;
 }

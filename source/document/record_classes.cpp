@@ -3,6 +3,19 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/dataclass/record_classes.h"
+#include "document/decisions/agency.h"
+#include "document/decisions/bond_decision.h"
+#include "document/decisions/decision_item.h"
+#include "document/decisions/decision_template.h"
+#include "document/decisions/distribution_decision.h"
+#include "document/decisions/investment_decision.h"
+#include "document/decisions/market_research.h"
+#include "document/decisions/option_lists.h"
+#include "document/decisions/media_decision.h"
+#include "document/decisions/music_channel_decisions.h"
+#include "document/decisions/music_product_decision.h"
+#include "document/decisions/product_decision.h"
+#include "document/decisions/project_decision.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
@@ -24,6 +37,42 @@ KS_RECORD_CLASS_INIT(TaggedValueList);
 KS_RECORD_CLASS_INIT(AgedValueItem);
 KS_RECORD_EXAMPLE(AgedValueList);
 KS_RECORD_CLASS_INIT(AgedValueList);
+KS_RECORD_CLASS_INIT(DecisionTemplateItem);
+KS_RECORD_EXAMPLE(DecisionTemplateList);
+KS_RECORD_CLASS_INIT(DecisionTemplateList);
+KS_RECORD_CLASS_INIT(AgencyItem);
+KS_RECORD_EXAMPLE(AgencyList);
+KS_RECORD_CLASS_INIT(AgencyList);
+KS_RECORD_CLASS_INIT(TabItem);
+KS_RECORD_EXAMPLE(TabList);
+KS_RECORD_CLASS_INIT(TabList);
+KS_RECORD_CLASS_INIT(AdvertMessageItem);
+KS_RECORD_EXAMPLE(AdvertMessageList);
+KS_RECORD_CLASS_INIT(AdvertMessageList);
+KS_RECORD_CLASS_INIT(DecisionItem);
+KS_RECORD_CLASS_INIT(DecisionList);
+KS_RECORD_CLASS_INIT(DistributionDecisionItem);
+KS_RECORD_CLASS_INIT(DistributionDecisionList);
+KS_RECORD_CLASS_INIT(MediaDecisionItem);
+KS_RECORD_CLASS_INIT(MediaDecisionList);
+KS_RECORD_CLASS_INIT(ProductDecisionItem);
+KS_RECORD_CLASS_INIT(ProductDecisionList);
+KS_RECORD_CLASS_INIT(InvestmentDecisionItem);
+KS_RECORD_CLASS_INIT(InvestmentDecisionList);
+KS_RECORD_CLASS_INIT(ProjectDecisionItem);
+KS_RECORD_CLASS_INIT(ProjectDecisionList);
+KS_RECORD_CLASS_INIT(ProjectItem);
+KS_RECORD_CLASS_INIT(ProjectList);
+KS_RECORD_CLASS_INIT(BondDecisionItem);
+KS_RECORD_CLASS_INIT(BondDecisionList);
+KS_RECORD_CLASS_INIT(HarmelAdvertisingDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelAdvertisingDecisionList);
+KS_RECORD_CLASS_INIT(HarmelProdChannelDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelProdChannelDecisionList);
+KS_RECORD_CLASS_INIT(HarmelProductDecisionItem);
+KS_RECORD_CLASS_INIT(HarmelProductDecisionList);
+KS_RECORD_CLASS_INIT(MarketResearchData);
+KS_RECORD_CLASS_INIT(MarketResearchList);
 
 // Scenario, world, robot and report documents.
 KS_RECORD_CLASS_INIT(LogicTypeData);

@@ -57,7 +57,8 @@ void StreamRecordValue(RecordIo& io, const char* name, char (&value)[N]) {
 
 // An optional part (a list): whether it holds anything, and how it is emptied before a read.
 template <class T>
-concept RecordPart = requires(T& part) { part.Count(); };
+concept RecordPart = requires(T& part) { part.Count(); } &&
+                     (requires(T& part) { part.Clear(); } || requires(T& part) { part.Empty(); });
 template <RecordPart T>
 bool RecordPartPresent(const T& part) {
   return part.Count() != 0;
