@@ -4,6 +4,7 @@
 
 #include "collect/dbbase/field.h"
 #include "collect/dbbase/keys.h"
+#include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/field_codec.h"
 #include "collect/tablefile/table_file.h"
 #include "collect/tablefile/table_out_stream.h"
@@ -276,3 +277,16 @@ int TableLowRecWrap::CompareTable(WORD tableNumber) const {
 }
 
 int TableLowRecWrap::CompareTable(const TableLowRecWrap& other) const { return CompareTable(other.Table()); }
+
+bool RemoveBlocks(TableInstance& paged, const std::vector<DWORD>& addresses) {
+  bool allRemoved = true;
+  for (DWORD address : addresses) {
+    if (address == 0) continue;
+    try {
+      paged.Remove(address);
+    } catch (...) {
+      allRemoved = false;
+    }
+  }
+  return allRemoved;
+}

@@ -26,6 +26,7 @@ class InStream;
 class MemBuffer;
 class OutStream;
 class TableFile;
+class TableInstance;
 class TableOutStream;
 class XDRInOutStream;
 
@@ -108,3 +109,7 @@ class TableAbeyance {
  private:
   std::vector<TableLowRecWrap> records;
 };
+
+// Removes the blocks at the given addresses (0 stands for none) from the paged file, going on
+// past a removal that fails; answers whether every removal succeeded.
+bool RemoveBlocks(TableInstance& paged, const std::vector<DWORD>& addresses);

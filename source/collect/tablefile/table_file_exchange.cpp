@@ -28,16 +28,6 @@ namespace {
 
 DWORD AddressText(const LString& text) { return static_cast<DWORD>(std::strtoull(text.c_str(), nullptr, 10)); }
 
-void RemoveBlocksQuietly(TableInstance& paged, const std::vector<DWORD>& addresses) {
-  for (DWORD address : addresses) {
-    if (address == 0) continue;
-    try {
-      paged.Remove(address);
-    } catch (...) {
-    }
-  }
-}
-
 }  // namespace
 
 // A change of a stored record is checked against the unique indexes first, then the new copy
@@ -137,12 +127,12 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
       try {
         IndexRecord(*table, fresh, true);
       } catch (...) {
-        RemoveBlocksQuietly(Paged(), {addr});
+        RemoveBlocks(Paged(), {addr});
         throw;
       }
     }
   } catch (...) {
-    RemoveBlocksQuietly(Paged(), newBlobs);
+    RemoveBlocks(Paged(), newBlobs);
     throw;
   }
   // The replaced blobs are freed once nothing refers to them.

@@ -35,14 +35,12 @@ bool IsToken(const LString& value) {
   return value.length() > 1 && value[0] == '[' && value[value.length() - 1] == ']';
 }
 
-// Removes blocks whose removal is only tidying up after a failure; a failure here is skipped.
-void RemoveQuietly(TableInstance& paged, const std::vector<DWORD>& addresses) {
-  for (DWORD address : addresses) {
-    if (address == 0) continue;
-    try {
-      paged.Remove(address);
-    } catch (...) {
-    }
+// Removes the old blobs of a record that is changed or deleted; the record itself is already
+// gone or replaced, so a blob left behind is a broken database.
+void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses) {
+  if (!RemoveBlocks(paged, addresses)) {
+    DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
+    ThrowXfatal("failed to remove all old blobs");
   }
 }
 
@@ -167,8 +165,8 @@ OId TableFile::InsertRecord(_Table2& table, const FieldList& fields, baseModel& 
     stored.SetOffset(recordAddress);
     IndexRecord(table, stored, false);
   } catch (...) {
-    RemoveQuietly(Paged(), written);
-    RemoveQuietly(Paged(), {recordAddress});
+    RemoveBlocks(Paged(), written);
+    RemoveBlocks(Paged(), {recordAddress});
     throw;
   }
   ReportChange(table.TableName(), OId(id), false);
@@ -224,7 +222,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
       affectedIndexes[i]->Detach(affectedIndexKey[i]);
     }
   } catch (...) {
-    RemoveQuietly(Paged(), newBlobs);
+    RemoveBlocks(Paged(), newBlobs);
     for (size_t i = 0; i < newBlobs.size(); ++i) {
       // The record object names its stored blobs again.
       for (DWORD f = 0; f < fields.Count(); ++f)
@@ -278,19 +276,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
     ThrowXfatal("*Fatal DB Modify Index Error*");
   }
 
-  bool allRemoved = true;
-  for (DWORD address : oldBlobs) {
-    if (address == 0) continue;
-    try {
-      Paged().Remove(address);
-    } catch (...) {
-      allRemoved = false;
-    }
-  }
-  if (!allRemoved) {
-    DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
-    ThrowXfatal("failed to remove all old blobs");
-  }
+  RemoveOldBlobs(Paged(), oldBlobs);
   ReportChange(table.TableName(), id, false);
 }
 
@@ -354,18 +340,6 @@ void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
   }
   UnindexRecord(table, record);
   Paged().Remove(record.Offset());
-  bool allRemoved = true;
-  for (DWORD address : blobs) {
-    if (address == 0) continue;
-    try {
-      Paged().Remove(address);
-    } catch (...) {
-      allRemoved = false;
-    }
-  }
-  if (!allRemoved) {
-    DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
-    ThrowXfatal("failed to remove all old blobs");
-  }
+  RemoveOldBlobs(Paged(), blobs);
   ReportChange(table.TableName(), id, true);
 }
