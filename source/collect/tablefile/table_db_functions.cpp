@@ -311,8 +311,7 @@ void TableDBFunctions::CompactDatabase() {
   if (!ReadRecords(records, nullptr)) ThrowXmsg("CompactDatabase: failed to read " + dbHandle->FileName());
   DebugString("CompactDatabase: " + LString(std::to_string(records.Count()).c_str()) + " records read", kSourcePath,
               __LINE__);
-  // The model records cached so far belong to the former file's records.
-  data = std::make_unique<DBFunctionsData>();
+  // The records keep their identifiers; the rewrite reports each to the record cache.
   if (!dbHandle->ReplaceDatabase(tables, records)) {
     if (!dbHandle->IsOpen()) dbHandle.reset();
     ThrowXmsg("CompactDatabase: failed to rebuild " + (dbHandle ? dbHandle->FileName() : LString("the database")));
@@ -478,6 +477,7 @@ bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, c
     if (!isDir(fullPath)) ThrowXmsg("KillDatabase: " + fullPath + " is not a folder");
     std::vector<std::string> entries;
     platform::ListDirectory(fullPath.c_str(), entries);
+    std::erase_if(entries, [](const std::string& entry) { return entry == "." || entry == ".."; });
     if (entries.empty())
       DirNuke(fullPath, true);
     else
