@@ -17,7 +17,9 @@
 #include "collect/dbbase/record.h"
 #include "collect/dbbase/schema.h"
 #include "collect/dbbase/table_base.h"
+#include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_db_functions.h"
+#include "collect/tablefile/table_file.h"
 #include "collect_testing/expect_fatal.h"
 #include "standard/file_operations.h"
 #include "standard/formatters.h"
@@ -92,6 +94,24 @@ class DbxFaultyCloner : public TableDBFunctions {
     auto file = std::make_unique<testing_support::FaultyFile>();
     file->Arm(plan);
     return file;
+  }
+};
+
+// A table file whose next new paged file (the one a replacement builds) writes through a file
+// that stops or fails on purpose.
+class DbxFaultyRebuild : public TableFile {
+ public:
+  mutable bool armNext = false;
+  testing_support::FaultyFile::Plan plan;
+
+ protected:
+  std::unique_ptr<TableInstance> NewPagedFile() const override {
+    auto file = std::make_unique<testing_support::FaultyFile>();
+    if (armNext) {
+      file->Arm(plan);
+      armNext = false;
+    }
+    return std::make_unique<TableInstance>(std::move(file));
   }
 };
 
@@ -363,6 +383,45 @@ TEST_F(DbxFunctionsTest, CompactionRebuildsTheDatabaseFromItsOwnTablesAndRecords
   LString name = "game";
   ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
   EXPECT_EQ(Walk(*object, "ByTeam", 2), "dora ann ");
+}
+
+TEST_F(DbxFunctionsTest, AnInterruptedCompactionLeavesTheDatabaseWhole) {
+  OpenWithCrew(*object, Location(), "game");
+  ListOfTableBase tables;
+  ASSERT_TRUE(object->ExamineDatabase(tables));
+  RecordList records;
+  ASSERT_TRUE(object->ReadRecords(records, nullptr));
+  ASSERT_TRUE(object->CloseDatabase());
+  // Cuts every 61 bytes (odd, so also inside writes) until the rebuild gets through whole.
+  for (const testing_support::FaultyFile::Fault fault :
+       {testing_support::FaultyFile::Fault::stop, testing_support::FaultyFile::Fault::fail}) {
+    int interrupted = 0;
+    bool completed = false;
+    for (std::uint64_t cut = 0; !completed; cut += 61) {
+      {
+        DbxFaultyRebuild file;
+        ASSERT_TRUE(file.Open(folder / "db/game.dbx", "", false, "", nullptr, nullptr));
+        file.plan = {fault, std::numeric_limits<std::uint64_t>::max(), cut};
+        file.armNext = true;
+        completed = file.ReplaceDatabase(tables, records);
+        if (!completed) ++interrupted;
+        if (file.IsOpen()) file.Close();
+      }
+      // Only the database itself stays (the dated backups of the old files go, so that the
+      // next round's backup name is free).
+      for (const auto& entry : std::filesystem::directory_iterator(folder.Native("db"))) {
+        const std::string leaf = entry.path().filename().string();
+        if (leaf != "game.dbx" && leaf != "game.dbi") std::filesystem::remove_all(entry.path());
+      }
+      LString location = Location();
+      LString name = "game";
+      ASSERT_TRUE(object->InitDatabase(location, name, "", "")) << cut;
+      EXPECT_EQ(Walk(*object, "ByName"), "ann Bob Cid dora ") << cut;
+      EXPECT_EQ(Walk(*object, "ByTeam", 1), "Cid Bob ") << cut;
+      ASSERT_TRUE(object->CloseDatabase());
+    }
+    EXPECT_GT(interrupted, 5);
+  }
 }
 
 // The whole life of a database as the database core sees it.
