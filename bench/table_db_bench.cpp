@@ -10,7 +10,9 @@
 //   walk by each index          ToFirst, Move(1) + read each      SELECT ... ORDER BY the index
 //   walk of one firm            Restrict to firm + walk           SELECT ... WHERE firm=? ORDER BY period
 //   update, key kept / changed  Lock, change, Put                 UPDATE ... WHERE oid=?
-//   cold open                   open from the index file          open + first query
+//   delete of every tenth row   Find + Remove                     DELETE ... WHERE oid=?
+//   cold open                   open from the index file, and     open + first query
+//                               after a kill (a scan of the file)
 //
 // The operating system's cache stays warm, so the figures measure the stores, not the disk.
 #include <benchmark/benchmark.h>
@@ -387,6 +389,51 @@ void BM_Sqlite_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Sqlite_Update)->ArgsProduct({{0, 1}, {0, 1}});
 
+// ---- deletes of every tenth row -------------------------------------------------------------------
+
+void BM_TableDB_DeleteTenth(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = std::make_unique<TableDBStore>();
+    store->Fill();
+    DBCursorHandle cursor = store->functions->OpenCursor("Firm", "");
+    BenchOIdKey key;
+    key.FieldsUsed(1);
+    state.ResumeTiming();
+    for (DWORD id = 1; id <= kRows; id += 10) {
+      key.id = OId(id);
+      if (store->functions->Find(cursor, *store->fields, key, EQ)) store->functions->Remove(cursor);
+    }
+    state.PauseTiming();
+    store->functions->CloseCursor(cursor);
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows / 10);
+}
+BENCHMARK(BM_TableDB_DeleteTenth)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite_DeleteTenth(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = std::make_unique<SqliteStore>(state.range(0) != 0);
+    store->Fill();
+    sqlite3_stmt* remove = store->Prepare("DELETE FROM firm WHERE oid=?");
+    state.ResumeTiming();
+    for (int id = 1; id <= kRows; id += 10) {
+      sqlite3_bind_int(remove, 1, id);
+      sqlite3_step(remove);
+      sqlite3_reset(remove);
+    }
+    state.PauseTiming();
+    sqlite3_finalize(remove);
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows / 10);
+}
+BENCHMARK(BM_Sqlite_DeleteTenth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // ---- cold open ----------------------------------------------------------------------------------
 
 void BM_TableDB_ColdOpenFromIndex(benchmark::State& state) {
@@ -396,6 +443,31 @@ void BM_TableDB_ColdOpenFromIndex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TableDB_ColdOpenFromIndex)->Unit(benchmark::kMillisecond);
+
+// The data file as a killed process leaves it: copied while open (marked as in use, no index
+// file), so the open scans the whole file.
+void BM_TableDB_ColdOpenAfterKill(benchmark::State& state) {
+  TableDBStore store;
+  store.Fill();
+  const std::string killed = BenchFolder();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(killed + "bench.dbi");
+    std::filesystem::copy_file(store.folder + "bench.dbx", killed + "bench.dbx",
+                               std::filesystem::copy_options::overwrite_existing);
+    DBFunctions* functions = CreateDBFunction();
+    LString location = ("tabledb:" + killed).c_str();
+    LString name = "bench";
+    state.ResumeTiming();
+    functions->InitDatabase(location, name, "", "");
+    state.PauseTiming();
+    DestroyDBFunction(functions);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(killed);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableDB_ColdOpenAfterKill)->Unit(benchmark::kMillisecond);
 
 void BM_Sqlite_ColdOpen(benchmark::State& state) {
   SqliteStore store(state.range(0) != 0);
