@@ -2,9 +2,11 @@
 // small schema definition text, and a fixed program version.
 //
 // The back-end module is named once here: the tests run on the small file-backed back-end of
-// testing/modules/ksfaketable; naming "kstable" instead runs them on the table-file engine.
+// testing/modules/ksfaketable, or on the module that the environment variable KS_TEST_BACKEND
+// names (ctest runs the database core's tests a second time on the table-file engine, kstable).
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -21,11 +23,19 @@ namespace db_testing {
 
 inline constexpr char kBackEndModule[] = "ksfaketable";
 
+inline std::string BackEndModule() {
+  const char* chosen = std::getenv("KS_TEST_BACKEND");
+  return chosen != nullptr && *chosen != '\0' ? chosen : kBackEndModule;
+}
+
+// Whether the tests run on the table-file engine.
+inline bool OnTableFileEngine() { return BackEndModule() == "kstable"; }
+
 // Parameters of the database `name` in `folder` on the test back-end.
 inline DatabaseParameters ParametersIn(const testing_support::ScratchFolder& folder, const char* name,
                                        const std::string& moreSettings = "") {
   DatabaseParameters parameters("tabledb:" + folder.Path(), name, "");
-  parameters.initParams = LString((std::string("DataBaseType=") + kBackEndModule + ";" + moreSettings).c_str());
+  parameters.initParams = LString(("DataBaseType=" + BackEndModule() + ";" + moreSettings).c_str());
   return parameters;
 }
 
@@ -73,9 +83,11 @@ inline constexpr char kFirmDefinition[] =
     "ObjectId=[F2]\n"
     "Name=Beta\n"
     "[FIRMPER record 1]\n"
+    "ObjectId=[P1]\n"
     "Firm_OID=[F1]\n"
     "Period=1\n"
     "[FIRMPER record 2]\n"
+    "ObjectId=[P2]\n"
     "Firm_OID=[F2]\n"
     "Period=1\n";
 

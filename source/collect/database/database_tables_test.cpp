@@ -33,7 +33,6 @@ class FirmDataSystem : public DataSystem {
 FirmDataSystem* threadDatabase = nullptr;
 
 struct FirmRecord : baseModel {
-  LONG ObjectId = 0;
   char Name[41] = {};
   double Cash = 0;
 
@@ -73,7 +72,7 @@ void DeclareFirm() {
   FirmRecord prototype;
   {
     TableCreator creator(db, "FIRM", "Firm", sizeof(FirmRecord), &prototype, number);
-    creator.BindField("ObjectId", typeid(LONG), 4, &prototype.ObjectId);
+    creator.BindField("ObjectId", typeid(LONG), 4, &prototype.objID);
     creator.BindField("Name", typeid(char*), sizeof(prototype.Name), prototype.Name);
     creator.BindField("Cash", typeid(double), 8, &prototype.Cash);
   }

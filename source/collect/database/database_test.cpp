@@ -62,7 +62,8 @@ TEST(Database, CreatedFromDefinitionTextFilledClosedAndReopened) {
     EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Alpha", "ObjectId"), "1");
     EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Beta", "ObjectId"), "2");
     // The periods refer to their firms by the keys the tokens were given.
-    EXPECT_EQ(ValueOf(records, "FIRMPER", "ObjectId", "2", "Firm_OID"), "2");
+    EXPECT_EQ(ValueOf(records, "FIRMPER", "Firm_OID", "2", "Period"), "1");
+    EXPECT_EQ(ValueOf(records, "FIRMPER", "Firm_OID", "1", "Period"), "1");
     EXPECT_TRUE(database.Close());
     EXPECT_FALSE(database.IsOpen());
   }
@@ -224,12 +225,14 @@ TEST(Database, DropCacheOpensAClosedDatabaseAndClosesItAgain) {
   ScratchFolder folder;
   Database database;
   CreateFirmDatabase(database, ParametersIn(folder, "game"));
-  EXPECT_TRUE(database.CacheStore(CacheData("MacroWorldData", "Current")));
+  CacheData item("MacroWorldData", "Current");
+  item.Store("world", 5);
+  EXPECT_TRUE(database.CacheStore(item));
   EXPECT_EQ(database.CacheCount("MacroWorldData", "Current"), 1u);
   EXPECT_TRUE(database.DropCache("MacroWorldData", "Current"));
   EXPECT_TRUE(database.IsOpen());
   database.Close();
-  EXPECT_TRUE(database.DropCache());
+  EXPECT_TRUE(database.DropCache("MacroWorldData", "Current"));
   EXPECT_FALSE(database.IsOpen());
 }
 
@@ -307,13 +310,15 @@ TEST(Database, ExportRecordsCarryTokensInPlaceOfAutomaticKeys) {
   ASSERT_TRUE(definition.GenerateExportRecords(exported, database, all, "p"));
   ASSERT_EQ(exported.Count(), 4u);
   EXPECT_EQ(ValueOf(exported, "FIRM", "Name", "Beta", "ObjectId"), "P_FIRM_OBJECTID_2");
-  EXPECT_EQ(ValueOf(exported, "FIRMPER", "ObjectId", "P_FIRMPER_OBJECTID_2", "Firm_OID"), "P_FIRM_OBJECTID_2");
+  // The period of Beta carries its own token (the back-end numbers it) and its firm's token.
+  const std::string periodToken = ValueOf(exported, "FIRMPER", "Firm_OID", "P_FIRM_OBJECTID_2", "ObjectId");
+  EXPECT_EQ(periodToken.rfind("P_FIRMPER_OBJECTID_", 0), 0u) << periodToken;
 
   // The export form names each section by its record's token and brackets the tokens, which
   // the back-end of another database turns into new keys.
   auto profile = ProfileOf("");
   definition.WriteRecordsToProfile(exported, *profile, true);
-  EXPECT_EQ(Str(profile->GetString("FIRMPER record ~P_FIRMPER_OBJECTID_2", "Firm_OID")), "[P_FIRM_OBJECTID_2]");
+  EXPECT_EQ(Str(profile->GetString(("FIRMPER record ~" + periodToken).c_str(), "Firm_OID")), "[P_FIRM_OBJECTID_2]");
 }
 
 TEST(Database, StreamRoundTripRebuildsTablesAndRecords) {

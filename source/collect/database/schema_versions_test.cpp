@@ -163,8 +163,10 @@ TEST(DBUpdateManager, UpdatesAnOlderDatabaseAlongTheChainWhenItOpens) {
   ASSERT_TRUE(database.ReadRecords(records, nullptr));
   EXPECT_EQ(records.Count(), 4u);
   EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Alpha", "Region"), "North");
-  EXPECT_EQ(ValueOf(records, "FIRM", "Name", "Beta", "Cash"), "(none)");
-  EXPECT_EQ(ValueOf(records, "FIRMPER", "ObjectId", "2", "Firm_OID"), "2");
+  // A field never set reads as missing or as its type's empty value, by back-end.
+  const std::string betaCash = ValueOf(records, "FIRM", "Name", "Beta", "Cash");
+  EXPECT_TRUE(betaCash == "(none)" || betaCash == "0") << betaCash;
+  EXPECT_EQ(ValueOf(records, "FIRMPER", "Firm_OID", "2", "Period"), "1");
   // The backup made before the first step and the run's journal are gone again.
   EXPECT_EQ(FilesIn(std::string(Str(folder.Path())) + "game/backup"), 0);
   EXPECT_FALSE(std::filesystem::exists(std::string(Str(UpdateJournalPath(parameters)))));

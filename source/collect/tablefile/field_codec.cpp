@@ -1,6 +1,7 @@
 #include "collect/tablefile/field_codec.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -197,10 +198,19 @@ const OutStream& FieldFromBuffer(const OutStream& source, void* destination, con
   return source;
 }
 
+// A record object holds an identifier of another record as its 32-bit number (a 4-byte slot),
+// not as an `OId` object: such fields go through the slot directly.
 InStream& ClassToBuffer(InStream& sink, const void* object, const FieldList& classFields) {
   for (DWORD i = 0; i < classFields.Count(); ++i) {
     KS_REQUIRE(classFields[i].Fldlen() > 0);
-    FieldToBuffer(sink, static_cast<const char*>(object) + classFields[i].ClassOffset(), classFields[i]);
+    const char* slot = static_cast<const char*>(object) + classFields[i].ClassOffset();
+    if (classFields[i].LogicalType() == dbOID) {
+      std::uint32_t number = 0;
+      std::memcpy(&number, slot, sizeof number);
+      sink << number;
+    } else {
+      FieldToBuffer(sink, slot, classFields[i]);
+    }
   }
   return sink;
 }
@@ -208,7 +218,14 @@ InStream& ClassToBuffer(InStream& sink, const void* object, const FieldList& cla
 const OutStream& ClassFromBuffer(const OutStream& source, void* object, const FieldList& classFields) {
   for (DWORD i = 0; i < classFields.Count(); ++i) {
     KS_REQUIRE(classFields[i].Fldlen() > 0);
-    FieldFromBuffer(source, static_cast<char*>(object) + classFields[i].ClassOffset(), classFields[i]);
+    char* slot = static_cast<char*>(object) + classFields[i].ClassOffset();
+    if (classFields[i].LogicalType() == dbOID) {
+      std::uint32_t number = 0;
+      source >> number;
+      std::memcpy(slot, &number, sizeof number);
+    } else {
+      FieldFromBuffer(source, slot, classFields[i]);
+    }
   }
   return source;
 }

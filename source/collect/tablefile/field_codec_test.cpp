@@ -198,6 +198,8 @@ TEST(FieldCodec, TextFormsOfIdentifiersAndNumbers) {
 
 TEST(FieldCodec, RecordObjectsThroughTheirClassFields) {
   struct Sample : baseModel {
+    LONG owner = 0;  // an identifier of another record: its 32-bit number
+    LONG after = 0x5A5A5A5A;
     short period = -3;
     char name[11] = "wheels";
     DateTime stamp{Date(2459000), Time(3600)};
@@ -205,6 +207,7 @@ TEST(FieldCodec, RecordObjectsThroughTheirClassFields) {
   const char* start = reinterpret_cast<const char*>(static_cast<baseModel*>(&sample));
   FieldList fields(true);
   const std::pair<Field, const void*> columns[] = {{CodecField(dbAUTOINC), &sample.objID},
+                                                   {CodecField(dbOID, 4), &sample.owner},
                                                    {CodecField(dbINT16, 2), &sample.period},
                                                    {CodecField(dbSTRING, 10), sample.name},
                                                    {CodecField(dbTIMESTAMP, 8), &sample.stamp}};
@@ -215,18 +218,21 @@ TEST(FieldCodec, RecordObjectsThroughTheirClassFields) {
     fields.Append(copy.release());
   }
   sample.objID = 9;
+  sample.owner = 0x01020304;
   XDRInOutStream sink;
   ClassToBuffer(sink, static_cast<baseModel*>(&sample), fields);
-  EXPECT_EQ(Hex(sink), "00 00 00 09 00 00 FF FD 00 00 00 06 77 68 65 65 6C 73 00 00 00 25 85 78 00 00 0E 10");
+  EXPECT_EQ(Hex(sink), "00 00 00 09 01 02 03 04 00 00 FF FD 00 00 00 06 77 68 65 65 6C 73 00 00 00 25 85 78 00 00 0E 10");
   Sample back;
   back.period = 0;
   back.name[0] = 0;
   ClassFromBuffer(sink, static_cast<baseModel*>(&back), fields);
   EXPECT_EQ(back.objID, 9);
+  EXPECT_EQ(back.owner, 0x01020304);
+  EXPECT_EQ(back.after, 0x5A5A5A5A);  // nothing written beyond the identifier's slot
   EXPECT_EQ(back.period, -3);
   EXPECT_STREQ(back.name, "wheels");
   EXPECT_EQ(back.stamp, sample.stamp);
-  fields[1].Fldlen(0);
+  fields[2].Fldlen(0);
   EXPECT_FATAL(ClassToBuffer(sink, static_cast<baseModel*>(&sample), fields), "classFields[i].Fldlen() > 0");
 }
 

@@ -1,6 +1,8 @@
 #include "collect/tablefile/table_db_functions.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "collect/list.h"
 
@@ -8,6 +10,9 @@
 #include "collect/dbbase/field.h"
 #include "collect/dbbase/record.h"
 #include "collect/dbbase/record_model.h"
+#include "collect/dbbase/relationship.h"
+#include "collect/dbbase/schema.h"
+#include "collect/dbbase/table_base.h"
 #include "collect/tablefile/check_text.h"
 #include "collect/tablefile/model_record_cache.h"
 #include "collect/tablefile/stored_record.h"
@@ -19,9 +24,17 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/file_base.h"
 #include "standard/file_operations.h"
+#include "standard/file_stream.h"
+#include "standard/folders.h"
+#include "standard/path_tools.h"
+#include "standard/profile.h"
+#include "standard/registry.h"
 #include "standard/formatters.h"
 #include "standard/string_tools.h"
+#include "system/critical_section.h"
+#include "system/module_owned.h"
 #include "system/ticks.h"
 #include "system/yield.h"
 
@@ -35,6 +48,87 @@ class TableDBFunctions::CursorControl : public RefList<DBFunctionCursor> {
 namespace {
 
 constexpr char kTableLocationPrefix[] = "tabledb:";
+
+// The back-end's one lock, re-entrant for its holder (an open compacts, compaction examines).
+// It outlives every caller: it is never destroyed.
+_SysCriticalSection& BackEndLock() {
+  static ProcessLifetime<_SysCriticalSection> lock(kSourcePath, __LINE__);
+  return lock.get();
+}
+
+#define KS_TABLE_LOCK _BeginCriticalSection backEndGuard(BackEndLock(), nullptr, kSourcePath, __LINE__)
+
+// The data file of a database named in a folder (with its separator): ".dbx" added when the
+// name has no extension.
+LString DataFileIn(const LString& folder, const LString& name) { return folder + DefaultExtension(name, "dbx"); }
+
+// A signed decimal number read from the start of a text (an optional sign, then digits; no
+// digits read as 0).
+long long LeadingNumber(const LString& text) {
+  const char* at = text.c_str();
+  bool negative = false;
+  if (*at == '+' || *at == '-') negative = *at++ == '-';
+  long long value = 0;
+  for (; *at >= '0' && *at <= '9'; ++at) {
+    value = value * 10 + (*at - '0');
+    if (value > 0xFFFFFFFFll) value = 0x100000000ll;  // far beyond any valid setting
+  }
+  return negative ? -value : value;
+}
+
+// Whether the "TableTicker" setting of the company section switches the parameter check off.
+bool TickerSwitchedOff() {
+  LString text;
+  if (!_Registry(2, Profile::CompanySection()).GetString("TableTicker", text)) return false;
+  return LeadingNumber(StripString(text)) != 0;
+}
+
+// Removes a file when it is there; whether it is gone.
+bool RemoveIfThere(const LString& path) { return !Exists(path) || FileDelete(path) == 0; }
+
+// Where a copy is built before it replaces its target: a hidden folder beside the target,
+// holding files of the target's own names (the index file records its data file's name).
+class CopyStaging {
+ public:
+  explicit CopyStaging(const LString& targetData)
+      : target(targetData), folder(JustPathName(targetData) + "." + JustFileName(targetData) + ".copy/") {
+    DirNuke(folder, true);
+    if (!DirMake(folder)) ThrowXmsg("failed to create path " + folder);
+  }
+  CopyStaging(const CopyStaging&) = delete;
+  CopyStaging& operator=(const CopyStaging&) = delete;
+  // A copy that did not complete leaves nothing behind.
+  ~CopyStaging() { DirNuke(folder, true); }
+
+  LString Data() const { return folder + JustFileName(target); }
+  LString Index() const { return ForceExtension(Data(), "dbi"); }
+
+  // Puts the staged copy in place of the target: the target's index file goes first (it
+  // describes the former data file), then the data file is renamed over the target, then the
+  // index file (when one was staged) follows.
+  void Commit() const {
+    const LString targetIndex = ForceExtension(target, "dbi");
+    if (!RemoveIfThere(targetIndex)) ThrowXmsg("failed to delete " + targetIndex);
+    SyncFolderOf(Data());
+    if (FileRename(Data(), target) != 0) ThrowXmsg("failed to rename " + Data() + " to " + target);
+    if (Exists(Index()) && FileRename(Index(), targetIndex) != 0)
+      ThrowXmsg("failed to rename " + Index() + " to " + targetIndex);
+    SyncFolderOf(target);
+  }
+
+ private:
+  LString target;
+  LString folder;
+};
+
+// A copy of a file, committed to the disk. `Xmsg` when it cannot be made.
+void CopyFileCommitted(const LString& from, const LString& to) {
+  FileCopy(from, to, false, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  if (!Exists(to) || FileLength(to) != FileLength(from)) ThrowXmsg("failed to copy " + from + " to " + to);
+  PhysicalFile written;
+  if (!written.OpenReadWrite(to, fm_Binary, false, fc_OpenExisting, kSourcePath, __LINE__) || !written.SyncData())
+    ThrowXmsg("failed to commit " + to);
+}
 
 // Runs the work of an operation that catches: an exception is logged with the operation's
 // name and the answer is the empty value.
@@ -116,51 +210,114 @@ TableFile* TableDBFunctions::Handle(bool touch) {
 
 bool TableDBFunctions::Open() { return Handle(false) != nullptr; }
 
-LString TableDBFunctions::DataFilePath(const LString& location, const LString& name) {
-  LString folder = location;
+LString TableDBFunctions::ParseLocation(const LString& location) {
   const LString prefix(kTableLocationPrefix);
-  if (folder.length() >= prefix.length() && folder.substr(0, prefix.length()).icompare(prefix) == 0)
-    folder = folder.substr(prefix.length());
-  LString path = folder;
-  if (path.length() != 0 && path[path.length() - 1] != '/' && path[path.length() - 1] != '\\') path += "/";
-  path += name;
-  const unsigned int slash = name.rfind("/");
-  const unsigned int dot = name.rfind(".");
-  if (dot == LString::npos || (slash != LString::npos && dot < slash)) path += ".dbx";
-  return path;
+  if (location.length() < prefix.length() || location.substr(0, prefix.length()) != prefix)
+    ThrowXmsg("dbfunc3 ParseLocation Error - Unknown location in " + location);
+  return location.substr(prefix.length());
+}
+
+LString TableDBFunctions::DataFilePath(const LString& location, const LString& name) {
+  return DataFileIn(AddBackSlash(ParseLocation(location)), name);
+}
+
+LString TableDBFunctions::CreateDatabasePath(LString& location, LString& name, bool& existed) {
+  existed = false;
+  const LString folder = AddBackSlash(FullPathName(ParseLocation(location)));
+  if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + location);
+  location = kTableLocationPrefix + folder;
+  const LString file = DefaultExtension(name, "dbx");
+  existed = ::Exists(folder + file);
+  if (!existed) {
+    // The name stays below the folder: no drive, no leading separator, no "..".
+    LString created;
+    if (!CreateEmptyFile(folder, file, created)) ThrowXmsg("failed to create path " + name + " in " + location);
+  }
+  name = file;
+  if (to_lower(JustExtension(name)) == "dbx") {
+    name = name.substr(0, name.length() - 3);
+    if (name.length() != 0 && name[name.length() - 1] == '.') name = name.substr(0, name.length() - 1);
+  }
+  return folder + file;
+}
+
+void TableDBFunctions::CheckParameters(const LString& params) {
+  if (TickerSwitchedOff()) return;
+  LString text = to_lower(StripString(params));
+  auto nextName = [&text] {
+    const unsigned int at = text.find("=");
+    LString found = at == LString::npos ? text : text.substr(0, at);
+    text = at == LString::npos ? LString() : text.substr(at + 1);
+    return to_lower(found);
+  };
+  for (LString item = nextName(); item.length() != 0; item = nextName()) {
+    const unsigned int comma = text.find(",");
+    const LString value = StripString(comma == LString::npos ? text : text.substr(0, comma));
+    text = comma == LString::npos ? LString() : text.substr(comma + 1);
+    if (value.length() == 0) break;
+    const long long number = LeadingNumber(value);
+    if (item == "flushperiod" && (number < 0 || number > 0xFFFFFFFFll))
+      ThrowXmsg("Invalid database parameters - flushperiod=" + value + " must be greater than 0");
+    if (item == "flushpc" && (number < 0 || number > 99))
+      ThrowXmsg("Invalid database parameters - flushpc=" + value + " must lie between 1 and 99");
+  }
 }
 
 bool TableDBFunctions::InitDatabase(LString& location, LString& name, const LString& params,
                                     const LString& initParams) {
+  KS_TABLE_LOCK;
   CloseDatabase();
   KS_REQUIRE(!Open());
   KS_REQUIRE_AS(data == nullptr, "data == NULL");
-  this->location = location;
-  this->name = name;
+  CheckParameters(initParams);
+  LString canonicalLocation = location;
+  LString canonicalName = name;
+  bool existed = false;
+  const LString path = CreateDatabasePath(canonicalLocation, canonicalName, existed);
+  this->location = canonicalLocation;
+  this->name = canonicalName;
   this->dbParams = params;
   data = std::make_unique<DBFunctionsData>();
 
-  const LString path = DataFilePath(this->location, this->name);
-  const unsigned int slash = path.rfind("/");
-  if (slash != LString::npos && slash != 0) {
-    const std::string folder = path.substr(0, slash).c_str();
-    if (!platform::PathExists(folder)) platform::MakeDirectory(folder);
-  }
   auto file = std::make_unique<TableFile>();
   try {
     file->Open(path, this->dbParams, false, initParams, &DBFunctionsData::RecordChanged, data.get());
   } catch (Xmsg& x) {
+    data.reset();
+    this->location = LString();
+    this->name = LString();
     DebugString("DBFunctions::InitDatabase: " + x.why(), kSourcePath, __LINE__);
     ThrowXmsg("Could not open database: " + path);
   }
   dbHandle = std::move(file);
   Handle(true);
-  if (dbHandle == nullptr) data.reset();
+  if (dbHandle->NeedsCompaction()) CompactDatabase();
   location = this->location;
   name = this->name;
   changeCount = backupCount = saveCount = 0;
   lastChangeTick = lastAccessTick = SystemMillisecs();
   return Open();
+}
+
+void TableDBFunctions::CompactDatabase() {
+  KS_TABLE_LOCK;
+  KS_REQUIRE_AS(dbHandle != nullptr && dbHandle->IsOpen(), "file->IsOpen()");
+  KS_REQUIRE_AS(!cursors || cursors->Count() == 0, "no open cursors");
+  DebugString("CompactDatabase:  picking up tables, indexes, relationships etc.", kSourcePath, __LINE__);
+  ListOfTableBase tables;
+  if (!ExamineDatabase(tables)) ThrowXmsg("CompactDatabase: failed to examine " + dbHandle->FileName());
+  DebugString("CompactData: reading records", kSourcePath, __LINE__);
+  RecordList records;
+  if (!ReadRecords(records, nullptr)) ThrowXmsg("CompactDatabase: failed to read " + dbHandle->FileName());
+  DebugString("CompactDatabase: " + LString(std::to_string(records.Count()).c_str()) + " records read", kSourcePath,
+              __LINE__);
+  // The records keep their identifiers; the rewrite reports each to the record cache.
+  if (!dbHandle->ReplaceDatabase(tables, records)) {
+    if (!dbHandle->IsOpen()) dbHandle.reset();
+    ThrowXmsg("CompactDatabase: failed to rebuild " + (dbHandle ? dbHandle->FileName() : LString("the database")));
+  }
+  MarkChanged();
+  DebugString("CompactDatabase: Done", kSourcePath, __LINE__);
 }
 
 void TableDBFunctions::DropPlaces() {
@@ -171,6 +328,7 @@ void TableDBFunctions::DropPlaces() {
 }
 
 bool TableDBFunctions::CloseDatabase() {
+  KS_TABLE_LOCK;
   StopYield noYield;
   if (Handle(true) == nullptr) return true;
   // The cursors' places are nodes of the cache that goes now.
@@ -223,34 +381,123 @@ void TableDBFunctions::Accessed() { lastAccessTick = SystemMillisecs(); }
 
 // ---- Database-level operations ----------------------------------------------------------------
 
-void TableDBFunctions::NotAvailable(const char* operation) {
-  ThrowXmsg(LString(operation) + " is not available in this back-end");
-}
+std::unique_ptr<PhysicalFile> TableDBFunctions::NewCloneFile() const { return std::make_unique<PhysicalFile>(); }
 
-bool TableDBFunctions::CopyTo(const LString&, const LString&, const LString&, const bool&, const bool&) {
-  KS_REQUIRE(Open());
-  return GuardedWork<bool>("CopyTo", []() -> bool { NotAvailable("Copying a database"); });
-}
-
-bool TableDBFunctions::CopyTo(const LString&, const LString&, const LString&, const LString&, const LString&,
-                              const LString&, const bool&, const bool&) {
-  KS_REQUIRE(!Open());
-  return GuardedWork<bool>("CopyTo", []() -> bool { NotAvailable("Copying a database"); });
-}
-
-bool TableDBFunctions::Kill(const LString&, const LString&, const LString&) {
-  KS_REQUIRE(!Open());
-  return GuardedWork<bool>("Kill", []() -> bool { NotAvailable("Deleting a database"); });
-}
-
-bool TableDBFunctions::Exists(const LString& where, const LString& databaseName, const LString&) {
-  const LString path = DataFilePath(where, databaseName);
-  if (::Exists(path)) return true;
-  DebugString("DBFunctions::Exists: Warning - " + path + " does not exist", kSourcePath, __LINE__);
+bool TableDBFunctions::CloneDatabase(const LString& toLocation, const LString& toName, bool replace, bool withIndex) {
+  KS_TABLE_LOCK;
+  try {
+    LString folder = AddBackSlash(FullPathName(ParseLocation(toLocation)));
+    if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + toLocation);
+    const LString target = DataFileIn(folder, toName);
+    if (::Exists(target) && !replace) {
+      RemoveIfThere(ForceExtension(target, "dbi"));
+      ThrowXmsg("file " + target + " exists and !replace");
+    }
+    if (dbHandle == nullptr) ThrowXmsg("Invalid database handle");
+    CopyStaging staging(target);
+    std::unique_ptr<PhysicalFile> output = NewCloneFile();
+    if (!output->OpenWriteOnly(staging.Data(), fm_Binary, false, fc_CreateOrTruncate, kSourcePath, __LINE__))
+      ThrowXmsg("CloneDatabase: Error: Can't open file for output " + staging.Data());
+    PhysicalFile indexFile;
+    FileInStream indexStream;
+    if (withIndex) {
+      if (!indexFile.OpenWriteOnly(staging.Index(), fm_Binary, false, fc_CreateOrTruncate, kSourcePath, __LINE__) ||
+          !indexStream.Open(indexFile))
+        ThrowXmsg("CloneDatabase: Error: Can't open index file for output " + staging.Index());
+    }
+    dbHandle->Clone(*output, withIndex ? &indexStream : nullptr);
+    if (!output->SyncData()) ThrowXmsg("failed to commit " + staging.Data());
+    output->Close();
+    if (withIndex) {
+      indexStream.Close();
+      if (!indexFile.SyncData()) ThrowXmsg("failed to commit " + staging.Index());
+      indexFile.Close();
+    }
+    staging.Commit();
+    return true;
+  } catch (Xmsg& x) {
+    DebugString("CloneDatabase: Error - " + x.why(), kSourcePath, __LINE__);
+  } catch (...) {
+    DebugString("CloneDatabase: Error - unknown", kSourcePath, __LINE__);
+  }
   return false;
 }
 
+bool TableDBFunctions::CopyDatabase(const LString& fromLocation, const LString& fromName, const LString& toLocation,
+                                    const LString& toName, bool replace, bool withIndex) {
+  try {
+    const LString source = DataFilePath(fromLocation, fromName);
+    const LString sourceIndex = ForceExtension(source, "dbi");
+    if (!::Exists(source)) return false;
+    LString folder = AddBackSlash(FullPathName(ParseLocation(toLocation)));
+    if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + toLocation);
+    const LString target = DataFileIn(folder, toName);
+    if (FullPathName(source) == target) ThrowXmsg("file " + target + " is the source of the copy");
+    if (::Exists(target) && !replace) {
+      RemoveIfThere(ForceExtension(target, "dbi"));
+      ThrowXmsg("file " + target + " exists and !replace");
+    }
+    CopyStaging staging(target);
+    CopyFileCommitted(source, staging.Data());
+    if (withIndex && ::Exists(sourceIndex)) CopyFileCommitted(sourceIndex, staging.Index());
+    staging.Commit();
+    return true;
+  } catch (Xmsg& x) {
+    DebugString("CopyDatabase: Error - " + x.why(), kSourcePath, __LINE__);
+  } catch (...) {
+    DebugString("CopyDatabase: Error - unknown", kSourcePath, __LINE__);
+  }
+  return false;
+}
+
+bool TableDBFunctions::CopyTo(const LString& toLocation, const LString& toName, const LString&, const bool& replace,
+                              const bool& withIndex) {
+  KS_REQUIRE(Open());
+  return CloneDatabase(toLocation, toName, replace, withIndex);
+}
+
+bool TableDBFunctions::CopyTo(const LString& fromLocation, const LString& fromName, const LString&,
+                              const LString& toLocation, const LString& toName, const LString&, const bool& replace,
+                              const bool& withIndex) {
+  KS_REQUIRE(!Open());
+  return CopyDatabase(fromLocation, fromName, toLocation, toName, replace, withIndex);
+}
+
+bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, const LString&) {
+  KS_REQUIRE(!Open());
+  return GuardedWork<bool>("Kill", [&] {
+    const LString folder = AddBackSlash(ParseLocation(where));
+    const LString dataPath = DataFileIn(folder, databaseName);
+    // The companions first: the index file, and the cache items, which a new database of the
+    // same name must not inherit.
+    RemoveIfThere(ForceExtension(dataPath, "dbi"));
+    RemoveIfThere(ForceExtension(dataPath, "dbs"));
+    if (!RemoveIfThere(dataPath)) ThrowXmsg("failed to delete " + dataPath);
+    const LString fullPath = JustPathName(FullPathName(dataPath));
+    if (!isDir(fullPath)) ThrowXmsg("KillDatabase: " + fullPath + " is not a folder");
+    std::vector<std::string> entries;
+    platform::ListDirectory(fullPath.c_str(), entries);
+    std::erase_if(entries, [](const std::string& entry) { return entry == "." || entry == ".."; });
+    if (entries.empty())
+      DirNuke(fullPath, true);
+    else
+      DebugString("KillDatabase: Warning: folder has files in it (will not nuke).  path=" + fullPath, kSourcePath,
+                  __LINE__);
+    return true;
+  });
+}
+
+bool TableDBFunctions::Exists(const LString& where, const LString& databaseName, const LString&) {
+  return GuardedWork<bool>("Exists", [&] {
+    const LString path = DataFileIn(AddBackSlash(FullPathName(ParseLocation(where))), databaseName);
+    if (::Exists(path)) return true;
+    DebugString("DatabaseExists: Warning - " + path + " does not exist", kSourcePath, __LINE__);
+    return false;
+  });
+}
+
 bool TableDBFunctions::GetDBCodeVersion(VersionInfo& version) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<bool>("GetDBCodeVersion", [&] {
     Handle(true)->GetDBCodeVersion(version);
@@ -258,12 +505,48 @@ bool TableDBFunctions::GetDBCodeVersion(VersionInfo& version) {
   });
 }
 
-bool TableDBFunctions::ExamineDatabase(ListOfTableBase&) {
+bool TableDBFunctions::ExamineDatabase(ListOfTableBase& tables) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
-  return GuardedWork<bool>("ExamineDatabase", []() -> bool { NotAvailable("Examining the stored tables"); });
+  KS_REQUIRE_AS(tables.Count() == 0, "tables.Count() == 0");
+  KS_REQUIRE_AS(tables.Ownership(), "tables.Ownership()");
+  return GuardedWork<bool>("ExamineDatabase", [&] {
+    TableFile& file = *Handle(true);
+    const StringList names = file.TableNames();
+    for (DWORD n = 0; n < names.Count(); ++n) {
+      const TableHeadRec& header = file.FindTable(names[n]).Header();
+      auto table = std::make_unique<TableBase>(header.LogicalName());
+      table->Id(header.TableNumber());
+      table->ClassName(header.ClassName());
+      table->ModuleName(header.ModuleName());
+      table->ModelModuleName(header.ModelModuleName());
+      table->PrimaryIndexPtr().reset();
+      for (DWORD f = 0; f < header.Fields().Count(); ++f) table->AddField(header.Fields()[f].Field::Clone().release());
+      for (DWORD i = 0; i < header.Indexes().Count(); ++i) {
+        const TableHeaderIndex& stored = header.Indexes()[i];
+        auto index = std::make_unique<Index>(stored.Name(), stored.Unique(), stored.Case());
+        index->RelationIndex(stored.RelationIndex());
+        index->PrimaryIndex(stored.PrimaryIndex());
+        for (DWORD k = 0; k < stored.Fields().Count(); ++k) {
+          const Field* own = table->Fields().Find(static_cast<unsigned short>(stored.Fields()[k].Number()));
+          KS_REQUIRE_AS(own != nullptr, "f != NULL");
+          index->AddField(own);
+        }
+        if (stored.PrimaryIndex())
+          table->PrimaryIndexPtr() = std::move(index);
+        else
+          table->SecondaryIndexes().Append(index.release());
+      }
+      tables.Insert(table.release());
+    }
+    file.ReadRelations(tables.Relationships());
+    tables.ForceLoadVersion(tables.GetLoadVersion());
+    return true;
+  });
 }
 
 bool TableDBFunctions::RestructureDatabase(const VersionInfo& version, const ListOfTableBase* tables) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   const bool done = GuardedWork<bool>("RestructureDatabase", [&] {
     Handle(true)->Restructure(version, tables);
@@ -274,21 +557,25 @@ bool TableDBFunctions::RestructureDatabase(const VersionInfo& version, const Lis
 }
 
 bool TableDBFunctions::CacheStore(const CacheList& items) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<bool>("CacheStore", [&] { return Handle(true)->CacheStore(items); });
 }
 
 bool TableDBFunctions::CacheDrop(const LString& type, const LString& itemName) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<bool>("CacheDrop", [&] { return Handle(true)->CacheDrop(type, itemName); });
 }
 
 unsigned TableDBFunctions::CacheCount(const LString& type, const LString& itemName) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<unsigned>("CacheCount", [&] { return unsigned{Handle(true)->CacheCount(type, itemName)}; });
 }
 
 bool TableDBFunctions::CacheItems(CacheList& items, const LString& type, const LString& itemName) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<bool>("CacheItems", [&] { return Handle(true)->CacheItems(items, type, itemName); });
 }
@@ -301,12 +588,31 @@ std::unique_ptr<FieldList> TableDBFunctions::GetTableFields(const LString& table
   return fields;
 }
 
-LString TableDBFunctions::GetIndexName(const LString&, const baseKey&, const FieldList&) {
-  KS_REQUIRE(Open());
-  NotAvailable("Finding an index by its key");
+LString TableDBFunctions::GetIndexName(const LString& tableName, const baseKey& key, const FieldList& fields) {
+  KS_REQUIRE_AS(Open(), "database != NULL");
+  const TableHeaderIndexList& indexes = Handle(true)->TableIndexes(tableName);
+  const WORD used = key.NumFields();
+  for (DWORD i = 0; i < indexes.Count(); ++i) {
+    const TableHeaderIndex& index = indexes[i];
+    if (used > index.Fields().Count()) continue;
+    bool matches = true;
+    for (WORD k = 0; k < used && matches; ++k) {
+      const WORD at = key.FieldNum(k);
+      matches = at < fields.Count() && fields[at].Number() == index.Fields()[k].Number();
+    }
+    if (matches) return index.Name().length() == 0 ? LString("Primary") : index.Name();
+  }
+  LString names;
+  for (WORD k = 0; k < used; ++k) {
+    const WORD at = key.FieldNum(k);
+    if (k != 0) names += "/";
+    names += at < fields.Count() ? fields[at].Name() : LString("**unknown**");
+  }
+  ThrowXmsg("Unable to resolve an index " + names + " on table " + tableName);
 }
 
 bool TableDBFunctions::UpdateRecords(const RecordList& records) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   const bool done = GuardedWork<bool>("UpdateRecords", [&] {
     Handle(true)->UpdateRecords(records, false);
@@ -317,6 +623,7 @@ bool TableDBFunctions::UpdateRecords(const RecordList& records) {
 }
 
 bool TableDBFunctions::UpdateRecords(OutStream& records) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   const bool done = GuardedWork<bool>("UpdateRecords", [&] {
     Handle(true)->UpdateRecords(records);
@@ -326,12 +633,27 @@ bool TableDBFunctions::UpdateRecords(OutStream& records) {
   return done;
 }
 
-bool TableDBFunctions::ReadRecords(RecordList&, const StringList*) {
-  KS_REQUIRE(Open());
-  return GuardedWork<bool>("ReadRecords", []() -> bool { NotAvailable("Reading whole tables"); });
+bool TableDBFunctions::ReadRecords(RecordList& records, const StringList* tableNames) {
+  KS_REQUIRE_AS(Open(), "database != NULL");
+  ListOfTableBase tables;
+  if (!ExamineDatabase(tables)) return false;
+  KS_TABLE_LOCK;
+  return GuardedWork<bool>("ReadRecords", [&] {
+    const TableList order = TableDependencyOrder(tables);
+    for (DWORD t = 0; t < order.Count(); ++t) {
+      const TableBase* table = tables.Find(static_cast<unsigned short>(order[t]));
+      KS_REQUIRE_AS(table != nullptr, "cursor.Valid()");
+      bool wanted = tableNames == nullptr;
+      for (DWORD n = 0; !wanted && n < tableNames->Count(); ++n)
+        wanted = (*tableNames)[n].icompare(table->TableName()) == 0;
+      if (wanted) Handle(true)->ReadRecords(records, table->TableName());
+    }
+    return true;
+  });
 }
 
 bool TableDBFunctions::ReadRecord(Record& record, const Record& key) {
+  KS_TABLE_LOCK;
   KS_REQUIRE(Open());
   return GuardedWork<bool>("ReadRecord", [&] {
     Handle(true)->ReadRecord(record, key);

@@ -12,10 +12,19 @@
 // Wrong calling order is a fatal check. One thread uses one object; every operation that
 // reaches the table file first lets the thread's message loop run (not while closing).
 //
-// Copying, cloning, deleting, examining the stored schema, finding index names and reading
-// whole tables belong to the database functions of the back-end, which this layer does not
-// hold yet: those operations fail with "not available in this back-end" (logged and false
-// where the operation catches).
+// Locations are "tabledb:" + a folder (the prefix compared with case); a database N lives in the
+// data file N.dbx and the index file N.dbi of that folder. An open writes the canonical location
+// back ("tabledb:" + the absolute folder with a trailing "/") and the name without ".dbx".
+//
+// One process-wide re-entrant lock serialises open, close, the schema, record and cache-item
+// operations, compaction and cloning; cursor operations, copying closed files, deleting and the
+// existence test run without it.
+//
+// Copies never overwrite a target in place: the copy (of a closed database's files, or the
+// clone of an open one) is written to temporary files beside the target and renamed over it
+// only when complete, so a copy that fails or is interrupted leaves the former target, and
+// always the source, whole. Compaction rebuilds through the table file's replacement, which
+// keeps the old files until the new one is complete.
 #pragma once
 
 #include <memory>
@@ -24,6 +33,7 @@
 #include "collect/dbbase/db_functions.h"
 
 class DBFunctionsData;
+class PhysicalFile;
 class TableCursor;
 class TableFile;
 
@@ -123,14 +133,35 @@ class TableDBFunctions : public DBFunctions {
   OIdArray GetOIds(const DBCursorHandle& cursor) override;
   void GetBlob(const DBCursorHandle& cursor, BlobData& field) override;
 
+  // Rebuilds the open database from its own tables and records (under the lock); `Xmsg` on
+  // failure, with the former database open again.
+  void CompactDatabase();
+
   // The record cache of the open database (null while closed); for inspection.
   const DBFunctionsData* Cache() const { return data.get(); }
 
-  // The data file of a database: the location without its "tabledb:" prefix as the folder,
+  // The folder of a location: the text after "tabledb:" (compared with case). `Xmsg`
+  // "dbfunc3 ParseLocation Error - Unknown location in <location>" for another prefix.
+  static LString ParseLocation(const LString& location);
+  // The data file of a database: the location's folder (as given) with a trailing separator,
   // the name with ".dbx" added when it has no extension.
   static LString DataFilePath(const LString& location, const LString& name);
+  // Makes the folder (absolute) and, when missing, an empty data file; rewrites location and
+  // name to their canonical forms and tells whether the data file existed. `Xmsg` "failed to
+  // create path ..." when the folder or the file cannot be made.
+  static LString CreateDatabasePath(LString& location, LString& name, bool& existed);
+  // Checks a parameter text ("seckeycachemethod=flush,flushperiod=<s>,flushpc=<1..99>"); `Xmsg`
+  // for a period of 0 or less or a percentage outside 1 to 99.
+  static void CheckParameters(const LString& params);
+
+ protected:
+  // The file a clone of the open database is written into (tests give one that fails).
+  virtual std::unique_ptr<PhysicalFile> NewCloneFile() const;
 
  private:
+  bool CloneDatabase(const LString& location, const LString& name, bool replace, bool withIndex);
+  static bool CopyDatabase(const LString& fromLocation, const LString& fromName, const LString& toLocation,
+                           const LString& toName, bool replace, bool withIndex);
   // Lets the message loop run once, stamps the access tick when asked, and gives the open
   // table file (null while closed).
   TableFile* Handle(bool touch);
@@ -141,7 +172,6 @@ class TableDBFunctions : public DBFunctions {
   void Release(DBFunctionCursor& cursor);
   // Gives every open cursor's place up without the cache (before the cache goes).
   void DropPlaces();
-  [[noreturn]] static void NotAvailable(const char* operation);
 
   std::unique_ptr<TableFile> dbHandle;
   std::unique_ptr<DBFunctionsData> data;

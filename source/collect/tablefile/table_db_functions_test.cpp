@@ -203,8 +203,10 @@ TEST_F(TableDBFunctionsTest, OperationsThatCatchLogTheErrorAndAnswerFalse) {
   EXPECT_TRUE(object->ReadRecord(record, found));
   EXPECT_EQ(record.Find("Name")->Value(), LString("bob"));
 
+  EXPECT_TRUE(object->CopyTo("tabledb:" + folder / "copy", "league", "", false, false));
   EXPECT_FALSE(object->CopyTo("tabledb:" + folder / "copy", "league", "", false, false));
-  EXPECT_TRUE(log.Contains("DBFunctions::CopyTo: Error - "));
+  EXPECT_TRUE(log.Contains("CloneDatabase: Error - file "));
+  EXPECT_TRUE(log.Contains("league.dbx exists and !replace"));
   EXPECT_FATAL(object->Kill(Location(), "league", ""), "!Open()");
   EXPECT_TRUE(object->CloseDatabase());
   EXPECT_FATAL(object->GetDBCodeVersion(*std::make_unique<VersionInfo>()), "Open()");

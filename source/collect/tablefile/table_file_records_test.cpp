@@ -93,7 +93,7 @@ std::unique_ptr<ListOfTableBase> ShopSchema(const testing_support::FieldLines& f
 }
 
 struct ShopModel : baseModel {
-  OId owner;
+  LONG owner = 0;  // an identifier of another record: its 32-bit number
   char title[21] = {};
   double price = 0;
   BlobData note;

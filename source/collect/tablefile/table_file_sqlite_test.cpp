@@ -41,7 +41,7 @@ struct FirmRow {
 
 // The record object of the table: fields at their class offsets.
 struct FirmModel : baseModel {
-  OId industry;
+  LONG industry = 0;  // an identifier of another record: its 32-bit number
   short period = 0;
   char name[31] = {};
   double sales = 0;
@@ -215,7 +215,7 @@ class EngineAgainstSqlite : public ::testing::Test {
   }
 
   void FillModel(FirmModel& model, const FirmRow& row) {
-    model.industry = OId(row.industry);
+    model.industry = static_cast<LONG>(row.industry);
     model.period = static_cast<short>(row.period);
     std::snprintf(model.name, sizeof model.name, "%s", row.name.c_str());
     model.sales = row.sales;
