@@ -86,16 +86,16 @@ class RecordStreamVisitor {
   RecordStreamVisitor(RecordIo& io, D& object) : io_(io), object_(object) {}
 
   template <auto Member>
-  void Field(const char* name, const FieldSpec& spec) {
-    if (!spec.Streamed(LoadVersion())) return;
+  void Field(const char* name, const FieldSpec& rule) {
+    if (!rule.Streamed(LoadVersion())) return;
     auto& value = object_.*Member;
-    if (spec.presence == nullptr) {
+    if (rule.presence == nullptr) {
       StreamRecordValue(io_, name, value);
       return;
     }
     if constexpr (RecordPart<std::remove_reference_t<decltype(value)>>) {
       bool present = io_.Reading() ? false : RecordPartPresent(value);
-      io_.Member(spec.presence, present);
+      io_.Member(rule.presence, present);
       if (io_.Reading()) ResetRecordPart(value);
       if (present) StreamRecordValue(io_, name, value);
     } else {
@@ -104,15 +104,15 @@ class RecordStreamVisitor {
   }
 
   template <class T>
-  void Slot(const char* name, const FieldSpec& spec) {
-    if (!spec.Streamed(LoadVersion())) return;
+  void Slot(const char* name, const FieldSpec& rule) {
+    if (!rule.Streamed(LoadVersion())) return;
     T placeholder{};
     StreamRecordValue(io_, name, placeholder);
   }
 
   template <class Base>
-  void Part(const char* name, const FieldSpec& spec) {
-    if (!spec.Streamed(LoadVersion())) return;
+  void Part(const char* name, const FieldSpec& rule) {
+    if (!rule.Streamed(LoadVersion())) return;
     StreamRecordValue(io_, name, static_cast<Base&>(object_));
   }
 
@@ -163,14 +163,14 @@ class RecordTable {
   }
 
   template <auto Member>
-  void Field(const char* name, const FieldSpec& spec) {
-    if (spec.inTable) entries_.push_back(MemberEntry<Member>(spec.tableName != nullptr ? spec.tableName : name, spec.byTypeName));
+  void Field(const char* name, const FieldSpec& rule) {
+    if (rule.inTable) entries_.push_back(MemberEntry<Member>(rule.tableName != nullptr ? rule.tableName : name, rule.byTypeName));
   }
   template <class T>
   void Slot(const char*, const FieldSpec&) {}
   template <class Base>
-  void Part(const char*, const FieldSpec& spec) {
-    if (spec.inTable) Parent<Base>(Base::kClassName);
+  void Part(const char*, const FieldSpec& rule) {
+    if (rule.inTable) Parent<Base>(Base::kClassName);
   }
   void Version() { entries_.push_back(version_); }
 

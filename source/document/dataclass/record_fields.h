@@ -20,18 +20,18 @@
 //     };
 //
 // Entries:
-//   FIELD(type, member, Accessor, "stream name", spec)  a member `type member{}` (zero, empty
+//   FIELD(type, member, Accessor, "stream name", rule)  a member `type member{}` (zero, empty
 //       or default-constructed), a const getter `Accessor()` returning it by const reference
 //       and a setter `Accessor(const type&)`; a `FixedText<N>` field (N characters and the
 //       terminating zero) is read as an `LString` and set from one, cut to N characters.
-//   SLOT(type, "stream name", spec)  a stream place without a member: written as a zero
+//   SLOT(type, "stream name", rule)  a stream place without a member: written as a zero
 //       value, read and discarded; not in the field table.
-//   BASE(Base, "stream name", spec)  the class's data-class base part, streamed whole through
+//   BASE(Base, "stream name", rule)  the class's data-class base part, streamed whole through
 //       its own streaming routine at this place; a parent entry in the field table.
 //   VERSION()  where the load version stands, for the classes that stream it late
 //       (with `static constexpr bool kVersionInFields = true;`).
 //
-// A spec combines with `|`: `Always`; `Since(n)` (streamed when the load version is n or
+// A rule combines with `|`: `Always`; `Since(n)` (streamed when the load version is n or
 // above); `Above(n)` (above n); `Until(n)` (dropped with version n: streamed while the load
 // version is below n); `TableName("x")` (the field-table name when it differs from the stream
 // name); `StreamOnly` / `TableOnly`; `ByTypeName` (the table element takes the field type's own
@@ -77,40 +77,40 @@ constexpr FieldSpec operator|(FieldSpec a, const FieldSpec& b) {
 
 inline constexpr FieldSpec Always{};
 constexpr FieldSpec Since(DWORD version) {
-  FieldSpec spec;
-  spec.since = version;
-  return spec;
+  FieldSpec rule;
+  rule.since = version;
+  return rule;
 }
 constexpr FieldSpec Above(DWORD version) { return Since(version + 1); }
 constexpr FieldSpec Until(DWORD version) {
-  FieldSpec spec;
-  spec.until = version;
-  return spec;
+  FieldSpec rule;
+  rule.until = version;
+  return rule;
 }
 constexpr FieldSpec TableName(const char* name) {
-  FieldSpec spec;
-  spec.tableName = name;
-  return spec;
+  FieldSpec rule;
+  rule.tableName = name;
+  return rule;
 }
 constexpr FieldSpec OptionalPart(const char* presenceName) {
-  FieldSpec spec;
-  spec.presence = presenceName;
-  return spec;
+  FieldSpec rule;
+  rule.presence = presenceName;
+  return rule;
 }
 inline constexpr FieldSpec StreamOnly = [] {
-  FieldSpec spec;
-  spec.inTable = false;
-  return spec;
+  FieldSpec rule;
+  rule.inTable = false;
+  return rule;
 }();
 inline constexpr FieldSpec TableOnly = [] {
-  FieldSpec spec;
-  spec.inStream = false;
-  return spec;
+  FieldSpec rule;
+  rule.inStream = false;
+  return rule;
 }();
 inline constexpr FieldSpec ByTypeName = [] {
-  FieldSpec spec;
-  spec.byTypeName = true;
-  return spec;
+  FieldSpec rule;
+  rule.byTypeName = true;
+  return rule;
 }();
 
 // A fixed character field of N characters and its terminating zero, held in the object.
@@ -157,20 +157,20 @@ struct FieldAccess<char[N]> {
 #define KS_RECORD_VISIT_(kind, ...) KS_RECORD_VISIT_##kind(__VA_ARGS__)
 #define KS_RECORD_MEMBER_(kind, ...) KS_RECORD_MEMBER_##kind(__VA_ARGS__)
 
-#define KS_RECORD_ACCESSORS_FIELD(Type, member, Accessor, name, spec)                             \
+#define KS_RECORD_ACCESSORS_FIELD(Type, member, Accessor, name, rule)                             \
   typename FieldAccess<Type>::Get Accessor() const { return FieldAccess<Type>::Read(member); } \
   void Accessor(typename FieldAccess<Type>::Param newValue) { FieldAccess<Type>::Write(member, newValue); }
-#define KS_RECORD_VISIT_FIELD(Type, member, Accessor, name, spec) \
-  visitor.template Field<&RecordSelf::member>(name, FieldSpec(spec));
-#define KS_RECORD_MEMBER_FIELD(Type, member, Accessor, name, spec) Type member{};
+#define KS_RECORD_VISIT_FIELD(Type, member, Accessor, name, rule) \
+  visitor.template Field<&RecordSelf::member>(name, FieldSpec(rule));
+#define KS_RECORD_MEMBER_FIELD(Type, member, Accessor, name, rule) Type member{};
 
-#define KS_RECORD_ACCESSORS_SLOT(Type, name, spec)
-#define KS_RECORD_VISIT_SLOT(Type, name, spec) visitor.template Slot<Type>(name, FieldSpec(spec));
-#define KS_RECORD_MEMBER_SLOT(Type, name, spec)
+#define KS_RECORD_ACCESSORS_SLOT(Type, name, rule)
+#define KS_RECORD_VISIT_SLOT(Type, name, rule) visitor.template Slot<Type>(name, FieldSpec(rule));
+#define KS_RECORD_MEMBER_SLOT(Type, name, rule)
 
-#define KS_RECORD_ACCESSORS_BASE(Base, name, spec)
-#define KS_RECORD_VISIT_BASE(Base, name, spec) visitor.template Part<Base>(name, FieldSpec(spec));
-#define KS_RECORD_MEMBER_BASE(Base, name, spec)
+#define KS_RECORD_ACCESSORS_BASE(Base, name, rule)
+#define KS_RECORD_VISIT_BASE(Base, name, rule) visitor.template Part<Base>(name, FieldSpec(rule));
+#define KS_RECORD_MEMBER_BASE(Base, name, rule)
 
 #define KS_RECORD_ACCESSORS_VERSION()
 #define KS_RECORD_VISIT_VERSION() visitor.Version();

@@ -231,17 +231,17 @@ void BaseTriggers::Cursor() {
   }
   if (ended == ':') {
     char specEnd = 0;
-    const LString spec = reader.ReadToken("(", true, &specEnd);
+    const LString cursorSpec = reader.ReadToken("(", true, &specEnd);
     reader.Unget();
-    const unsigned int colon = spec.find(":");
-    const LString className(spec, 0, colon);
-    const LString cursorName = colon + 2 <= spec.length() ? LString(spec, colon + 2, LString::npos) : LString();
+    const unsigned int colon = cursorSpec.find(":");
+    const LString className(cursorSpec, 0, colon);
+    const LString cursorName = colon + 2 <= cursorSpec.length() ? LString(cursorSpec, colon + 2, LString::npos) : LString();
     if (className.length() == 0 || cursorName.length() == 0)
       throw Xmsg("Cursor syntax error -> CURSOR newname=modelclass::cursorname[(keyparams)]");
     std::unique_ptr<internalReportCursor> temporary = Generator().CreateNamedCursor(className, cursorName);
     if (!temporary) throw Xmsg("Cursor " + className + " is unknown");
     if (specEnd == '(') {
-      if (temporary->TemplateKey() == nullptr) throw Xmsg("Cursor " + spec + " has no key to restrict");
+      if (temporary->TemplateKey() == nullptr) throw Xmsg("Cursor " + cursorSpec + " has no key to restrict");
       ParseRestriction(*temporary, *temporary->TemplateKey());
     }
     Value().AddCursor(newName, std::make_unique<internalReportCursor>(*temporary, newName));

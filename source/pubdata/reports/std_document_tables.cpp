@@ -83,7 +83,7 @@ CellSpecs& CellSpecs::operator=(const CellSpecs& other) {
 }
 CellSpecs::~CellSpecs() = default;
 
-void CellSpecs::Insert(const StdCellSpec& spec) { tree->Insert(spec); }
+void CellSpecs::Insert(const StdCellSpec& settings) { tree->Insert(settings); }
 DWORD CellSpecs::Count() const { return tree->Count(); }
 void CellSpecs::Clear() { tree->Clear(); }
 
@@ -122,10 +122,10 @@ void TableCell::TextOutput(FileBase& file, const StdCellSpec&, const CellSpecs&)
 
 namespace {
 
-// The cell spec's attributes as a cell writes them.
+// The cell settings's attributes as a cell writes them.
 class CellAttributes : public StdCellSpec {
  public:
-  explicit CellAttributes(const StdCellSpec& spec) : StdCellSpec(spec) {}
+  explicit CellAttributes(const StdCellSpec& settings) : StdCellSpec(settings) {}
   LString Html() const {
     LString html;
     if (BorderWidthIsSet()) html += " border=\"" + DocumentSignedNumber(BorderWidth()) + "\"";
@@ -150,16 +150,16 @@ class CellAttributes : public StdCellSpec {
 
 void TableCell::HTMLOutput(FileBase& file, void* cellSpec) const {
   KS_REQUIRE(cellSpec != NULL);
-  const StdCellSpec& spec = *static_cast<const StdCellSpec*>(cellSpec);
-  LString open = "<td" + CellAttributes(spec).Html();
+  const StdCellSpec& settings = *static_cast<const StdCellSpec*>(cellSpec);
+  LString open = "<td" + CellAttributes(settings).Html();
   if (ColSpanIsSet()) open += " colspan=\"" + DocumentSignedNumber(colSpan) + "\"";
   if (RowSpanIsSet()) open += " rowspan=\"" + DocumentSignedNumber(rowSpan) + "\"";
   open += ">\n";
   WriteDocumentText(file, open);
   if (Count() > 0) {
-    if (spec.StyleIsSet()) WriteDocumentText(file, "<span class=\"" + spec.Style() + "\">");
+    if (settings.StyleIsSet()) WriteDocumentText(file, "<span class=\"" + settings.Style() + "\">");
     StdDocumentBody::HTMLOutput(file, nullptr);
-    if (spec.StyleIsSet()) WriteDocumentText(file, "</span>");
+    if (settings.StyleIsSet()) WriteDocumentText(file, "</span>");
   } else {
     WriteDocumentText(file, "&nbsp;");
   }
@@ -274,22 +274,22 @@ void StdTable::Clear() {
 
 namespace {
 
-void AddSpec(CellSpecs& specs, const StdCellSpec& spec) {
-  StdCellSpec copy = spec;
+void AddSpec(CellSpecs& specs, const StdCellSpec& settings) {
+  StdCellSpec copy = settings;
   if (copy.Key() == numNOTSET) copy.Key(specs.Count() + 1);
   specs.Insert(copy);
 }
 
 }  // namespace
 
-void StdTable::AddColSpec(const StdCellSpec& spec) {
+void StdTable::AddColSpec(const StdCellSpec& settings) {
   KS_REQUIRE(colspecs != NULL);
-  AddSpec(*colspecs, spec);
+  AddSpec(*colspecs, settings);
 }
 
-void StdTable::AddRowSpec(const StdCellSpec& spec) {
+void StdTable::AddRowSpec(const StdCellSpec& settings) {
   KS_REQUIRE(rowspecs != NULL);
-  AddSpec(*rowspecs, spec);
+  AddSpec(*rowspecs, settings);
 }
 
 void StdTable::AddRow(const TableRow& row) {

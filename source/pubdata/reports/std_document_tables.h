@@ -4,15 +4,15 @@
 // Layout attributes are cell specs (`StdCellSpec`), each field of which may be left not set.
 // The attributes of a cell are laid over each other, later ones winning where set:
 //
-//   table spec  <  row's Align/VAlign/BgColor  <  column spec with the cell's key  <  cell spec
+//   table settings  <  row's Align/VAlign/BgColor  <  column settings with the cell's key  <  cell settings
 //
-// A cell's key is its position in its row (1, 2, ...), so the column spec with key k applies to
+// A cell's key is its position in its row (1, 2, ...), so the column settings with key k apply to
 // the k-th cell of every row. Row specs are kept but neither output reads them. Padding and
 // spacing are written on the table element only. Widths and heights are written truncated to
 // whole numbers, followed by the unit ("px", "%"; units 2 and 3 fail the fatal assertion
 // "false"; a unit above 4 writes nothing).
 //
-// A cell reached as a plain element of a body has no effective spec and fails the fatal check
+// A cell reached as a plain element of a body has no effective settings and fails the fatal check
 // "cellSpec != NULL" when written as HTML; as text it writes its content.
 #pragma once
 
@@ -106,10 +106,10 @@ class CellSpecs {
   CellSpecs& operator=(const CellSpecs& other);
   ~CellSpecs();
 
-  // Fatal pre-condition: the spec's key is set.
-  void Insert(const StdCellSpec& spec);
+  // Fatal pre-condition: the key of the settings is set.
+  void Insert(const StdCellSpec& settings);
   DWORD Count() const;
-  // A copy of the (first) spec with the key, or a spec with nothing set (fatal pre-condition
+  // A copy of the (first) settings with the key, or settings with nothing set (fatal pre-condition
   // "key != numNOTSET").
   StdCellSpec Find(const DWORD& key) const;
   void Clear();
@@ -138,10 +138,10 @@ class TableCell : public StdCellSpec, public StdDocumentBody {
 
   void Clear() override;
   std::unique_ptr<DocumentAtom> Duplicate() const override;
-  // The effective spec built from the row spec, the column spec of the key and the cell's own.
+  // The effective settings built from the row settings, the column settings of the key and the cell's own.
   void HTMLOutput(FileBase& file, const StdCellSpec& rowSpec, const CellSpecs& colspecs) const;
   void TextOutput(FileBase& file, const StdCellSpec& rowSpec, const CellSpecs& colspecs) const;
-  // The context is the effective spec (fatal pre-condition "cellSpec != NULL").
+  // The context is the effective settings (fatal pre-condition "cellSpec != NULL").
   void HTMLOutput(FileBase& file, void* cellSpec) const override;
   void TextOutput(FileBase& file, void* context) const override;
 
@@ -197,9 +197,9 @@ class StdTable : public StdCellSpec, public DocumentElement<StdTable> {
   ~StdTable() override;
 
   void Clear() override;
-  // A copy of the spec; an unset key becomes the list's count plus 1.
-  void AddColSpec(const StdCellSpec& spec);
-  void AddRowSpec(const StdCellSpec& spec);
+  // A copy of the settings; an unset key becomes the list's count plus 1.
+  void AddColSpec(const StdCellSpec& settings);
+  void AddRowSpec(const StdCellSpec& settings);
   void AddRow(const TableRow& row);
   const CellSpecs& ColSpecs() const { return *colspecs; }
   const CellSpecs& RowSpecs() const { return *rowspecs; }
