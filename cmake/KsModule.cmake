@@ -210,10 +210,13 @@ function(ks_add_tests name)
   # from them for header classes and warns. GCC 12 also warns falsely about std::string
   # concatenations of literals at -O2 (its bugs 105329 and 105651), which tests write everywhere.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage -Wno-array-bounds -Wno-stringop-overflow)
-  # Under the sanitizers the libraries are what is checked; the tests' own code compiles at -O0,
-  # which costs under two thirds of the instrumented -O1 compile.
+  # The tests check the libraries, which keep their optimisation; the tests' own code compiles
+  # with less: -O1 in the optimized build (half the compile time of -O2) and -O0 under the
+  # sanitizers (under two thirds of the instrumented -O1 compile).
   if(KS_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
   # ctest runs each test program as KS_TEST_SHARDS processes, each taking its share of the tests
