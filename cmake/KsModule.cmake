@@ -195,6 +195,17 @@ function(ks_add_plugin name)
 endfunction()
 
 set(KS_TEST_SHARDS 8 CACHE STRING "Processes that share the tests of one test program under ctest")
+# The tests' working folder. Storage tests commit to disk (fdatasync) thousands of times, which
+# on a real disk costs most of their run time; in memory (/dev/shm, where there is one) a commit
+# costs nothing, and what the tests check (what each write leaves behind) stays the same.
+if(IS_DIRECTORY /dev/shm)
+  string(MD5 ks_build_tag "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${ks_build_tag}" 0 12 ks_build_tag)
+  set(ks_default_test_work /dev/shm/ks-tests-${ks_build_tag})
+else()
+  set(ks_default_test_work ${CMAKE_BINARY_DIR}/testwork)
+endif()
+set(KS_TEST_WORK_DIR ${ks_default_test_work} CACHE PATH "Working folder of the tests (KS_WORK_DIR)")
 
 # ks_add_tests(<name> DIRS <folders> [SOURCES <files>] LINKS <targets> [RESOURCES <list>])
 # One test program per library keeps link time low; tests sit beside the code as *_test.cpp.
@@ -211,11 +222,9 @@ function(ks_add_tests name)
   # concatenations of literals at -O2 (its bugs 105329 and 105651), which tests write everywhere.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage -Wno-array-bounds -Wno-stringop-overflow)
   # The tests check the libraries, which keep their optimisation; the tests' own code compiles
-  # with less: -O1 in the optimized build (half the compile time of -O2) and -O0 under the
-  # sanitizers (under two thirds of the instrumented -O1 compile).
-  if(KS_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
-  else()
+  # with less in the optimized build: -O1, half the compile time of -O2. (The sanitizer build
+  # compiles everything at -O0.)
+  if(NOT KS_SANITIZE)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
@@ -226,7 +235,7 @@ function(ks_add_tests name)
   math(EXPR last_shard "${KS_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last_shard})
     add_test(NAME ${name}/${shard} COMMAND env KS_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-             KS_WORK_DIR=${CMAKE_BINARY_DIR}/testwork KS_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testwork/registry
+             KS_WORK_DIR=${KS_TEST_WORK_DIR} KS_REGISTRY_DIR=${KS_TEST_WORK_DIR}/registry
              GTEST_TOTAL_SHARDS=${KS_TEST_SHARDS} GTEST_SHARD_INDEX=${shard} $<TARGET_FILE:${name}>)
   endforeach()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -37,61 +38,100 @@ std::string XdrBytes(const OId& id) {
   return testing_bytes::Hex(std::string(stream.DataPtr(), stream.Len()));
 }
 
-// Everything every kind promises, for the kind `Id` named `name`.
+// What one kind does, gathered by a small template so that the checks below compile once
+// rather than once per kind.
+struct KindFacts {
+  std::uint32_t noneNumber = 0;
+  bool noneValid = false;
+  std::string noneXdr;
+  std::uint32_t greatestNumber = 0;
+  bool greatestValid = false;
+  int highAgainstOne = 0, oneAgainstGreatest = 0, againstProduct = 0;
+  bool equalsProduct = false;
+  std::uint32_t assignedNumber = 0;
+  std::string binary;  // Id(0x01020304) then Id(0x05060708)
+  std::uint32_t readAsFirm = 0, readAsPlain = 0;
+  std::string named;  // Holder{Id(42)} in named mode
+  std::uint32_t namedReadBack = 0;
+  std::string alone;  // Id(9) in named mode
+};
+
 template <class Id>
-void CheckKind(const char* name) {
-  SCOPED_TRACE(name);
+KindFacts FactsOf() {
   static_assert(std::is_base_of_v<OId, Id> && sizeof(Id) == sizeof(OId));
   static_assert(std::is_convertible_v<LONG, Id> && std::is_convertible_v<Id, OId>);
   static_assert(!std::is_convertible_v<OId, Id>);
-
+  KindFacts facts;
   const Id none;
-  EXPECT_EQ(none.Number(), 0u);
-  EXPECT_FALSE(Valid(none));
-  EXPECT_EQ(XdrBytes(none), "00 00 00 00");
-
+  facts.noneNumber = none.Number();
+  facts.noneValid = Valid(none);
+  facts.noneXdr = XdrBytes(none);
   Id greatest = -1;
-  EXPECT_EQ(greatest.Number(), 4294967295u);
-  EXPECT_TRUE(Valid(greatest));
+  facts.greatestNumber = greatest.Number();
+  facts.greatestValid = Valid(greatest);
   const Id high(static_cast<LONG>(0x80000000u)), one(1);
-  EXPECT_EQ(Compare(high, one), 1);
-  EXPECT_EQ(Compare(one, greatest), -1);
-  EXPECT_EQ(Compare(Id(7), OID_Product(7)), 0);  // the kind plays no part
-  EXPECT_EQ(Id(7), OID_Product(7));
+  facts.highAgainstOne = Compare(high, one);
+  facts.oneAgainstGreatest = Compare(one, greatest);
+  facts.againstProduct = Compare(Id(7), OID_Product(7));
+  facts.equalsProduct = Id(7) == OID_Product(7);
   greatest = 3;
-  EXPECT_EQ(greatest.Number(), 3u);
+  facts.assignedNumber = greatest.Number();
 
-  // Binary: the number alone, four bytes, most significant first; it reads back into any kind
-  // and into a plain OId.
   XDRInOutStream binary;
   binary << Id(0x01020304);
-  EXPECT_EQ(testing_bytes::Hex(std::string(binary.DataPtr(), binary.Len())), "01 02 03 04");
+  facts.binary = testing_bytes::Hex(std::string(binary.DataPtr(), binary.Len()));
   binary << Id(0x05060708);
   OID_Firm firm;
   OId plain;
   binary >> firm >> plain;
-  EXPECT_EQ(firm.Number(), 0x01020304u);
-  EXPECT_EQ(plain.Number(), 0x05060708u);
+  facts.readAsFirm = firm.Number();
+  facts.readAsPlain = plain.Number();
 
-  // Named mode: the group is named after the field and the class, or with an empty field path
-  // just " (<class>)"; reading does not test the kind.
   StructuredStringInStream named;
   Holder<Id> holder{Id(42)};
   named << holder;
-  EXPECT_NE(Str(named.Text()).find("someOID (" + std::string(name) + ")"), std::string::npos) << named.Text().c_str();
+  facts.named = Str(named.Text());
   StructuredStringOutStream source;
   source = named.Text();
   Holder<OID_World> other;
   source >> other;
-  EXPECT_EQ(other.id.Number(), 42u);
+  facts.namedReadBack = other.id.Number();
 
   StructuredStringInStream alone;
   alone << Id(9);
-  EXPECT_EQ(Str(alone.Text()).find("//  (" + std::string(name) + ")"), 79u) << alone.Text().c_str();
+  facts.alone = Str(alone.Text());
+  return facts;
+}
+
+// Everything every kind promises, for the kind named `name`.
+void CheckKind(const char* name, const KindFacts& facts) {
+  SCOPED_TRACE(name);
+  EXPECT_EQ(facts.noneNumber, 0u);
+  EXPECT_FALSE(facts.noneValid);
+  EXPECT_EQ(facts.noneXdr, "00 00 00 00");
+  EXPECT_EQ(facts.greatestNumber, 4294967295u);
+  EXPECT_TRUE(facts.greatestValid);
+  EXPECT_EQ(facts.highAgainstOne, 1);
+  EXPECT_EQ(facts.oneAgainstGreatest, -1);
+  EXPECT_EQ(facts.againstProduct, 0);  // the kind plays no part
+  EXPECT_TRUE(facts.equalsProduct);
+  EXPECT_EQ(facts.assignedNumber, 3u);
+
+  // Binary: the number alone, four bytes, most significant first; it reads back into any kind
+  // and into a plain OId.
+  EXPECT_EQ(facts.binary, "01 02 03 04");
+  EXPECT_EQ(facts.readAsFirm, 0x01020304u);
+  EXPECT_EQ(facts.readAsPlain, 0x05060708u);
+
+  // Named mode: the group is named after the field and the class, or with an empty field path
+  // just " (<class>)"; reading does not test the kind.
+  EXPECT_NE(facts.named.find("someOID (" + std::string(name) + ")"), std::string::npos) << facts.named;
+  EXPECT_EQ(facts.namedReadBack, 42u);
+  EXPECT_EQ(facts.alone.find("//  (" + std::string(name) + ")"), 79u) << facts.alone;
 }
 
 #define KS_CHECK_KIND(kind) \
-  CheckKind<OID_##kind>("OID_" #kind); \
+  CheckKind("OID_" #kind, FactsOf<OID_##kind>()); \
   ++kinds;
 
 TEST(TypedOId, EveryKindHoldsItsNumberAloneAndStreamsItUnderItsName) {
