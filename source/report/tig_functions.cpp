@@ -2,6 +2,7 @@
 
 #include "collect/containers/string_hash.h"
 #include "collect/containers/string_list.h"
+#include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
 #include "report/report_value.h"
 #include "standard/check.h"
@@ -65,10 +66,13 @@ void AddHardTigFuncs(const TigFunctionEntry* entries, size_t count) {
 
 ReportValueFriend::~ReportValueFriend() = default;
 
+TigFunctions::TigFunctions(ReportValue* owner) : softFunctions(std::make_unique<SoftFunctions>()) { parent = owner; }
+
 TigFunctions::TigFunctions(ReportValue3* owner) : softFunctions(std::make_unique<SoftFunctions>()) { parent3 = owner; }
 
 TigFunctions::~TigFunctions() {
   softFunctions.reset();
+  parent = nullptr;
   parent3 = nullptr;
 }
 
@@ -185,19 +189,33 @@ LString TigFunctions::CallFunction(const LString& rawName, const LString& rawArg
 
 // ---- services of the owning evaluator -----------------------------------------------------
 
+// Variables and scopes exist only in the script evaluator. A script can name such a function
+// whatever evaluator runs it, so the older evaluator answers with an error, not a failed check.
 ReportValue3& TigFunctions::Owner3() const {
-  KS_REQUIRE(parent3 != NULL);
+  RequireOwner();
+  if (parent3 == nullptr) throw Xmsg("This function needs report variables, which only a script evaluator has (parent3 != NULL)");
   return *parent3;
 }
 
-internalReportCursor* TigFunctions::GetCursor(const LString& name, bool quiet) { return Owner3().GetCursor(name, quiet); }
+void TigFunctions::RequireOwner() const { KS_REQUIRE(parent != NULL || parent3 != NULL); }
+
+internalReportCursor* TigFunctions::GetCursor(const LString& name, bool quiet) {
+  RequireOwner();
+  return parent3 != nullptr ? parent3->GetCursor(name, quiet) : parent->FindCursor(name, quiet);
+}
 
 void TigFunctions::FieldParts(const LString& text, internalReportCursor*& cursor, LString& field) {
-  cursor = Owner3().FieldParts(text, field);
+  RequireOwner();
+  if (parent3 != nullptr)
+    cursor = parent3->FieldParts(text, field);
+  else
+    parent->FieldParts(text, cursor, field);
 }
 
 bool TigFunctions::ContextHas(const LString& name) {
-  const internalReportCursorGenerator* context = Owner3().Generator();
+  RequireOwner();
+  if (parent != nullptr) return parent->ContextHas(name);
+  const internalReportCursorGenerator* context = parent3->Generator();
   return context != nullptr && context->Exists(name) != rc_unknown;
 }
 
@@ -209,10 +227,14 @@ void TigFunctions::DumpContextToDebug(const LString& title) {
     Context().DumpToDebug(title);
 }
 
-LString TigFunctions::NextParam(LString& params, bool isLast, bool quiet) { return Owner3().NextParam(params, isLast, quiet); }
+LString TigFunctions::NextParam(LString& params, bool isLast, bool quiet) {
+  RequireOwner();
+  return parent3 != nullptr ? parent3->NextParam(params, isLast, quiet) : parent->NextParameter(params, isLast, quiet);
+}
 
 LString TigFunctions::NextParamRaw(LString& params, bool isLast, bool quiet) {
-  return Owner3().NextParamRaw(params, isLast, quiet);
+  RequireOwner();
+  return parent3 != nullptr ? parent3->NextParamRaw(params, isLast, quiet) : parent->NextRawParameter(params, isLast, quiet);
 }
 
 void TigFunctions::PushVariables() { Owner3().PushVariables(); }

@@ -11,7 +11,7 @@
 //   `TigFunctions`, run by handing their body back to the interpreter (`SoftFunctionParser`) with
 //   their parameters bound as report variables in a scope of their own.
 //
-// A `TigFunctions` belongs to one evaluator (`ReportValue3`), which owns it and which the
+// A `TigFunctions` belongs to one evaluator (`ReportValue3`, or the older `ReportValue`), which owns it and which the
 // handlers reach back into through the forwarding services below (cursors, variables, parameter
 // cutting, the report context). Errors are `Xmsg` (texts in tig_functions.cpp); misuse of the
 // order of calls is a fatal check. No lock: the hard dictionary is written only at start-up, a
@@ -28,6 +28,7 @@
 
 class StringList;
 class internalReportCursor;
+class ReportValue;
 class ReportValue3;
 class TigFunctions;
 
@@ -109,11 +110,13 @@ class ReportValueFriend {
   virtual ~ReportValueFriend();
 
  protected:
+  ReportValue* parent = nullptr;
   ReportValue3* parent3 = nullptr;
 };
 
 class TigFunctions : public ReportValueFriend {
  public:
+  explicit TigFunctions(ReportValue* owner);
   explicit TigFunctions(ReportValue3* owner);
   ~TigFunctions() override;
   TigFunctions(const TigFunctions&) = delete;
@@ -129,7 +132,8 @@ class TigFunctions : public ReportValueFriend {
   // Cuts (and evaluates) `count` parameters off the text; -1 gives the whole text unevaluated.
   VariantList MakeParams(std::int32_t count, const LString& arguments, const std::vector<SoftFunction::Param>* softParams);
 
-  // Services of the owning evaluator that handlers use.
+  // Services of the owning evaluator that handlers use. Those of variables, scopes and the
+  // context dump exist only for a `ReportValue3` owner (`Xmsg` otherwise).
   internalReportCursor* GetCursor(const LString& name, bool quiet);
   void FieldParts(const LString& text, internalReportCursor*& cursor, LString& field);
   bool ContextHas(const LString& name);
@@ -145,6 +149,7 @@ class TigFunctions : public ReportValueFriend {
 
  private:
   ReportValue3& Owner3() const;
+  void RequireOwner() const;
 
   SoftFunctionParser* softFunctionParser = nullptr;
   std::unique_ptr<SoftFunctions> softFunctions;
