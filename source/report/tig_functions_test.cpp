@@ -19,7 +19,7 @@ namespace {
 using testing_support::TigCallCase;
 using testing_support::TigFunctionCalls;
 
-LString NoFunctionHandler(TigFunctions&, const VariantList&) { return "never"; }
+LString TigNeverHandler(TigFunctions&, const VariantList&) { return "never"; }
 
 StringList TigParamNames(std::initializer_list<const char*> names) { return testing_support::StringListOf(names); }
 
@@ -29,7 +29,7 @@ TEST(TigFunctions, EveryBuiltInIsRegisteredOnceUnderItsName) {
   ASSERT_NE(sum, nullptr);
   EXPECT_EQ(Str(sum->name), "Sum");
   EXPECT_EQ(sum->paramCount, -1);
-  EXPECT_EQ(testing_support::XmsgText([] { AddHardTigFunc("VALID", &NoFunctionHandler, 1); }),
+  EXPECT_EQ(testing_support::XmsgText([] { AddHardTigFunc("VALID", &TigNeverHandler, 1); }),
             "AddHardTigFunc: Error: tigFuncName=VALID has already been used");
   EXPECT_EQ(HardFunctions::Instance().Find("valid")->paramCount, -1);
 }
@@ -81,7 +81,7 @@ TEST(TigFunctions, ScriptFunctionRegistrationRules) {
 TEST(TigFunctions, ScriptFunctionsInARun) {
   testing_support::FirmRows rows = testing_support::SampleFirms();
   testing_support::FixtureGenerator generator(rows);
-  struct ScriptCase {
+  struct TigScriptCase {
     const char* script;
     const char* output;
     const char* error;  // a part of the error text
@@ -92,7 +92,7 @@ TEST(TigFunctions, ScriptFunctionsInARun) {
       {"FUNCTION Bad(p)\nRETURN Divide(1, p)\nEND FUNCTION\np = 5\nx = Bad(0)", "", "Bad(0)"},
       {"FUNCTION Two(a, b)\nRETURN a\nEND FUNCTION\nWRITELN Two(1)", "", "Too few parameters - params=1"},
   };
-  for (const ScriptCase& c : cases) {
+  for (const TigScriptCase& c : cases) {
     const testing_support::BodyRun run = testing_support::RunReportBody(generator, c.script);
     EXPECT_EQ(run.output, c.output) << c.script;
     if (c.error == nullptr)

@@ -29,21 +29,21 @@ double PercentZeroTolerance() {
   return tolerance;
 }
 
-LString Real(double value) { return FtoA(value); }
+LString ArithmeticReal(double value) { return FtoA(value); }
 
 LString TigAdd(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Real(Number(params, 0) + Number(params, 1));
+  return ArithmeticReal(Number(params, 0) + Number(params, 1));
 }
 
 LString TigSubtract(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Real(Number(params, 0) - Number(params, 1));
+  return ArithmeticReal(Number(params, 0) - Number(params, 1));
 }
 
 LString TigMultiply(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Real(Number(params, 0) * Number(params, 1));
+  return ArithmeticReal(Number(params, 0) * Number(params, 1));
 }
 
 LString TigDivide(TigFunctions&, const VariantList& params) {
@@ -52,17 +52,17 @@ LString TigDivide(TigFunctions&, const VariantList& params) {
   const double b = Number(params, 1);
   if (a == 0) return "0";
   if (b == 0) throw Xmsg("Error - second parameter for DIVIDE evaluates to ZERO (can't divide by zero)");
-  return Real(a / b);
+  return ArithmeticReal(a / b);
 }
 
 LString TigPowerOf(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Real(static_cast<double>(fixedpowl(Number(params, 0), Number(params, 1))));
+  return ArithmeticReal(static_cast<double>(fixedpowl(Number(params, 0), Number(params, 1))));
 }
 
 LString TigSqrt(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return Real(static_cast<double>(fixedpowl(Number(params, 0), 0.5)));
+  return ArithmeticReal(static_cast<double>(fixedpowl(Number(params, 0), 0.5)));
 }
 
 LString TigRoundToSigFig(TigFunctions&, const VariantList& params) {
@@ -70,22 +70,22 @@ LString TigRoundToSigFig(TigFunctions&, const VariantList& params) {
   const double figures = Number(params, 1);
   // Below one figure there is nothing to round to: a clear error rather than the fatal check.
   if (!(figures >= 1) || figures > 2147483647.0)
-    throw Xmsg("Error - ROUNDTOSIGFIG needs at least 1 significant figure, not " + Real(figures));
-  return Real(RoundToSigFig(Number(params, 0), static_cast<std::int32_t>(figures)));
+    throw Xmsg("Error - ROUNDTOSIGFIG needs at least 1 significant figure, not " + ArithmeticReal(figures));
+  return ArithmeticReal(RoundToSigFig(Number(params, 0), static_cast<std::int32_t>(figures)));
 }
 
 LString TigMin2(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
   const double a = Number(params, 0);
   const double b = Number(params, 1);
-  return Real(b < a ? b : a);
+  return ArithmeticReal(b < a ? b : a);
 }
 
 LString TigMax2(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
   const double a = Number(params, 0);
   const double b = Number(params, 1);
-  return Real(b > a ? b : a);
+  return ArithmeticReal(b > a ? b : a);
 }
 
 LString TigPCChange(TigFunctions&, const VariantList& params) {
@@ -93,7 +93,7 @@ LString TigPCChange(TigFunctions&, const VariantList& params) {
   const double a = Number(params, 0);
   const double b = Number(params, 1);
   if (IsFloatZero(a, PercentZeroTolerance())) return "1";
-  return Real((b - a) / a);
+  return ArithmeticReal((b - a) / a);
 }
 
 LString TigPCOf(TigFunctions&, const VariantList& params) {
@@ -101,7 +101,7 @@ LString TigPCOf(TigFunctions&, const VariantList& params) {
   const double a = Number(params, 0);
   const double b = Number(params, 1);
   if (IsFloatZero(b, PercentZeroTolerance())) return "0";
-  return Real(a / b);
+  return ArithmeticReal(a / b);
 }
 
 LString TigCompare(TigFunctions&, const VariantList& params) {

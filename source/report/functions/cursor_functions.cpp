@@ -40,7 +40,7 @@ void WalkFieldValues(const baseCursor& cursor, const LString& field, const std::
   for (copy->ToFirst(); copy->Valid(); (*copy)++) visit(AggregateFieldValue(*copy, field));
 }
 
-double Extreme(const baseCursor& cursor, const LString& field, bool smallest) {
+double AggregateExtreme(const baseCursor& cursor, const LString& field, bool smallest) {
   bool first = true;
   double extreme = 0;
   WalkFieldValues(cursor, field, [&](double value) {
@@ -75,9 +75,9 @@ double StdDev(const baseCursor& cursor, const LString& field) {
   return std::sqrt(squares / (n - 1));
 }
 
-double Min(const baseCursor& cursor, const LString& field) { return Extreme(cursor, field, true); }
+double Min(const baseCursor& cursor, const LString& field) { return AggregateExtreme(cursor, field, true); }
 
-double Max(const baseCursor& cursor, const LString& field) { return Extreme(cursor, field, false); }
+double Max(const baseCursor& cursor, const LString& field) { return AggregateExtreme(cursor, field, false); }
 
 namespace {
 

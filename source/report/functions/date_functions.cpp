@@ -27,16 +27,16 @@ using tig_params::Unsigned;
 
 DateTime DateTimeParam(const VariantList& params, unsigned int i) { return static_cast<DateTime>(params[i]); }
 
-LString Compact(const DateTime& value) {
+LString CompactDateTime(const DateTime& value) {
   if (!value.HasCompactForm()) throw Xmsg("The date-time is beyond the year 9999");
   return value.CollapsedString();
 }
 
-LString Padded(unsigned int number, bool pad) { return (pad && number < 10 ? "0" : "") + DWord2Str(number); }
+LString PaddedNumber(unsigned int number, bool pad) { return (pad && number < 10 ? "0" : "") + DWord2Str(number); }
 
-LString Shortened(const LString& name, bool shortForm) { return shortForm ? LString(name, 0, 3) : name; }
+LString ShortenedName(const LString& name, bool shortForm) { return shortForm ? LString(name, 0, 3) : name; }
 
-DateTimeLocale ReadTimeZone(const LString& text) {
+DateTimeLocale ReadZoneText(const LString& text) {
   StringStream stream;
   stream = text;
   DateTimeLocale zone;
@@ -44,9 +44,9 @@ DateTimeLocale ReadTimeZone(const LString& text) {
   return zone;
 }
 
-bool TimeZoneReads(const LString& text) {
+bool ZoneTextReads(const LString& text) {
   try {
-    ReadTimeZone(text);
+    ReadZoneText(text);
     return true;
   } catch (const Xmsg& error) {
     DebugString("TimeZoneValid: Swallowing Exception: " + error.why(), kSourcePath, __LINE__);
@@ -83,22 +83,22 @@ LString TigDayOfWeek(TigFunctions&, const VariantList& params) {
 
 LString TigDayOfWeekName(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Shortened(static_cast<Date>(DateTimeParam(params, 0)).NameOfDay(), Truth(params, 1));
+  return ShortenedName(static_cast<Date>(DateTimeParam(params, 0)).NameOfDay(), Truth(params, 1));
 }
 
 LString TigDayOfMonth(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Padded(static_cast<Date>(DateTimeParam(params, 0)).DayOfMonth(), Truth(params, 1));
+  return PaddedNumber(static_cast<Date>(DateTimeParam(params, 0)).DayOfMonth(), Truth(params, 1));
 }
 
 LString TigMonth(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Padded(static_cast<Date>(DateTimeParam(params, 0)).Month(), Truth(params, 1));
+  return PaddedNumber(static_cast<Date>(DateTimeParam(params, 0)).Month(), Truth(params, 1));
 }
 
 LString TigMonthName(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Shortened(static_cast<Date>(DateTimeParam(params, 0)).NameOfMonth(), Truth(params, 1));
+  return ShortenedName(static_cast<Date>(DateTimeParam(params, 0)).NameOfMonth(), Truth(params, 1));
 }
 
 LString TigYear(TigFunctions&, const VariantList& params) {
@@ -108,33 +108,33 @@ LString TigYear(TigFunctions&, const VariantList& params) {
 
 LString TigHour(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Padded(static_cast<Time>(DateTimeParam(params, 0)).Hour(), Truth(params, 1));
+  return PaddedNumber(static_cast<Time>(DateTimeParam(params, 0)).Hour(), Truth(params, 1));
 }
 
 LString TigMinute(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Padded(static_cast<Time>(DateTimeParam(params, 0)).Minute(), Truth(params, 1));
+  return PaddedNumber(static_cast<Time>(DateTimeParam(params, 0)).Minute(), Truth(params, 1));
 }
 
 LString TigSecond(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return Padded(static_cast<Time>(DateTimeParam(params, 0)).Second(), Truth(params, 1));
+  return PaddedNumber(static_cast<Time>(DateTimeParam(params, 0)).Second(), Truth(params, 1));
 }
 
 // days, then hours × 3600 + minutes × 60 + seconds seconds.
-Duration DurationParams(const VariantList& params) {
+Duration DurationOfParams(const VariantList& params) {
   const DWORD seconds = Unsigned(params, 2) * 3600u + Unsigned(params, 3) * 60u + Unsigned(params, 4);
   return Duration(Unsigned(params, 1), 0, 0, seconds);
 }
 
 LString TigDateTimePlusDuration(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 5);
-  return Compact(DateTimeParam(params, 0) + DurationParams(params));
+  return CompactDateTime(DateTimeParam(params, 0) + DurationOfParams(params));
 }
 
 LString TigDateTimeMinusDuration(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 5);
-  return Compact(DateTimeParam(params, 0) - DurationParams(params));
+  return CompactDateTime(DateTimeParam(params, 0) - DurationOfParams(params));
 }
 
 LString TigServerTimeNow(TigFunctions&, const VariantList& params) {
@@ -144,26 +144,26 @@ LString TigServerTimeNow(TigFunctions&, const VariantList& params) {
 
 LString TigUTCServerTimeNow(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 0);
-  return Compact(DateTime::GetUTCSystemDateTime());
+  return CompactDateTime(DateTime::GetUTCSystemDateTime());
 }
 
 LString TigUTCToTimeZone(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
   DateTime value = DateTimeParam(params, 0);
-  value.UTCToTimeZone(ReadTimeZone(static_cast<LString>(params[1])));
-  return Compact(value);
+  value.UTCToTimeZone(ReadZoneText(static_cast<LString>(params[1])));
+  return CompactDateTime(value);
 }
 
 LString TigTimeZoneName(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
   const LString text = static_cast<LString>(params[0]);
-  if (!TimeZoneReads(text)) return "TimeZone Stream Error";
-  return ReadTimeZone(text).DisplayName();
+  if (!ZoneTextReads(text)) return "TimeZone Stream Error";
+  return ReadZoneText(text).DisplayName();
 }
 
 LString TigTimeZoneValid(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return tig_params::Flag(TimeZoneReads(static_cast<LString>(params[0])));
+  return tig_params::Flag(ZoneTextReads(static_cast<LString>(params[0])));
 }
 
 LString TigServerTimeZone(TigFunctions&, const VariantList& params) {

@@ -13,7 +13,7 @@ namespace {
 
 using testing_support::TigCallCase;
 
-LString ZoneText(const DateTimeLocale& zone) {
+LString TigZoneText(const DateTimeLocale& zone) {
   StringStream stream;
   stream << zone;
   return stream.Text();
@@ -56,8 +56,8 @@ TEST(DateFunctions, TimeZonesAcrossDaylightSavingChanges) {
   testing_support::TigFunctionCalls calls;
   ReportValue3& value = calls.triggers.Value();
   const DateTimeLocale mountain = DateTimeLocale::Named("Mountain Standard Time");
-  value.AddValue("denver", ZoneText(mountain));
-  value.AddValue("sydney", ZoneText(DateTimeLocale::Named("AUS Eastern Standard Time")));
+  value.AddValue("denver", TigZoneText(mountain));
+  value.AddValue("sydney", TigZoneText(DateTimeLocale::Named("AUS Eastern Standard Time")));
   const std::string mountainName = Str(mountain.DisplayName());
   const std::string serverName = Str(DateTimeLocale::Current().DisplayName());
   // Denver springs forward at 02:00 local on 10 March 2024 (09:00 UTC) and falls back at 02:00

@@ -24,22 +24,22 @@ using tig_params::Text;
 using tig_params::Truth;
 
 // The cell separator of report output lines (backslash and t) and the right-alignment mark.
-constexpr char kCellSeparator[] = "\\t";
-constexpr char kRightAlignMark = '\x05';
+constexpr char kReportCellSeparator[] = "\\t";
+constexpr char kCellRightAlignMark = '\x05';
 
 LString TigCell(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 0);
-  return kCellSeparator;
+  return kReportCellSeparator;
 }
 
 LString TigRCell(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 0);
-  return LString(kCellSeparator) + LString(kRightAlignMark);
+  return LString(kReportCellSeparator) + LString(kCellRightAlignMark);
 }
 
 LString TigRFirstCell(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 0);
-  return LString(kRightAlignMark);
+  return LString(kCellRightAlignMark);
 }
 
 // Each total returns the amount it was given, so a line shows its own amount.
@@ -112,7 +112,7 @@ LString TigDumpTipClientContext(TigFunctions&, const VariantList& params) {
 }
 
 // The leading whole number of the text as a 32-bit kind (0 when there is none).
-DWORD ProductKind(const VariantList& params) {
+DWORD ProductKindParam(const VariantList& params) {
   long long kind = std::strtoll(Text(params, 0).c_str(), nullptr, 10);
   if (kind > 2147483647LL) kind = 2147483647LL;
   if (kind < -2147483648LL) kind = -2147483648LL;
@@ -121,27 +121,27 @@ DWORD ProductKind(const VariantList& params) {
 
 LString TigLogicalName(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return LogicalName(ProductKind(params));
+  return LogicalName(ProductKindParam(params));
 }
 
 LString TigDisplayName(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return DisplayName(ProductKind(params));
+  return DisplayName(ProductKindParam(params));
 }
 
 LString TigIsClient(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return Flag(IsClient(ProductKind(params)));
+  return Flag(IsClient(ProductKindParam(params)));
 }
 
 LString TigIsSolo(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return Flag(IsSolo(ProductKind(params)));
+  return Flag(IsSolo(ProductKindParam(params)));
 }
 
 LString TigIsOffline(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  return Flag(IsOffline(ProductKind(params)));
+  return Flag(IsOffline(ProductKindParam(params)));
 }
 
 const TigFunctionEntry kLayoutFunctions[] = {

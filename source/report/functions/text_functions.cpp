@@ -21,39 +21,39 @@ using tig_params::Unsigned;
 using tig_params::Word;
 
 // The value to format is read leniently ("$1,234" is 1234); NaN counts as negative.
-double FormatValue(const VariantList& params) { return static_cast<double>(AtoF(Text(params, 0))); }
+double FormattedValue(const VariantList& params) { return static_cast<double>(AtoF(Text(params, 0))); }
 
-LString Bracketed(bool negative, const LString& text) { return negative ? "(" + text + ")" : text; }
+LString NegativeBracketed(bool negative, const LString& text) { return negative ? "(" + text + ")" : text; }
 
 LString TigMoney(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  const double v = FormatValue(params);
+  const double v = FormattedValue(params);
   const bool negative = !(v >= 0);
-  return Bracketed(negative, "$" + FtoA(negative ? -v : v, Word(params, 1), true));
+  return NegativeBracketed(negative, "$" + FtoA(negative ? -v : v, Word(params, 1), true));
 }
 
 LString TigComma(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  const double v = FormatValue(params);
+  const double v = FormattedValue(params);
   const bool negative = !(v >= 0);
-  return Bracketed(negative, FtoA(negative ? -v : v, Word(params, 1), true));
+  return NegativeBracketed(negative, FtoA(negative ? -v : v, Word(params, 1), true));
 }
 
 LString TigPercent(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  const double v = FormatValue(params) * 100;
+  const double v = FormattedValue(params) * 100;
   const bool negative = !(v >= 0);
-  return Bracketed(negative, FtoA(negative ? -v : v, Word(params, 1), false) + "%");
+  return NegativeBracketed(negative, FtoA(negative ? -v : v, Word(params, 1), false) + "%");
 }
 
 LString TigDP(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  return FtoA(FormatValue(params), Word(params, 1), false);
+  return FtoA(FormattedValue(params), Word(params, 1), false);
 }
 
 LString TigHex(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 1);
-  const double v = FormatValue(params);
+  const double v = FormattedValue(params);
   if (!(v >= 0 && v < 4294967296.0))
     throw Xmsg("Error - function HEX called with parameter == " + FtoA(v) + ".  num must be from 0 - 4294967295");
   return HexL(static_cast<DWORD>(v));

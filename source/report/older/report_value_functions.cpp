@@ -185,16 +185,16 @@ struct OlderFunction {
   OlderHandler handler;
 };
 
-const char kTwo[] = "";  // "Expected to find 2 parameters in " + the upper-case name + " \n"
+const char kOlderTwoParams[] = "";  // "Expected to find 2 parameters in " + the upper-case name + " \n"
 
 const OlderFunction kOlderFunctions[] = {
     {"compare", 3, "Expected to find 3 parameters in compare \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderCompare(p); }},
-    {"subtract", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) - OlderNumber(p[1])); }},
-    {"add", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) + OlderNumber(p[1])); }},
-    {"multiply", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) * OlderNumber(p[1])); }},
-    {"divide", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderDivide(p); }},
-    {"pcchange", 2, kTwo, nullptr,
+    {"subtract", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) - OlderNumber(p[1])); }},
+    {"add", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) + OlderNumber(p[1])); }},
+    {"multiply", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderReal(OlderNumber(p[0]) * OlderNumber(p[1])); }},
+    {"divide", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderDivide(p); }},
+    {"pcchange", 2, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams& p) {
        const double a = OlderNumber(p[0]);
        return IsFloatZero(a, kOlderZeroTolerance) ? OlderReal(1) : OlderReal((OlderNumber(p[1]) - a) / a);
@@ -206,18 +206,18 @@ const OlderFunction kOlderFunctions[] = {
      }},
     {"validoid", 1, "Expected to find 1 parameters in VALIDOID \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderFlag(OId(static_cast<DWORD>(std::atol(p[0].c_str()))).Number() != 0); }},
-    {"oidzero", 0, kTwo, nullptr, [](ReportValue&, const OlderParams&) { return LString("0"); }},
-    {"isgreater", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) > OlderNumber(p[1])); }},
-    {"isgreatereq", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) >= OlderNumber(p[1])); }},
-    {"isless", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) < OlderNumber(p[1])); }},
-    {"islesseq", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) <= OlderNumber(p[1])); }},
-    {"isequal", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) == OlderNumber(p[1])); }},
+    {"oidzero", 0, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams&) { return LString("0"); }},
+    {"isgreater", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) > OlderNumber(p[1])); }},
+    {"isgreatereq", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) >= OlderNumber(p[1])); }},
+    {"isless", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) < OlderNumber(p[1])); }},
+    {"islesseq", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) <= OlderNumber(p[1])); }},
+    {"isequal", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) == OlderNumber(p[1])); }},
     {"simpleif", 3, "Expected to find 3 parameters in SIMPLEIF \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderNumber(p[0]) == 1 ? p[1] : p[2]; }},
-    {"or", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) != 0 || OlderNumber(p[1]) != 0); }},
+    {"or", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) != 0 || OlderNumber(p[1]) != 0); }},
     {"not", 1, "Expected to find 1 parameter in NOT \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) == 0); }},
-    {"and", 2, kTwo, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) != 0 && OlderNumber(p[1]) != 0); }},
+    {"and", 2, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams& p) { return OlderFlag(OlderNumber(p[0]) != 0 && OlderNumber(p[1]) != 0); }},
     {"hide", 1, "Expected to find 1 parameter in HIDE \n", nullptr, [](ReportValue&, const OlderParams&) { return LString(); }},
     {"contexthas", 1, "Expected to find 1 parameter in CONTEXTHAS \n", nullptr,
      [](ReportValue& value, const OlderParams& p) { return OlderFlag(value.ContextHas(StripString(p[0]))); }},
@@ -251,8 +251,8 @@ const OlderFunction kOlderFunctions[] = {
      [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) + OlderDuration(p)); }},
     {"datetimeminusduration", 5, "Expected to find 5 parameters in DATETIMEPLUS/MINUSDURATION \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) - OlderDuration(p)); }},
-    {"servertimenow", 0, kTwo, nullptr, [](ReportValue&, const OlderParams&) { return DateTime::Now().AsString(false); }},
-    {"utcservertimenow", 0, kTwo, nullptr,
+    {"servertimenow", 0, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams&) { return DateTime::Now().AsString(false); }},
+    {"utcservertimenow", 0, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams&) { return OlderCompact(DateTime::GetUTCSystemDateTime()); }},
     {"utctotimezone", 2, "Expected to find 2 parameters in UTCTOTIMEZONE \n", nullptr,
      [](ReportValue&, const OlderParams& p) {
@@ -262,7 +262,7 @@ const OlderFunction kOlderFunctions[] = {
      }},
     {"timezonename", 1, "Expected to find 1 parameter1 in TIMEZONENAME \n", "Expected to find 1 parameters in TIMEZONENAME \n",
      [](ReportValue&, const OlderParams& p) { return OlderZone(p[0]).DisplayName(); }},
-    {"servertimezone", 0, kTwo, nullptr,
+    {"servertimezone", 0, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams&) {
        StringStream stream;
        stream << DateTimeLocale::Current();

@@ -160,7 +160,7 @@ void OlderExpect(bool condition, const char* what, const LString& text) {
 }
 
 // The part before the first "$" or "%" and the format suffix from there on.
-void SplitFormat(const LString& text, LString& head, LString& suffix) {
+void OlderSplitFormat(const LString& text, LString& head, LString& suffix) {
   const unsigned int at = text.find_first_of("$%");
   head = LString(text, 0, at);
   suffix = at == LString::npos ? LString() : LString(text, at, LString::npos);
@@ -317,7 +317,7 @@ LString ReportValue::TokenValue(const LString& s) {
   if (OlderStartsNumber(s)) return NumberValue(s);
   if (s.find(".") != LString::npos) return OperandValue(s);
   LString name, suffix;
-  SplitFormat(s, name, suffix);
+  OlderSplitFormat(s, name, suffix);
   const Total* total = totals->Find(name);
   if (total == nullptr) return s;
   if (total->IsString() || (suffix.length() > 0 && suffix[0] == '$')) return total->Text();
@@ -326,7 +326,7 @@ LString ReportValue::TokenValue(const LString& s) {
 
 LString ReportValue::NumberValue(const LString& s) {
   LString head, suffix;
-  SplitFormat(s, head, suffix);
+  OlderSplitFormat(s, head, suffix);
   const LString token = StripString(head);
   OlderExpect(token.length() > 0, "token.length() > 0", s);
   OlderExpect(OlderStartsNumber(token), "(s[0] >= '0' && s[0] <= '9') || s[0] == '-'", s);
@@ -356,7 +356,7 @@ LString ReportValue::FieldValue(const LString& s) {
   }
   try {
     LString field, suffix;
-    SplitFormat(member, field, suffix);
+    OlderSplitFormat(member, field, suffix);
     const ReportNumberFormat format = ReportNumberFormat::Read(suffix, ReportNumberFormat::kNoDecimals, true);
     std::vector<LString> arguments;
     for (DWORD i = 0; i < params.Count(); ++i) arguments.push_back(static_cast<LString>(params[i]));

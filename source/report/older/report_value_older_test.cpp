@@ -249,7 +249,7 @@ TEST(OlderReportValue, TheFunctionLibraryReachesTheOlderEvaluator) {
 }
 
 TEST(OlderReportValue, NumberFormats) {
-  struct FormatCase {
+  struct OlderFormatCase {
     const char* suffix;
     double number;
     const char* text;
@@ -258,7 +258,7 @@ TEST(OlderReportValue, NumberFormats) {
       {"%,0", 1234567, "1,234,567"}, {"%R", -2, "\x05(2.00)"}, {"%3L", 1, "1.000"},
       {"%1p", -0.5, "(50.0)%"},
   };
-  for (const FormatCase& c : cases)
+  for (const OlderFormatCase& c : cases)
     EXPECT_EQ(Str(ReportNumberFormat::Read(c.suffix, 2, false).Apply(c.number)), c.text) << c.suffix;
   EXPECT_TRUE(ReportNumberFormat::Read("$r", 2, true).textMode);
   EXPECT_EQ(testing_support::XmsgText([] { ReportNumberFormat::Read("$", 2, false); }), "Invalid formatting");
