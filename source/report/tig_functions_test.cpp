@@ -16,6 +16,8 @@
 
 namespace {
 
+using testing_support::Str;
+
 using testing_support::TigCallCase;
 using testing_support::TigFunctionCalls;
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+using testing_support::Str;
+
 using testing_support::FirmRows;
 using testing_support::TigCallCase;
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+using testing_support::Str;
+
 using testing_support::TigCallCase;
 
 LString TigZoneText(const DateTimeLocale& zone) {

@@ -9,9 +9,12 @@
 #include "standard/app_kinds.h"
 #include "standard/version_info.h"
 #include "support/debug_log_capture.h"
+#include "support/report_body_run.h"
 #include "support/tig_function_calls.h"
 
 namespace {
+
+using testing_support::Str;
 
 using testing_support::TigCallCase;
 
