@@ -425,6 +425,16 @@ void TextSeeds() {
   Seed("base64", "lines", std::string("\x02\x10", 2) + Bytes(Base64String::AddCRLF(Base64EncodeStr("line text"))));
 }
 
+// Cell texts of the older report evaluator; the first byte picks the parameter mode, the token
+// reading and the function-library call.
+void ReportExpressionSeeds() {
+  Seed("report_expressions", "totals", std::string(1, '\2') + "Sales: {x=5} {x+=2.5} {x%$,1R} {x>5?big:small}");
+  Seed("report_expressions", "functions",
+       std::string(1, '\0') + "{add(x,{compare(110,100,0.05)})} {sum(ALLFIRMS.Sales)} {datetimeplusduration(when,1,0,0,0)}");
+  Seed("report_expressions", "fields", std::string(1, '\1') + "{ALLFIRMS.Name$R}\t{ALLFIRMS.SalesTimes(2)%0} {wraptext(4,ab cd)}");
+  Seed("report_expressions", "library", std::string(1, '\4') + "Money(Sum(ALLFIRMS.Sales), 0)");
+}
+
 // Trigger scripts as the launchers, reports and web pages write them; the first byte picks the
 // interpreter (0 reader only, 1 configuration script, 2 report body, 3 web page).
 void TriggerScriptSeeds() {
@@ -943,6 +953,7 @@ int main(int argc, char** argv) {
   TableDatabaseSeeds();
   TextSeeds();
   TriggerScriptSeeds();
+  ReportExpressionSeeds();
   DataRecordSeeds();
   HelpSeeds();
   PictureSeeds();

@@ -12,8 +12,6 @@
 
 #define kSourcePath "source\\report\\report_value"
 
-SoftFunctionParser::~SoftFunctionParser() = default;
-
 // ---- Rep_Variable -------------------------------------------------------------------------
 
 Rep_Variable::Rep_Variable(const LString& name, const LString& text) : kind_(kText), name_(name), text_(text) {}
@@ -105,8 +103,6 @@ void VariableLookup::Pop() {
   scopes_.pop_back();
 }
 
-// ---- TigFunctions -------------------------------------------------------------------------
-
 namespace {
 
 bool TigIsNumericText(const LString& text) {
@@ -115,123 +111,7 @@ bool TigIsNumericText(const LString& text) {
   return true;
 }
 
-LString TigValid(TigFunctions& library, const std::vector<LString>& params) {
-  internalReportCursor* cursor = library.Parent().GetCursor(params.at(0), false);
-  if (cursor == nullptr) throw Xmsg("Cursor " + params.at(0) + " is unknown");
-  return cursor->Cursor().Valid() ? "1" : "0";
-}
-
-struct TigHardEntry {
-  const char* name;
-  int paramCount;  // -1: the whole argument text, unevaluated
-  bool raw;        // parameters cut without evaluation
-  TigFunctions::HardFunction function;
-};
-
-const TigHardEntry kTigHardFunctions[] = {
-    {"Valid", 1, true, &TigValid},
-};
-
-const TigHardEntry* FindTigHard(const LString& name) {
-  for (const TigHardEntry& entry : kTigHardFunctions)
-    if (name.icompare(entry.name) == 0) return &entry;
-  return nullptr;
-}
-
 }  // namespace
-
-TigFunctions::TigFunctions(ReportValue3* parent) : parent_(parent) {}
-
-TigFunctions::~TigFunctions() = default;
-
-void TigFunctions::SetSoftFunctionParser(SoftFunctionParser* parser) {
-  KS_REQUIRE(parser != NULL);
-  softFunctionParser_ = parser;
-}
-
-void TigFunctions::AddSoftFunction(const LString& name, bool isProcedure, const LString& body, const StringList& params) {
-  SoftFunction function{name, body, {}, isProcedure};
-  for (unsigned int i = 0; i < params.Count(); ++i) {
-    const LString& text = params[i];
-    if (text.length() >= 5 && LString(text, 0, 5).icompare("byref") == 0)
-      function.params.push_back({StripString(LString(text, 5, LString::npos)), true});
-    else
-      function.params.push_back({text, false});
-  }
-  KS_REQUIRE(softFunctionParser_ != NULL);
-  if (FindTigHard(name) != nullptr) {
-    const LString message = "TigFunctions::AddSoftFunction: Error: funcName=" + name + " is already used by a HARD function";
-    DebugString(message, kSourcePath, __LINE__);
-    throw Xmsg(message);
-  }
-  auto found = softFunctions_.find(name);
-  if (found == softFunctions_.end()) {
-    softFunctions_.emplace(name, std::move(function));
-    return;
-  }
-  const SoftFunction& old = found->second;
-  bool same = old.body.icompare(body) == 0 && old.isProcedure == isProcedure && old.params.size() == function.params.size();
-  for (size_t i = 0; same && i < old.params.size(); ++i)
-    same = old.params[i].name.icompare(function.params[i].name) == 0 && old.params[i].byref == function.params[i].byref;
-  if (same) {
-    DebugString("TigFunctions::AddSoftFunction: Warning: funcName=" + name +
-                    " is already used by a SOFT function, but redeclaration is the same so ok.  Will NOT add the new "
-                    "one - using existing definition.",
-                kSourcePath, __LINE__);
-    return;
-  }
-  const LString message = "TigFunctions::AddSoftFunction: Error: funcName=" + name +
-                          " is already used by a SOFT function, but redeclaration doesn't match";
-  DebugString(message, kSourcePath, __LINE__);
-  throw Xmsg(message);
-}
-
-LString TigFunctions::CallFunction(const LString& rawName, const LString& rawArguments) {
-  const LString name = StripString(rawName);
-  LString arguments = StripString(rawArguments);
-  if (const TigHardEntry* hard = FindTigHard(name)) {
-    std::vector<LString> params;
-    if (hard->paramCount < 0) {
-      params.push_back(arguments);
-    } else {
-      for (int i = 0; i < hard->paramCount; ++i) {
-        const bool isLast = i == hard->paramCount - 1;
-        params.push_back(StripString(hard->raw ? parent_->NextParamRaw(arguments, isLast, false)
-                                               : parent_->NextParam(arguments, isLast, false)));
-      }
-    }
-    return hard->function(*this, params);
-  }
-  auto found = softFunctions_.find(name);
-  if (found == softFunctions_.end()) throw Xmsg("could not find function " + name);
-  const SoftFunction& function = found->second;
-  std::vector<LString> args;
-  for (size_t i = 0; i < function.params.size(); ++i) {
-    const bool isLast = i + 1 == function.params.size();
-    args.push_back(StripString(function.params[i].byref ? parent_->NextParamRaw(arguments, isLast, false)
-                                                        : parent_->NextParam(arguments, isLast, false)));
-  }
-  // Copies: a nested declaration may not change the running definition, but keep it simple.
-  const LString body = function.body;
-  const bool isProcedure = function.isProcedure;
-  const std::vector<SoftParam> params = function.params;
-  parent_->PushVariables();
-  try {
-    for (size_t i = 0; i < params.size(); ++i) {
-      if (params[i].byref)
-        parent_->AddRef(params[i].name, args[i], true);
-      else
-        parent_->AddValue(params[i].name, args[i]);
-    }
-    KS_REQUIRE(softFunctionParser_ != NULL);
-    LString result = softFunctionParser_->ParseSoftFunction(body, isProcedure);
-    parent_->PopVariables();
-    return result;
-  } catch (...) {
-    parent_->PopVariables();
-    throw;
-  }
-}
 
 // ---- ReportValue3 -------------------------------------------------------------------------
 

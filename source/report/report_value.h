@@ -7,9 +7,7 @@
 // texts, references, database cursors) live in a global scope and a stack of function scopes;
 // inside a function the caller's locals are hidden, globals are visible. Names ignore case.
 //
-// `TigFunctions` is the function library of one value object: the built-in ("hard") functions
-// and the script ("soft") functions a run declares, whose bodies the interpreter runs through
-// `SoftFunctionParser`. Built-ins here: VALID(cursor).
+// Every function call goes to the value object's own `TigFunctions` (report/tig_functions.h).
 //
 // Errors are `Xmsg` (texts below); misuse of the order of calls is a fatal check. One run, one
 // thread.
@@ -20,19 +18,13 @@
 #include <vector>
 
 #include "collect/containers/string_list.h"
+#include "report/tig_functions.h"
 #include "standard/lstring.h"
 
 class internalReportCursor;
 class internalReportCursorGenerator;
 class Evaluation;
 class ReportValue3;
-
-// Runs a script function's body and returns the value its RETURN gave ("" for a procedure).
-class SoftFunctionParser {
- public:
-  virtual ~SoftFunctionParser();
-  virtual LString ParseSoftFunction(const LString& body, bool isProcedure) = 0;
-};
 
 class Rep_Variable {
  public:
@@ -86,38 +78,6 @@ class VariableLookup {
   std::vector<std::unique_ptr<Scope>> scopes_;  // [0] is the global scope
 };
 
-class TigFunctions {
- public:
-  using HardFunction = LString (*)(TigFunctions& library, const std::vector<LString>& params);
-
-  explicit TigFunctions(ReportValue3* parent);
-  ~TigFunctions();
-
-  void SetSoftFunctionParser(SoftFunctionParser* parser);
-  void AddSoftFunction(const LString& name, bool isProcedure, const LString& body, const StringList& params);
-  LString CallFunction(const LString& name, const LString& arguments);
-  ReportValue3& Parent() const { return *parent_; }
-
- private:
-  struct SoftParam {
-    LString name;
-    bool byref;
-  };
-  struct SoftFunction {
-    LString name;
-    LString body;
-    std::vector<SoftParam> params;
-    bool isProcedure;
-  };
-  struct NameLess {
-    bool operator()(const LString& a, const LString& b) const { return a.icompare(b) < 0; }
-  };
-
-  ReportValue3* parent_;
-  SoftFunctionParser* softFunctionParser_ = nullptr;
-  std::map<LString, SoftFunction, NameLess> softFunctions_;
-};
-
 class ReportValue3 {
  public:
   // owner evaluates parameter expressions and runs soft-function bodies; the generator's
@@ -149,11 +109,12 @@ class ReportValue3 {
 
   void AddSoftFunction(const LString& name, bool isProcedure, const LString& body, const StringList& params);
   internalReportCursorGenerator* Generator() const { return generator_; }
+  // Splits "cursor.field" at its first "." and finds the cursor.
+  internalReportCursor* FieldParts(const LString& text, LString& member);
 
  private:
   LString GetParam(LString& params, bool isLast, bool quiet, bool evaluate);
   LString FieldValue(const LString& operand);
-  internalReportCursor* FieldParts(const LString& text, LString& member);
   void SetValue(const LString& name, const LString& text, bool number);
 
   Evaluation& evaluator_;
