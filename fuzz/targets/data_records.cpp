@@ -61,11 +61,23 @@ void ReadRecord(const RecordClassInfo& info, NamedDefinition& record, fuzz::Enco
   fuzz::ReadWith(encoding, bytes, [&](const OutStream& source) { info.read(record, source); });
 }
 
+// Brings a new reader down to the record's load version: a class whose version stands after
+// some of its fields reads the form of the version its reader is at, so a caller reading an
+// older record forces its reader to that version first.
+void MeetRecordVersion(const NamedDefinition& record, NamedDefinition& reader) {
+  const auto* versioned = dynamic_cast<const VersionedObject*>(&record);
+  auto* readerVersioned = dynamic_cast<VersionedObject*>(&reader);
+  if (versioned == nullptr || readerVersioned == nullptr) return;
+  if (versioned->GetLoadVersion().Number() < readerVersioned->GetLoadVersion().Number())
+    readerVersioned->ForceLoadVersion(versioned->GetLoadVersion());
+}
+
 // What callers do with an accepted record.
 void ExerciseRecord(const RecordClassInfo& info, const NamedDefinition& record) {
   for (fuzz::Encoding encoding : {fuzz::Encoding::xdr, fuzz::Encoding::flat, fuzz::Encoding::structured}) {
     const std::string bytes = WriteRecord(info, record, encoding);
     std::unique_ptr<NamedDefinition> back = DataDefinition::CreateInstance(info.name);
+    MeetRecordVersion(record, *back);
     try {
       ReadRecord(info, *back, encoding, bytes);
     } catch (const Xfatal& fatal) {

@@ -1,0 +1,50 @@
+// Test helpers of the firm documents: golden bytes composed from the XDR forms of single values
+// (see document/decisions/decision_test_bytes.h for words, doubles and version headers).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "document/decisions/decision_test_bytes.h"
+
+namespace testing_firm {
+
+using testing_decisions::DoubleHex;
+using testing_decisions::ReadRecordHex;
+using testing_decisions::RecordHex;
+using testing_decisions::WordHex;
+
+// The pieces joined by single blanks; empty pieces are left out.
+inline std::string JoinHex(std::initializer_list<std::string> pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) {
+    std::string trimmed = piece;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (trimmed.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += trimmed;
+  }
+  return text;
+}
+
+// A text: its length, then its bytes padded with zeros to a multiple of four.
+inline std::string TextHex(const char* text) {
+  const std::size_t length = std::strlen(text);
+  std::string bytes(text, length);
+  bytes.resize((length + 3) / 4 * 4, '\0');
+  return JoinHex({WordHex(static_cast<std::uint32_t>(length)), testing_bytes::Hex(bytes)});
+}
+
+// The version marker and the number.
+inline std::string MarkerHex(std::uint32_t version) { return JoinHex({"00 00 FF 00", WordHex(version)}); }
+
+// `count` zero doubles.
+inline std::string ZeroDoublesHex(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text = JoinHex({text, "00 00 00 00 00 00 00 00"});
+  return text;
+}
+
+}  // namespace testing_firm
