@@ -20,6 +20,7 @@
 #include "document/firm/decisions_data.h"
 #include "document/firm/firm_data.h"
 #include "document/firm/invest_data.h"
+#include "document/firm/ownership.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
@@ -106,5 +107,8 @@ KS_RECORD_CLASS_INIT(FirmDataBlock);
 KS_RECORD_CLASS_INIT(Invest_Data);
 KS_RECORD_CLASS_INIT(BrandingData);
 KS_RECORD_CLASS_INIT(StrategyDocData);
+KS_RECORD_CLASS_INIT(SECRequirements);
+KS_RECORD_CLASS_INIT(OwnerDec_Data);
+KS_RECORD_CLASS_INIT(ShareInvest_Data);
 
 }  // namespace

@@ -74,7 +74,7 @@ class Firm_Data : public DataRecord<Firm_Data, NamedVersioned> {
 class FirmDataArray;
 extern template class OwnedRecords<FirmDataArray>;  // in firm_data.cpp
 
-#define KS_FIRM_DATA_BLOCK_FIELDS(X) X(FIELD, OwnedRecords<FirmDataArray>, data, Items, "data", StreamOnly)
+#define KS_FIRM_DATA_BLOCK_FIELDS(X) X(MEMBER, OwnedRecords<FirmDataArray>, data, "data", StreamOnly)
 
 class FirmDataBlock : public DataRecord<FirmDataBlock, NamedVersioned> {
  public:
