@@ -21,6 +21,7 @@
 #include "document/firm/firm_data.h"
 #include "document/firm/invest_data.h"
 #include "document/firm/ownership.h"
+#include "document/firm/project_data.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
@@ -110,5 +111,8 @@ KS_RECORD_CLASS_INIT(StrategyDocData);
 KS_RECORD_CLASS_INIT(SECRequirements);
 KS_RECORD_CLASS_INIT(OwnerDec_Data);
 KS_RECORD_CLASS_INIT(ShareInvest_Data);
+KS_RECORD_CLASS_INIT(GLProjectAttributeData);
+KS_RECORD_CLASS_INIT(GLProjectData);
+KS_RECORD_CLASS_INIT(GLProjectList);
 
 }  // namespace
