@@ -20,6 +20,7 @@
 #include "document/firm/decisions_data.h"
 #include "document/firm/firm_data.h"
 #include "document/firm/invest_data.h"
+#include "document/firm/manufacturing_data.h"
 #include "document/firm/ownership.h"
 #include "document/firm/project_data.h"
 #include "document/scenario/logic_types.h"
@@ -114,5 +115,6 @@ KS_RECORD_CLASS_INIT(ShareInvest_Data);
 KS_RECORD_CLASS_INIT(GLProjectAttributeData);
 KS_RECORD_CLASS_INIT(GLProjectData);
 KS_RECORD_CLASS_INIT(GLProjectList);
+KS_RECORD_CLASS_INIT(GLManufacturingData);
 
 }  // namespace
