@@ -1,6 +1,7 @@
 // The data classes as they arrive in game files and remote calls: any registered data class read
 // from a stream in any encoding (nested value lists, old-form version headers, optional parts,
-// item counts).
+// item counts), and the budget's cash-flow tree, which streams like them but is not registered
+// (the name "CashTree").
 //
 // Input: one byte choosing the encoding (the byte: XDR, flat text, structured text), the class
 // name up to a zero byte, then the stream bytes. A record accepted by its reader is written in
@@ -16,6 +17,7 @@
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/named_values.h"
 #include "document/dataclass/record_classes.h"
+#include "document/firm/cash_tree.h"
 #include "document/values/aged_value_list.h"
 #include "exercise.h"
 #include "fuzz_support.h"
@@ -101,13 +103,25 @@ void ExerciseRecord(const RecordClassInfo& info, const NamedDefinition& record) 
   }
 }
 
+// The nodes of a cash-flow tree, walked as the budget screen walks it.
+unsigned int CashTreeNodes(const CashTreeItem& item) {
+  unsigned int nodes = 1;
+  for (unsigned int i = 0; i < item.ChildCount(); ++i) nodes += CashTreeNodes(item.GetChild(i));
+  return nodes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Initialize();
   fuzz::Input input(data, size);
   const fuzz::Encoding encoding = fuzz::EncodingOf(input.Byte());
-  const RecordClassInfo* info = RecordClassNamed(input.UntilZero());
+  const std::string name = input.UntilZero();
+  if (name == "CashTree") {
+    fuzz::ReadRecord<CashTree>(encoding, input.Rest(), [](const CashTree& tree) { (void)CashTreeNodes(tree.Root()); });
+    return 0;
+  }
+  const RecordClassInfo* info = RecordClassNamed(name);
   if (info == nullptr) return 0;
   const std::string bytes = input.Rest();
 
