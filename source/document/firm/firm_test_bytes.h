@@ -7,6 +7,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "standard/lstring.h"
+
+#include "collect/containers/var_array.h"
+#include "collect/dbbase/named_values.h"
 #include "document/decisions/decision_test_bytes.h"
 
 namespace testing_firm {
@@ -45,6 +49,19 @@ inline std::string ZeroDoublesHex(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text = JoinHex({text, "00 00 00 00 00 00 00 00"});
   return text;
+}
+
+// The names of a record's named values, in the order of its field table, joined by blanks.
+template <class T>
+std::string FieldTableNames(const T& record) {
+  VarArray values;
+  ND_Peek(T::MyDataDefinition(), record, values);
+  std::string names;
+  for (VarArray::Cursor cursor(values); cursor.Valid(); cursor++) {
+    if (!names.empty()) names += ' ';
+    names += static_cast<LString>(cursor.Name()).c_str();
+  }
+  return names;
 }
 
 }  // namespace testing_firm

@@ -72,6 +72,21 @@ TEST(InvestData, GoldenBytesOfTheCurrentAndTheOldForm) {
   EXPECT_EQ(RecordHex(Invest_Data(fromOld)), JoinHex({MarkerHex(2), InvestmentFieldsHex(), DoubleHex(0), DoubleHex(0)}));
 }
 
+TEST(InvestData, NamedValuesHoldTheFieldsWithoutTheOldHeader) {
+  Invest_Data data = SampleInvestment();
+  data.ForceLoadVersion(1);
+  const std::string names = testing_firm::FieldTableNames(data);
+  EXPECT_EQ(names.substr(0, 29), "loadVersion oid dividend debt");
+  EXPECT_EQ(names.substr(names.size() - 27), "investorPRMin investorPRMax");
+  EXPECT_EQ(names.find("tag"), std::string::npos);
+  Variable named;
+  data >> named;
+  Invest_Data back;
+  back << named;
+  EXPECT_EQ(back.InvestorPRMax(), 6.0);
+  EXPECT_EQ(back.SharesOutstanding(), 1000);
+}
+
 TEST(InvestData, MalformedOldHeadersAndBadVersions) {
   // An old version word other than 1 comes from outside: Xmsg, not a fatal check.
   XDRInOutStream stream;
@@ -124,6 +139,11 @@ TEST(BrandingData, TheVersionStandsAfterTheThirdFieldAndReadersMeetTheirForm) {
   target = old;
   EXPECT_EQ(target.GetLoadVersion().Number(), 1u);
   EXPECT_EQ(target.BrandingMin(), 7.0);
+}
+
+TEST(BrandingData, TheFieldTableHoldsTheVersionInItsStreamPlace) {
+  EXPECT_EQ(testing_firm::FieldTableNames(SampleBranding()),
+            "oid branding prevBranding version brandingMin brandingMax");
 }
 
 TEST(StrategyDocData, TheBytesStreamAndCopyWhole) {

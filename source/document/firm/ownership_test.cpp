@@ -98,6 +98,17 @@ TEST(OwnerDecData, GoldenBytesPerVersionWithTheVersionAfterTheOwnerName) {
   EXPECT_EQ(RecordHex(data), JoinHex({OwnedFirmRowsHex(), MarkerHex(3), OwnedFirmLaterRowsHex(3)}));
 }
 
+TEST(OwnerDecData, TheFieldTableFollowsTheDeclarationOrder) {
+  const std::string names = testing_firm::FieldTableNames(OwnedFirm());
+  EXPECT_EQ(names.substr(0, names.find(" sellInterest")),
+            "ownershipDecOID thisFirmPeriodOID thisFirmOID myFirmOID decPeriod iconState bidState takeoverBid "
+            "takeoverBidMax");
+  EXPECT_NE(names.find("debtToOwningCoPc maxDebtToOwningCoPc prevDebtToOwningCoPc"), std::string::npos);
+  EXPECT_EQ(names.substr(names.find(" ownerName")),
+            " ownerName ownerFirmOID investorPRMin investorPRMax dividendMin dividendMax version");
+  EXPECT_EQ(testing_firm::FieldTableNames(ShareInvest_Data()).substr(0, 6), "secReq");
+}
+
 TEST(OwnerDecData, DebtToEquityRatioAfterTheDecisions) {
   // Columns: book equity, increase and decrease of equity, dividend per share, shares;
   // long-term debt, its increase and decrease, overdraft, debt to owner, loan increase and
