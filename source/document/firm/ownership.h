@@ -45,8 +45,8 @@ class SECRequirements : public DataRecord<SECRequirements, NamedVersioned> {
   X(FIELD, OID_Firm, thisFirmOID, ThisFirmOID, "thisFirmOID", Always)                               \
   X(FIELD, OID_Firm, myFirmOID, MyFirmOID, "myFirmOID", Always)                                     \
   X(FIELD, short, decPeriod, DecisionPeriod, "decPeriod", Always)                                   \
-  X(FIELD, DWORD, iconState, IconStateCode, "iconState", Always)                                    \
-  X(FIELD, DWORD, bidState, BidStateCode, "bidState", Always)                                       \
+  X(MEMBER, DWORD, iconState, "iconState", Always)                                                  \
+  X(MEMBER, DWORD, bidState, "bidState", Always)                                                    \
   X(FIELD, double, takeoverBid, TakeoverBid, "takeoverBid", Always)                                 \
   X(FIELD, bool, sellInterest, SellInterest, "sellInterest", Always)                                \
   X(FIELD, double, increaseEquity, IncreaseEquity, "increaseEquity", Always)                        \
