@@ -14,7 +14,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
 using testing_firm::TextHex;
@@ -46,15 +46,15 @@ CashTree ThreeLevelBudget() {
 
 // An item's bytes with its children's bytes after the count.
 std::string NodeHex(const char* label, const char* icon, double amount, std::initializer_list<std::string> children) {
-  std::string text = JoinHex({TextHex(label), TextHex(""), TextHex(""), TextHex(icon), DoubleHex(amount),
+  std::string text = HexPieces({TextHex(label), TextHex(""), TextHex(""), TextHex(icon), DoubleHex(amount),
                               WordHex(static_cast<DWORD>(children.size()))});
-  for (const std::string& child : children) text = JoinHex({text, child});
+  for (const std::string& child : children) text = HexPieces({text, child});
   return text;
 }
 
 TEST(CashTree, DefaultTreeStreamsAsZerosAndReadsBack) {
   const CashTree tree;
-  const std::string bytes = JoinHex({WordHex(0), TextHex(""), NodeHex("", "", 0, {})});
+  const std::string bytes = HexPieces({WordHex(0), TextHex(""), NodeHex("", "", 0, {})});
   EXPECT_EQ(RecordHex(tree), bytes);
   CashTree read;
   ReadRecordHex(bytes, read);
@@ -64,7 +64,7 @@ TEST(CashTree, DefaultTreeStreamsAsZerosAndReadsBack) {
 TEST(CashTree, ThreeLevelsStreamDepthFirstAndReadBackInPlace) {
   const CashTree tree = ThreeLevelBudget();
   const std::string bytes =
-      JoinHex({WordHex(2), TextHex("Balanced"),
+      HexPieces({WordHex(2), TextHex("Balanced"),
                NodeHex("Budget", "folder", 8,
                        {NodeHex("Income", "folder", 12,
                                 {NodeHex("Sales", "dollar", 10, {}), NodeHex("Interest", "dollar", 2, {})}),
@@ -133,7 +133,7 @@ TEST(CashTree, CashTextLosesItsFirstMarkerOnly) {
 
 TEST(CashTree, MalformedTreesRaiseXmsg) {
   // A child count beyond the bytes left, and a tree nested past the reading limit.
-  const std::string huge = JoinHex({WordHex(0), TextHex(""), TextHex(""), TextHex(""), TextHex(""), TextHex(""),
+  const std::string huge = HexPieces({WordHex(0), TextHex(""), TextHex(""), TextHex(""), TextHex(""), TextHex(""),
                                     DoubleHex(0), WordHex(0x7FFFFFFF)});
   XDRInOutStream stream;
   const std::string bytes = testing_bytes::Bytes(huge);
@@ -143,10 +143,10 @@ TEST(CashTree, MalformedTreesRaiseXmsg) {
 
   std::string deep;
   const std::string nodeWithOneChild =
-      JoinHex({TextHex(""), TextHex(""), TextHex(""), TextHex(""), DoubleHex(0), WordHex(1)});
-  for (int level = 0; level < 80; ++level) deep = JoinHex({deep, nodeWithOneChild});
+      HexPieces({TextHex(""), TextHex(""), TextHex(""), TextHex(""), DoubleHex(0), WordHex(1)});
+  for (int level = 0; level < 80; ++level) deep = HexPieces({deep, nodeWithOneChild});
   XDRInOutStream deepStream;
-  const std::string deepBytes = testing_bytes::Bytes(JoinHex({WordHex(0), TextHex(""), deep}));
+  const std::string deepBytes = testing_bytes::Bytes(HexPieces({WordHex(0), TextHex(""), deep}));
   deepStream.Put(deepBytes.data(), static_cast<unsigned int>(deepBytes.size()));
   EXPECT_EQ(testing_support::XmsgText([&] { deepStream >> read; }), "Records nested too deep");
 }

@@ -11,7 +11,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::MarkerHex;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
@@ -42,11 +42,11 @@ Decisions_Data NumberedSheet() {
 
 // The sheet's bytes at a version: version 0 leaves out rows 9 and 12.
 std::string SheetHex(DWORD version) {
-  std::string text = JoinHex({version == 0 ? "" : MarkerHex(version), TextHex("Acme"), DoubleHex(2), DoubleHex(3),
+  std::string text = HexPieces({version == 0 ? "" : MarkerHex(version), TextHex("Acme"), DoubleHex(2), DoubleHex(3),
                               DoubleHex(4), TextHex("P1"), TextHex("P2"), DoubleHex(7), DoubleHex(8),
                               version == 0 ? "" : DoubleHex(9), DoubleHex(10), DoubleHex(11),
                               version == 0 ? "" : DoubleHex(12)});
-  for (int row = 13; row <= 26; ++row) text = JoinHex({text, DoubleHex(row)});
+  for (int row = 13; row <= 26; ++row) text = HexPieces({text, DoubleHex(row)});
   return text;
 }
 
@@ -104,10 +104,10 @@ TEST(FirmData, GoldenBytesOfBothVersions) {
   EXPECT_TRUE(firm.IsRealUserAssignment());
   const std::string when = RecordHex(DateTime());
   // Periods, preferences (hasPrefs, cheat, tutorial, advisor, tooltips), lock.
-  const std::string body = JoinHex({TextHex("Acme"), TextHex("G"), WordHex(3), WordHex(2), WordHex(5), WordHex(6),
+  const std::string body = HexPieces({TextHex("Acme"), TextHex("G"), WordHex(3), WordHex(2), WordHex(5), WordHex(6),
                                     WordHex(7), WordHex(8), WordHex(0), WordHex(0), WordHex(0), WordHex(1),
                                     WordHex(0), WordHex(1), WordHex(0), WordHex(0), WordHex(0), WordHex(0), when});
-  EXPECT_EQ(RecordHex(firm), JoinHex({MarkerHex(1), body, WordHex(1)}));
+  EXPECT_EQ(RecordHex(firm), HexPieces({MarkerHex(1), body, WordHex(1)}));
   firm.ForceLoadVersion(0);
   EXPECT_EQ(RecordHex(firm), body);
 
@@ -165,7 +165,7 @@ TEST(FirmDataBlock, StreamsItsItemsInTheirOwnFormsAndForcesThem) {
   FirmDataBlock block;
   block.Append(SampleFirm("G", "A", 1));
   const std::string item = RecordHex(SampleFirm("G", "A", 1));
-  EXPECT_EQ(RecordHex(block), JoinHex({MarkerHex(1), WordHex(1), item}));
+  EXPECT_EQ(RecordHex(block), HexPieces({MarkerHex(1), WordHex(1), item}));
 
   // Reading replaces the items; appending then adds at the end.
   FirmDataBlock read;
@@ -180,7 +180,7 @@ TEST(FirmDataBlock, StreamsItsItemsInTheirOwnFormsAndForcesThem) {
   const std::string old = RecordHex(read);
   Firm_Data oldItem = SampleFirm("G", "A", 1);
   oldItem.ForceLoadVersion(0);
-  EXPECT_EQ(old.substr(0, 11 + 1 + RecordHex(oldItem).size()), JoinHex({WordHex(2), RecordHex(oldItem)}));
+  EXPECT_EQ(old.substr(0, 11 + 1 + RecordHex(oldItem).size()), HexPieces({WordHex(2), RecordHex(oldItem)}));
   FirmDataBlock again;
   ReadRecordHex(old, again);
   EXPECT_EQ(again[1].GetLoadVersion().Number(), 0u);

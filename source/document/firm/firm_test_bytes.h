@@ -21,7 +21,7 @@ using testing_decisions::RecordHex;
 using testing_decisions::WordHex;
 
 // The pieces joined by single blanks; empty pieces are left out.
-inline std::string JoinHex(std::initializer_list<std::string> pieces) {
+inline std::string HexPieces(std::initializer_list<std::string> pieces) {
   std::string text;
   for (const std::string& piece : pieces) {
     std::string trimmed = piece;
@@ -38,16 +38,16 @@ inline std::string TextHex(const char* text) {
   const std::size_t length = std::strlen(text);
   std::string bytes(text, length);
   bytes.resize((length + 3) / 4 * 4, '\0');
-  return JoinHex({WordHex(static_cast<std::uint32_t>(length)), testing_bytes::Hex(bytes)});
+  return HexPieces({WordHex(static_cast<std::uint32_t>(length)), testing_bytes::Hex(bytes)});
 }
 
 // The version marker and the number.
-inline std::string MarkerHex(std::uint32_t version) { return JoinHex({"00 00 FF 00", WordHex(version)}); }
+inline std::string MarkerHex(std::uint32_t version) { return HexPieces({"00 00 FF 00", WordHex(version)}); }
 
 // `count` zero doubles.
 inline std::string ZeroDoublesHex(int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text = JoinHex({text, "00 00 00 00 00 00 00 00"});
+  for (int i = 0; i < count; ++i) text = HexPieces({text, "00 00 00 00 00 00 00 00"});
   return text;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::MarkerHex;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
@@ -34,17 +34,17 @@ Invest_Data SampleInvestment() {
 
 // Rows 1 to 35 of the sample.
 std::string InvestmentFieldsHex() {
-  return JoinHex({WordHex(4), DoubleHex(2), testing_firm::ZeroDoublesHex(6), WordHex(1000),
+  return HexPieces({WordHex(4), DoubleHex(2), testing_firm::ZeroDoublesHex(6), WordHex(1000),
                   testing_firm::ZeroDoublesHex(14), WordHex(1), testing_firm::ZeroDoublesHex(9), DoubleHex(3),
                   DoubleHex(0)});
 }
 
-const std::string kInvestmentOldHeader = JoinHex({WordHex(110), WordHex(1)});
+const std::string kInvestmentOldHeader = HexPieces({WordHex(110), WordHex(1)});
 
 TEST(InvestData, GoldenBytesOfTheCurrentAndTheOldForm) {
   Invest_Data data = SampleInvestment();
-  const std::string current = JoinHex({MarkerHex(2), InvestmentFieldsHex(), DoubleHex(5), DoubleHex(6)});
-  const std::string old = JoinHex({kInvestmentOldHeader, InvestmentFieldsHex()});
+  const std::string current = HexPieces({MarkerHex(2), InvestmentFieldsHex(), DoubleHex(5), DoubleHex(6)});
+  const std::string old = HexPieces({kInvestmentOldHeader, InvestmentFieldsHex()});
   EXPECT_EQ(RecordHex(data), current);
   data.ForceLoadVersion(1);
   EXPECT_EQ(RecordHex(data), old);
@@ -63,13 +63,13 @@ TEST(InvestData, GoldenBytesOfTheCurrentAndTheOldForm) {
   EXPECT_EQ(RecordHex(fromOld), old);
   // The tag is not tested; a marker holding 1 reads as version 1 without a header.
   Invest_Data otherTag, markedOld;
-  ReadRecordHex(JoinHex({WordHex(7), WordHex(1), InvestmentFieldsHex()}), otherTag);
+  ReadRecordHex(HexPieces({WordHex(7), WordHex(1), InvestmentFieldsHex()}), otherTag);
   EXPECT_EQ(otherTag.GetLoadVersion().Number(), 1u);
-  ReadRecordHex(JoinHex({MarkerHex(1), InvestmentFieldsHex()}), markedOld);
+  ReadRecordHex(HexPieces({MarkerHex(1), InvestmentFieldsHex()}), markedOld);
   EXPECT_EQ(markedOld.GetLoadVersion().Number(), 1u);
   EXPECT_EQ(RecordHex(markedOld), old);
   // A copy of an old record writes the current form.
-  EXPECT_EQ(RecordHex(Invest_Data(fromOld)), JoinHex({MarkerHex(2), InvestmentFieldsHex(), DoubleHex(0), DoubleHex(0)}));
+  EXPECT_EQ(RecordHex(Invest_Data(fromOld)), HexPieces({MarkerHex(2), InvestmentFieldsHex(), DoubleHex(0), DoubleHex(0)}));
 }
 
 TEST(InvestData, NamedValuesHoldTheFieldsWithoutTheOldHeader) {
@@ -90,7 +90,7 @@ TEST(InvestData, NamedValuesHoldTheFieldsWithoutTheOldHeader) {
 TEST(InvestData, MalformedOldHeadersAndBadVersions) {
   // An old version word other than 1 comes from outside: Xmsg, not a fatal check.
   XDRInOutStream stream;
-  const std::string bytes = testing_bytes::Bytes(JoinHex({WordHex(110), WordHex(2), InvestmentFieldsHex()}));
+  const std::string bytes = testing_bytes::Bytes(HexPieces({WordHex(110), WordHex(2), InvestmentFieldsHex()}));
   stream.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
   Invest_Data read;
   EXPECT_NE(XmsgText([&] { stream >> read; }).find("Invest_Data: malformed record"), std::string::npos);
@@ -112,8 +112,8 @@ BrandingData SampleBranding() {
 }
 
 TEST(BrandingData, TheVersionStandsAfterTheThirdFieldAndReadersMeetTheirForm) {
-  const std::string three = JoinHex({WordHex(9), DoubleHex(1), DoubleHex(2)});
-  const std::string current = JoinHex({three, MarkerHex(1), DoubleHex(3), DoubleHex(4)});
+  const std::string three = HexPieces({WordHex(9), DoubleHex(1), DoubleHex(2)});
+  const std::string current = HexPieces({three, MarkerHex(1), DoubleHex(3), DoubleHex(4)});
   BrandingData data = SampleBranding();
   EXPECT_EQ(RecordHex(data), current);
   data.ForceLoadVersion(0);
@@ -133,7 +133,7 @@ TEST(BrandingData, TheVersionStandsAfterTheThirdFieldAndReadersMeetTheirForm) {
   EXPECT_EQ(RecordHex(old), three);
   // Forcing is unchecked; a version above 1 streams as version 1 and is stored as its number.
   data.ForceLoadVersion(5);
-  EXPECT_EQ(RecordHex(data), JoinHex({three, MarkerHex(5), DoubleHex(3), DoubleHex(4)}));
+  EXPECT_EQ(RecordHex(data), HexPieces({three, MarkerHex(5), DoubleHex(3), DoubleHex(4)}));
   // Assignment copies the values and keeps the target's version.
   BrandingData target;
   target = old;
@@ -151,9 +151,9 @@ TEST(StrategyDocData, TheBytesStreamAndCopyWhole) {
   doc.StrategyPeriodOID(OID_StrategyPeriod(3));
   doc.FirmOID(OID_Firm(4));
   doc.Period(-2);
-  EXPECT_EQ(RecordHex(doc), JoinHex({WordHex(3), WordHex(4), "00 00 FF FE", WordHex(0)}));
+  EXPECT_EQ(RecordHex(doc), HexPieces({WordHex(3), WordHex(4), "00 00 FF FE", WordHex(0)}));
   doc.Data(MemoryBuffer("{\\rtf1}", 7));
-  const std::string full = JoinHex({WordHex(3), WordHex(4), "00 00 FF FE", WordHex(7), "7B 5C 72 74 66 31 7D 00"});
+  const std::string full = HexPieces({WordHex(3), WordHex(4), "00 00 FF FE", WordHex(7), "7B 5C 72 74 66 31 7D 00"});
   EXPECT_EQ(RecordHex(doc), full);
 
   // Reading replaces the bytes a record held; a copy owns its own bytes.

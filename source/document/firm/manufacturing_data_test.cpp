@@ -12,7 +12,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::MarkerHex;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
@@ -21,7 +21,7 @@ using testing_firm::ZeroDoublesHex;
 
 std::string ZeroWordsHex(int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text = JoinHex({text, WordHex(0)});
+  for (int i = 0; i < count; ++i) text = HexPieces({text, WordHex(0)});
   return text;
 }
 
@@ -41,21 +41,21 @@ GLManufacturingData SampleManufacturing() {
 }
 
 const std::string kManufacturingDecisions =
-    JoinHex({WordHex(8), ZeroWordsHex(2), ZeroDoublesHex(7), WordHex(0), WordHex(1), WordHex(2), ZeroWordsHex(2),
+    HexPieces({WordHex(8), ZeroWordsHex(2), ZeroDoublesHex(7), WordHex(0), WordHex(1), WordHex(2), ZeroWordsHex(2),
              ZeroDoublesHex(5), "00 00 FF FF", ZeroDoublesHex(5)});
-const std::string kManufacturingLimits = JoinHex({WordHex(3), WordHex(0), WordHex(4), ZeroWordsHex(5),
+const std::string kManufacturingLimits = HexPieces({WordHex(3), WordHex(0), WordHex(4), ZeroWordsHex(5),
                                                   ZeroDoublesHex(10), WordHex(0), WordHex(7), ZeroDoublesHex(5),
                                                   DoubleHex(0.5)});
 
 TEST(GLManufacturingData, GoldenBytesOfBothForms) {
   // A default record: the marker, a null identifier and 51 zeros (three of them 16-bit).
   const std::string empty = RecordHex(GLManufacturingData());
-  EXPECT_EQ(empty, JoinHex({MarkerHex(2), ZeroWordsHex(1 + 15 + 3), ZeroDoublesHex(33)}));
+  EXPECT_EQ(empty, HexPieces({MarkerHex(2), ZeroWordsHex(1 + 15 + 3), ZeroDoublesHex(33)}));
   EXPECT_EQ(empty.size(), 348u * 3 - 1);
 
   GLManufacturingData data = SampleManufacturing();
-  const std::string current = JoinHex({MarkerHex(2), kManufacturingDecisions, kManufacturingLimits});
-  const std::string old = JoinHex({WordHex(107), WordHex(1), kManufacturingDecisions});
+  const std::string current = HexPieces({MarkerHex(2), kManufacturingDecisions, kManufacturingLimits});
+  const std::string old = HexPieces({WordHex(107), WordHex(1), kManufacturingDecisions});
   EXPECT_EQ(RecordHex(data), current);
   data.ForceLoadVersion(1);
   EXPECT_EQ(RecordHex(data), old);
@@ -71,13 +71,13 @@ TEST(GLManufacturingData, GoldenBytesOfBothForms) {
   EXPECT_EQ(fromOld.WorkersHired(), 2);
   EXPECT_EQ(fromOld.QualityMax(), 0.0);
   EXPECT_EQ(RecordHex(fromOld), old);
-  ReadRecordHex(JoinHex({WordHex(0), WordHex(1), kManufacturingDecisions}), otherTag);
+  ReadRecordHex(HexPieces({WordHex(0), WordHex(1), kManufacturingDecisions}), otherTag);
   EXPECT_EQ(RecordHex(otherTag), old);
 
   // The copy of an old record is current and writes every limit; assigning it to a default
   // record copies the values and keeps version 2.
   EXPECT_EQ(RecordHex(GLManufacturingData(fromOld)),
-            JoinHex({MarkerHex(2), kManufacturingDecisions, ZeroWordsHex(8), ZeroDoublesHex(10), ZeroWordsHex(2),
+            HexPieces({MarkerHex(2), kManufacturingDecisions, ZeroWordsHex(8), ZeroDoublesHex(10), ZeroWordsHex(2),
                      ZeroDoublesHex(6)}));
   GLManufacturingData target;
   target = fromOld;
@@ -87,7 +87,7 @@ TEST(GLManufacturingData, GoldenBytesOfBothForms) {
 
 TEST(GLManufacturingData, MalformedHeadersAndBadVersions) {
   XDRInOutStream stream;
-  const std::string bytes = testing_bytes::Bytes(JoinHex({WordHex(107), WordHex(2), kManufacturingDecisions}));
+  const std::string bytes = testing_bytes::Bytes(HexPieces({WordHex(107), WordHex(2), kManufacturingDecisions}));
   stream.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
   GLManufacturingData read;
   EXPECT_NE(testing_support::XmsgText([&] { stream >> read; }).find("GLManufacturingData: malformed record"),
@@ -97,7 +97,7 @@ TEST(GLManufacturingData, MalformedHeadersAndBadVersions) {
   EXPECT_FATAL(RecordHex(zero), "::BaseType(a.loadVersion) == GL_MANUFACTURING_DATA_VERSION");
   GLManufacturingData reader;
   reader.ForceLoadVersion(0);
-  EXPECT_FATAL(ReadRecordHex(JoinHex({WordHex(107), WordHex(1), kManufacturingDecisions}), reader),
+  EXPECT_FATAL(ReadRecordHex(HexPieces({WordHex(107), WordHex(1), kManufacturingDecisions}), reader),
                "::BaseType(a.loadVersion) == GL_MANUFACTURING_DATA_VERSION");
   EXPECT_FATAL(GLManufacturingData().ForceLoadVersion(3), "::Compare(x, loadVersion) <= 0");
 }

@@ -11,7 +11,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::MarkerHex;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
@@ -21,7 +21,7 @@ using testing_firm::ZeroDoublesHex;
 
 // A firm owned by the viewing firm: book equity 1000, 100 shares, dividend 2, long-term debt
 // 400, overdraft 100, and each later limit set to its own number (11 to 16, the owner 6).
-OwnerDec_Data OwnedFirm() {
+OwnerDec_Data OwnedFirmView() {
   OwnerDec_Data data;
   data.ThisFirmOID(OID_Firm(5));
   data.MyFirmOID(OID_Firm(6));
@@ -47,7 +47,7 @@ OwnerDec_Data OwnedFirm() {
 
 // Rows 1 to 48 of that firm.
 std::string OwnedFirmRowsHex() {
-  return JoinHex({WordHex(0), WordHex(0), WordHex(5), WordHex(6), WordHex(3), WordHex(3), WordHex(3), DoubleHex(1),
+  return HexPieces({WordHex(0), WordHex(0), WordHex(5), WordHex(6), WordHex(3), WordHex(3), WordHex(3), DoubleHex(1),
                   WordHex(0), ZeroDoublesHex(2), DoubleHex(2), ZeroDoublesHex(2), ZeroDoublesHex(13), DoubleHex(1000),
                   ZeroDoublesHex(2), DoubleHex(400), DoubleHex(100), ZeroDoublesHex(2), WordHex(100),
                   ZeroDoublesHex(10), TextHex(""), TextHex("Beta"), TextHex("")});
@@ -55,8 +55,8 @@ std::string OwnedFirmRowsHex() {
 
 // The rows a version adds after the version.
 std::string OwnedFirmLaterRowsHex(DWORD version) {
-  return JoinHex({version >= 1 ? JoinHex({DoubleHex(11), DoubleHex(12), DoubleHex(13), DoubleHex(14)}) : "",
-                  version >= 2 ? DoubleHex(15) : "", version >= 3 ? JoinHex({DoubleHex(16), WordHex(6)}) : ""});
+  return HexPieces({version >= 1 ? HexPieces({DoubleHex(11), DoubleHex(12), DoubleHex(13), DoubleHex(14)}) : "",
+                  version >= 2 ? DoubleHex(15) : "", version >= 3 ? HexPieces({DoubleHex(16), WordHex(6)}) : ""});
 }
 
 TEST(OwnerDecData, DefaultsOfANewRecord) {
@@ -75,8 +75,8 @@ TEST(OwnerDecData, GoldenBytesPerVersionWithTheVersionAfterTheOwnerName) {
   for (DWORD version : {3u, 2u, 1u, 0u}) {
     SCOPED_TRACE(version);
     const std::string bytes =
-        JoinHex({OwnedFirmRowsHex(), version == 0 ? "" : MarkerHex(version), OwnedFirmLaterRowsHex(version)});
-    OwnerDec_Data data = OwnedFirm();
+        HexPieces({OwnedFirmRowsHex(), version == 0 ? "" : MarkerHex(version), OwnedFirmLaterRowsHex(version)});
+    OwnerDec_Data data = OwnedFirmView();
     data.ForceLoadVersion(version);
     EXPECT_EQ(RecordHex(data), bytes);
     // A new reader takes the version it meets and the rows of that version; the rest stay 0.
@@ -92,14 +92,14 @@ TEST(OwnerDecData, GoldenBytesPerVersionWithTheVersionAfterTheOwnerName) {
     EXPECT_EQ(RecordHex(read), bytes);
   }
   // Forcing is unchecked: up again to 3 writes every row.
-  OwnerDec_Data data = OwnedFirm();
+  OwnerDec_Data data = OwnedFirmView();
   data.ForceLoadVersion(0);
   data.ForceLoadVersion(3);
-  EXPECT_EQ(RecordHex(data), JoinHex({OwnedFirmRowsHex(), MarkerHex(3), OwnedFirmLaterRowsHex(3)}));
+  EXPECT_EQ(RecordHex(data), HexPieces({OwnedFirmRowsHex(), MarkerHex(3), OwnedFirmLaterRowsHex(3)}));
 }
 
 TEST(OwnerDecData, TheFieldTableFollowsTheDeclarationOrder) {
-  const std::string names = testing_firm::FieldTableNames(OwnedFirm());
+  const std::string names = testing_firm::FieldTableNames(OwnedFirmView());
   EXPECT_EQ(names.substr(0, names.find(" sellInterest")),
             "ownershipDecOID thisFirmPeriodOID thisFirmOID myFirmOID decPeriod iconState bidState takeoverBid "
             "takeoverBidMax");
@@ -113,7 +113,7 @@ TEST(OwnerDecData, DebtToEquityRatioAfterTheDecisions) {
   // Columns: book equity, increase and decrease of equity, dividend per share, shares;
   // long-term debt, its increase and decrease, overdraft, debt to owner, loan increase and
   // decrease; the ratio.
-  struct RatioCase {
+  struct DERatioCase {
     double bookEquity, increaseEquity, decreaseEquity, dividend;
     LONG shares;
     double longTermDebt, increaseLTDebt, decreaseLTDebt, overdraft, debtToOwner, increaseLoan, decreaseLoan;
@@ -134,7 +134,7 @@ TEST(OwnerDecData, DebtToEquityRatioAfterTheDecisions) {
       // A negative debt with positive equity stays negative.
       {1000, 0, 0, 0, 0, -500, 0, 0, 0, 0, 0, 0, -0.5},
   };
-  for (const RatioCase& c : cases) {
+  for (const DERatioCase& c : cases) {
     OwnerDec_Data data;
     data.BookEquity(c.bookEquity);
     data.IncreaseEquity(c.increaseEquity);
@@ -156,8 +156,8 @@ TEST(SECRequirements, TheVersionStandsLast) {
   SECRequirements rules;
   rules.PercentOfMarket(0.5);
   rules.SECMessage("Divest");
-  const std::string fields = JoinHex({DoubleHex(0.5), ZeroDoublesHex(2), TextHex("Divest")});
-  EXPECT_EQ(RecordHex(rules), JoinHex({fields, MarkerHex(3)}));
+  const std::string fields = HexPieces({DoubleHex(0.5), ZeroDoublesHex(2), TextHex("Divest")});
+  EXPECT_EQ(RecordHex(rules), HexPieces({fields, MarkerHex(3)}));
   rules.ForceLoadVersion(0);
   EXPECT_EQ(RecordHex(rules), fields);
   SECRequirements read;
@@ -168,10 +168,10 @@ TEST(SECRequirements, TheVersionStandsLast) {
 
 TEST(ShareInvestData, StreamsTheRulesTheRecordsAndThenItsVersion) {
   ShareInvest_Data share;
-  EXPECT_EQ(RecordHex(share), JoinHex({RecordHex(SECRequirements()), WordHex(0), MarkerHex(3)}));
+  EXPECT_EQ(RecordHex(share), HexPieces({RecordHex(SECRequirements()), WordHex(0), MarkerHex(3)}));
   share.Empty();
   EXPECT_EQ(share.Count(), 0u);
-  share.Append(OwnedFirm());
+  share.Append(OwnedFirmView());
   OwnerDec_Data other;
   other.ThisFirmOID(OID_Firm(9));
   share.Append(other);
@@ -182,12 +182,12 @@ TEST(ShareInvestData, StreamsTheRulesTheRecordsAndThenItsVersion) {
   share.ForceLoadVersion(1);
   SECRequirements rules1;
   rules1.ForceLoadVersion(1);
-  OwnerDec_Data firm1 = OwnedFirm(), other1 = other;
+  OwnerDec_Data firm1 = OwnedFirmView(), other1 = other;
   firm1.ForceLoadVersion(1);
   other1.ForceLoadVersion(1);
-  const std::string bytes1 = JoinHex({RecordHex(rules1), WordHex(2), RecordHex(firm1), RecordHex(other1), MarkerHex(1)});
+  const std::string bytes1 = HexPieces({RecordHex(rules1), WordHex(2), RecordHex(firm1), RecordHex(other1), MarkerHex(1)});
   EXPECT_EQ(RecordHex(share), bytes1);
-  EXPECT_EQ(RecordHex(firm1), JoinHex({OwnedFirmRowsHex(), MarkerHex(1), OwnedFirmLaterRowsHex(1)}));
+  EXPECT_EQ(RecordHex(firm1), HexPieces({OwnedFirmRowsHex(), MarkerHex(1), OwnedFirmLaterRowsHex(1)}));
   EXPECT_FATAL(share.ForceLoadVersion(3), "::Compare(loadVersion, version) <= 0");
   EXPECT_EQ(share.GetLoadVersion().Number(), 1u);
 

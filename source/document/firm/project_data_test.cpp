@@ -13,7 +13,7 @@
 namespace {
 
 using testing_firm::DoubleHex;
-using testing_firm::JoinHex;
+using testing_firm::HexPieces;
 using testing_firm::MarkerHex;
 using testing_firm::ReadRecordHex;
 using testing_firm::RecordHex;
@@ -49,26 +49,26 @@ GLProjectData LightProject() {
   return project;
 }
 
-std::string AttributeFieldsHex() { return JoinHex({TextHex("Wt"), WordHex(1), WordHex(9), WordHex(5)}); }
+std::string AttributeFieldsHex() { return HexPieces({TextHex("Wt"), WordHex(1), WordHex(9), WordHex(5)}); }
 
 // The project's bytes at version 2 or 1 (each attribute in the project's form).
 std::string LightProjectHex(DWORD version) {
-  const std::string head = version == 2 ? MarkerHex(2) : JoinHex({WordHex(106), WordHex(1)});
-  const std::string attribute = JoinHex({version == 2 ? MarkerHex(2) : JoinHex({WordHex(105), WordHex(1)}),
+  const std::string head = version == 2 ? MarkerHex(2) : HexPieces({WordHex(106), WordHex(1)});
+  const std::string attribute = HexPieces({version == 2 ? MarkerHex(2) : HexPieces({WordHex(105), WordHex(1)}),
                                          AttributeFieldsHex()});
-  return JoinHex({head, WordHex(1), attribute, TextHex("Light"), TextHex(""), DoubleHex(100), DoubleHex(0),
+  return HexPieces({head, WordHex(1), attribute, TextHex("Light"), TextHex(""), DoubleHex(100), DoubleHex(0),
                   WordHex(3), WordHex(4), DoubleHex(0), DoubleHex(5), WordHex(1), WordHex(1), WordHex(0), WordHex(0),
-                  version == 2 ? JoinHex({DoubleHex(200), DoubleHex(1), DoubleHex(2)}) : ""});
+                  version == 2 ? HexPieces({DoubleHex(200), DoubleHex(1), DoubleHex(2)}) : ""});
 }
 
 TEST(GLProjectAttributeData, GoldenBytesOfBothForms) {
   const GLProjectAttributeData empty;
-  EXPECT_EQ(RecordHex(empty), JoinHex({MarkerHex(2), TextHex(""), WordHex(0), WordHex(0), WordHex(0)}));
+  EXPECT_EQ(RecordHex(empty), HexPieces({MarkerHex(2), TextHex(""), WordHex(0), WordHex(0), WordHex(0)}));
   GLProjectAttributeData attribute = Attribute("Wt", 1, 9, 5);
   attribute.ForceLoadVersion(1);
-  const std::string old = JoinHex({WordHex(105), WordHex(1), AttributeFieldsHex()});
+  const std::string old = HexPieces({WordHex(105), WordHex(1), AttributeFieldsHex()});
   EXPECT_EQ(RecordHex(attribute), old);
-  for (const std::string& bytes : {old, JoinHex({WordHex(77), WordHex(1), AttributeFieldsHex()})}) {
+  for (const std::string& bytes : {old, HexPieces({WordHex(77), WordHex(1), AttributeFieldsHex()})}) {
     GLProjectAttributeData read;
     ReadRecordHex(bytes, read);
     EXPECT_EQ(read.GetLoadVersion().Number(), 1u);
@@ -96,7 +96,7 @@ TEST(GLProjectData, GoldenBytesOfBothFormsAndTheSharedSpendingFloor) {
   EXPECT_EQ(read[0].GetLoadVersion().Number(), 1u);
   EXPECT_EQ(read.TargetCostMax(), 9.0);
   EXPECT_EQ(read.ExpenditureMax(), 0.0);
-  EXPECT_EQ(RecordHex(read), JoinHex({LightProjectHex(1)}));
+  EXPECT_EQ(RecordHex(read), HexPieces({LightProjectHex(1)}));
   // A copy is current, with current attributes.
   const GLProjectData copy(read);
   EXPECT_EQ(copy.GetLoadVersion().Number(), 2u);
@@ -111,7 +111,7 @@ TEST(GLProjectData, GoldenBytesOfBothFormsAndTheSharedSpendingFloor) {
 
 TEST(GLProjectData, MalformedHeadersAndBadVersions) {
   XDRInOutStream stream;
-  const std::string bytes = testing_bytes::Bytes(JoinHex({WordHex(106), WordHex(2), WordHex(0)}));
+  const std::string bytes = testing_bytes::Bytes(HexPieces({WordHex(106), WordHex(2), WordHex(0)}));
   stream.Put(bytes.data(), static_cast<unsigned int>(bytes.size()));
   GLProjectData read;
   EXPECT_NE(testing_support::XmsgText([&] { stream >> read; }).find("GLProjectData: malformed record"),
@@ -125,9 +125,9 @@ TEST(GLProjectData, MalformedHeadersAndBadVersions) {
 TEST(GLProjectList, ForcedToZeroItWritesTheOldFormsThroughout) {
   GLProjectList list;
   list.Append(LightProject());
-  EXPECT_EQ(RecordHex(list), JoinHex({MarkerHex(2), WordHex(1), LightProjectHex(2)}));
+  EXPECT_EQ(RecordHex(list), HexPieces({MarkerHex(2), WordHex(1), LightProjectHex(2)}));
   list.ForceLoadVersion(0);
-  const std::string old = JoinHex({WordHex(1), LightProjectHex(1)});
+  const std::string old = HexPieces({WordHex(1), LightProjectHex(1)});
   EXPECT_EQ(RecordHex(list), old);
 
   GLProjectList read;
