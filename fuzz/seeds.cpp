@@ -26,6 +26,7 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
+#include "document/firm/cash_tree.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
 #include "document/scenario/world_lookup.h"
@@ -890,6 +891,45 @@ void DecisionRecordSeeds() {
   }
 }
 
+// The older forms of the firm documents: sample objects forced to the versions their gates
+// name (the versions standing late in the stream, the old-form headers "tag" and "version"),
+// and a cash-flow tree three levels deep.
+void FirmRecordSeeds() {
+  struct FirmForm {
+    const char* className;
+    DWORD version;
+  } forms[] = {{"Decisions_Data", 0},  {"Firm_Data", 0},        {"FirmDataBlock", 0},   {"Invest_Data", 1},
+               {"BrandingData", 0},    {"SECRequirements", 0},  {"OwnerDec_Data", 0},   {"OwnerDec_Data", 1},
+               {"OwnerDec_Data", 2},   {"ShareInvest_Data", 1}, {"GLProjectAttributeData", 1},
+               {"GLProjectData", 1},   {"GLProjectList", 0},    {"GLManufacturingData", 1}};
+  for (const FirmForm& form : forms) {
+    ForEachRecordClass([&](const RecordClassInfo& info) {
+      if (std::string(info.name) != form.className) return;
+      const std::unique_ptr<NamedDefinition> object = info.create();
+      info.fillSample(*object);
+      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
+      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
+                 [&](InStream& sink) { info.write(*object, sink); });
+    });
+  }
+  CashTreeItem leaf;
+  leaf.Label("Sales");
+  leaf.CashText("$10");
+  leaf.IconName("dollar");
+  leaf.CashAmount(10);
+  CashTreeItem group;
+  group.Label("Income");
+  group.IconName("folder");
+  group.AppendChild(leaf);
+  group.AppendChild(leaf);
+  CashTree tree;
+  tree.ColorIndex(2);
+  tree.Status("Balanced");
+  tree.Root().AppendChild(group);
+  RecordSeed("CashTree_three_levels", "CashTree", [&](InStream& sink) { sink << tree; });
+  RecordSeed("CashTree_default", "CashTree", [&](InStream& sink) { sink << CashTree(); });
+}
+
 // investment_values: the parameter lists of "CalcInvestmentDecisionValues" in XDR - a record it
 // answers, one without capacity cost, one without interest-rate steps, and two parameters.
 void InvestmentValuesSeeds() {
@@ -967,6 +1007,7 @@ int main(int argc, char** argv) {
   TableDirectorySeeds();
   ScenarioRecordSeeds();
   DecisionRecordSeeds();
+  FirmRecordSeeds();
   InvestmentValuesSeeds();
   return 0;
 }

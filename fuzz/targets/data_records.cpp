@@ -1,6 +1,7 @@
 // The data classes as they arrive in game files and remote calls: any registered data class read
 // from a stream in any encoding (nested value lists, old-form version headers, optional parts,
-// item counts).
+// item counts), and the budget's cash-flow tree, which streams like them but is not registered
+// (the name "CashTree").
 //
 // Input: one byte choosing the encoding (the byte: XDR, flat text, structured text), the class
 // name up to a zero byte, then the stream bytes. A record accepted by its reader is written in
@@ -16,6 +17,7 @@
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/named_values.h"
 #include "document/dataclass/record_classes.h"
+#include "document/firm/cash_tree.h"
 #include "document/values/aged_value_list.h"
 #include "exercise.h"
 #include "fuzz_support.h"
@@ -61,11 +63,23 @@ void ReadRecord(const RecordClassInfo& info, NamedDefinition& record, fuzz::Enco
   fuzz::ReadWith(encoding, bytes, [&](const OutStream& source) { info.read(record, source); });
 }
 
+// Brings a new reader down to the record's load version: a class whose version stands after
+// some of its fields reads the form of the version its reader is at, so a caller reading an
+// older record forces its reader to that version first.
+void MeetRecordVersion(const NamedDefinition& record, NamedDefinition& reader) {
+  const auto* versioned = dynamic_cast<const VersionedObject*>(&record);
+  auto* readerVersioned = dynamic_cast<VersionedObject*>(&reader);
+  if (versioned == nullptr || readerVersioned == nullptr) return;
+  if (versioned->GetLoadVersion().Number() < readerVersioned->GetLoadVersion().Number())
+    readerVersioned->ForceLoadVersion(versioned->GetLoadVersion());
+}
+
 // What callers do with an accepted record.
 void ExerciseRecord(const RecordClassInfo& info, const NamedDefinition& record) {
   for (fuzz::Encoding encoding : {fuzz::Encoding::xdr, fuzz::Encoding::flat, fuzz::Encoding::structured}) {
     const std::string bytes = WriteRecord(info, record, encoding);
     std::unique_ptr<NamedDefinition> back = DataDefinition::CreateInstance(info.name);
+    MeetRecordVersion(record, *back);
     try {
       ReadRecord(info, *back, encoding, bytes);
     } catch (const Xfatal& fatal) {
@@ -89,13 +103,25 @@ void ExerciseRecord(const RecordClassInfo& info, const NamedDefinition& record) 
   }
 }
 
+// The nodes of a cash-flow tree, walked as the budget screen walks it.
+unsigned int CashTreeNodes(const CashTreeItem& item) {
+  unsigned int nodes = 1;
+  for (unsigned int i = 0; i < item.ChildCount(); ++i) nodes += CashTreeNodes(item.GetChild(i));
+  return nodes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Initialize();
   fuzz::Input input(data, size);
   const fuzz::Encoding encoding = fuzz::EncodingOf(input.Byte());
-  const RecordClassInfo* info = RecordClassNamed(input.UntilZero());
+  const std::string name = input.UntilZero();
+  if (name == "CashTree") {
+    fuzz::ReadRecord<CashTree>(encoding, input.Rest(), [](const CashTree& tree) { (void)CashTreeNodes(tree.Root()); });
+    return 0;
+  }
+  const RecordClassInfo* info = RecordClassNamed(name);
   if (info == nullptr) return 0;
   const std::string bytes = input.Rest();
 

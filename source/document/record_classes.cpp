@@ -16,6 +16,13 @@
 #include "document/decisions/music_product_decision.h"
 #include "document/decisions/product_decision.h"
 #include "document/decisions/project_decision.h"
+#include "document/firm/branding_strategy.h"
+#include "document/firm/decisions_data.h"
+#include "document/firm/firm_data.h"
+#include "document/firm/invest_data.h"
+#include "document/firm/manufacturing_data.h"
+#include "document/firm/ownership.h"
+#include "document/firm/project_data.h"
 #include "document/scenario/logic_types.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
@@ -94,5 +101,20 @@ KS_RECORD_CLASS_INIT(RobotDescriptionList);
 KS_RECORD_CLASS_INIT(ScenarioInfo);
 KS_RECORD_CLASS_INIT(RobotMenuData);
 KS_RECORD_CLASS_INIT(RobotMenuList);
+
+// Firm, investment and ownership documents.
+KS_RECORD_CLASS_INIT(Decisions_Data);
+KS_RECORD_CLASS_INIT(Firm_Data);
+KS_RECORD_CLASS_INIT(FirmDataBlock);
+KS_RECORD_CLASS_INIT(Invest_Data);
+KS_RECORD_CLASS_INIT(BrandingData);
+KS_RECORD_CLASS_INIT(StrategyDocData);
+KS_RECORD_CLASS_INIT(SECRequirements);
+KS_RECORD_CLASS_INIT(OwnerDec_Data);
+KS_RECORD_CLASS_INIT(ShareInvest_Data);
+KS_RECORD_CLASS_INIT(GLProjectAttributeData);
+KS_RECORD_CLASS_INIT(GLProjectData);
+KS_RECORD_CLASS_INIT(GLProjectList);
+KS_RECORD_CLASS_INIT(GLManufacturingData);
 
 }  // namespace

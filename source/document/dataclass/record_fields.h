@@ -24,6 +24,8 @@
 //       or default-constructed), a const getter `Accessor()` returning it by const reference
 //       and a setter `Accessor(const type&)`; a `FixedText<N>` field (N characters and the
 //       terminating zero) is read as an `LString` and set from one, cut to N characters.
+//   MEMBER(type, member, "stream name", rule)  a member like FIELD's without generated
+//       accessors: the class reaches it itself (checked accessors, or none at all).
 //   SLOT(type, "stream name", rule)  a stream place without a member: written as a zero
 //       value, read and discarded; not in the field table.
 //   BASE(Base, "stream name", rule)  the class's data-class base part, streamed whole through
@@ -163,6 +165,11 @@ struct FieldAccess<char[N]> {
 #define KS_RECORD_VISIT_FIELD(Type, member, Accessor, name, rule) \
   visitor.template Field<&RecordSelf::member>(name, FieldSpec(rule));
 #define KS_RECORD_MEMBER_FIELD(Type, member, Accessor, name, rule) Type member{};
+
+#define KS_RECORD_ACCESSORS_MEMBER(Type, member, name, rule)
+#define KS_RECORD_VISIT_MEMBER(Type, member, name, rule) \
+  visitor.template Field<&RecordSelf::member>(name, FieldSpec(rule));
+#define KS_RECORD_MEMBER_MEMBER(Type, member, name, rule) Type member{};
 
 #define KS_RECORD_ACCESSORS_SLOT(Type, name, rule)
 #define KS_RECORD_VISIT_SLOT(Type, name, rule) visitor.template Slot<Type>(name, FieldSpec(rule));
