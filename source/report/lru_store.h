@@ -117,6 +117,13 @@ class InternalCache2 {
     list_.clear();
   }
 
+  // Calls f with each item, most recent first, while it answers true.
+  template <class F>
+  void ForEachRecentFirst(F f) const {
+    for (const Entry& entry : list_)
+      if (!f(entry.value)) return;
+  }
+
   size_t Count() const { return list_.size(); }
   DWORD MaxAgeSecs() const { return maxAgeSecs_; }
   const LString& Name() const { return cacheName_; }
