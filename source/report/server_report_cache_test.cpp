@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "collect/database/data_system.h"
 #include "pubdata/reports/report_data.h"
+#include "report/server_image_cache.h"
 #include "pubdata/reports/trigger_blocks.h"
 #include "standard/resources.h"
 #include "support/lstring_text.h"
@@ -196,6 +198,25 @@ TEST(ServerReportCache, TriggersAreStoredWhateverTheScriptSays) {
   EXPECT_EQ(XmsgText([&] { f.cache->Trigger(startUp, "StartUp", blocks); }), "(no exception)");
   EXPECT_EQ(f.generators, 2);
   EXPECT_EQ(f.cache->StoredCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerReportCache, DataSystemMakesItsCachesOnFirstUse) {
+  DataSystem plain;
+  ServerReportCache& cache = plain;
+  EXPECT_EQ(&cache, &plain.ReportCache());
+  ReportData data;
+  cache.Report(Context(), "Uncached", data);
+  EXPECT_EQ(Str(data.ErrorMsg()), "");
+  ASSERT_EQ(data.List().Count(), 1u);
+  EXPECT_EQ(Str(data.List()[0]), "fresh");
+  EXPECT_EQ(plain.MakeGenerator(Context())->GetReportCache(), static_cast<ReportCacheAccess*>(&cache));
+  EXPECT_EQ(plain.MakeGenerator(Context())->GetDatabase(), &plain);
+  ServerImageCache& images = plain;
+  EXPECT_FALSE(images.CacheCharts());
 }
 
 }  // namespace
