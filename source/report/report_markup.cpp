@@ -137,22 +137,21 @@ LString ParseReportData::Replacement(unsigned int token, const LString& argument
       return prefix;
     }
     case 13:
-      KS_ASSERT(StripString(argument).length() > 0);
+      if (StripString(argument).empty()) throw Xmsg("Invalid image token - the image reference is empty");
       return ClientAtLeast(6, 60) ? PairedMark('\x12', argument) : LString(".");
     case 14:
       inSegments = false;
       return LString();
     default: {  // "h"
       const LString s = StripString(argument);
-      KS_ASSERT(s.length() > 0);
-      KS_ASSERT(::IsNumeric(s));
+      if (s.empty() || !::IsNumeric(s)) throw Xmsg("Invalid heading level " + argument);
       return PairedMark('\x13', s);
     }
   }
 }
 
 LString ParseReportData::FontReplacement(const LString& argument) {
-  KS_ASSERT(argument.length() > 0);
+  if (argument.empty()) throw Xmsg("Error in font command " + argument + "\n");
   if (argument[0] >= '0' && argument[0] <= '9') {
     const double p = static_cast<double>(AtoF(argument)) * 100.0;
     if (p < 50 || p > 200) throw Xmsg("Invalid font size " + argument + " must be 0.50-2.00");
@@ -215,7 +214,7 @@ void ParseReportData::ParseLine(const LString& line) {
 void ParseReportData::SegmentLine(const LString& line) {
   std::vector<LString> cells = SplitCells(line);
   for (LString& cell : cells) cell = StripString(cell);
-  KS_ASSERT(cells.size() == 5);
+  if (cells.size() != 5) throw Xmsg("Invalid syntax - a segment line needs five columns\n" + line);
   VarArray segment;
   const char* const names[] = {"objectId", "name", "radius", "style", "tech"};
   for (size_t i = 0; i < 5; ++i) segment.Append(Variable(names[i]), Variable(cells[i]));

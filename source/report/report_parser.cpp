@@ -236,7 +236,7 @@ bool ParseReportData::ApplyHeaderTag(const LString& keyword, const LString& argu
     case 25:
     case 26: {
       const LString s = StripString(argument);
-      KS_ASSERT(s.length() > 0);
+      if (s.empty()) throw Xmsg("Invalid Report Syntax - " + keyword + " needs a value");
       if (index == 25) {
         backgroundImage = s;
         backgroundImageHash = LString();
@@ -277,6 +277,7 @@ void ParseReportData::ParseTrigger(internalReportCursorGenerator& generator) {
     backgroundColor = generator.GetString("ReportBackgroundColor");
   LString output;
   TriggerReport body;
+  body.MaxRunTime(maxRunTicks);
   try {
     body.Parse(output, &generator, source.substr(startOfBodyPos));
   } catch (...) {
@@ -301,6 +302,7 @@ void ParseReportData::EvaluateTitle(internalReportCursorGenerator& generator) {
   try {
     LString written;
     TriggerReport titleRun;
+    titleRun.MaxRunTime(maxRunTicks);
     titleRun.Parse(written, &generator, statement);
     title = written;
   } catch (...) {

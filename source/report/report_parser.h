@@ -12,7 +12,8 @@
 //
 // Calling order: construct, `LoadSource` (reads the header, once per object), then, for a full
 // load of a definition marked "[TRIGGER]", `ParseTrigger`. Errors are `Xmsg` with the texts of
-// the report engine; lines stored before an error stay. One object, one load, one thread.
+// the report engine (a malformed definition or body output is never a fatal check); lines stored
+// before an error stay. One object, one load, one thread.
 #pragma once
 
 #include "pubdata/reports/report_data.h"
@@ -46,6 +47,9 @@ class ParseReportData : public ReportData {
   // The line without its display marks (paired marks with their argument).
   static LString StripMarks(const LString& line);
 
+  // The run-time limit in milliseconds of the title and the body (as for any script run).
+  void MaxRunTime(DWORD ms) { maxRunTicks = ms; }
+
   // Offset of the body in `Source()`; all bits set before the header was read.
   DWORD StartOfBody() const { return startOfBodyPos; }
   bool InSegments() const { return inSegments; }
@@ -67,4 +71,5 @@ class ParseReportData : public ReportData {
   bool inSegments = false;
   VersionInfo clientVersion;
   LString fontPrefix;
+  DWORD maxRunTicks = 900000;
 };

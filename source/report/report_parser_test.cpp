@@ -72,7 +72,8 @@ TEST(ReportParser, HeaderErrors) {
       {"[CHART BAR][LOGSCALE]\n\nx", "Invalid Report Syntax - logscale is not allowed"},
   };
   for (const auto& c : cases) EXPECT_EQ(XmsgText([&] { HeaderOf(c.text); }), c.error) << c.text;
-  EXPECT_THROW(HeaderOf("[REPORT][BACKGROUND  ]\n\nx"), Xfatal);
+  EXPECT_EQ(XmsgText([&] { HeaderOf("[REPORT][BACKGROUND  ]\n\nx"); }),
+            "Invalid Report Syntax - background needs a value");
 }
 
 TEST(ReportParser, DisplayTokensBecomeMarks) {
@@ -112,15 +113,16 @@ TEST(ReportParser, DisplayTokensBecomeMarks) {
       {"[FONT color=Red1]", "Error in font command color=Red1\n"},
       {"[FONT weight=3]", "Error in font command weight=3\n"},
       {"[TAB x]", "Invalid tab parameter x"},
+      {"[FONT]", "Error in font command \n"},
+      {"[H x]", "Invalid heading level x"},
+      {"[H ]", "Invalid heading level "},
+      {"[IMG  ]", "Invalid image token - the image reference is empty"},
   };
   for (const auto& e : errors) {
     ParseReportData parser;
     LString line = e.line;
     EXPECT_EQ(XmsgText([&] { parser.ParseDisplayTokens(line); }), e.error) << e.line;
   }
-  ParseReportData parser;
-  LString bad = "[H x]";
-  EXPECT_THROW(parser.ParseDisplayTokens(bad), Xfatal);
 }
 
 TEST(ReportParser, SetFontPrefixesLaterLines) {
@@ -199,7 +201,7 @@ TEST(ReportParser, PerceptualMapSegments) {
   ASSERT_TRUE(map->Segments().Exists(Variable("7")));
   EXPECT_EQ(ChartLinesText(*map), "Prod:(1,2);");
   auto bad = HeaderOf("[CHART PERCEPTUAL_MAP]\n\nx");
-  EXPECT_THROW(bad->ParseOutput("1\\t2"), Xfatal);
+  EXPECT_EQ(XmsgText([&] { bad->ParseOutput("1\\t2"); }), "Invalid syntax - a segment line needs five columns\n1\\t2");
 }
 
 TEST(ReportParser, StripMarksKeepsPlainText) {
