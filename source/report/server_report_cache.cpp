@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "collect/database/database.h"
+#include "collect/containers/two_tuple.h"
+#include "exdata/triggers/trigger_web.h"
 #include "exdata/triggers/triggers.h"
 #include "network/client_context_stack.h"
 #include "pubdata/reports/report_data.h"
@@ -240,6 +242,19 @@ void ServerReportCache::Trigger(const Context& context, const LString& name, Tri
   RepInfo* stored = cache->Find(key);
   if (stored == nullptr) throw Xmsg("Unable to load trigger " + name);
   blocks = stored->Blocks();
+}
+
+void ServerReportCache::WebTrigger(const Context& context, const LString& name, MemBuffer& page,
+                                   LString& contentType, TwoTupleList& pairs) {
+  Context request(context);
+  for (DWORD i = 0; i < pairs.Count(); ++i) request.Add(pairs[i].Name(), static_cast<LString>(pairs[i]), true);
+  locations[1]->ScanFolders(cache.get());
+  locations[2]->ScanFolders(cache.get());
+  RequestGenerator generator = Generator(request);
+  const SrvLocation* where = locations[1]->Find(name);
+  if (where == nullptr) throw Xmsg("Could not find trigger with logicalName=" + name);
+  TriggerWeb web;
+  web.Load(page, contentType, pairs, where->Location(), generator.get(), where->InResource(), false, where->Module());
 }
 
 void ServerReportCache::GetTriggerIncludeLocation(bool& isResource, LString& location, const LString& name) {

@@ -115,6 +115,11 @@ class ServerReportCache : public ReportCacheAccess, public TimerNotifier {
   // The blocks of the trigger script for the request; `Xmsg` on failure.
   void Trigger(const Context& context, const LString& name, TriggerBlockList& blocks);
   void GetTriggerIncludeLocation(bool& isResource, LString& location, const LString& name) override;
+  // Runs the web script of that logical name for the request, whose name/value pairs join the
+  // context as key texts; the page goes to `page` with its content type. Nothing is stored.
+  // `Xmsg` on failure.
+  void WebTrigger(const Context& context, const LString& name, MemBuffer& page, LString& contentType,
+                  TwoTupleList& pairs);
 
   // A new generator for the context (fatal pre-condition "_generator != NULL").
   std::unique_ptr<internalReportCursorGenerator> Generator(const Context& context) const;

@@ -10,6 +10,8 @@
 #include "collect/database/data_system.h"
 #include "pubdata/reports/report_data.h"
 #include "report/server_image_cache.h"
+#include "collect/containers/two_tuple.h"
+#include "standard/mem_buffer.h"
 #include "pubdata/reports/trigger_blocks.h"
 #include "standard/resources.h"
 #include "support/lstring_text.h"
@@ -182,6 +184,21 @@ TEST(ServerReportCache, UnknownNamesAndExport) {
   LString location;
   EXPECT_EQ(XmsgText([&] { f.cache->GetTriggerIncludeLocation(inResource, location, "NoSuchInclude"); }),
             "NoSuchInclude triggerinclude logical name does not exist");
+}
+
+TEST(ServerReportCache, WebScriptsSeeTheRequestPairs) {
+  CacheFixture f;
+  f.folder.Put("page.tig", "LogicalName HomePage\nCONTENTTYPE \"text/plain\"\nWRITE \"page \" & page\n");
+  MemBuffer page;
+  LString type;
+  TwoTupleList pairs;
+  pairs += TwoTuple(LString("page"), LString("2"));
+  f.cache->WebTrigger(RequestContext(2), "homepage", page, type, pairs);
+  EXPECT_EQ(std::string(page.DataPtr(), page.Len()), "page 2");
+  EXPECT_EQ(Str(type), "text/plain");
+  EXPECT_EQ(f.cache->StoredCount(), 0u);
+  EXPECT_EQ(XmsgText([&] { f.cache->WebTrigger(RequestContext(2), "NoPage", page, type, pairs); }),
+            "Could not find trigger with logicalName=NoPage");
 }
 
 TEST(ServerReportCache, TriggersAreStoredWhateverTheScriptSays) {
