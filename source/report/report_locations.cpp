@@ -26,7 +26,7 @@ struct LocationKindInfo {
   const char* extension;
 };
 
-LocationKindInfo KindInfo(SrvLocationKind kind) {
+LocationKindInfo LocationKindOf(SrvLocationKind kind) {
   switch (kind) {
     case kLocationReport:
       return {1001, "rep"};
@@ -99,7 +99,7 @@ LString SrvLocations::ReadLogicalName(SrvLocationKind kind, const LString& locat
 
 void SrvLocations::ScanResources() {
   RepCallbackList names;
-  Resources::Instance().Enumerate(ResId(KindInfo(kind_).resourceType), &CollectRepResource, &names);
+  Resources::Instance().Enumerate(ResId(LocationKindOf(kind_).resourceType), &CollectRepResource, &names);
   for (const auto& [resourceName, module] : names) {
     const LString logicalName = ReadLogicalName(kind_, resourceName, true, module);
     if (!logicalName.empty()) Insert(SrvLocation(logicalName, resourceName, DateTime(), true, module));
@@ -111,7 +111,7 @@ void SrvLocations::ScanFolders(SrvLRUCache* store) {
   for (const LString& folder : folders_) {
     if (!seen.insert(Locase(folder)).second) continue;
     FFblk block;
-    const LString pattern = folder + "*." + KindInfo(kind_).extension;
+    const LString pattern = folder + "*." + LocationKindOf(kind_).extension;
     for (int found = FindFirst(pattern, &block, 0xA7); found == 0; found = FindNext(&block)) {
       if ((block.ff_attr & 16) != 0) continue;
       DateTime time;

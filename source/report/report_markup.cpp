@@ -21,7 +21,7 @@ const char* const kDisplayTokens[] = {"b",   "i", "u",       "st",  "bi",       
                                       "tab", "color", "n", "t", "setfont", "img", "endsegments", "h"};
 
 // The cell separator the script function "Cell" writes: a backslash and the letter t.
-const char kCellSeparator[] = "\\t";
+const char kChartCellSeparator[] = "\\t";
 
 // Marks written around an argument.
 LString PairedMark(char mark, const LString& argument) { return LString(mark) + argument + LString(mark); }
@@ -30,11 +30,11 @@ LString PairedMark(char mark, const LString& argument) { return LString(mark) + 
 bool IsPairedMark(char c) { return std::strchr("\x18\x0c\x07\x0f\x10\x12\x11\x13", c) != nullptr && c != 0; }
 
 // The cells of a line split at every separator.
-std::vector<LString> SplitCells(const LString& line) {
+std::vector<LString> SplitChartCells(const LString& line) {
   std::vector<LString> cells;
   unsigned int start = 0;
   for (;;) {
-    const unsigned int at = line.find(kCellSeparator, start);
+    const unsigned int at = line.find(kChartCellSeparator, start);
     if (at == LString::npos) {
       cells.push_back(line.substr(start));
       return cells;
@@ -212,7 +212,7 @@ void ParseReportData::ParseLine(const LString& line) {
 }
 
 void ParseReportData::SegmentLine(const LString& line) {
-  std::vector<LString> cells = SplitCells(line);
+  std::vector<LString> cells = SplitChartCells(line);
   for (LString& cell : cells) cell = StripString(cell);
   if (cells.size() != 5) throw Xmsg("Invalid syntax - a segment line needs five columns\n" + line);
   VarArray segment;
@@ -243,7 +243,7 @@ void ParseReportData::DataLine(const LString& line) {
   std::vector<LString> cells;
   LString rest = line;
   for (unsigned int i = 0; i < cellCount; ++i) {
-    const unsigned int at = rest.find(kCellSeparator);
+    const unsigned int at = rest.find(kChartCellSeparator);
     const bool last = i + 1 == cellCount;
     if (at == LString::npos) {
       if (!last) throw Xmsg("Invalid syntax - too few columns\n" + line);

@@ -43,7 +43,7 @@ long LeadingHeaderInteger(const LString& text) {
   return std::strtol(s.c_str(), nullptr, 10);
 }
 
-LString ToLString(const std::string& s) { return LString(s.c_str(), 0, static_cast<unsigned int>(s.size())); }
+LString DefinitionText(const std::string& s) { return LString(s.c_str(), 0, static_cast<unsigned int>(s.size())); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void ParseReportData::LoadSource(const LString& location, bool isResource, HINST
     const ResId id(location);
     RepResource resource(id, module);
     const std::string text(static_cast<const char*>(resource), resource.Size());
-    SetSource("// res://" + id.Readable() + " in " + GetModuleName(module) + "\n" + ToLString(text.c_str()));
+    SetSource("// res://" + id.Readable() + " in " + GetModuleName(module) + "\n" + DefinitionText(text.c_str()));
     return;
   }
   if (!Exists(location)) throw Xmsg("Cannot locate report file " + location);
@@ -72,7 +72,7 @@ void ParseReportData::LoadSource(const LString& location, bool isResource, HINST
   KS_ASSERT(rd == length);
   // A zero byte ends the text.
   buffer.resize(std::strlen(buffer.c_str()));
-  SetSource("// file://" + location + "\n" + ToLString(buffer));
+  SetSource("// file://" + location + "\n" + DefinitionText(buffer));
 }
 
 void ParseReportData::SetSource(const LString& text) {
@@ -101,7 +101,7 @@ void ParseReportData::ReadHeader() {
       if (pos >= text.size()) break;
       continue;
     }
-    LString rest = ToLString(line);
+    LString rest = DefinitionText(line);
     const bool applied = ApplyHeaderTags(rest);
     if (applied && StripString(rest).empty() && pos < text.size()) continue;
     if (applied && StripString(rest).empty()) break;
@@ -133,8 +133,8 @@ bool ParseReportData::ApplyHeaderTags(LString& line) {
       ++at;
       continue;
     }
-    const LString keyword = Locase(ToLString(s.substr(at + 1, wordEnd - at - 1)));
-    const LString argument = wordEnd == close ? LString() : ToLString(s.substr(wordEnd + 1, close - wordEnd - 1));
+    const LString keyword = Locase(DefinitionText(s.substr(at + 1, wordEnd - at - 1)));
+    const LString argument = wordEnd == close ? LString() : DefinitionText(s.substr(wordEnd + 1, close - wordEnd - 1));
     if (ApplyHeaderTag(keyword, argument)) {
       s.erase(at, close - at + 1);
       any = true;
@@ -142,7 +142,7 @@ bool ParseReportData::ApplyHeaderTags(LString& line) {
       ++at;
     }
   }
-  line = ToLString(s);
+  line = DefinitionText(s);
   return any;
 }
 
