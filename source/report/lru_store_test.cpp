@@ -24,7 +24,10 @@ class AgedEntryStore : public InternalCache2<AgedEntry, int> {
 
  protected:
   int KeyOf(const AgedEntry& item) const override { return item.key; }
-  void OnRemove(const AgedEntry& item) override { removed += std::to_string(item.key) + ";"; }
+  void OnRemove(const AgedEntry& item) override {
+    if (item.text == "stuck") throw Xmsg("cannot release " + LString(item.text.c_str()));
+    removed += std::to_string(item.key) + ";";
+  }
   unsigned int UseCount(const AgedEntry& item) const override { return item.users; }
   LString Describe(const AgedEntry& item) const override { return item.text.c_str(); }
   DWORD Now() const override { return now; }
@@ -93,6 +96,18 @@ TEST(LruStore, DuplicateKeyAndTooLargeLimitAreFatal) {
   EXPECT_EQ(store.Count(), 1u);
   EXPECT_THROW(AgedEntryStore(InternalCache2<AgedEntry, int>::kMaxAgeSecsLimit), Xfatal);
   EXPECT_NO_THROW(AgedEntryStore(InternalCache2<AgedEntry, int>::kMaxAgeSecsLimit - 1));
+}
+
+TEST(LruStore, AFailedFlushPassesTheErrorOnAndTheStoreCanBeAbandoned) {
+  AgedEntryStore store(0);
+  store.Add({1, "stuck"});
+  store.Add({2, "b"});
+  EXPECT_THROW(store.Flush(), Xmsg);  // the oldest item fails first
+  EXPECT_EQ(store.removed, "");
+  EXPECT_EQ(store.Count(), 2u);
+  store.Abandon();
+  EXPECT_EQ(store.Count(), 0u);
+  EXPECT_EQ(store.Find(1), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+
+#include "pubdata/reports/trigger_blocks.h"
 
 #include "report/report_parser.h"
 #include "standard/version_info.h"
@@ -84,6 +87,15 @@ TEST(ReportEngine, LoadReportTurnsEveryFailureIntoTheErrorText) {
   f.engine.LoadReportHeader(header, f.folder / "missing.rep", false, nullptr);
   EXPECT_EQ(Str(header.LogicalName()), "Bad");
   EXPECT_TRUE(header.HasError());
+}
+
+TEST(ReportEngine, DebugRunOfATriggerScriptTraces) {
+  EngineFolder f;
+  f.folder.Put("menu.tig", "LogicalName Menu\nx = 1\n");
+  std::ostringstream trace;
+  TriggerBlockList blocks;
+  ReportEngine3::DebugParseTriggers(trace, f.generator, f.folder / "menu.tig", blocks, false);
+  EXPECT_NE(trace.str().find("LogicalName Menu"), std::string::npos) << trace.str();
 }
 
 }  // namespace
