@@ -27,6 +27,7 @@ TEST(ReportLocations, FilesReplaceResourcesAndNewerFilesReplaceOlder) {
   testing_support::ScratchFolder second;
   SrvLocations list(kLocationReport, {first.Path(), second.Path()});
   list.ScanResources();
+  const size_t resources = list.Count();
   ASSERT_NE(list.Find("firmsales"), nullptr);
   EXPECT_TRUE(list.Find("FIRMSALES")->InResource());
   EXPECT_EQ(Str(list.Find("FirmSales")->ResourceName()), "firmsales");
@@ -44,14 +45,14 @@ TEST(ReportLocations, FilesReplaceResourcesAndNewerFilesReplaceOlder) {
   ASSERT_NE(sales, nullptr);
   EXPECT_FALSE(sales->InResource());
   EXPECT_EQ(Str(sales->FilePath()), Str(second / "b.rep"));
-  EXPECT_EQ(list.Count(), 6u);  // the resources, "kept" and the displaced a.rep
+  EXPECT_EQ(list.Count(), resources + 2);  // "kept" and the displaced a.rep join the resources
   EXPECT_EQ(Str(list.Find("Kept")->FilePath()), Str(first / "older.rep"));
   EXPECT_EQ(list.Find("Nameless"), nullptr);
   EXPECT_THROW(sales->ResourceName(), Xfatal);
 
   // A rescan of unchanged files changes nothing; a touched file is read again.
   list.ScanFolders(nullptr);
-  EXPECT_EQ(list.Count(), 6u);
+  EXPECT_EQ(list.Count(), resources + 2);
   PutReportFile(second, "b.rep", "Renamed", 0);
   list.ScanFolders(nullptr);
   ASSERT_NE(list.Find("Renamed"), nullptr);

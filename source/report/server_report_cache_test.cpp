@@ -76,6 +76,7 @@ TEST(ServerReportCache, GoldenReportsOverTheFixture) {
       {"FirmSales", "GOLDEN_FIRMSALES_HTML", "GOLDEN_FIRMSALES_TXT"},
       {"SalesChart", "GOLDEN_SALESCHART_HTML", "GOLDEN_SALESCHART_TXT"},
       {"SegmentFirms", "GOLDEN_SEGMENTFIRMS_HTML", "GOLDEN_SEGMENTFIRMS_TXT"},
+      {"SegmentLineChart", "GOLDEN_SEGMENTLINECHART_HTML", "GOLDEN_SEGMENTLINECHART_TXT"},
   };
   for (const auto& c : cases) {
     ReportData data;
@@ -89,6 +90,12 @@ TEST(ServerReportCache, GoldenReportsOverTheFixture) {
   EXPECT_EQ(chart.Type(), ReportData::graph);
   ASSERT_EQ(chart.GetLineArray().Count(), 5u);
   EXPECT_EQ(Str(chart.GetLineArray()[0].GetText()), "Gamma Wheels");
+  ReportData lines;
+  f.cache->Report(RequestContext(2), "SegmentLineChart", lines);
+  EXPECT_EQ(Str(lines.Title()), "Sales by segment in Demo");
+  ASSERT_EQ(lines.GetLineArray().Count(), 3u);
+  EXPECT_EQ(Str(lines.GetLineArray()[1].GetText()), "Segment 2");
+  EXPECT_EQ(lines.GetLineArray()[1].Count(), 2u);
   ReportData segment;
   f.cache->Report(RequestContext(1, "Other"), "SegmentFirms", segment);
   EXPECT_EQ(Str(segment.Title()), "Firms of segment 1.0");
