@@ -130,6 +130,7 @@ class ServerReportCache : public ReportCacheAccess, public TimerNotifier {
   void TimeOut(Timer& timer) override;
 
   size_t StoredCount() const { return cache->Count(); }
+  bool AgeingTimerRunning() const { return timer.TimerStarted(); }
   const SrvLocations& Locations(SrvLocationKind kind) const { return *locations[kind - 1]; }
 
  private:

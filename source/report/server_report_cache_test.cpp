@@ -152,6 +152,14 @@ TEST(ServerReportCache, MissAfterTheAgeLimit) {
   EXPECT_EQ(f.generators, 3);
 }
 
+TEST(ServerReportCache, TheAgeingTimerRunsOnlyWithATimeOut) {
+  CacheFixture withoutTimer;
+  EXPECT_FALSE(withoutTimer.cache->AgeingTimerRunning());
+  ServerReportCache withTimer([](const Context&) { return std::make_unique<internalReportCursorGenerator>(); }, 5, 60,
+                              {});
+  EXPECT_TRUE(withTimer.AgeingTimerRunning());
+}
+
 TEST(ServerReportCache, ChangedDefinitionFileIsAMiss) {
   CacheFixture f;
   namespace fs = std::filesystem;
