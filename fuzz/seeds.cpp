@@ -473,6 +473,28 @@ void TriggerScriptSeeds() {
   Seed("trigger_script", "web_page", std::string(1, '\3') + page);
 }
 
+// Report definitions as the model's reports and charts are written: a table with a total, a
+// pie chart, a line chart grouped by label, a perceptual map with its segment lines.
+void ReportDefinitionSeeds() {
+  Seed("report_definition", "table",
+       "// Sales of every firm\r\n[REPORT]\r\n[NAME FirmSales]\r\n[TITLE \"Sales in \" & GameName]\r\n[TRIGGER]\r\n"
+       "[ABLETOCACHE no]\r\n\r\nCURSOR firms=ALLFIRMS\ntotal = 0\nWRITELN \"[H 1]Sales\"\nWRITELN \"[TAB RESET]\"\n"
+       "WRITELN \"[B]Firm\\t[B]Sales\"\nFIRST firms\nWHILE (VALID(firms))\n  WRITELN firms.Name & \"\\t\" & "
+       "firms.Sales\n  total = total + firms.Sales\n  NEXT firms\nEND\nWRITELN \"[T]Total\\t[T]\" & total\n"
+       "WRITELN \"[SETFONT [FONT size=10; color=Blue; face=Arial]][I]note[N][COLOR Red]x [IMG a, 1, 2, 0]\"\n");
+  Seed("report_definition", "pie",
+       "[CHART PIE]\n[NAME SalesChart]\n[TITLE Sales share]\n[LISTED][ORDERBY 1][SORTDESCENDING]\n[SHOWPERCENT]\n"
+       "[BACKGROUND paper.png][BACKGROUNDCOLOR White]\n[TRIGGER]\n\nCURSOR firms=ALLFIRMS\nFIRST firms\n"
+       "WHILE (VALID(firms))\n  WRITELN firms.Name & \"\\t\" & firms.Sales\n  NEXT firms\nEND\n");
+  Seed("report_definition", "line",
+       "[CHART LINE]\n[NAME AllSalesLineChart]\n[MULTIPLE]\n[GROUPBY {Firm}]\n[ORDERBY 1]\n[XLABEL Period]\n"
+       "[YLABEL Sales ($)]\n[MINLIMIT 0][MAXLIMIT 2000]\n[TRIGGER]\n\nWRITELN \"B\\t1\\t2\"\nWRITELN \"A\\t1\\t3\"\n"
+       "WRITELN \"A\\t2\\t4\"\n");
+  Seed("report_definition", "map",
+       "[CHART PERCEPTUAL_MAP]\n[NAME Map]\n[MULTIPLE]\n[TRIGGER]\n\nWRITELN \"7\\tLow End\\t2.5\\t1\\t0\"\n"
+       "WRITELN \"[ENDSEGMENTS]\"\nWRITELN \"Prod\\t1\\t2\"\n");
+}
+
 // data_records: the encoding byte, the class name and a zero byte, then the record's bytes.
 template <class Write>
 void RecordSeed(const char* name, const char* className, Write&& write) {
@@ -993,6 +1015,7 @@ int main(int argc, char** argv) {
   TableDatabaseSeeds();
   TextSeeds();
   TriggerScriptSeeds();
+  ReportDefinitionSeeds();
   ReportExpressionSeeds();
   DataRecordSeeds();
   HelpSeeds();

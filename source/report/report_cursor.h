@@ -71,7 +71,8 @@ class ReportCacheAccess {
   // Where the include script of that logical name lives: a resource name or a file path;
   // `Xmsg` name + " triggerinclude logical name does not exist" when there is none.
   virtual void GetTriggerIncludeLocation(bool& isResource, LString& location, const LString& name) = 0;
-  // The report of that logical name for the request; `Xmsg` on failure.
+  // The report of that logical name for the request; a failure is either an `Xmsg` or the
+  // report's error text (the server's cache never throws here).
   virtual void Report(const Context& request, const LString& name, ReportData& data) = 0;
 };
 

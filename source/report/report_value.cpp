@@ -1,6 +1,8 @@
 #include "report/report_value.h"
 
 #include "collect/dbbase/kscursor.h"
+#include "collect/dbbase/oid.h"
+#include "standard/date_time.h"
 #include "report/report_cursor.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -124,19 +126,46 @@ unsigned int MatchReportBracket(const LString& text, unsigned int open) {
   return LString::npos;
 }
 
-ReportValue3::ReportValue3(Evaluation& evaluator, SoftFunctionParser& parser, internalReportCursorGenerator* generator)
-    : evaluator_(evaluator), generator_(generator), tigFunctions_(std::make_unique<TigFunctions>(this)) {
-  if (generator_ != nullptr) {
-    for (Context::Iterator it(*generator_); it.Valid(); it++) {
-      const RCElementType type = it.Type();
-      const LString text = generator_->GetString(it.Name());
-      const bool numeric = type != rc_string && type != rc_datetime && type != rc_unknown;
-      if (numeric)
-        AddValue(it.Name(), static_cast<double>(AtoF(text)));
-      else
-        AddValue(it.Name(), text);
+void AttachContextValues(const Context& context, ReportValue3& values) {
+  for (Context::Iterator it(context); it.Valid(); it++) {
+    const LString& name = it.Name();
+    switch (it.Type()) {
+      case rc_boolean:
+        values.AddValue(name, context.GetBoolean(name) ? 1.0 : 0.0);
+        break;
+      case rc_smallint:
+        values.AddValue(name, static_cast<double>(context.GetSmallInt(name)));
+        break;
+      case rc_oid:
+        values.AddValue(name, static_cast<double>(context.GetOId(name).Number()));
+        break;
+      case rc_largeint:
+        values.AddValue(name, static_cast<double>(context.GetLargeInt(name)));
+        break;
+      case rc_word:
+        values.AddValue(name, static_cast<double>(context.GetWord(name)));
+        break;
+      case rc_dword:
+        values.AddValue(name, static_cast<double>(context.GetDWord(name)));
+        break;
+      case rc_float:
+        values.AddValue(name, context.GetFloat(name));
+        break;
+      case rc_string:
+        values.AddValue(name, context.GetString(name));
+        break;
+      case rc_datetime:
+        values.AddValue(name, context.GetDateTime(name).CollapsedString());
+        break;
+      default:
+        throw Xmsg("Unknown type in ReportAttachValue");
     }
   }
+}
+
+ReportValue3::ReportValue3(Evaluation& evaluator, SoftFunctionParser& parser, internalReportCursorGenerator* generator)
+    : evaluator_(evaluator), generator_(generator), tigFunctions_(std::make_unique<TigFunctions>(this)) {
+  if (generator_ != nullptr) AttachContextValues(*generator_, *this);
   tigFunctions_->SetSoftFunctionParser(&parser);
 }
 

@@ -21,6 +21,7 @@
 #include "report/tig_functions.h"
 #include "standard/lstring.h"
 
+class Context;
 class internalReportCursor;
 class internalReportCursorGenerator;
 class Evaluation;
@@ -122,6 +123,12 @@ class ReportValue3 {
   VariableLookup variables_;
   std::unique_ptr<TigFunctions> tigFunctions_;
 };
+
+// Enters every value of the request context as a global report variable, in the context's
+// order: numbers for the numeric kinds (a boolean as 1 or 0, an identifier as its unsigned
+// value), texts for strings and date-times (the compact form "YYYYMMDDhhmmss", "NULL" when
+// null); `Xmsg` "Unknown type in ReportAttachValue" for any other kind, the earlier values kept.
+void AttachContextValues(const Context& context, ReportValue3& values);
 
 // The position of the ")" that closes the "(" at `open`, or npos.
 unsigned int MatchReportBracket(const LString& text, unsigned int open);

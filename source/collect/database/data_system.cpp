@@ -11,6 +11,9 @@
 #include "collect/dbbase/kscursor.h"
 #include "collect/dbbase/oid.h"
 #include "collect/dbbase/record_model.h"
+#include "report/report_cursor.h"
+#include "report/server_image_cache.h"
+#include "report/server_report_cache.h"
 #include "standard/check.h"
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
@@ -23,14 +26,68 @@
 // ---------------------------------------------------------------------------------------------
 // DataSystem
 
-DataSystem::DataSystem() : names(std::make_unique<NamedCursorAccess>()) {}
-DataSystem::~DataSystem() = default;
+DataSystem::DataSystem(GeneratorFunction generatorFunction)
+    : names(std::make_unique<NamedCursorAccess>()), generator(generatorFunction) {}
+
+DataSystem::~DataSystem() {
+  reportCache.reset();
+  imageCache.reset();
+}
 
 bool DataSystem::Sleep() {
   StopYield noYield;
-  if (Params().GetDBSettings().KillDataSystemCachesOnSleep())
+  if (HasParams() && Params().GetDBSettings().KillDataSystemCachesOnSleep()) {
     DebugString("DataSystem::Sleep: killing caches: " + Params().AsString(), kSourcePath, __LINE__);
+    if (reportCache) reportCache->Flush();
+    if (imageCache) imageCache->Flush();
+  }
   return Database::Sleep();
+}
+
+void DataSystem::StampAccess() {
+  if (IsOpen() && !IsSleeping()) Accessed();
+}
+
+namespace {
+
+// The plain generator of a request: the database's class cursors and stored scripts, and the
+// data system's report cache for includes.
+class DataSystemGenerator : public internalReportCursorGenerator {
+ public:
+  DataSystemGenerator(const Context& request, DataSystem& owner)
+      : internalReportCursorGenerator(request, &owner), owner_(owner) {}
+  ReportCacheAccess* GetReportCache() const override { return &owner_.ReportCache(); }
+
+ private:
+  DataSystem& owner_;
+};
+
+}  // namespace
+
+std::unique_ptr<internalReportCursorGenerator> DataSystem::MakeGenerator(const Context& request) {
+  if (generator != nullptr) return generator(*this, request);
+  return std::make_unique<DataSystemGenerator>(request, *this);
+}
+
+DataSystem::operator ServerReportCache&() {
+  if (!reportCache) {
+    DWORD timeOut = 0;
+    DWORD threshold = 0;
+    if (HasParams()) {
+      timeOut = Params().GetDBSettings().SrvReportCacheTimeOutSecs();
+      threshold = Params().GetDBSettings().SrvReportCacheThresholdSecs();
+    }
+    reportCache = std::make_unique<ServerReportCache>(
+        [this](const Context& request) { return MakeGenerator(request); }, timeOut, threshold);
+  }
+  StampAccess();
+  return *reportCache;
+}
+
+DataSystem::operator ServerImageCache&() {
+  if (!imageCache) imageCache = std::make_unique<ServerImageCache>(this);
+  StampAccess();
+  return *imageCache;
 }
 
 DataSystemCursor::~DataSystemCursor() = default;

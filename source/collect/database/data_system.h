@@ -8,6 +8,11 @@
 // the functions); number values stay 32-bit. String values of stored fields point into the
 // cursor's record and are valid only until the cursor moves.
 //
+// The data system owns its report cache (reports and trigger scripts run by logical name, with
+// their results kept for a while) and its image cache, both created on first use; a data-system
+// library hands the constructor the function that makes its report-cursor generator for a
+// request (without one, requests get the plain generator over this database).
+//
 // Cursor handles (`DataSystemCursor`) hold a named cursor ("Class::Cursor") of the data
 // system's database, restricted by the caller's arguments; they live until
 // `DataSystemCursorDestroy`. A data system and its handles belong to one thread.
@@ -19,12 +24,30 @@
 #include "collect/database/database.h"
 
 class baseCursor;
+class Context;
 class DataSystem;
+class internalReportCursorGenerator;
+class ServerImageCache;
+class ServerReportCache;
 
 class DataSystem : public Database {
  public:
-  DataSystem();
+  using GeneratorFunction = std::unique_ptr<internalReportCursorGenerator> (*)(DataSystem& owner,
+                                                                               const Context& request);
+
+  explicit DataSystem(GeneratorFunction generator = nullptr);
   ~DataSystem() override;
+
+  // The caches, created on first use (the report cache with the time-out and age limit of the
+  // settings "SrvReportCacheTimeOutSecs" and "SrvReportCacheThresholdSecs", 0 when absent).
+  // Using either counts as using an open database.
+  operator ServerReportCache&();
+  operator ServerImageCache&();
+  ServerReportCache& ReportCache() { return *this; }
+  ServerImageCache& ImageCache() { return *this; }
+  // The generator of a request: the library's, else the plain one over this database.
+  std::unique_ptr<internalReportCursorGenerator> MakeGenerator(const Context& request);
+
   using Database::operator=;
   void Tick() {}
   // Empties the caches when the settings ask for it, then sleeps.
@@ -33,7 +56,12 @@ class DataSystem : public Database {
   NamedCursorAccess* GetNamedCursorAccess() const override { return names.get(); }
 
  private:
+  void StampAccess();
+
   std::unique_ptr<NamedCursorAccess> names;
+  GeneratorFunction generator = nullptr;
+  std::unique_ptr<ServerReportCache> reportCache;
+  std::unique_ptr<ServerImageCache> imageCache;
 };
 
 // One field value exchanged through the C functions.

@@ -139,6 +139,8 @@ void TriggerWeb::IncludeReport() {
   try {
     ReportData data;
     cache->Report(Generator(), name, data);
+    // The server's cache reports a failed report in the data, not as an exception.
+    if (data.HasError()) throw Xmsg(data.ErrorMsg());
     if (data.Type() == ReportData::graph)
       AddOutput("<img src=\"/chart?name=" + EncodeURLString(name) + "\"><br>");
     else

@@ -8,6 +8,7 @@
 #include "pubdata/reports/report_data.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "pubdata/reports/report_line_codes.h"
 
 #define kSourcePath "source\\pubdata\\reportlines"
@@ -202,7 +203,8 @@ bool ReportLines::Load(const StringList& strings) {
 
 bool ReportLines::Load(const ReportData& data, const bool& graphHeader) {
   if (!graphHeader) return Load(data.List());
-  KS_REQUIRE(data.Type() == ReportData::graph);
+  if (data.Type() != ReportData::graph)
+    ThrowXmsg("A report of type " + DWord2Str(data.Type()) + " has no chart header rows: it is not a chart");
   StringList rows;
   AppendGraphHeader(data, rows);
   rows.Append(data.List());

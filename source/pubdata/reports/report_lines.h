@@ -116,8 +116,8 @@ class ReportLines {
 
   // Builds the lines and tables from the strings; true (a malformed line throws `Xmsg`).
   bool Load(const StringList& lines);
-  // The report's body; with `graphHeader`, for a graph (fatal pre-condition
-  // "data.Type() == ReportData::graph"), the header rows of its chart type come first.
+  // The report's body; with `graphHeader`, for a graph, the header rows of its chart type come
+  // first (`Xmsg` when the report is not a graph).
   bool Load(const ReportData& data, const bool& graphHeader);
   DWORD Count() const { return static_cast<DWORD>(lines.size()); }
   virtual void Clear();

@@ -189,7 +189,7 @@ TEST(ReportLines, GraphsGetTheHeaderRowsOfTheirChartType) {
   HtmlLines bodyOnly;
   bodyOnly.Load(map, false);
   EXPECT_EQ(Texts(bodyOnly), (std::vector<std::string>{"row"}));
-  EXPECT_FATAL(bodyOnly.Load(ReportData(), true), "data.Type() == ReportData::graph");
+  EXPECT_XMSG(bodyOnly.Load(ReportData(), true), "A report of type 0 has no chart header rows: it is not a chart");
 }
 
 }  // namespace

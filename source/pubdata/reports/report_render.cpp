@@ -426,7 +426,8 @@ void LoadTabular(HtmlLines& lines, const ReportData& data) {
     LoadLines(lines, data, false);
     return;
   }
-  KS_REQUIRE(data.Type() == ReportData::graph);
+  if (data.Type() != ReportData::graph)
+    ThrowXmsg("A report of type " + DWord2Str(data.Type()) + " cannot be rendered: it is neither a report nor a chart");
   LoadLines(lines, data, true);
 }
 

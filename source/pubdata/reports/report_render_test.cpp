@@ -187,7 +187,13 @@ TEST(ReportRender, MalformedBodiesRaiseXmsgNotFatalChecks) {
   // A body the line model refuses fails the same way in every rendering.
   EXPECT_XMSG(GenerateText(Report({"\x07" "red"})),
               "invalid color, font point size, font face, image, or header token");
-  EXPECT_FATAL(GenerateText(Report({"x"}, ReportData::none)), "data.Type() == ReportData::graph");
+  // A record of neither kind is refused as bad input, in every rendering.
+  EXPECT_XMSG(GenerateText(Report({"x"}, ReportData::none)),
+              "A report of type 0 cannot be rendered: it is neither a report nor a chart");
+  LString qhtm;
+  LString html2;
+  EXPECT_XMSG(GenerateHTML2(qhtm, html2, Report({"x"}, ReportData::none)),
+              "A report of type 0 cannot be rendered: it is neither a report nor a chart");
 }
 
 TEST(ReportRender, PlainTextDropsCodesAndEndsColumnsWithTabs) {

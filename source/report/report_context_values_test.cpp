@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "collect/dbbase/oid.h"
+#include "report/oid_filter.h"
+#include "report/report_value.h"
+#include "standard/date_time.h"
+#include "support/lstring_text.h"
+#include "support/report_body_run.h"
+#include "support/trigger_fixture.h"
+#include "support/xmsg_text.h"
+
+namespace {
+
+using testing_support::Str;
+using testing_support::XmsgText;
+
+TEST(ReportContextValues, EveryKindBecomesAGlobalVariable) {
+  testing_support::FirmRows rows = testing_support::SampleFirms();
+  testing_support::FixtureGenerator generator(rows);
+  generator.Add("Flag", true, false);
+  generator.Add("Firm", OId(0xFFFFFFF0u), true);
+  generator.Add("Small", short{-3}, false);
+  generator.Add("Count", DWORD{7}, false);
+  generator.Add("Rate", 0.25, false);
+  generator.Add("Name", LString("Alpha"), false);
+  generator.Add("When", DateTime::FromCollapsed("20240131235958"), false);
+  generator.Add("Never", DateTime(), false);
+  const testing_support::BodyRun run = testing_support::RunReportBody(
+      generator, "WRITE Flag & \"|\" & Firm & \"|\" & Small & \"|\" & Count & \"|\" & Rate & \"|\" & Name & \"|\" & "
+                 "When & \"|\" & Never");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "1.0|4294967280.0|-3.0|7.0|0.250000|Alpha|20240131235958|NULL");
+}
+
+TEST(ReportContextValues, OidFilterReadsCommaSeparatedIdentifiers) {
+  OIDFilter filter;
+  filter.SetData("12, 7,,12");
+  EXPECT_EQ(filter.Count(), 2u);
+  EXPECT_TRUE(filter.Contains(OId(7)));
+  EXPECT_TRUE(filter.Contains(OId(12)));
+  EXPECT_FALSE(filter.Contains(OId(8)));
+  EXPECT_EQ(Str(filter.Name()), "primaryOIDFilter");
+  OIDFilter copy(filter);
+  EXPECT_EQ(copy.Count(), 2u);
+  filter.SetData("");
+  EXPECT_EQ(filter.Count(), 0u);
+  EXPECT_EQ(XmsgText([&] { filter.SetData("3,abc"); }), "OIDFilter: invalid object identifier abc");
+  EXPECT_EQ(filter.Count(), 0u);
+}
+
+}  // namespace
