@@ -295,17 +295,11 @@ void Pages::WriteAt(DWORD position, const void* bytes, DWORD length) {
   // overwrite the header or wrap around the 32-bit places.
   if (position < instTable.Offset() || QWord{position} + length > kLargestFile)
     ThrowXmsg(instTable.FileName() + " refused a write at " + DWord2Str(position) + ": it lies outside the pages");
-  FileBase& file = instTable.File();
-  const DWORD pos = file.Position(position);
-  KS_ENSURE(pos == position);
-  file.Write(bytes, length);
+  instTable.File().WriteAt(position, bytes, length);
 }
 
 void Pages::ReadAt(DWORD position, void* bytes, DWORD length) const {
-  const FileBase& file = instTable.File();
-  const DWORD pos = file.Position(position);
-  KS_ENSURE(pos == position);
-  if (file.Read(bytes, length) != length) ThrowCorruption();
+  if (instTable.File().ReadAt(position, bytes, length) != length) ThrowCorruption();
 }
 
 // ---------------------------------------------------------------------------------------------

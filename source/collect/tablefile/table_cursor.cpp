@@ -222,12 +222,15 @@ bool TableCursor::FindRecordAtKey(baseKey& key, FindRelationship relationship) {
 void TableCursor::FindOId(const OId& oid) {
   TableDataIndex& owner = Owner();
   TableFile& file = GetTableFile();
-  const DWORD address = file.FindAddress(GetTable(), oid);
-  if (address == 0) {
+  Node* primaryNode = GetTable().PrimaryIndex().FindOid(oid);
+  if (primaryNode == nullptr) {
     InValid();
     return;
   }
-  std::unique_ptr<Table_Template_Key> key = owner.MakeKey(file.GetLowRec(address));
+  // The primary key is the identifier itself: only a secondary key needs the stored record.
+  std::unique_ptr<Table_Template_Key> key =
+      owner.IsPrimary() ? owner.EntryKey(primaryNode)
+                        : owner.MakeKey(file.GetLowRec(TableDataIndex::At(primaryNode)->Address()));
   InValid();
   Node* found = nullptr;
   if (!restriction) {

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "collect/dbbase/oid.h"
 #include "standard/lstring.h"
@@ -64,6 +65,7 @@ class TableHeaderIndexList;
 class TableInstance;
 class TableLowRecWrap;
 class TableOutStream;
+class TableSecTemplateKey;
 class VersionInfo;
 class XDRInOutStream;
 class _Table2;
@@ -196,7 +198,10 @@ class TableFile {
   void DeleteRecord(_Table2& table, const TableLowRecWrap& record);
 
   // --- Index maintenance and lookup ---------------------------------------------------------
-  void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique);
+  // `keys`, when given: the record's keys of the secondary indexes in list order, which the
+  // new entries take over.
+  void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
+                   std::vector<std::unique_ptr<TableSecTemplateKey>>* keys = nullptr);
   void UnindexRecord(_Table2& table, const TableLowRecWrap& record);
   // The address slot of the record in the primary index, or a constant 0.
   const DWORD& FindAddress(_Table2& table, const OId& oid) const;

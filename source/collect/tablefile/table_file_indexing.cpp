@@ -15,7 +15,8 @@
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_indexing"
 
-void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique) {
+void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
+                            std::vector<std::unique_ptr<TableSecTemplateKey>>* keys) {
   KS_REQUIRE_AS(record.Offset() != 0, "rec.Offset() != NULL");
   auto owned = std::make_unique<TablePrimaryKey>(table.Header(), record);
   TablePrimaryKey& entry = *owned;
@@ -31,9 +32,10 @@ void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool 
     }
     primaryNode = primary.InsertEntry(std::move(owned));
     TableSecondaryIndexList& secondaries = table.SecondaryIndexes();
+    KS_REQUIRE(keys == nullptr || keys->size() == secondaries.Count());
     for (DWORD i = 0; i < secondaries.Count(); ++i) {
       TableSecondaryIndex& index = secondaries[i];
-      std::unique_ptr<Table_Template_Key> key = index.MakeKey(record);
+      std::unique_ptr<TableSecTemplateKey> key = keys != nullptr ? std::move((*keys)[i]) : index.MakeEntryKey(record);
       if (checkUnique && index.Unique() && index.Find(*key, EQ) != nullptr) {
         const LString text = "TableFile::IndexRecord: non-unique record added to unique index, tableName=" +
                              table.TableName() + ", indexName=" + index.Name();
@@ -42,7 +44,7 @@ void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool 
       }
       auto secondary = std::make_unique<SecondaryKey>(entry);
       // The key is known: the entry need not read the record back to find its place.
-      index.PrimeKey(*secondary, *key);
+      index.PrimeKey(*secondary, std::move(key));
       added.emplace_back(&index, index.InsertEntry(std::move(secondary)));
     }
     table.SetChanged();

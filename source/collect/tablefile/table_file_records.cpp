@@ -153,17 +153,19 @@ OId TableFile::InsertRecord(_Table2& table, const FieldList& fields, baseModel& 
     XDRInOutStream encoded;
     ClassToBuffer(encoded, &record, fields);
     TableLowRecWrap stored(table.TableNumber(), encoded);
+    // Each key is built once: checked here, then taken over by the index entry.
+    std::vector<std::unique_ptr<TableSecTemplateKey>> keys;
     for (DWORD i = 0; i < table.SecondaryIndexes().Count(); ++i) {
       TableSecondaryIndex& index = table.SecondaryIndexes()[i];
-      if (!index.Unique()) continue;
-      if (index.Find(*index.MakeKey(stored), EQ) != nullptr)
+      keys.push_back(index.MakeEntryKey(stored));
+      if (index.Unique() && index.Find(*keys.back(), EQ) != nullptr)
         ThrowXmsg("Insertion Key violation in " + table.TableName() + " on " + index.Name());
     }
     XDRInOutStream image;
     stored.Write(image);
     recordAddress = WriteBlock(0, kRecordBlock, image);
     stored.SetOffset(recordAddress);
-    IndexRecord(table, stored, false);
+    IndexRecord(table, stored, false, &keys);
   } catch (...) {
     RemoveBlocks(Paged(), written);
     RemoveBlocks(Paged(), {recordAddress});

@@ -369,6 +369,19 @@ void TableSecondaryIndex::PrimeKey(SecondaryKey& entry, const Table_Template_Key
   entry.cachedkey = std::make_unique<TableSecTemplateKey>(key);
 }
 
+void TableSecondaryIndex::PrimeKey(SecondaryKey& entry, std::unique_ptr<TableSecTemplateKey> key) const {
+  KS_REQUIRE(key != NULL);
+  entry.cachedkey = std::move(key);
+}
+
+std::unique_ptr<TableSecTemplateKey> TableSecondaryIndex::MakeEntryKey(const TableLowRecWrap& a) const {
+  auto key = std::make_unique<TableSecTemplateKey>(TemplateKey());
+  KS_REQUIRE(a.Table() == TableNumber());
+  a.Rec().LoadKey(GetTable().Fields(), Definition().Fields(), Definition().Case(), *key);
+  GetTable().SetChanged();
+  return key;
+}
+
 std::unique_ptr<Table_Template_Key> TableSecondaryIndex::EntryKey(const Node* node) const {
   return std::make_unique<Table_Template_Key>(CachedKey(*static_cast<SecondaryKey*>(At(node))));
 }

@@ -227,6 +227,9 @@ class TableSecondaryIndex : public TableDataIndex {
   const TableSecTemplateKey& CachedKey(SecondaryKey& entry) const;
   // Gives a new entry the key already computed for its record (saves reading it back).
   void PrimeKey(SecondaryKey& entry, const Table_Template_Key& key) const;
+  void PrimeKey(SecondaryKey& entry, std::unique_ptr<TableSecTemplateKey> key) const;
+  // The record's key in the form an entry keeps. Fatal "a.Table() == TableNumber()".
+  std::unique_ptr<TableSecTemplateKey> MakeEntryKey(const TableLowRecWrap& a) const;
   std::unique_ptr<Table_Template_Key> EntryKey(const Node* node) const override;
 
   // Takes a node out (dropping its cached key) / puts it back by its key: `Xfatal` when the
