@@ -107,6 +107,11 @@ void TableCursor::Next(DWORD count) {
     }
     Settle(next);
   }
+  // A walk goes on to the following node and reads the entry of this one: start loading both.
+  if (Node* here = valid ? cursor->Place() : nullptr) {
+    __builtin_prefetch(here->item);
+    __builtin_prefetch(here->right != nullptr ? here->right : here->parent);
+  }
 }
 
 void TableCursor::Prev(DWORD count) {

@@ -85,9 +85,11 @@ void TableSecTemplateKey::Unlock() {
   --refs;
 }
 
-SecondaryKey::SecondaryKey(TablePrimaryKey& primaryEntry) : attached(true), attachData{.primary = &primaryEntry} {}
+SecondaryKey::SecondaryKey(TablePrimaryKey& primaryEntry)
+    : attached(true), attachData{.primary = &primaryEntry}, id(primaryEntry.Oid().Number()) {}
 
-SecondaryKey::SecondaryKey(const SecondaryKey& other) : TableDataKey(), attached(other.attached), attachData(other.attachData) {}
+SecondaryKey::SecondaryKey(const SecondaryKey& other)
+    : TableDataKey(), attached(other.attached), attachData(other.attachData), id(other.id) {}
 
 SecondaryKey::~SecondaryKey() {
   cachedkey.reset();
@@ -104,7 +106,7 @@ DWORD& SecondaryKey::Address() {
   return attachData.primary->Address();
 }
 
-OId SecondaryKey::Oid() const { return attached ? attachData.primary->Oid() : OId(attachData.oid); }
+OId SecondaryKey::Oid() const { return OId(id); }
 
 void SecondaryKey::Write(InStream& sink) const {
   if (!attached) {
@@ -124,6 +126,7 @@ void SecondaryKey::Read(const OutStream& source) {
   // Identifiers start at 1: an entry of 0 comes from a damaged index file.
   if (id == 0) ThrowXmsg("Stored secondary index entry names no record");
   attachData.oid = id;
+  this->id = id;
 }
 
 // ---------------------------------------------------------------------------------------------

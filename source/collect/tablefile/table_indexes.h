@@ -121,6 +121,8 @@ class SecondaryKey : public TableDataKey {
     TablePrimaryKey* primary;
   } attachData{.primary = nullptr};
   std::unique_ptr<TableSecTemplateKey> cachedkey;
+  // The record's identifier, also once attached (a walk then need not visit the primary entry).
+  DWORD id = 0;
 };
 
 class TableDataIndex : public iAVLTreeBase {
