@@ -353,6 +353,7 @@ void TableInstance::Remove(DWORD place) {
 void TableInstance::RemoveRecord(DWORD place) {
   const PageInfo* page = pages->AddressToPage(place);
   KS_REQUIRE(page != NULL);
+  if (placeFreed != nullptr) placeFreed(placeFreedContext, place);
   if (page->type == pageSegmented)
     pages->FreeSegmented(place);
   else if (page->type == pageSpanned)

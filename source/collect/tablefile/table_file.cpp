@@ -134,8 +134,36 @@ bool TableFile::Open(const LString& path, const LString& params, bool overwrite,
 
   changeCallback = callback;
   changeContext = context;
+  if (cacheSettings.recordCacheOn) {
+    recordCache = std::make_unique<InternalRecCache>("InternalRecCache", cacheSettings.recordPercent,
+                                                     cacheSettings.recordRange, cacheSettings.recordSize);
+    file->OnPlaceFreed(&TableFile::RecordPlaceFreed, this);
+  }
   isOpen = true;
   return true;
+}
+
+void TableFile::RecordPlaceFreed(void* context, DWORD place) {
+  auto* me = static_cast<TableFile*>(context);
+  if (me->recordCache) me->recordCache->RemoveKey(place);
+}
+
+void TableFile::DropRecordCache() {
+  if (file) file->OnPlaceFreed(nullptr, nullptr);
+  recordCache.reset();
+}
+
+void TableFile::CacheWritten(const TableLowRecWrap& record) const {
+  if (!recordCache) return;
+  recordCache->RemoveKey(record.Offset());
+  recordCache->Add(record);
+}
+
+void TableFile::Tick(DWORD length) {
+  if (!recordCache) return;
+  const DWORD credit = length * cacheSettings.recordTickFactor;
+  if (cacheSettings.recordStatistics) recordCache->DumpStats(0, credit);
+  recordCache->Tick(credit);
 }
 
 // The new database is written and committed under a temporary name and renamed over the path,
@@ -227,6 +255,7 @@ bool TableFile::WriteIndexFile(const LString& indexPath) const {
 }
 
 bool TableFile::Close() {
+  DropRecordCache();
   const bool usable = file != nullptr && file->CurrentState() == TableInstance::normal;
   bool indexWritten = false;
   if (isOpen && usable && !file->WriteFailed()) {
@@ -265,6 +294,7 @@ bool TableFile::Close() {
 }
 
 void TableFile::Abandon() {
+  DropRecordCache();
   tables.reset();
   file.reset();
   abeyance.reset();

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "collect/dbbase/oid.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -66,6 +67,7 @@ class TableInstance;
 class TableLowRecWrap;
 class TableOutStream;
 class TableSecTemplateKey;
+class InternalRecCache;
 class VersionInfo;
 class XDRInOutStream;
 class _Table2;
@@ -134,6 +136,16 @@ class TableFile {
   // previous database open again) on failure, false and closed when the backup name is taken.
   bool ReplaceDatabase(const ListOfTableBase& tables, const RecordList& records);
   bool NeedsCompaction() const { return false; }
+
+  // --- Caches -------------------------------------------------------------------------------
+  // Read by the next open: with the record cache on, the open makes the cache ("InternalRecCache")
+  // and every record read looks there first. The key-cache settings are kept, not used.
+  TableFileCacheSettings& CacheSettings() { return cacheSettings; }
+  // Null while the record cache is off or the database closed.
+  InternalRecCache* RecordCache() const { return recordCache.get(); }
+  // Credits `length` units of idle time (times the tick factor) to the record cache, after a
+  // statistics line when asked for.
+  void Tick(DWORD length);
   void ParseDBInitParams(const LString& params);
   LString MakeUniqueName() const;
   void ResetState();
@@ -249,6 +261,10 @@ class TableFile {
   void ConvertRecords(_Table2& table, bool convert, const StringList& newIndexNames, const FieldList& oldFields);
   void StampCodeVersion(const VersionInfo& codeVersion);
   bool WriteIndexFile(const LString& indexPath) const;
+  static void RecordPlaceFreed(void* context, DWORD place);
+  void DropRecordCache();
+  // A record just written replaces whatever the cache held at its address.
+  void CacheWritten(const TableLowRecWrap& record) const;
 
   LString dbParams;
   std::unique_ptr<TableInstance> file;
@@ -263,4 +279,6 @@ class TableFile {
   ChangeCallback changeCallback = nullptr;
   void* changeContext = nullptr;
   bool reopeningAfterScan = false;  // a scan's reopen must not scan again
+  TableFileCacheSettings cacheSettings;
+  std::unique_ptr<InternalRecCache> recordCache;
 };

@@ -81,7 +81,11 @@ const DWORD& TableFile::FindAddress(_Table2& table, const OId& oid) const {
 
 TableLowRecWrap TableFile::GetLowRec(DWORD address) const {
   KS_REQUIRE_AS(address != 0, "pos != NULL");
-  return TableLowRecWrap(*const_cast<TableFile*>(this), address);
+  if (!recordCache) return TableLowRecWrap(*const_cast<TableFile*>(this), address);
+  if (const TableLowRecWrap* cached = recordCache->Find(address)) return *cached;
+  TableLowRecWrap read(*const_cast<TableFile*>(this), address);
+  recordCache->Add(read);
+  return read;
 }
 
 TableLowRecWrap TableFile::GetLowRec(TableDataKey& entry) const { return GetLowRec(entry.Address()); }

@@ -166,6 +166,7 @@ OId TableFile::InsertRecord(_Table2& table, const FieldList& fields, baseModel& 
     recordAddress = WriteBlock(0, kRecordBlock, image);
     stored.SetOffset(recordAddress);
     IndexRecord(table, stored, false, &keys);
+    CacheWritten(stored);
   } catch (...) {
     RemoveBlocks(Paged(), written);
     RemoveBlocks(Paged(), {recordAddress});
@@ -278,6 +279,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
     ThrowXfatal("*Fatal DB Modify Index Error*");
   }
 
+  CacheWritten(*fresh);
   RemoveOldBlobs(Paged(), oldBlobs);
   ReportChange(table.TableName(), id, false);
 }

@@ -188,6 +188,36 @@ TEST_F(TableFileRecords, TokensStandForOneNewIdentifierPerBatch) {
   EXPECT_XMSG(file.ResolveTokens(Shop(), nameless, dictionary), "Error - ResolveTokens - The ObjectId field was missing");
 }
 
+TEST_F(TableFileRecords, RecordCacheServesRereadsAndNeverAFreedPlace) {
+  Apply({Item("1", "lamp"), Item("2", "desk")});
+  EXPECT_EQ(file.RecordCache(), nullptr);  // off unless asked for
+  file.CacheSettings().recordCacheOn = true;
+  file.Reopen();
+  ASSERT_NE(file.RecordCache(), nullptr);
+
+  const DWORD lamp = file.FindAddress(Shop(), OId(1));
+  const TableLowRecWrap first = file.GetLowRec(lamp);
+  const TableLowRecWrap again = file.GetLowRec(lamp);
+  EXPECT_EQ(&first.Rec(), &again.Rec());  // the second read came from the cache
+  EXPECT_EQ(file.RecordCache()->Hits(), 1u);
+
+  // A change moves the record and frees its old place; a deleted record's place may be given
+  // to the next new record: neither may be answered from the cache.
+  Apply({Item("1", "lamp two", Record::modification)});
+  EXPECT_EQ(Value(1, "Title"), "lamp two");
+  const DWORD desk = file.FindAddress(Shop(), OId(2));
+  EXPECT_EQ(Value(2, "Title"), "desk");
+  Apply({Item("2", "", Record::zap)});
+  Apply({Item("3", "chair")});
+  const DWORD chair = file.FindAddress(Shop(), OId(3));
+  EXPECT_TRUE(chair == lamp || chair == desk) << chair;  // a place read (and cached) before
+  EXPECT_EQ(Value(3, "Title"), "chair");
+  EXPECT_EQ(Load(3).title, std::string("chair"));
+
+  file.Close();
+  EXPECT_EQ(file.RecordCache(), nullptr);
+}
+
 TEST_F(TableFileRecords, MissingFieldsTakeTheirDefaultOrTheEmptyValue) {
   std::vector<std::unique_ptr<TableBase>> tables;
   testing_support::FieldLines fields = ShopFields();
