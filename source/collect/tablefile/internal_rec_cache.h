@@ -1,4 +1,4 @@
-// InternalRecCache: the record cache of a table file, and its settings.
+// InternalRecCache: the record cache of a table file.
 //
 // Holds handles on stored records read from the data file, keyed by the record's address, so
 // that a record read again need not come from the file (internal_cache.h for the sizing). An
@@ -8,24 +8,8 @@
 #pragma once
 
 #include "collect/tablefile/internal_cache.h"
+#include "collect/tablefile/table_cache_settings.h"
 #include "collect/tablefile/stored_record.h"
-
-// What the caches of a table file do; every table file starts with these values.
-struct TableFileCacheSettings {
-  bool recordCacheOn = false;
-  bool recordStatistics = false;  // a statistics line on each tick
-  DWORD recordPercent = 70;
-  DWORD recordRange = 5;
-  DWORD recordSize = 16;
-  DWORD recordTickFactor = 30;  // units credited per tick
-  bool keyCachesOn = false;
-  bool keyCachesAdaptive = true;
-  bool keyStatistics = false;
-  DWORD keyPercent = 85;
-  DWORD keyRange = 1;
-  DWORD keySize = 3;
-  DWORD keyTickFactor = 15;
-};
 
 class InternalRecCache : public InternalCache<TableLowRecWrap, DWORD> {
  public:

@@ -9,6 +9,7 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/check_text.h"
 #include "collect/tablefile/db_header.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_out_stream.h"
 #include "collect/tablefile/tables.h"

@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "collect/dbbase/oid.h"
-#include "collect/tablefile/internal_rec_cache.h"
+#include "collect/tablefile/table_cache_settings.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collect/tablefile/check_text.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/tables.h"

@@ -10,6 +10,7 @@
 #include "collect/dbbase/record.h"
 #include "collect/dbbase/record_model.h"
 #include "collect/tablefile/field_codec.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/table_file.h"
