@@ -161,10 +161,25 @@ void TableFile::CacheWritten(const TableLowRecWrap& record) const {
 }
 
 void TableFile::Tick(DWORD length) {
-  if (!recordCache) return;
-  const DWORD credit = length * cacheSettings.recordTickFactor;
-  if (cacheSettings.recordStatistics) recordCache->DumpStats(0, credit);
-  recordCache->Tick(credit);
+  if (recordCache) {
+    const DWORD credit = length * cacheSettings.recordTickFactor;
+    if (cacheSettings.recordStatistics) recordCache->DumpStats(0, credit);
+    recordCache->Tick(credit);
+  }
+  if (!tables) return;
+  for (_Table2* table : tables->All()) {
+    TableSecondaryIndexList& secondaries = table->SecondaryIndexes();
+    for (DWORD i = 0; i < secondaries.Count(); ++i)
+      secondaries[i].TickKeyCache(length * cacheSettings.keyTickFactor, cacheSettings.keyStatistics);
+  }
+}
+
+void TableFile::FlushKeyCaches(DWORD percent) {
+  if (!tables) return;
+  for (_Table2* table : tables->All()) {
+    TableSecondaryIndexList& secondaries = table->SecondaryIndexes();
+    for (DWORD i = 0; i < secondaries.Count(); ++i) secondaries[i].FlushKeyCache(percent, cacheSettings.keyStatistics);
+  }
 }
 
 // The new database is written and committed under a temporary name and renamed over the path,

@@ -139,13 +139,18 @@ class TableFile {
 
   // --- Caches -------------------------------------------------------------------------------
   // Read by the next open: with the record cache on, the open makes the cache ("InternalRecCache")
-  // and every record read looks there first. The key-cache settings are kept, not used.
+  // and every record read looks there first. Key caching is read by each secondary index when
+  // it next makes a key value.
   TableFileCacheSettings& CacheSettings() { return cacheSettings; }
+  const TableFileCacheSettings& CacheSettings() const { return cacheSettings; }
   // Null while the record cache is off or the database closed.
   InternalRecCache* RecordCache() const { return recordCache.get(); }
-  // Credits `length` units of idle time (times the tick factor) to the record cache, after a
-  // statistics line when asked for.
+  // Credits `length` units of idle time (times each tick factor) to the record cache and to the
+  // key cache of every secondary index, each after a statistics line when asked for.
   void Tick(DWORD length);
+  // Flushes that share of every key cache (logged when key statistics are on); a cache left
+  // empty is deleted. Only between operations: no key value may be held.
+  void FlushKeyCaches(DWORD percent);
   void ParseDBInitParams(const LString& params);
   LString MakeUniqueName() const;
   void ResetState();
