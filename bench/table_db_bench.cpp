@@ -4,7 +4,8 @@
 // unique composite key (firm, period) and a non-unique case-blind text key (name).
 //
 //   work                        table file                        SQLite
-//   bulk insert                 Put of new model records          INSERT in one transaction
+//   bulk insert                 Put of new model records          INSERT in one transaction, and
+//                                                                 each row committed on its own
 //   lookup by identifier        Find on the primary index + read  SELECT ... WHERE oid=?
 //   lookup by unique key        Find on (firm, period) + read     SELECT ... WHERE firm=? AND period=?
 //   walk by each index          ToFirst, Move(1) + read each      SELECT ... ORDER BY the index
@@ -15,6 +16,11 @@
 //                               after a kill (a scan of the file)
 //
 // The operating system's cache stays warm, so the figures measure the stores, not the disk.
+// Durability on each side: the table file hands every change to the operating system at once
+// (a record survives the process being killed as soon as its write returns) and commits to the
+// disk only at a close or a flush; SQLite with its journal off and synchronous OFF hands its
+// pages over at each commit and never syncs; with write-ahead logging and synchronous NORMAL it
+// appends each commit to the log and syncs the log at checkpoints.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -167,8 +173,10 @@ class SqliteStore {
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     return statement;
   }
-  void Fill() {
-    Exec("BEGIN");
+  // In one transaction, or (`eachRow`) each row committed on its own, as the table file writes
+  // each row to the file at once.
+  void Fill(bool eachRow = false) {
+    if (!eachRow) Exec("BEGIN");
     sqlite3_stmt* insert = Prepare("INSERT INTO firm(firm, period, name, sales, notes) VALUES (?, ?, ?, ?, ?)");
     const std::string notes(90, 'n');
     for (int i = 0; i < kRows; ++i) {
@@ -182,7 +190,7 @@ class SqliteStore {
       sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    Exec("COMMIT");
+    if (!eachRow) Exec("COMMIT");
   }
   // Steps a statement through and reads every column of every row.
   static int ReadAll(sqlite3_stmt* statement) {
@@ -223,14 +231,15 @@ void BM_Sqlite_BulkInsert(benchmark::State& state) {
     state.PauseTiming();
     auto store = std::make_unique<SqliteStore>(state.range(0) != 0);
     state.ResumeTiming();
-    store->Fill();
+    store->Fill(state.range(1) != 0);
     state.PauseTiming();
     store.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_Sqlite_BulkInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: journal off / write-ahead log; one transaction / a commit per row.
+BENCHMARK(BM_Sqlite_BulkInsert)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // ---- lookups ----------------------------------------------------------------------------------
 

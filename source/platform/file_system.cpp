@@ -258,6 +258,34 @@ std::int64_t WriteFile(int descriptor, const void* data, std::size_t count, int&
   return static_cast<std::int64_t>(done);
 }
 
+std::int64_t ReadFileAt(int descriptor, void* buffer, std::size_t count, std::int64_t offset, int& error) {
+  error = 0;
+  for (;;) {
+    ssize_t n = ::pread(descriptor, buffer, count, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::int64_t>(n);
+    if (errno == EINTR) continue;
+    error = errno;
+    return -1;
+  }
+}
+
+std::int64_t WriteFileAt(int descriptor, const void* data, std::size_t count, std::int64_t offset, int& error) {
+  error = 0;
+  const char* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pwrite(descriptor, p + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return done > 0 ? static_cast<std::int64_t>(done) : -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 int ResizeFile(int descriptor, std::int64_t size, int& error) {
   error = 0;
   if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {

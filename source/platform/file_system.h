@@ -69,6 +69,9 @@ std::int64_t SeekFile(int descriptor, std::int64_t offset, SeekFrom from, int& e
 std::int64_t ReadFile(int descriptor, void* buffer, std::size_t count, int& error);
 // Bytes written or -1 with `error` set; writes everything unless the system refuses.
 std::int64_t WriteFile(int descriptor, const void* data, std::size_t count, int& error);
+// The same at an offset, leaving the descriptor's position where it was.
+std::int64_t ReadFileAt(int descriptor, void* buffer, std::size_t count, std::int64_t offset, int& error);
+std::int64_t WriteFileAt(int descriptor, const void* data, std::size_t count, std::int64_t offset, int& error);
 // Sets the size of an open file; 0 or -1.
 int ResizeFile(int descriptor, std::int64_t size, int& error);
 // Commits what was written to the file to the disk; true on success.

@@ -76,6 +76,16 @@ bool FileBase::Open(const LString& fileName, const char*, int) {
 
 bool FileBase::Close() { return true; }
 
+DWORD FileBase::WriteAt(DWORD position, const void* data, DWORD length) {
+  Position(position);
+  return Write(data, length);
+}
+
+DWORD FileBase::ReadAt(DWORD position, void* buffer, DWORD length) const {
+  Position(position);
+  return Read(buffer, length);
+}
+
 void FileBase::OpenAttempts(const unsigned int& attempts, const unsigned int& delay) {
   if (attempts == 0 || delay == 0) {
     maxAttempts = 0;
@@ -293,6 +303,35 @@ DWORD PhysicalFile::Write(const void* data, const DWORD& length) {
   if (n < 0) ThrowXmsg("Failed to write on " + name + "\nReason: " + SystemErrorText(error));
   if (static_cast<DWORD>(n) != length) ThrowXmsg("Failed to write full record on " + name);
   return static_cast<DWORD>(n);
+}
+
+// One positioned system call (a file opened for appending still appends, as a seek and a
+// write would); text files go the long way.
+DWORD PhysicalFile::WriteAt(DWORD position, const void* data, DWORD length) {
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
+  RequireOpen(__LINE__);
+  if (mode == fm_Text) return FileBase::WriteAt(position, data, length);
+  KS_REQUIRE(length <= UINT_MAX -1);
+  Flush();
+  int error = 0;
+  std::int64_t n = platform::WriteFileAt(*handle, data, length, position, error);
+  if (n < 0) ThrowXmsg("Failed to write on " + name + "\nReason: " + SystemErrorText(error));
+  if (static_cast<DWORD>(n) != length) ThrowXmsg("Failed to write full record on " + name);
+  return static_cast<DWORD>(n);
+}
+
+DWORD PhysicalFile::ReadAt(DWORD position, void* buffer, DWORD length) const {
+  _BeginCriticalSection hold(GetCritical(), this, kSourcePath, __LINE__);
+  RequireOpen(__LINE__);
+  if (mode == fm_Text) return FileBase::ReadAt(position, buffer, length);
+  KS_REQUIRE(length <= UINT_MAX -1);
+  const_cast<PhysicalFile*>(this)->Flush();
+  int error = 0;
+  std::int64_t n = platform::ReadFileAt(*handle, buffer, length, position, error);
+  if (n < 0) ThrowXmsg("Failed to read on " + name + "\nReason: " + SystemErrorText(error));
+  const DWORD count = static_cast<DWORD>(n);
+  if (!allowShortRead && count != length) ThrowXmsg("Failed to read full record on " + name);
+  return count;
 }
 
 // Each line feed goes out as carriage return and line feed; the count is of the caller's bytes.

@@ -53,6 +53,10 @@ class FileBase {
   virtual bool Eof() const = 0;
   virtual DWORD Write(const void* data, const DWORD& length) = 0;
   virtual DWORD Read(void* buffer, const DWORD& length) const = 0;
+  // `Write` / `Read` at a position. Here: `Position`, then `Write` / `Read`, leaving the
+  // position after the bytes; a file may do it in one step and leave its position unspecified.
+  virtual DWORD WriteAt(DWORD position, const void* data, DWORD length);
+  virtual DWORD ReadAt(DWORD position, void* buffer, DWORD length) const;
   virtual void Truncate() = 0;
   virtual void Clear() = 0;
   // Requests a commit to disk, carried out by the next `Flush`.
@@ -136,6 +140,9 @@ class PhysicalFile : public FileBase {
   bool Eof() const override;
   DWORD Write(const void* data, const DWORD& length) override;
   DWORD Read(void* buffer, const DWORD& length) const override;
+  // A binary file writes and reads at the position in one call and keeps its position.
+  DWORD WriteAt(DWORD position, const void* data, DWORD length) override;
+  DWORD ReadAt(DWORD position, void* buffer, DWORD length) const override;
   void Truncate() override;
   void Clear() override;
   void ForceFlush() override;

@@ -342,6 +342,28 @@ TEST(PhysicalFile, PositionsTruncateAndClear) {
   EXPECT_EQ(file.Position(), 0u);
 }
 
+TEST(PhysicalFile, WritesAndReadsAtPositions) {
+  ScratchFolder scratch;
+  PhysicalFile file;
+  ASSERT_TRUE(file.OpenReadWrite(scratch / "at", fm_Binary, false, fc_Create, kFileBaseTest, __LINE__));
+  file.Write("0123456789", 10);
+  EXPECT_EQ(file.WriteAt(2, "ab", 2), 2u);
+  EXPECT_EQ(file.WriteAt(12, "XY", 2), 2u);  // past the end: the gap reads as zeros
+  char buffer[14] = {};
+  EXPECT_EQ(file.ReadAt(0, buffer, 14), 14u);
+  EXPECT_EQ(std::string(buffer, 14), std::string("01ab456789\0\0XY", 14));
+  EXPECT_EQ(file.ReadAt(10, buffer, 8), 4u);  // a short read at the end (this open allows it)
+  file.Close();
+
+  // A text file goes through its line-end translation at the position too.
+  PhysicalFile text;
+  ASSERT_TRUE(text.OpenWriteOnly(scratch / "at.txt", fm_Text, false, fc_CreateOrTruncate, kFileBaseTest, __LINE__));
+  text.Write("....", 4);
+  EXPECT_EQ(text.WriteAt(1, "a\n", 2), 2u);
+  text.Close();
+  EXPECT_EQ(scratch.Get("at.txt"), ".a\r\n");
+}
+
 TEST(PhysicalFile, ReadLineDropsLineEnds) {
   ScratchFolder scratch;
   scratch.Put("lines", "ab\r\nc");

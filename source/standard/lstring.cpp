@@ -370,6 +370,7 @@ LString LString::strip(const LString& set, const StripType& type) const {
 }
 
 int LString::icompare(const LString& other) const {
+  if (rep_ == other.rep_) return 0;  // one shared text (or two empty ones)
   unsigned int a = length(), b = other.length(), n = a < b ? a : b;
   const auto* s = reinterpret_cast<const unsigned char*>(c_str());
   const auto* t = reinterpret_cast<const unsigned char*>(other.c_str());

@@ -138,6 +138,12 @@ TEST(LString, CompareSigns) {
     EXPECT_EQ(sign(LString(c.a).compare(c.b)), c.compare) << c.a << " vs " << c.b;
     EXPECT_EQ(sign(LString(c.a).icompare(c.b)), c.icompare) << c.a << " vs " << c.b;
   }
+  // Copies share their text until one of them changes.
+  LString shared("Firm");
+  LString copy(shared);
+  EXPECT_EQ(shared.icompare(copy), 0);
+  copy += "s";
+  EXPECT_LT(shared.icompare(copy), 0);
   EXPECT_TRUE(LString("a") < LString("b"));
   EXPECT_TRUE(LString("abc") == "abc");
   EXPECT_TRUE("abc" != LString("abd"));

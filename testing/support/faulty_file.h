@@ -59,6 +59,11 @@ class FaultyFile : public PhysicalFile {
     return written;
   }
 
+  // Positioned writes take the seek-and-write road, so that they meet the plan too.
+  DWORD WriteAt(DWORD position, const void* data, DWORD length) override {
+    return FileBase::WriteAt(position, data, length);
+  }
+
   // The lengths of the writes that went through whole since `Arm`, in order.
   const std::vector<DWORD>& WriteLengths() const { return writeLengths_; }
   bool Stopped() const { return stopped_; }

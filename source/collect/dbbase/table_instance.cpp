@@ -266,8 +266,7 @@ void TableInstance::BeginChange(DWORD oldPlace, DWORD newPlace) {
   for (DWORD from : {DWORD{1}, DWORD{0}}) {
     const DWORD at = header->control_offset + from;
     const DWORD count = from == 1 ? kControlBytes - 1 : 1;
-    if (file->Position(at) != at) ThrowXmsg(filename + " failed to position to control data");
-    if (file->Write(bytes + from, count) != count) ThrowXmsg(filename + " failed to write control data");
+    if (file->WriteAt(at, bytes + from, count) != count) ThrowXmsg(filename + " failed to write control data");
   }
 }
 
@@ -277,9 +276,8 @@ void TableInstance::EndChange() {
   header->newplace = 0;
   BYTE bytes[kControlBytes];
   EncodeControl(*header, bytes);
-  if (file->Position(header->control_offset) != header->control_offset)
-    ThrowXmsg(filename + " failed to position to control data");
-  if (file->Write(bytes, sizeof bytes) != sizeof bytes) ThrowXmsg(filename + " failed to write control data");
+  if (file->WriteAt(header->control_offset, bytes, sizeof bytes) != sizeof bytes)
+    ThrowXmsg(filename + " failed to write control data");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -355,6 +353,7 @@ void TableInstance::Remove(DWORD place) {
 void TableInstance::RemoveRecord(DWORD place) {
   const PageInfo* page = pages->AddressToPage(place);
   KS_REQUIRE(page != NULL);
+  if (placeFreed != nullptr) placeFreed(placeFreedContext, place);
   if (page->type == pageSegmented)
     pages->FreeSegmented(place);
   else if (page->type == pageSpanned)

@@ -84,6 +84,13 @@ class TableInstance {
   std::unique_ptr<char[]> Get(DWORD place, DWORD& length);
   void Remove(DWORD place);
   bool Valid(DWORD place) const;
+  // Told of every place whose record a change or removal frees, before the place can be given
+  // out again (null: nobody).
+  using PlaceFreed = void (*)(void* context, DWORD place);
+  void OnPlaceFreed(PlaceFreed callback, void* context) {
+    placeFreed = callback;
+    placeFreedContext = context;
+  }
 
   DWORD Offset() const;
   PhysicalFile& File();
@@ -136,4 +143,6 @@ class TableInstance {
   State state = startup;
   std::unique_ptr<_HeaderData> header;
   bool writeFailed = false;  // a write failed: the directory may not match the file
+  PlaceFreed placeFreed = nullptr;
+  void* placeFreedContext = nullptr;
 };

@@ -147,6 +147,7 @@ void PageInfo::MakeFree() {
   freeBlockFlags = nullptr;
   freeSegFlagsSize = 0;
   lastByteMask = 0xFF;
+  headerPending = false;
 }
 
 bool PageInfo::SetFlags(const BYTE* flags, DWORD size, BYTE mask) {
@@ -295,17 +296,11 @@ void Pages::WriteAt(DWORD position, const void* bytes, DWORD length) {
   // overwrite the header or wrap around the 32-bit places.
   if (position < instTable.Offset() || QWord{position} + length > kLargestFile)
     ThrowXmsg(instTable.FileName() + " refused a write at " + DWord2Str(position) + ": it lies outside the pages");
-  FileBase& file = instTable.File();
-  const DWORD pos = file.Position(position);
-  KS_ENSURE(pos == position);
-  file.Write(bytes, length);
+  instTable.File().WriteAt(position, bytes, length);
 }
 
 void Pages::ReadAt(DWORD position, void* bytes, DWORD length) const {
-  const FileBase& file = instTable.File();
-  const DWORD pos = file.Position(position);
-  KS_ENSURE(pos == position);
-  if (file.Read(bytes, length) != length) ThrowCorruption();
+  if (instTable.File().ReadAt(position, bytes, length) != length) ThrowCorruption();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,7 +314,8 @@ DWORD Pages::AllocateSlot(DWORD requestedSize) {
     page = &NewPage();
     page->MakeSegmented((offset + 1) * ALIGNMENT);
     PushFront(*page, static_cast<int>(offset));
-    WritePageHeader(*page);
+    // Written with the first slot (`WriteSegmented`), in one write.
+    page->headerPending = true;
   }
   KS_REQUIRE(size_t(page->data.seg.size) >= requestedSize);
   const DWORD place = page->FirstFreeSlot();
@@ -349,7 +345,7 @@ DWORD Pages::AllocateSpanned(DWORD firstPlace) { return DataPlace(NewSpannedPage
 void Pages::WriteSegmented(DWORD place, const void* buffer, DWORD bufflen) {
   KS_REQUIRE(place != 0);
   KS_REQUIRE(buffer != NULL);
-  const PageInfo* page = AddressToPage(place);
+  PageInfo* page = AddressToPage(place);
   KS_REQUIRE(page != NULL);
   KS_REQUIRE(page->type == pageSegmented);
   const DWORD reclen = page->data.seg.size;
@@ -366,7 +362,18 @@ void Pages::WriteSegmented(DWORD place, const void* buffer, DWORD bufflen) {
   std::memcpy(slot, buffer, bufflen);
   PutWordLE(bytes, static_cast<WORD>(size << 1 | 1));
   PutDWordLE(bytes + 2, RecordChecksum(slot, reclen));
-  WriteAt(place - RECORDOVERHEAD + 2, bytes + 2, RECORDOVERHEAD - 2 + reclen);
+  if (page->headerPending) {
+    // A new page: its header, its free slots and this slot's checksum and record in one write
+    // (the slot's used flag still zero), as the page header and the slot would go one by one.
+    BYTE whole[PAGESIZE] = {};
+    EncodePage(*page, nullptr, 0, whole);
+    const DWORD pageStart = instTable.Offset() + page->Address();
+    std::memcpy(whole + (place - RECORDOVERHEAD + 2 - pageStart), bytes + 2, RECORDOVERHEAD - 2 + reclen);
+    WriteAt(pageStart, whole, PAGESIZE);
+    page->headerPending = false;
+  } else {
+    WriteAt(place - RECORDOVERHEAD + 2, bytes + 2, RECORDOVERHEAD - 2 + reclen);
+  }
   WriteAt(place - RECORDOVERHEAD, bytes, 2);
 }
 

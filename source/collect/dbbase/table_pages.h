@@ -73,6 +73,7 @@ class PageInfo : public PageData {
   DWORD freeSegFlagsSize = 0;
   BYTE lastByteMask = 0xFF;
   BYTE flagStorage[4] = {};  // at most 22 slots; the length is kept even
+  bool headerPending = false;  // a new segmented page whose header goes out with its first slot
 };
 
 // A walk over the used records of a directory, in page order: every used slot, and the first

@@ -59,23 +59,48 @@ DBFunctionsData::DBFunctionsData() { DeleteOnRemove(true); }
 
 DBFunctionsData::~DBFunctionsData() { Clear(); }
 
+namespace {
+
+// Identifiers first: names are compared (without case) only between entries of one identifier.
+int CompareModelCacheKeys(DWORD idA, const LString& nameA, DWORD idB, const LString& nameB) {
+  if (idA != idB) return idA < idB ? -1 : 1;
+  const int names = nameA.icompare(nameB);
+  return names < 0 ? -1 : names > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 signed char DBFunctionsData::Compare(const ModelRecordCache& a, const ModelRecordCache& b) const {
-  const int names = a.TableName().icompare(b.TableName());
-  if (names != 0) return names < 0 ? -1 : 1;
-  const DWORD x = a.OID().Number();
-  const DWORD y = b.OID().Number();
-  return x < y ? -1 : x > y ? 1 : 0;
+  return static_cast<signed char>(
+      CompareModelCacheKeys(a.OID().Number(), a.TableName(), b.OID().Number(), b.TableName()));
 }
 
 iAVLTreeBase::Node* DBFunctionsData::Find(const LString& tableName, const OId& oid) const {
-  const ModelRecordCache key(tableName, oid);
-  return iAVLTreeRefUniq<ModelRecordCache>::Find(key);
+  const auto [from, to] = byIdentifier.equal_range(oid.Number());
+  for (auto at = from; at != to; ++at)
+    if (At(at->second)->TableName().icompare(tableName) == 0) return at->second;
+  return nullptr;
 }
 
 iAVLTreeBase::Node* DBFunctionsData::Insert(std::unique_ptr<ModelRecordCache> entry) {
+  const DWORD id = entry->OID().Number();
   Node* node = iAVLTreeRefUniq<ModelRecordCache>::Insert(entry.get());
   entry.release();
+  byIdentifier.emplace(id, node);
   return node;
+}
+
+void DBFunctionsData::DestroyItem(Node* node) {
+  if (const ModelRecordCache* entry = At(node)) {
+    const auto [from, to] = byIdentifier.equal_range(entry->OID().Number());
+    for (auto at = from; at != to; ++at) {
+      if (at->second == node) {
+        byIdentifier.erase(at);
+        break;
+      }
+    }
+  }
+  iAVLTreeRefUniq<ModelRecordCache>::DestroyItem(node);
 }
 
 void DBFunctionsData::RecordChanged(void* cache, const LString& tableName, const OId& oid, bool zap) {

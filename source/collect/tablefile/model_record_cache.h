@@ -1,5 +1,5 @@
 // The record cache of an open database of the table-file back-end: the model records read
-// through cursors, one entry per record, keyed by table name (ignoring case) and identifier.
+// through cursors, one entry per record, keyed by identifier and table name (ignoring case).
 //
 // An entry (`ModelRecordCache`) counts the cursors that stand on it, remembers which cursor has
 // locked the record for a change (by identity), holds a copy of the record until the stored
@@ -10,10 +10,11 @@
 //
 // The back-end interface keeps one cache per open database (its `DBFunctions::Data` is this
 // class) and moves the cursors' places (nodes of the tree); the cursor class is only named
-// here. One thread at a time.
+// here. Entries are found through a hash of their identifiers. One thread at a time.
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "collect/avltree.h"
 #include "collect/dbbase/oid.h"
@@ -80,4 +81,12 @@ class DBFunctionsData : public iAVLTreeRefUniq<ModelRecordCache> {
   static void RecordChanged(void* cache, const LString& tableName, const OId& oid, bool zap);
 
   signed char Compare(const ModelRecordCache& a, const ModelRecordCache& b) const override;
+
+ protected:
+  // Keeps the lookup by identifier in step with every node that leaves the tree.
+  void DestroyItem(Node* node) override;
+
+ private:
+  // The nodes by identifier, so that a lookup costs no walk down the tree.
+  std::unordered_multimap<DWORD, Node*> byIdentifier;
 };

@@ -107,6 +107,11 @@ void TableCursor::Next(DWORD count) {
     }
     Settle(next);
   }
+  // A walk goes on to the following node and reads the entry of this one: start loading both.
+  if (Node* here = valid ? cursor->Place() : nullptr) {
+    __builtin_prefetch(here->item);
+    __builtin_prefetch(here->right != nullptr ? here->right : here->parent);
+  }
 }
 
 void TableCursor::Prev(DWORD count) {
@@ -222,12 +227,15 @@ bool TableCursor::FindRecordAtKey(baseKey& key, FindRelationship relationship) {
 void TableCursor::FindOId(const OId& oid) {
   TableDataIndex& owner = Owner();
   TableFile& file = GetTableFile();
-  const DWORD address = file.FindAddress(GetTable(), oid);
-  if (address == 0) {
+  Node* primaryNode = GetTable().PrimaryIndex().FindOid(oid);
+  if (primaryNode == nullptr) {
     InValid();
     return;
   }
-  std::unique_ptr<Table_Template_Key> key = owner.MakeKey(file.GetLowRec(address));
+  // The primary key is the identifier itself: only a secondary key needs the stored record.
+  std::unique_ptr<Table_Template_Key> key =
+      owner.IsPrimary() ? owner.EntryKey(primaryNode)
+                        : owner.MakeKey(file.GetLowRec(TableDataIndex::At(primaryNode)->Address()));
   InValid();
   Node* found = nullptr;
   if (!restriction) {

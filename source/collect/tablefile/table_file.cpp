@@ -9,6 +9,7 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/check_text.h"
 #include "collect/tablefile/db_header.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_out_stream.h"
 #include "collect/tablefile/tables.h"
@@ -134,8 +135,51 @@ bool TableFile::Open(const LString& path, const LString& params, bool overwrite,
 
   changeCallback = callback;
   changeContext = context;
+  if (cacheSettings.recordCacheOn) {
+    recordCache = std::make_unique<InternalRecCache>("InternalRecCache", cacheSettings.recordPercent,
+                                                     cacheSettings.recordRange, cacheSettings.recordSize);
+    file->OnPlaceFreed(&TableFile::RecordPlaceFreed, this);
+  }
   isOpen = true;
   return true;
+}
+
+void TableFile::RecordPlaceFreed(void* context, DWORD place) {
+  auto* me = static_cast<TableFile*>(context);
+  if (me->recordCache) me->recordCache->RemoveKey(place);
+}
+
+void TableFile::DropRecordCache() {
+  if (file) file->OnPlaceFreed(nullptr, nullptr);
+  recordCache.reset();
+}
+
+void TableFile::CacheWritten(const TableLowRecWrap& record) const {
+  if (!recordCache) return;
+  recordCache->RemoveKey(record.Offset());
+  recordCache->Add(record);
+}
+
+void TableFile::Tick(DWORD length) {
+  if (recordCache) {
+    const DWORD credit = length * cacheSettings.recordTickFactor;
+    if (cacheSettings.recordStatistics) recordCache->DumpStats(0, credit);
+    recordCache->Tick(credit);
+  }
+  if (!tables) return;
+  for (_Table2* table : tables->All()) {
+    TableSecondaryIndexList& secondaries = table->SecondaryIndexes();
+    for (DWORD i = 0; i < secondaries.Count(); ++i)
+      secondaries[i].TickKeyCache(length * cacheSettings.keyTickFactor, cacheSettings.keyStatistics);
+  }
+}
+
+void TableFile::FlushKeyCaches(DWORD percent) {
+  if (!tables) return;
+  for (_Table2* table : tables->All()) {
+    TableSecondaryIndexList& secondaries = table->SecondaryIndexes();
+    for (DWORD i = 0; i < secondaries.Count(); ++i) secondaries[i].FlushKeyCache(percent, cacheSettings.keyStatistics);
+  }
 }
 
 // The new database is written and committed under a temporary name and renamed over the path,
@@ -227,6 +271,7 @@ bool TableFile::WriteIndexFile(const LString& indexPath) const {
 }
 
 bool TableFile::Close() {
+  DropRecordCache();
   const bool usable = file != nullptr && file->CurrentState() == TableInstance::normal;
   bool indexWritten = false;
   if (isOpen && usable && !file->WriteFailed()) {
@@ -265,6 +310,7 @@ bool TableFile::Close() {
 }
 
 void TableFile::Abandon() {
+  DropRecordCache();
   tables.reset();
   file.reset();
   abeyance.reset();

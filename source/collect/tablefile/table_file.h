@@ -35,8 +35,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "collect/dbbase/oid.h"
+#include "collect/tablefile/table_cache_settings.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -64,6 +66,8 @@ class TableHeaderIndexList;
 class TableInstance;
 class TableLowRecWrap;
 class TableOutStream;
+class TableSecTemplateKey;
+class InternalRecCache;
 class VersionInfo;
 class XDRInOutStream;
 class _Table2;
@@ -132,6 +136,21 @@ class TableFile {
   // previous database open again) on failure, false and closed when the backup name is taken.
   bool ReplaceDatabase(const ListOfTableBase& tables, const RecordList& records);
   bool NeedsCompaction() const { return false; }
+
+  // --- Caches -------------------------------------------------------------------------------
+  // Read by the next open: with the record cache on, the open makes the cache ("InternalRecCache")
+  // and every record read looks there first. Key caching is read by each secondary index when
+  // it next makes a key value.
+  TableFileCacheSettings& CacheSettings() { return cacheSettings; }
+  const TableFileCacheSettings& CacheSettings() const { return cacheSettings; }
+  // Null while the record cache is off or the database closed.
+  InternalRecCache* RecordCache() const { return recordCache.get(); }
+  // Credits `length` units of idle time (times each tick factor) to the record cache and to the
+  // key cache of every secondary index, each after a statistics line when asked for.
+  void Tick(DWORD length);
+  // Flushes that share of every key cache (logged when key statistics are on); a cache left
+  // empty is deleted. Only between operations: no key value may be held.
+  void FlushKeyCaches(DWORD percent);
   void ParseDBInitParams(const LString& params);
   LString MakeUniqueName() const;
   void ResetState();
@@ -196,7 +215,10 @@ class TableFile {
   void DeleteRecord(_Table2& table, const TableLowRecWrap& record);
 
   // --- Index maintenance and lookup ---------------------------------------------------------
-  void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique);
+  // `keys`, when given: the record's keys of the secondary indexes in list order, which the
+  // new entries take over.
+  void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
+                   std::vector<std::unique_ptr<TableSecTemplateKey>>* keys = nullptr);
   void UnindexRecord(_Table2& table, const TableLowRecWrap& record);
   // The address slot of the record in the primary index, or a constant 0.
   const DWORD& FindAddress(_Table2& table, const OId& oid) const;
@@ -244,6 +266,10 @@ class TableFile {
   void ConvertRecords(_Table2& table, bool convert, const StringList& newIndexNames, const FieldList& oldFields);
   void StampCodeVersion(const VersionInfo& codeVersion);
   bool WriteIndexFile(const LString& indexPath) const;
+  static void RecordPlaceFreed(void* context, DWORD place);
+  void DropRecordCache();
+  // A record just written replaces whatever the cache held at its address.
+  void CacheWritten(const TableLowRecWrap& record) const;
 
   LString dbParams;
   std::unique_ptr<TableInstance> file;
@@ -258,4 +284,6 @@ class TableFile {
   ChangeCallback changeCallback = nullptr;
   void* changeContext = nullptr;
   bool reopeningAfterScan = false;  // a scan's reopen must not scan again
+  TableFileCacheSettings cacheSettings;
+  std::unique_ptr<InternalRecCache> recordCache;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collect/tablefile/check_text.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/tables.h"
@@ -15,7 +16,8 @@
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_indexing"
 
-void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique) {
+void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
+                            std::vector<std::unique_ptr<TableSecTemplateKey>>* keys) {
   KS_REQUIRE_AS(record.Offset() != 0, "rec.Offset() != NULL");
   auto owned = std::make_unique<TablePrimaryKey>(table.Header(), record);
   TablePrimaryKey& entry = *owned;
@@ -31,9 +33,10 @@ void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool 
     }
     primaryNode = primary.InsertEntry(std::move(owned));
     TableSecondaryIndexList& secondaries = table.SecondaryIndexes();
+    KS_REQUIRE(keys == nullptr || keys->size() == secondaries.Count());
     for (DWORD i = 0; i < secondaries.Count(); ++i) {
       TableSecondaryIndex& index = secondaries[i];
-      std::unique_ptr<Table_Template_Key> key = index.MakeKey(record);
+      std::unique_ptr<TableSecTemplateKey> key = keys != nullptr ? std::move((*keys)[i]) : index.MakeEntryKey(record);
       if (checkUnique && index.Unique() && index.Find(*key, EQ) != nullptr) {
         const LString text = "TableFile::IndexRecord: non-unique record added to unique index, tableName=" +
                              table.TableName() + ", indexName=" + index.Name();
@@ -42,7 +45,7 @@ void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool 
       }
       auto secondary = std::make_unique<SecondaryKey>(entry);
       // The key is known: the entry need not read the record back to find its place.
-      index.PrimeKey(*secondary, *key);
+      index.PrimeKey(*secondary, std::move(key));
       added.emplace_back(&index, index.InsertEntry(std::move(secondary)));
     }
     table.SetChanged();
@@ -79,7 +82,11 @@ const DWORD& TableFile::FindAddress(_Table2& table, const OId& oid) const {
 
 TableLowRecWrap TableFile::GetLowRec(DWORD address) const {
   KS_REQUIRE_AS(address != 0, "pos != NULL");
-  return TableLowRecWrap(*const_cast<TableFile*>(this), address);
+  if (!recordCache) return TableLowRecWrap(*const_cast<TableFile*>(this), address);
+  if (const TableLowRecWrap* cached = recordCache->Find(address)) return *cached;
+  TableLowRecWrap read(*const_cast<TableFile*>(this), address);
+  recordCache->Add(read);
+  return read;
 }
 
 TableLowRecWrap TableFile::GetLowRec(TableDataKey& entry) const { return GetLowRec(entry.Address()); }

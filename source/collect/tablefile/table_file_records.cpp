@@ -10,6 +10,7 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/check_text.h"
 #include "collect/tablefile/field_codec.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_out_stream.h"
 #include "collect/tablefile/tables.h"
@@ -153,17 +154,20 @@ OId TableFile::InsertRecord(_Table2& table, const FieldList& fields, baseModel& 
     XDRInOutStream encoded;
     ClassToBuffer(encoded, &record, fields);
     TableLowRecWrap stored(table.TableNumber(), encoded);
+    // Each key is built once: checked here, then taken over by the index entry.
+    std::vector<std::unique_ptr<TableSecTemplateKey>> keys;
     for (DWORD i = 0; i < table.SecondaryIndexes().Count(); ++i) {
       TableSecondaryIndex& index = table.SecondaryIndexes()[i];
-      if (!index.Unique()) continue;
-      if (index.Find(*index.MakeKey(stored), EQ) != nullptr)
+      keys.push_back(index.MakeEntryKey(stored));
+      if (index.Unique() && index.Find(*keys.back(), EQ) != nullptr)
         ThrowXmsg("Insertion Key violation in " + table.TableName() + " on " + index.Name());
     }
     XDRInOutStream image;
     stored.Write(image);
     recordAddress = WriteBlock(0, kRecordBlock, image);
     stored.SetOffset(recordAddress);
-    IndexRecord(table, stored, false);
+    IndexRecord(table, stored, false, &keys);
+    CacheWritten(stored);
   } catch (...) {
     RemoveBlocks(Paged(), written);
     RemoveBlocks(Paged(), {recordAddress});
@@ -276,6 +280,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
     ThrowXfatal("*Fatal DB Modify Index Error*");
   }
 
+  CacheWritten(*fresh);
   RemoveOldBlobs(Paged(), oldBlobs);
   ReportChange(table.TableName(), id, false);
 }

@@ -10,6 +10,8 @@
 #include "collect/dbbase/record.h"
 #include "collect/dbbase/record_model.h"
 #include "collect/tablefile/field_codec.h"
+#include "collect/tablefile/internal_key_cache.h"
+#include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/table_file.h"
@@ -186,6 +188,80 @@ TEST_F(TableFileRecords, TokensStandForOneNewIdentifierPerBatch) {
   Record nameless("Shop", Record::insertion);
   nameless.Append(RecordField("Title", "x"));
   EXPECT_XMSG(file.ResolveTokens(Shop(), nameless, dictionary), "Error - ResolveTokens - The ObjectId field was missing");
+}
+
+TEST_F(TableFileRecords, RecordCacheServesRereadsAndNeverAFreedPlace) {
+  Apply({Item("1", "lamp"), Item("2", "desk")});
+  EXPECT_EQ(file.RecordCache(), nullptr);  // off unless asked for
+  file.CacheSettings().recordCacheOn = true;
+  file.Reopen();
+  ASSERT_NE(file.RecordCache(), nullptr);
+
+  const DWORD lamp = file.FindAddress(Shop(), OId(1));
+  const TableLowRecWrap first = file.GetLowRec(lamp);
+  const TableLowRecWrap again = file.GetLowRec(lamp);
+  EXPECT_EQ(&first.Rec(), &again.Rec());  // the second read came from the cache
+  EXPECT_EQ(file.RecordCache()->Hits(), 1u);
+
+  // A change moves the record and frees its old place; a deleted record's place may be given
+  // to the next new record: neither may be answered from the cache.
+  Apply({Item("1", "lamp two", Record::modification)});
+  EXPECT_EQ(Value(1, "Title"), "lamp two");
+  const DWORD desk = file.FindAddress(Shop(), OId(2));
+  EXPECT_EQ(Value(2, "Title"), "desk");
+  Apply({Item("2", "", Record::zap)});
+  Apply({Item("3", "chair")});
+  const DWORD chair = file.FindAddress(Shop(), OId(3));
+  EXPECT_TRUE(chair == lamp || chair == desk) << chair;  // a place read (and cached) before
+  EXPECT_EQ(Value(3, "Title"), "chair");
+  EXPECT_EQ(Load(3).title, std::string("chair"));
+
+  file.Close();
+  EXPECT_EQ(file.RecordCache(), nullptr);
+}
+
+TEST_F(TableFileRecords, KeyCachesHoldRebuiltKeyValuesAndGiveThemBack) {
+  Apply({Item("1", "pear"), Item("2", "apple"), Item("3", "fig"), Item("4", "kiwi")});
+  file.CacheSettings().keyCachesOn = true;
+  file.CacheSettings().keyCachesAdaptive = false;
+  file.Reopen();  // from the index file: the entries come back without key values
+  TableSecondaryIndex* byTitle = Shop().SecondaryIndexes().FindNumber(1);
+  ASSERT_NE(byTitle, nullptr);
+  EXPECT_EQ(byTitle->KeyCache(), nullptr);
+
+  std::vector<std::unique_ptr<Table_Template_Key>> keys;
+  std::vector<DWORD> order;
+  for (auto* node = byTitle->First(); node != nullptr; node = byTitle->Next(node)) {
+    keys.push_back(byTitle->EntryKey(node));
+    order.push_back(TableDataIndex::At(node)->Oid().Number());
+  }
+  EXPECT_EQ(order, (std::vector<DWORD>{2, 3, 4, 1}));
+  ASSERT_NE(byTitle->KeyCache(), nullptr);
+  EXPECT_EQ(byTitle->KeyCache()->Count(), 4u);
+
+  // A flush gives every value back; lookups build them again and find the same records.
+  file.FlushKeyCaches(0);
+  EXPECT_EQ(byTitle->KeyCache(), nullptr);
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(TableDataIndex::At(byTitle->Find(*keys[i], EQ))->Oid().Number(), order[i]);
+  ASSERT_NE(byTitle->KeyCache(), nullptr);
+  const DWORD cached = byTitle->KeyCache()->Count();
+  Apply({Item("3", "", Record::zap)});  // the entry leaves the cache with its record
+  EXPECT_EQ(byTitle->KeyCache()->Count(), cached - 1);
+
+  // The adaptive form keeps few values once its hit rate is high, and ticks shrink it further.
+  file.CacheSettings().keyCachesAdaptive = true;
+  file.CacheSettings().keyPercent = 50;
+  file.CacheSettings().keyRange = 10;
+  file.CacheSettings().keySize = 1;
+  file.Reopen();
+  byTitle = Shop().SecondaryIndexes().FindNumber(1);
+  for (int round = 0; round < 20; ++round)
+    for (size_t i : {0, 2, 3}) EXPECT_EQ(TableDataIndex::At(byTitle->Find(*keys[i], EQ))->Oid().Number(), order[i]);
+  for (int tick = 0; tick < 5; ++tick) file.Tick(10);
+  ASSERT_NE(byTitle->KeyCache(), nullptr);
+  EXPECT_LE(byTitle->KeyCache()->Count(), 2u);
+  EXPECT_EQ(TableDataIndex::At(byTitle->Find(*keys[3], EQ))->Oid().Number(), order[3]);
 }
 
 TEST_F(TableFileRecords, MissingFieldsTakeTheirDefaultOrTheEmptyValue) {

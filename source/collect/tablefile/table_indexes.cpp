@@ -5,6 +5,7 @@
 #include "collect/containers/string_hash.h"
 #include "collect/tablefile/check_text.h"
 #include "collect/tablefile/field_codec.h"
+#include "collect/tablefile/internal_key_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
 #include "collect/tablefile/table_file.h"
@@ -73,7 +74,7 @@ void TablePrimaryKey::Read(const OutStream& source) {
   if (oid == 0 || address == 0) ThrowXmsg("Stored primary index entry names no record");
 }
 
-TableSecTemplateKey::~TableSecTemplateKey() = default;
+TableSecTemplateKey::~TableSecTemplateKey() { KS_REQUIRE(refs <= 1); }
 
 void TableSecTemplateKey::Lock() {
   KS_REQUIRE_AS(refs != 0xFF, "refs != BYTE_MAX");
@@ -85,13 +86,22 @@ void TableSecTemplateKey::Unlock() {
   --refs;
 }
 
-SecondaryKey::SecondaryKey(TablePrimaryKey& primaryEntry) : attached(true), attachData{.primary = &primaryEntry} {}
+SecondaryKey::SecondaryKey(TablePrimaryKey& primaryEntry)
+    : attached(true), attachData{.primary = &primaryEntry}, id(primaryEntry.Oid().Number()) {}
 
-SecondaryKey::SecondaryKey(const SecondaryKey& other) : TableDataKey(), attached(other.attached), attachData(other.attachData) {}
+SecondaryKey::SecondaryKey(const SecondaryKey& other)
+    : TableDataKey(), attached(other.attached), attachData(other.attachData), id(other.id) {}
 
 SecondaryKey::~SecondaryKey() {
-  cachedkey.reset();
+  DropKey();
   KS_ENSURE(cachedkey == NULL);
+}
+
+void SecondaryKey::DropKey() {
+  if (cachedkey != nullptr && cachedkey->Cache() != nullptr)
+    cachedkey->Cache()->Remove(this);  // its discard deletes the key value
+  else
+    cachedkey.reset();
 }
 
 TablePrimaryKey& SecondaryKey::Primary() const {
@@ -104,7 +114,7 @@ DWORD& SecondaryKey::Address() {
   return attachData.primary->Address();
 }
 
-OId SecondaryKey::Oid() const { return attached ? attachData.primary->Oid() : OId(attachData.oid); }
+OId SecondaryKey::Oid() const { return OId(id); }
 
 void SecondaryKey::Write(InStream& sink) const {
   if (!attached) {
@@ -124,6 +134,7 @@ void SecondaryKey::Read(const OutStream& source) {
   // Identifiers start at 1: an entry of 0 comes from a damaged index file.
   if (id == 0) ThrowXmsg("Stored secondary index entry names no record");
   attachData.oid = id;
+  this->id = id;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +349,34 @@ TableSecondaryIndex::TableSecondaryIndex(_Table2& owner, WORD number) : TableDat
   SetUnique(Definition().Unique());
 }
 
-TableSecondaryIndex::~TableSecondaryIndex() = default;
+// The cached key values go before the cache does; the entries go with the base class.
+TableSecondaryIndex::~TableSecondaryIndex() {
+  if (keyCache) keyCache->Flush(0, false);
+}
+
+InternalKeyCache* TableSecondaryIndex::KeyCacheForUse() const {
+  const TableFileCacheSettings& settings = GetTable().Owner().CacheSettings();
+  if (!settings.keyCachesOn) return nullptr;
+  if (!keyCache) {
+    const LString name = GetTable().TableName() + ":" + Name();
+    keyCache = settings.keyCachesAdaptive ? std::make_unique<InternalKeyCache>(name, settings.keyPercent,
+                                                                                settings.keyRange, settings.keySize)
+                                          : std::make_unique<InternalKeyCache>(name);
+  }
+  return keyCache.get();
+}
+
+void TableSecondaryIndex::TickKeyCache(DWORD credit, bool statistics) {
+  if (!keyCache) return;
+  if (statistics) keyCache->DumpStats(Count(), credit);
+  keyCache->Tick(credit);
+}
+
+void TableSecondaryIndex::FlushKeyCache(DWORD percent, bool log) {
+  if (!keyCache) return;
+  keyCache->Flush(percent, log);
+  if (keyCache->Count() == 0) keyCache.reset();
+}
 
 void TableSecondaryIndex::BindEntry(TableDataKey& key) const {
   SecondaryKey& entry = static_cast<SecondaryKey&>(key);
@@ -356,17 +394,43 @@ const TableSecTemplateKey& TableSecondaryIndex::CachedKey(SecondaryKey& a) const
   KS_ENSURE(a.Attached());
   if (!a.cachedkey) {
     const TableLowRecWrap record = GetTable().Owner().GetLowRec(a.Primary().Address());
-    auto key = std::make_unique<TableSecTemplateKey>(TemplateKey());
+    InternalKeyCache* cache = KeyCacheForUse();
+    auto key = std::make_unique<TableSecTemplateKey>(cache, TemplateKey());
     KS_REQUIRE(record.Table() == TableNumber());
     record.Rec().LoadKey(GetTable().Fields(), Definition().Fields(), Definition().Case(), *key);
     a.cachedkey = std::move(key);
+    if (cache != nullptr) {
+      // Held while the cache takes it in, so that its sizing cannot drop it; the cache's own
+      // hold then counts one.
+      a.cachedkey->Lock();
+      a.cachedkey->Lock();
+      cache->Add(&a);
+      a.cachedkey->Unlock();
+    }
+  } else if (InternalKeyCache* cache = a.cachedkey->Cache()) {
+    cache->Find(&a);  // now the most recently used
   }
   KS_REQUIRE(a.cachedkey != NULL);
   return *a.cachedkey;
 }
 
 void TableSecondaryIndex::PrimeKey(SecondaryKey& entry, const Table_Template_Key& key) const {
+  entry.DropKey();
   entry.cachedkey = std::make_unique<TableSecTemplateKey>(key);
+}
+
+void TableSecondaryIndex::PrimeKey(SecondaryKey& entry, std::unique_ptr<TableSecTemplateKey> key) const {
+  KS_REQUIRE(key != NULL);
+  entry.DropKey();
+  entry.cachedkey = std::move(key);
+}
+
+std::unique_ptr<TableSecTemplateKey> TableSecondaryIndex::MakeEntryKey(const TableLowRecWrap& a) const {
+  auto key = std::make_unique<TableSecTemplateKey>(TemplateKey());
+  KS_REQUIRE(a.Table() == TableNumber());
+  a.Rec().LoadKey(GetTable().Fields(), Definition().Fields(), Definition().Case(), *key);
+  GetTable().SetChanged();
+  return key;
 }
 
 std::unique_ptr<Table_Template_Key> TableSecondaryIndex::EntryKey(const Node* node) const {
@@ -376,9 +440,11 @@ std::unique_ptr<Table_Template_Key> TableSecondaryIndex::EntryKey(const Node* no
 int TableSecondaryIndex::CompareEntries(const TableDataKey& a, const TableDataKey& b) const {
   auto& first = const_cast<SecondaryKey&>(static_cast<const SecondaryKey&>(a));
   auto& second = const_cast<SecondaryKey&>(static_cast<const SecondaryKey&>(b));
+  // The first value is held before the second is made: a key cache taking the second in may
+  // drop values that nobody holds.
   auto& firstKey = const_cast<TableSecTemplateKey&>(CachedKey(first));
-  auto& secondKey = const_cast<TableSecTemplateKey&>(CachedKey(second));
   KeyLock holdFirst(firstKey);
+  auto& secondKey = const_cast<TableSecTemplateKey&>(CachedKey(second));
   KeyLock holdSecond(secondKey);
   const int c = CompareTableKeys(firstKey, secondKey);
   if (c != 0) return c;
@@ -411,7 +477,7 @@ void TableSecondaryIndex::Detach(Node* node) {
   if (!iAVLTreeBase::Detach(node))
     ThrowXfatal("Failed to detach record on index " + Name() + " on table " + GetTable().TableName());
   SecondaryKey* skey = static_cast<SecondaryKey*>(At(node));
-  skey->cachedkey.reset();
+  skey->DropKey();
   KS_ENSURE(skey->cachedkey == NULL);
 }
 

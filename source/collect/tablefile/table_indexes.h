@@ -35,6 +35,7 @@
 #include "collect/tablefile/table_key.h"
 
 class _Table2;
+class InternalKeyCache;
 class InStream;
 class OutStream;
 class TableCursor;
@@ -82,17 +83,22 @@ class TablePrimaryKey : public TableDataKey {
   DWORD address = 0;
 };
 
-// A record's key for one secondary index, with a lock count (at most 255 holders).
+// A record's key for one secondary index, with a lock count (at most 255 holders) and the key
+// cache that holds it (none: the entry owns it alone). Destroyed only with one holder at most
+// (fatal "refs <= 1").
 class TableSecTemplateKey : public Table_Template_Key {
  public:
   explicit TableSecTemplateKey(const Table_Template_Key& key) : Table_Template_Key(key) {}
+  TableSecTemplateKey(InternalKeyCache* owner, const Table_Template_Key& key) : Table_Template_Key(key), cache(owner) {}
   ~TableSecTemplateKey() override;
+  InternalKeyCache* Cache() const { return cache; }
   // Fatal "refs != BYTE_MAX" / "refs != 0".
   void Lock();
   void Unlock();
   BYTE Refs() const { return refs; }
 
  private:
+  InternalKeyCache* cache = nullptr;
   BYTE refs = 0;
 };
 
@@ -115,12 +121,17 @@ class SecondaryKey : public TableDataKey {
 
  private:
   friend class TableSecondaryIndex;
+  friend class InternalKeyCache;
+  // Drops the key value, through its cache when one holds it.
+  void DropKey();
   bool attached = false;
   union {
     DWORD oid;
     TablePrimaryKey* primary;
   } attachData{.primary = nullptr};
   std::unique_ptr<TableSecTemplateKey> cachedkey;
+  // The record's identifier, also once attached (a walk then need not visit the primary entry).
+  DWORD id = 0;
 };
 
 class TableDataIndex : public iAVLTreeBase {
@@ -227,7 +238,17 @@ class TableSecondaryIndex : public TableDataIndex {
   const TableSecTemplateKey& CachedKey(SecondaryKey& entry) const;
   // Gives a new entry the key already computed for its record (saves reading it back).
   void PrimeKey(SecondaryKey& entry, const Table_Template_Key& key) const;
+  void PrimeKey(SecondaryKey& entry, std::unique_ptr<TableSecTemplateKey> key) const;
+  // The record's key in the form an entry keeps. Fatal "a.Table() == TableNumber()".
+  std::unique_ptr<TableSecTemplateKey> MakeEntryKey(const TableLowRecWrap& a) const;
   std::unique_ptr<Table_Template_Key> EntryKey(const Node* node) const override;
+
+  // The key cache (null until first used with key caching on, and after a flush emptied it).
+  InternalKeyCache* KeyCache() const { return keyCache.get(); }
+  // Credits idle time to the key cache, after a statistics line when asked for.
+  void TickKeyCache(DWORD credit, bool statistics);
+  // Flushes that share of the key cache and deletes the cache when it is left empty.
+  void FlushKeyCache(DWORD percent, bool log);
 
   // Takes a node out (dropping its cached key) / puts it back by its key: `Xfatal` when the
   // tree refuses.
@@ -244,6 +265,12 @@ class TableSecondaryIndex : public TableDataIndex {
   void ReadEntry(const OutStream& source, TableDataKey& entry) const override;
   const char* KindName() const override { return "secondary"; }
   void CheckReadTree() const override;
+
+ private:
+  // The key cache to put a new key value in, made on first use; null when key caching is off.
+  InternalKeyCache* KeyCacheForUse() const;
+
+  mutable std::unique_ptr<InternalKeyCache> keyCache;
 };
 
 // The secondary indexes of a table in ascending index number, and its primary index.
