@@ -158,7 +158,9 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
       for (; walk->Valid(); *walk += 1, ++count) {
         baseModel& current = const_cast<baseModel&>(static_cast<const baseCursor&>(*walk).Buffer());
         std::unique_ptr<baseKey> key = KeyOfRecord(spec, i, current);
-        if (previous && (engine || i == 0)) EXPECT_LE(previous->Compare(*key), 0);
+        if (previous && (engine || i == 0)) {
+          EXPECT_LE(previous->Compare(*key), 0);
+        }
         previous = std::move(key);
       }
       EXPECT_EQ(count, 3u);
