@@ -351,7 +351,7 @@ std::string TableSource(const SchemaDefinition& schema, const TableUnit& unit) {
       } else {
         const std::string c = "::" + field.className;
         text += "const " + c + " " + d + "::" + a + "() const {\n  return ReadModelBlob<" + c + ">(" + Spec(*table) +
-                ", *this, blobSlots[" + s + "], \"" + m + "\");\n}\n";
+                ", *this, blobSlots[" + s + "]);\n}\n";
         text += "void " + d + "::" + a + "(const " + c + "& i) { WriteModelBlob(blobSlots[" + s + "], i); }\n\n";
       }
     }

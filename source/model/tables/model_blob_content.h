@@ -6,17 +6,18 @@
 #include "model/tables/model_record.h"
 #include "standard/memory_stream.h"
 
-// Puts the loaded bytes of the blob into the stream; false when there are none to read.
-bool PutModelBlobBytes(const BlobData& blob, const char* member, XDRInOutStream& stream);
+// Puts the loaded bytes of the blob into the stream; false when there are none to read (never
+// set, or a stored blob that holds no bytes).
+bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream);
 
 // The content of the blob field: an empty object when the field was never stored or set.
 // A content that does not decode is the reader's `Xmsg`.
 template <class Content>
-Content ReadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData& blob, const char* member) {
+Content ReadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData& blob) {
   Content content;
   LoadModelBlob(spec, record, blob);
   XDRInOutStream stream;
-  if (PutModelBlobBytes(blob, member, stream)) content << static_cast<const OutStream&>(stream);
+  if (PutModelBlobBytes(blob, stream)) content << static_cast<const OutStream&>(stream);
   return content;
 }
 

@@ -7,8 +7,8 @@
 // only, never the object's bookkeeping. A copy holds its own copy of every loaded blob, marked
 // changed, and is bound to the source's stored blobs otherwise.
 //
-// `ModelKey` lays a generated key out over its members from the index description.
-// `ModelCursor<Entity, Key, Self>` is every member of a generated cursor class.
+// `LayoutModelKey` lays a generated key out over its members from the index description;
+// `ModelCursor` is every member of a generated cursor class.
 //
 // Records, keys and cursors belong to one thread. Typed access on a cursor on no record is the
 // base cursor's fatal check "Valid()".

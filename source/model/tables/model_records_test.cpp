@@ -15,6 +15,7 @@
 #include "collect_testing/expect_fatal.h"
 #include "document/decisions/agency.h"
 #include "document/values/tagged_value_list.h"
+#include "standard/exceptions.h"
 #include "standard/ini_resource.h"
 #include "standard/memory_stream.h"
 #include "support/lstring_text.h"
@@ -170,6 +171,16 @@ TEST(ModelRecordBlobs, ContentFormsRoundTripInMemory) {
   picture.Set("\x89PNG", 4);
   icon.Display(picture);
   EXPECT_EQ(icon.Display().Size(), 4u);
+}
+
+TEST(ModelRecordBlobs, DamagedContentIsAnErrorAndEmptyContentAnEmptyObject) {
+  MediaDecisionData media;
+  Blob damaged;
+  damaged.Set("\x00\x00\x00", 3);
+  MediaDecisionData::PartsOf(media).blobs[0].Replace(damaged);
+  EXPECT_THROW(media.AdvtgSubCat(), Xmsg);
+  MediaDecisionData::PartsOf(media).blobs[0].Replace(Blob());
+  EXPECT_EQ(XdrOf(media.AdvtgSubCat()), XdrOf(TaggedValueList()));
 }
 
 TEST(ModelRecordBlobs, TextIsReadWithinItsStoredSize) {

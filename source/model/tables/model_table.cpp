@@ -229,11 +229,10 @@ void LoadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData
   cursor->GetBlob(blob);
 }
 
-bool PutModelBlobBytes(const BlobData& blob, const char* member, XDRInOutStream& stream) {
+bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream) {
   if (!blob.Loaded()) return false;
   const Blob& bytes = blob.BlobPointer();
-  // Content set to nothing, or a stored blob that holds no bytes: there is nothing to decode.
-  (void)member;
+  // A stored blob without bytes (a damaged file) decodes as an empty content, not a failure.
   if (bytes.Data() == nullptr || bytes.Size() == 0) return false;
   stream.Put(bytes.Data(), bytes.Size());
   return true;
