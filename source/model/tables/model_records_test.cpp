@@ -80,11 +80,13 @@ TEST(ModelRecordDefaults, EveryOtherFieldIsZeroAndEveryBlobBoundEmpty) {
     std::unique_ptr<baseModel> record(table->newRecord());
     const ModelRecordParts parts = table->parts(*record);
     EXPECT_EQ(record->objID, 0);
+    unsigned stored = 8;
+    for (WORD i = 0; i < table->fieldCount; ++i) stored += table->fields[i].width;
+    EXPECT_EQ(stored, table->storedRecordSize);
     for (WORD i = 1; i < table->fieldCount; ++i) {
       const ModelFieldSpec& field = table->fields[i];
       if (field.kind == ModelFieldKind::Blob || field.hasDefault) continue;
-      const WORD size = field.kind == ModelFieldKind::Text ? field.width : field.width;
-      for (WORD b = 0; b < size; ++b) ASSERT_EQ(parts.block[field.place + b], 0) << field.name;
+      for (WORD b = 0; b < field.width; ++b) ASSERT_EQ(parts.block[field.place + b], 0) << field.name;
     }
     for (size_t b = 0; b < parts.blobCount; ++b) {
       EXPECT_EQ(parts.blobs[b].FieldNumber(), table->blobFields[b]);
