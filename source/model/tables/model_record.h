@@ -59,28 +59,40 @@ void SetModelBlobText(BlobData& blob, const LString& text);
 // `index`, the value addresses given in key order. The key uses no field yet.
 void LayoutModelKey(baseKey& key, const ModelTableSpec& spec, unsigned index, void* const* values);
 
+// What every cursor class does, out of line: the cursor walks index `index` of the table.
+class ModelCursorBase : public baseCursor {
+ protected:
+  // Every record of the table in index order.
+  ModelCursorBase(const ModelTableSpec& table, unsigned index);
+  ModelCursorBase(const ModelTableSpec& table, const VirtualCursor& c);
+  // The same index, restriction and position as `c`.
+  ModelCursorBase(const ModelTableSpec& table, const ModelCursorBase& c);
+  // Of the table, over no index yet: the caller assigns a virtual cursor.
+  ModelCursorBase(const ModelTableSpec& table, const baseCursor& c, bool);
+  ~ModelCursorBase() override;
+
+  void AssignFrom(const ModelCursorBase& c);
+  // Positions on the first record that matches the key's used fields; invalid when none does.
+  void FindOrInvalidate(const baseKey& key);
+};
+
 // `Table` is the table's description, `Index` the position of the cursor's index in it, `Id`
 // the table's identifier class. The entity class needs to be complete only where the members
 // are used.
 template <class Entity, class Id, class Key, class Self, const ModelTableSpec& Table, unsigned Index>
-class ModelCursor : public baseCursor {
+class ModelCursor : public ModelCursorBase {
  public:
-  // Every record of the table in index order.
-  ModelCursor() : baseCursor(Table.newTypeAccess()) { Setup(); }
+  ModelCursor() : ModelCursorBase(Table, Index) {}
   // Standing on `c`'s record.
-  explicit ModelCursor(const baseCursor& c) : ModelCursor() { SetTo(c); }
-  explicit ModelCursor(const VirtualCursor& c) : baseCursor(Table.newTypeAccess(), c) { StdSetup(); }
-  // The same index, restriction and position as `c`.
-  ModelCursor(const ModelCursor& c) : baseCursor(Table.newTypeAccess()) { CopyFrom(c); }
-  // On the first record that matches the key's used fields; invalid when none does.
-  explicit ModelCursor(const Key& k) : ModelCursor() {
-    if (!Find(k, EQ)) InValid();
-  }
+  explicit ModelCursor(const baseCursor& c) : ModelCursorBase(Table, Index) { SetTo(c); }
+  explicit ModelCursor(const VirtualCursor& c) : ModelCursorBase(Table, c) {}
+  ModelCursor(const ModelCursor& c) : ModelCursorBase(Table, c) {}
+  explicit ModelCursor(const Key& k) : ModelCursorBase(Table, Index) { FindOrInvalidate(k); }
   ~ModelCursor() override = default;
 
   void operator=(const ModelCursor& c) const {
     b_record = nullptr;
-    const_cast<ModelCursor&>(*this).CopyFrom(c);
+    const_cast<ModelCursor&>(*this).AssignFrom(c);
   }
   // The identifier of the current record.
   operator const Id() const { return Id(Keep(static_cast<const Entity&>(Buffer())).objID); }
@@ -104,23 +116,9 @@ class ModelCursor : public baseCursor {
   std::unique_ptr<baseCursor> Clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
 
  protected:
-  // Of the table, over no index yet: the caller assigns a virtual cursor.
-  ModelCursor(const baseCursor& c, bool) : baseCursor(c) {
-    acc = Table.newTypeAccess();
-    StdSetup();
-  }
+  ModelCursor(const baseCursor& c, bool) : ModelCursorBase(Table, c, true) {}
 
  private:
-  void Setup() {
-    AssignCursor(CreateModelVirtualCursor(Table, Key(), GetNx()));
-    StdSetup();
-  }
-  void CopyFrom(const ModelCursor& c) {
-    if (c.vcursor != nullptr) AssignCursor(*c.vcursor);
-    StdSetup();
-    baseCursor::operator=(c);
-    MoveSetup(c);
-  }
   template <class R>
   R& Keep(R& record) const {
     b_record = const_cast<Entity*>(&record);

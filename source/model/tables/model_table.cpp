@@ -284,6 +284,43 @@ void LayoutModelKey(baseKey& key, const ModelTableSpec& spec, unsigned index, vo
 }
 
 // ---------------------------------------------------------------------------------------------
+// Cursors
+
+ModelCursorBase::ModelCursorBase(const ModelTableSpec& table, unsigned index) : baseCursor(table.newTypeAccess()) {
+  const std::unique_ptr<baseKey> key(table.indexes[index].createKey());
+  AssignCursor(CreateModelVirtualCursor(table, *key, table.indexes[index].cursorNumber()));
+  StdSetup();
+}
+
+ModelCursorBase::ModelCursorBase(const ModelTableSpec& table, const VirtualCursor& c)
+    : baseCursor(table.newTypeAccess(), c) {
+  StdSetup();
+}
+
+ModelCursorBase::ModelCursorBase(const ModelTableSpec& table, const ModelCursorBase& c)
+    : baseCursor(table.newTypeAccess()) {
+  AssignFrom(c);
+}
+
+ModelCursorBase::ModelCursorBase(const ModelTableSpec& table, const baseCursor& c, bool) : baseCursor(c) {
+  acc = table.newTypeAccess();
+  StdSetup();
+}
+
+ModelCursorBase::~ModelCursorBase() = default;
+
+void ModelCursorBase::AssignFrom(const ModelCursorBase& c) {
+  if (c.vcursor != nullptr) AssignCursor(*c.vcursor);
+  StdSetup();
+  baseCursor::operator=(c);
+  MoveSetup(c);
+}
+
+void ModelCursorBase::FindOrInvalidate(const baseKey& key) {
+  if (!Find(key, EQ)) InValid();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The type buffer
 
 ModelTypeBuffer::~ModelTypeBuffer() = default;
