@@ -1,8 +1,8 @@
 // Every generated model table, driven by its description: declared twice, three records with
-// distinct values in every field inserted, each found through every index by the full key and
-// by each leading part of it, each index walked in order, records copied with blobs loaded and
-// not, every blob's bytes read back from storage, the named cursors found ignoring case, the
-// stored fields as text; then the database closed and opened again and every record read back.
+// distinct values in every field inserted, each found through every index by its full key and
+// the records sharing each leading part of the key walked under that restriction, each index
+// walked in order, records copied with blobs loaded and not, every blob's bytes read back from
+// storage, the named cursors found ignoring case, the stored fields as text; then the database closed and opened again and every record read back.
 // Runs on the test back-end and on the table-file engine.
 #include <gtest/gtest.h>
 
