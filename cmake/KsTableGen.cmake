@@ -34,3 +34,18 @@ function(ks_generate_identifiers out)
     VERBATIM)
   set(${out} ${folder}/${ARG_UNIT}.cpp PARENT_SCOPE)
 endfunction()
+
+# ks_generate_tables(<out> UNIT <name> SCHEMA <definition>)
+# The table layer of the tables that the definition's "[Check record sizes <name>]" section
+# lists (gen/model/<name>.h and .cpp). Sets <out> to the generated source.
+function(ks_generate_tables out)
+  cmake_parse_arguments(ARG "" "UNIT;SCHEMA" "" ${ARGN})
+  set(folder ${KS_GENERATED_ROOT}/gen/model)
+  add_custom_command(
+    OUTPUT ${folder}/${ARG_UNIT}.h ${folder}/${ARG_UNIT}.cpp
+    COMMAND ks_tablegen --unit ${ARG_UNIT} --out ${folder} --folder gen/model --schema ${ARG_SCHEMA} --tables yes
+    DEPENDS ks_tablegen ${ARG_SCHEMA}
+    COMMENT "Generating the model tables of ${ARG_UNIT}"
+    VERBATIM)
+  set(${out} ${folder}/${ARG_UNIT}.cpp PARENT_SCOPE)
+endfunction()

@@ -2,7 +2,8 @@
 # becomes TO (or goes, when TO is empty), and passes when the generator refuses it with a
 # message matching EXPECTED and writes nothing.
 #   cmake -DTABLEGEN=<tool> -DDEFINITION=<file> -DWORK=<folder> -DFROM=<line> -DTO=<line>
-#         -DEXPECTED=<regular expression> -P check_broken_definition.cmake
+#         -DEXPECTED=<regular expression> [-DTABLES=<unit>] -P check_broken_definition.cmake
+# With TABLES the generator writes the tables of that unit instead of the identifiers.
 file(READ "${DEFINITION}" text)
 string(FIND "${text}" "\n${FROM}\n" at)
 if(at EQUAL -1)
@@ -21,8 +22,12 @@ endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/broken.schema" "${broken}")
-execute_process(COMMAND "${TABLEGEN}" --unit broken --out "${WORK}/out" --schema "${WORK}/broken.schema"
-                        --listing "${WORK}/out/broken.listing"
+if(TABLES)
+  set(mode --unit ${TABLES} --tables yes)
+else()
+  set(mode --unit broken --listing "${WORK}/out/broken.listing")
+endif()
+execute_process(COMMAND "${TABLEGEN}" ${mode} --out "${WORK}/out" --schema "${WORK}/broken.schema"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(result EQUAL 0)
   message(FATAL_ERROR "the generator accepted the broken definition")

@@ -4,11 +4,13 @@
 //
 //   ks_tablegen --unit <name> --out <folder> --schema <definition> [--listing <file>]
 //   ks_tablegen --unit <name> --out <folder> --kinds <kind>[,<kind>...]
+//   ks_tablegen --unit <name> --out <folder> --schema <definition> --tables yes
 //     [--folder <source folder of the unit>]   (default gen/model)
 //
 // It writes <folder>/<unit>.h and <unit>.cpp, the typed identifiers of the schema's tables (or
 // of the listed kinds; identifier_writer.h), and with --listing the schema as read
-// (listing.h). A file whose text is unchanged is not touched. A definition that the system's
+// (listing.h). With --tables it writes instead the table layer of the tables that the
+// definition's "[Check record sizes <unit>]" section lists (table_writer.h). A file whose text is unchanged is not touched. A definition that the system's
 // reader would refuse, or that fails a check (checks.h), writes nothing: every problem goes to
 // the standard error as "file:line: table <class>: ...", and the exit status is 1. Bad
 // arguments give status 2.
@@ -26,6 +28,7 @@
 #include "identifier_writer.h"
 #include "listing.h"
 #include "schema_definition.h"
+#include "table_writer.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ struct UsageError : std::runtime_error {
 };
 
 Arguments Parse(int argc, char** argv) {
-  static const char* const kOptions[] = {"--unit", "--out", "--schema", "--kinds", "--folder", "--listing"};
+  static const char* const kOptions[] = {"--unit", "--out", "--schema", "--kinds", "--folder", "--listing", "--tables"};
   Arguments arguments;
   for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
@@ -74,6 +77,21 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
 }
 
 int Run(const Arguments& arguments) {
+  if (!arguments.Get("--tables").empty()) {
+    if (arguments.Get("--schema").empty()) throw UsageError("--tables needs --schema");
+    const DefinitionText text(arguments.Get("--schema"));
+    const SchemaDefinition schema = ReadSchema(text);
+    const std::vector<std::string> failures = CheckSchema(text, schema);
+    for (const std::string& failure : failures) std::cerr << failure << "\n";
+    if (!failures.empty()) return 1;
+    TableUnit unit{arguments.Get("--unit"), arguments.Get("--folder").empty() ? "gen/model" : arguments.Get("--folder"),
+                   std::filesystem::path(text.Path()).filename().string()};
+    const std::string header = TableHeader(schema, unit), source = TableSource(schema, unit);
+    const std::filesystem::path out = arguments.Get("--out");
+    WriteIfChanged(out / (unit.name + ".h"), header);
+    WriteIfChanged(out / (unit.name + ".cpp"), source);
+    return 0;
+  }
   IdentifierUnit unit;
   unit.name = arguments.Get("--unit");
   unit.folder = arguments.Get("--folder").empty() ? "gen/model" : arguments.Get("--folder");

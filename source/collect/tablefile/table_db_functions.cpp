@@ -592,15 +592,19 @@ LString TableDBFunctions::GetIndexName(const LString& tableName, const baseKey& 
   KS_REQUIRE_AS(Open(), "database != NULL");
   const TableHeaderIndexList& indexes = Handle(true)->TableIndexes(tableName);
   const WORD used = key.NumFields();
-  for (DWORD i = 0; i < indexes.Count(); ++i) {
-    const TableHeaderIndex& index = indexes[i];
-    if (used > index.Fields().Count()) continue;
-    bool matches = true;
-    for (WORD k = 0; k < used && matches; ++k) {
-      const WORD at = key.FieldNum(k);
-      matches = at < fields.Count() && fields[at].Number() == index.Fields()[k].Number();
+  // The index with exactly the key's fields; else the first that begins with them (a key of
+  // (Period) belongs to an index (Period), not to an earlier (Period, Industry)).
+  for (const bool exact : {true, false}) {
+    for (DWORD i = 0; i < indexes.Count(); ++i) {
+      const TableHeaderIndex& index = indexes[i];
+      if (used > index.Fields().Count() || (exact && used != index.Fields().Count())) continue;
+      bool matches = true;
+      for (WORD k = 0; k < used && matches; ++k) {
+        const WORD at = key.FieldNum(k);
+        matches = at < fields.Count() && fields[at].Number() == index.Fields()[k].Number();
+      }
+      if (matches) return index.Name().length() == 0 ? LString("Primary") : index.Name();
     }
-    if (matches) return index.Name().length() == 0 ? LString("Primary") : index.Name();
   }
   LString names;
   for (WORD k = 0; k < used; ++k) {

@@ -267,7 +267,7 @@ TEST_F(DbxFunctionsTest, ExaminationGivesTablesWhoseIndexesUseTheirOwnFieldCopie
   EXPECT_FALSE(crew->SecondaryIndexes()[2].Case());
   EXPECT_FATAL(object->ExamineDatabase(tables), "tables.Count() == 0");
 
-  // Index names: the first stored index whose leading fields are the key's.
+  // Index names: the index with exactly the key's fields, else the first that begins with them.
   unsigned short size = 0;
   std::unique_ptr<FieldList> fields = object->GetTableFields("Crew", size);
   struct DbxIndexCase {

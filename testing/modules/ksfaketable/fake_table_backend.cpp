@@ -11,9 +11,11 @@
 //
 // Cursors walk one table in the order of an index (the primary index: by identifier), under an
 // optional restriction; they read model records by the bound fields' offsets (text, 16- and
-// 32-bit numbers, identifiers, floats and booleans) and write them back. Blobs and identifier
-// lists are not carried out.
+// 32-bit numbers, identifiers, floats, booleans and time stamps) and write them back. Blob
+// fields are left as they are (not stored); identifier lists are not carried out.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -476,7 +478,8 @@ class FakeDBFunctions : public DBFunctions {
     const Record& stored = state->records[static_cast<DWORD>(FindById(table, cursor.current))];
     cursor.record.reset(creator(creatorArgument));
     char* buffer = reinterpret_cast<char*>(cursor.record.get());
-    for (DWORD f = 0; f < fields.Count(); ++f) WriteMember(fields[f], ValueOf(stored, fields[f].Name()), buffer);
+    for (DWORD f = 0; f < fields.Count(); ++f)
+      if (!IsBlobKind(fields[f].LogicalType())) WriteMember(fields[f], ValueOf(stored, fields[f].Name()), buffer);
     std::uint32_t id = 0;
     Str2Word(cursor.current, id);
     cursor.record->objID = static_cast<LONG>(id);
@@ -494,6 +497,7 @@ class FakeDBFunctions : public DBFunctions {
     Record record(table.TableName(), isNew ? Record::insertion : Record::modification);
     const char* buffer = reinterpret_cast<const char*>(&model);
     for (DWORD f = 0; f < fields.Count(); ++f) {
+      if (IsBlobKind(fields[f].LogicalType())) continue;
       const LString value = ReadMember(fields[f], buffer);
       if (f == 0 && isNew && value == "0") continue;
       record.Append(RecordField(fields[f].Name(), value));
@@ -728,6 +732,10 @@ class FakeDBFunctions : public DBFunctions {
     return view;
   }
 
+  static bool IsBlobKind(LONG kind) {
+    return kind == dbBLOB || kind == dbTEXTBLOB || kind == dbRTFBLOB || kind == dbBITMAPBLOB;
+  }
+
   // Model members, by the bound field's kind and offset.
   static void WriteMember(const Field& field, const LString& value, char* buffer) {
     char* at = buffer + field.ClassOffset();
@@ -747,6 +755,7 @@ class FakeDBFunctions : public DBFunctions {
       case dbINT32: case dbAUTOINC: case dbOID: { const LONG v = static_cast<LONG>(real); std::memcpy(at, &v, 4); return; }
       case dbFLOAT: case dbMONEY: std::memcpy(at, &real, 8); return;
       case dbBOOL: *at = real != 0 ? 1 : 0; return;
+      case dbTIMESTAMP: { const QWord v = std::strtoull(value.c_str(), nullptr, 10); std::memcpy(at, &v, 8); return; }
       default: ThrowXmsg("Fake back-end: field kind not carried out");
     }
   }
@@ -761,6 +770,7 @@ class FakeDBFunctions : public DBFunctions {
       case dbINT32: case dbAUTOINC: case dbOID: { LONG v; std::memcpy(&v, at, 4); return LargeInt2Str(v); }
       case dbFLOAT: case dbMONEY: { double v; std::memcpy(&v, at, 8); return MathReal2Str(v); }
       case dbBOOL: return *at != 0 ? "1" : "0";
+      case dbTIMESTAMP: { QWord v; std::memcpy(&v, at, 8); return LString(std::to_string(v).c_str()); }
       default: ThrowXmsg("Fake back-end: field kind not carried out");
     }
   }

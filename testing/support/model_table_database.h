@@ -1,0 +1,72 @@
+// Test helpers for the model tables: a model database made from gen/model/model.schema in a
+// scratch folder on a chosen storage back-end (the test back-end "ksfaketable" or the table-file
+// engine "kstable"), named as the calling thread's model database while it lives, and the list
+// of every generated table.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "collect/database/data_system.h"
+#include "collect/database/database_definition.h"
+#include "gen/model/fwdmodel_1.h"
+#include "gen/model/fwdmodel_2.h"
+#include "standard/profile.h"
+#include "standard/program_version.h"
+#include "standard/version_info.h"
+#include "support/scratch_folder.h"
+
+namespace testing_support {
+
+// Every generated model table, the first file's tables first, each file in registration order.
+inline std::vector<const ModelTableSpec*> AllModelTables() {
+  std::vector<const ModelTableSpec*> tables;
+  size_t count = 0;
+  const ModelTableSpec* const* first = ModelTables_fwdmodel_1(count);
+  tables.insert(tables.end(), first, first + count);
+  const ModelTableSpec* const* second = ModelTables_fwdmodel_2(count);
+  tables.insert(tables.end(), second, second + count);
+  return tables;
+}
+
+class ModelTableDatabase {
+ public:
+  explicit ModelTableDatabase(const std::string& backEnd, const char* name = "model") {
+    ProgramVersion version;
+    version.MajorVersion(5);
+    version.MinorVersion(63);
+    SetProgramVersion(version);
+    DatabaseParameters parameters("tabledb:" + folder.Path(), name, "");
+    parameters.initParams = LString(("DataBaseType=" + backEnd + ";").c_str());
+    database = parameters;
+    std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string schema = text.str();
+    Profile profile(schema.data(), static_cast<unsigned int>(schema.size()));
+    DatabaseDefinition definition;
+    created = definition.Read(profile) && database.Params().Definition(definition) && database.CreateNew(VersionInfo());
+    if (created && !database.IsOpen()) created = database.Open(false);
+    scope = std::make_unique<ModelDatabaseScope>(database);
+  }
+  ~ModelTableDatabase() {
+    scope.reset();
+    database.Close();
+  }
+
+  bool Created() const { return created; }
+  DataSystem& Get() { return database; }
+  // Closes the database and opens it again: every declaration goes with the close.
+  bool Reopen() { return database.Close() && database.Open(false); }
+
+ private:
+  ScratchFolder folder;
+  DataSystem database;
+  std::unique_ptr<ModelDatabaseScope> scope;
+  bool created = false;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,24 @@
+// Writes one generated file of model tables: for each table of the file (the tables of its
+// "[Check record sizes <file>]" section, in that order) the field struct, the record class
+// `<T>Data`, a stand-in entity class `<T>` (until the entity is written by hand), the type
+// buffer `<T>_TB`, one key and one cursor class per index, the table's description (fields,
+// widths, defaults, indexes) as constant data, and the registration of the tables' type-access
+// factories in the file's order. The behaviour lives in the templates and functions of
+// source/model/tables; the generated code holds names, types and data only.
+//
+// A table the writer cannot express (an unknown kind or content class, a name that is no C++
+// name, a default that does not read as its kind) is a `std::runtime_error` naming it.
+#pragma once
+
+#include <string>
+
+#include "schema_definition.h"
+
+struct TableUnit {
+  std::string name;    // "fwdmodel_1": the file names and the figures' section
+  std::string folder;  // "gen/model"
+  std::string origin;  // what the definition was read from, for the files' first comment
+};
+
+std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit);
+std::string TableSource(const SchemaDefinition& schema, const TableUnit& unit);
