@@ -92,20 +92,20 @@ std::string WorldRecord(int number, DWORD prodType, int maxPeriods, int firstDec
          "\nMaxNumDecisionPeriods=" + std::to_string(maxPeriods) + "\nFirstDecisionPeriod=" +
          std::to_string(firstDecision) + "\n";
 }
-std::string Record(const char* table, int number, const std::string& fields) {
+std::string RecordSection(const char* table, int number, const std::string& fields) {
   const std::string n = std::to_string(number);
   return std::string("[") + table + " record " + n + "]\nObjectId=[" + table + n + "]\n" + fields;
 }
 std::string RobotRecord(int number, int typeFlags) {
-  return Record("ROBOT", number, "Name=Robot " + std::to_string(number) + "\nTypeFlags=" + std::to_string(typeFlags) + "\n");
+  return RecordSection("ROBOT", number, "Name=Robot " + std::to_string(number) + "\nTypeFlags=" + std::to_string(typeFlags) + "\n");
 }
 std::string ControlRecord(int number, int firm, int robot) {
-  return Record("ROBOTCTL", number, "Firm_OID=" + std::to_string(firm) + "\nRobot_OID=[ROBOT" + std::to_string(robot) + "]\n");
+  return RecordSection("ROBOTCTL", number, "Firm_OID=" + std::to_string(firm) + "\nRobot_OID=[ROBOT" + std::to_string(robot) + "]\n");
 }
 std::string Periods(std::initializer_list<int> periods) {
   std::string text;
   int n = 0;
-  for (int period : periods) text += Record("WORLDPER", ++n, "World_OID=[W1]\nPeriod=" + std::to_string(period) + "\n");
+  for (int period : periods) text += RecordSection("WORLDPER", ++n, "World_OID=[W1]\nPeriod=" + std::to_string(period) + "\n");
   return text;
 }
 
@@ -130,7 +130,7 @@ TEST(CustomRestructureSteps, TableListsNameOnlyTheTablesTheyRead) {
 
 TEST(CustomRestructureSteps, ScenarioProductTypeComesFromTheFirstIndustry) {
   CustomStepDatabase db(WorldRecord(1, 0, 0, 0) + WorldRecord(2, 0, 0, 0) +
-                        Record("INDUSTRY", 1, "ManufOrServ=0\n") + Record("INDUSTRY", 2, "ManufOrServ=3\n"));
+                        RecordSection("INDUSTRY", 1, "ManufOrServ=0\n") + RecordSection("INDUSTRY", 2, "ManufOrServ=3\n"));
   DebugLogCapture log;
   CustomDBRestructureMPROCv6_41to6_42(db.database, db.before);
   const std::string advanced = std::to_string(ProdTypeFromLogicalName("AdvCI"));
@@ -140,12 +140,12 @@ TEST(CustomRestructureSteps, ScenarioProductTypeComesFromTheFirstIndustry) {
   EXPECT_TRUE(log.Contains("CustomDBRestructureMPROCv6_41to6_42 finished"));
 
   // An industry type without a product, and no industry at all, stop the step.
-  CustomStepDatabase unknown(WorldRecord(1, 0, 0, 0) + Record("INDUSTRY", 1, "ManufOrServ=1\n"));
+  CustomStepDatabase unknown(WorldRecord(1, 0, 0, 0) + RecordSection("INDUSTRY", 1, "ManufOrServ=1\n"));
   EXPECT_THROW(CustomDBRestructureMPROCv6_41to6_42(unknown.database, unknown.before), Xfatal);
   CustomStepDatabase noIndustry(WorldRecord(1, 0, 0, 0));
   EXPECT_FATAL(CustomDBRestructureMPROCv6_41to6_42(noIndustry.database, noIndustry.before),
                "manufOrServ != DWord(-1)");
-  CustomStepDatabase noWorld(Record("INDUSTRY", 1, "ManufOrServ=0\n"));
+  CustomStepDatabase noWorld(RecordSection("INDUSTRY", 1, "ManufOrServ=0\n"));
   EXPECT_FATAL(CustomDBRestructureMPROCv6_41to6_42(noWorld.database, noWorld.before), "found");
 }
 
