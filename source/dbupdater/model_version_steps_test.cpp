@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,11 +55,15 @@ const char* SnapshotAt(const VersionInfo& version) {
   return "dd_mproc_6_02";
 }
 
-// Field count of every table, "NAME:count " in name order.
+// Field count of every table, "NAME:count " in name order (back-ends may store the names in
+// capitals).
 std::string Shape(const ListOfTableBase& tables) {
   std::string shape;
-  for (ListOfTableBase::Cursor table(tables); table.Valid(); table++)
-    shape += Str(table->TableName()) + ":" + std::to_string(table->Fields().Count()) + " ";
+  for (ListOfTableBase::Cursor table(tables); table.Valid(); table++) {
+    std::string name = Str(table->TableName());
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    shape += name + ":" + std::to_string(table->Fields().Count()) + " ";
+  }
   return shape;
 }
 std::string SnapshotShape(const char* name) {
@@ -88,11 +93,11 @@ void CreateModelDatabase(const DatabaseParameters& parameters, unsigned int majo
   ASSERT_TRUE(database.Params().Definition(definition));
   ASSERT_TRUE(database.CreateNew(VersionInfo()));
   RecordList records;
-  records.Append(NewRecord("WORLD", {{"Name", "Mill Town"}, {"NextPeriod", "4"}}));
-  records.Append(NewRecord("WORLDPER", {{"Period", "3"}}));
-  records.Append(NewRecord("WORLDPER", {{"Period", "4"}}));
-  records.Append(NewRecord("INDUSTRY", {{"IndustryName", "Bicycles"}, {"ManufOrServ", std::to_string(manufOrServ)}}));
-  records.Append(NewRecord("ROBOT", {{"Name", "Bot"}, {"TypeFlags", "1"}}));
+  records.Append(NewRecord("WORLD", {{"ObjectId", "[W1]"}, {"Name", "Mill Town"}, {"NextPeriod", "4"}}));
+  records.Append(NewRecord("WORLDPER", {{"ObjectId", "[P3]"}, {"World_OID", "[W1]"}, {"Period", "3"}}));
+  records.Append(NewRecord("WORLDPER", {{"ObjectId", "[P4]"}, {"World_OID", "[W1]"}, {"Period", "4"}}));
+  records.Append(NewRecord("INDUSTRY", {{"ObjectId", "[I1]"}, {"World_OID", "[W1]"}, {"IndustryName", "Bicycles"}, {"ManufOrServ", std::to_string(manufOrServ)}}));
+  records.Append(NewRecord("ROBOT", {{"ObjectId", "[R1]"}, {"Name", "Bot"}, {"TypeFlags", "1"}}));
   ASSERT_TRUE(database.MergeRecords(records));
 }
 
