@@ -185,10 +185,11 @@ TEST(CustomRestructureSteps, SoloWorldsGetADecisionPeriodLimit) {
     CustomDBRestructureMPROCv6_82to6_83(db.database, db.before);
     EXPECT_EQ(db.After("WORLD", "World 1", "MaxNumDecisionPeriods"), c.limitAfter);
     EXPECT_EQ(db.After("WORLD", "World 1", "FirstDecisionPeriod"), c.firstAfter);
-    if (c.logged != nullptr)
+    if (c.logged != nullptr) {
       EXPECT_TRUE(log.Contains("CustomDBRestructureMPROCv6_82to6_83: updating MaxNumDecisionPeriods to 25 for appOID=" +
                                db.After("WORLD", "World 1", "ObjectId") + c.logged))
           << c.logged;
+    }
     EXPECT_TRUE(log.Contains(c.logged ? "CustomDBRestructureMPROCv6_82to6_83 has 1 records"
                                       : "CustomDBRestructureMPROCv6_82to6_83 has 0 records"));
   }
@@ -225,10 +226,11 @@ TEST(CustomRestructureSteps, AdvertisingRobotsThatControlAFirmPlayOnlyTheScript)
     for (const char* name : {"Robot 1", "Robot 2", "Robot 3", "Robot 4"})
       flags += (flags.empty() ? "" : ",") + db.After("ROBOT", name, "TypeFlags");
     EXPECT_EQ(flags, c.flags) << c.kind;
-    if (std::string(c.kind) == "SwckCW")
+    if (std::string(c.kind) == "SwckCW") {
       EXPECT_TRUE(log.Contains("setting robSCENARIOSCRIPTINGONLY flag in Robot::TypeFlags for appOID=" +
                                db.After("WORLD", "World 1", "ObjectId") +
                                ", robotOID=" + db.After("ROBOT", "Robot 2", "ObjectId")));
+    }
   }
 }
 

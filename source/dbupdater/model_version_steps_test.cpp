@@ -116,7 +116,9 @@ TEST(ModelVersionSteps, UpdatesTakeTheShortestPathToTheCurrentVersion) {
   for (size_t i = 0; i < chain.size(); ++i) {
     EXPECT_EQ(chain[i]->Weight(), 1u);
     EXPECT_FALSE(chain[i]->HasPreGenericCustomRestructure());
-    if (i > 0) EXPECT_EQ(Str(chain[i]->FromVersion().Formatted()), Str(chain[i - 1]->ToVersion().Formatted()));
+    if (i > 0) {
+      EXPECT_EQ(Str(chain[i]->FromVersion().Formatted()), Str(chain[i - 1]->ToVersion().Formatted()));
+    }
     const std::string step = Str(chain[i]->FromVersion().Formatted()) + ">" + Str(chain[i]->ToVersion().Formatted());
     const bool custom = step == "6.41.0.0>6.42.0.0" || step == "6.80.0.0>6.81.0.0" || step == "6.82.0.0>6.83.0.0";
     EXPECT_EQ(chain[i]->HasPostGenericCustomRestructure(), custom) << step;
@@ -167,11 +169,15 @@ TEST(ModelVersionSteps, AnOldDatabaseIsBroughtUpStepByStep) {
     EXPECT_EQ(ValueOf(records, "INDUSTRY", "IndustryName", "Bicycles", "ManufOrServ"), "0") << at;
     EXPECT_EQ(ValueOf(records, "ROBOT", "Name", "Bot", "TypeFlags"), "1") << at;
     const std::string prodType = ValueOf(records, "WORLD", "Name", "Mill Town", "ScenarioProdType");
-    if (version.MinorVersion() >= 42) EXPECT_EQ(prodType, advanced) << at;
+    if (version.MinorVersion() >= 42) {
+      EXPECT_EQ(prodType, advanced) << at;
+    }
     if (version.MinorVersion() >= 81) {
       const std::string now = ValueOf(records, "WORLD", "Name", "Mill Town", "EventNonce");
       EXPECT_EQ(now.size(), 12u) << at;
-      if (!nonce.empty()) EXPECT_EQ(now, nonce) << at;
+      if (!nonce.empty()) {
+        EXPECT_EQ(now, nonce) << at;
+      }
       nonce = now;
     }
     database.Close();
