@@ -6,6 +6,7 @@
 #include "collect/containers/variant.h"
 #include "collect/dbbase/kscursor.h"
 #include "collect/dbbase/oid.h"
+#include "report/functions/report_aggregates.h"
 #include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
 #include "standard/check.h"
@@ -282,27 +283,25 @@ const OlderCursorFunction kOlderCursorFunctions[] = {
     {"min", OlderAggregate::kMin},     {"max", OlderAggregate::kMax},
 };
 
-// Walks a cursor derived from the named one over all its records.
+// Walks a copy of the named cursor over all its records (the aggregates' walk); values are
+// read the way this evaluator reads numbers, and MIN starts from 9e307.
 LString OlderAggregateOf(ReportValue& value, const LString& parameters, OlderAggregate kind) {
   internalReportCursor* cursor = nullptr;
   LString field;
   value.FieldParts(parameters, cursor, field);
   KS_REQUIRE(cursor != NULL);
-  static const char* const kWalkNames[] = {"__count__", "__average__", "__sum__", "__min__", "__max__"};
-  internalReportCursor walk(*cursor, kWalkNames[static_cast<int>(kind)]);
-  baseCursor& rows = walk.Cursor();
-  if (kind == OlderAggregate::kCount) return OlderReal(rows.Items());
+  if (kind == OlderAggregate::kCount) return OlderReal(Count(cursor->Cursor()));
   double sum = 0;
   double minimum = 9e307;
   double maximum = 0;
   DWORD n = 0;
-  for (rows.ToFirst(); rows.Valid(); rows++) {
-    const double x = OlderNumber(walk.Value(field, {}));
+  ForEachFieldText(cursor->Cursor(), field, [&](const LString& text) {
+    const double x = OlderNumber(text);
     sum += x;
     if (x < minimum) minimum = x;
     if (n == 0 || x > maximum) maximum = x;
     ++n;
-  }
+  });
   switch (kind) {
     case OlderAggregate::kAverage: return OlderReal(n == 0 ? 0 : sum / n);
     case OlderAggregate::kSum: return OlderReal(sum);
