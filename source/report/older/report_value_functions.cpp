@@ -6,7 +6,9 @@
 #include "collect/containers/variant.h"
 #include "collect/dbbase/kscursor.h"
 #include "collect/dbbase/oid.h"
+#include "report/functions/date_texts.h"
 #include "report/functions/report_aggregates.h"
+#include "report/functions/report_number_rules.h"
 #include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
 #include "standard/check.h"
@@ -112,23 +114,7 @@ LString OlderFlag(bool value) { return value ? "1" : "0"; }
 // The integer part of a parameter's number.
 long long OlderWhole(const LString& text) { return static_cast<long long>(AtoF(text)); }
 
-// The zero tolerance of PCCHANGE and PCOF.
-constexpr double kOlderZeroTolerance = 1.0842021724855041e-19;
-
 DateTime OlderDateTime(const LString& text) { return DateTime::FromCollapsed(StripString(text)); }
-
-LString OlderCompact(const DateTime& value) {
-  if (!value.HasCompactForm()) throw Xmsg("The date-time is beyond the year 9999");
-  return value.CollapsedString();
-}
-
-DateTimeLocale OlderZone(const LString& text) {
-  StringStream stream;
-  stream = text;
-  DateTimeLocale zone;
-  stream >> zone;
-  return zone;
-}
 
 Duration OlderDuration(const OlderParams& p) {
   const auto part = [&p](size_t i) { return static_cast<unsigned int>(std::atol(p[i].c_str())); };
@@ -136,13 +122,7 @@ Duration OlderDuration(const OlderParams& p) {
 }
 
 LString OlderCompare(const OlderParams& p) {
-  const double a = OlderNumber(p[0]);
-  const double b = OlderNumber(p[1]);
-  const double c = OlderNumber(p[2]);
-  if (b == 0) return OlderReal(0);
-  const double r = a / b;
-  if (b > 0) return OlderReal(r >= 1 + c ? 1 : (r > 1 - c ? 0 : -1));
-  return OlderReal(r <= 1 - c ? 1 : (r < 1 + c ? 0 : -1));
+  return OlderReal(CompareRelative(OlderNumber(p[0]), OlderNumber(p[1]), OlderNumber(p[2])));
 }
 
 LString OlderDivide(const OlderParams& p) {
@@ -198,12 +178,12 @@ const OlderFunction kOlderFunctions[] = {
     {"pcchange", 2, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams& p) {
        const double a = OlderNumber(p[0]);
-       return IsFloatZero(a, kOlderZeroTolerance) ? OlderReal(1) : OlderReal((OlderNumber(p[1]) - a) / a);
+       return IsFloatZero(a, PercentZeroTolerance()) ? OlderReal(1) : OlderReal((OlderNumber(p[1]) - a) / a);
      }},
     {"pcof", 2, "Expected to find 2 parameters in PcOF \n", nullptr,
      [](ReportValue&, const OlderParams& p) {
        const double b = OlderNumber(p[1]);
-       return IsFloatZero(b, kOlderZeroTolerance) ? OlderReal(0) : OlderReal(OlderNumber(p[0]) / b);
+       return IsFloatZero(b, PercentZeroTolerance()) ? OlderReal(0) : OlderReal(OlderNumber(p[0]) / b);
      }},
     {"validoid", 1, "Expected to find 1 parameters in VALIDOID \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderFlag(OId(static_cast<DWORD>(std::atol(p[0].c_str()))).Number() != 0); }},
@@ -249,20 +229,20 @@ const OlderFunction kOlderFunctions[] = {
     {"datestr", 1, "Expected to find 1 parameter in DATETIMESTR \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return static_cast<Date>(OlderDateTime(p[0])).AsString(false); }},
     {"datetimeplusduration", 5, "Expected to find 5 parameters in DATETIMEPLUS/MINUSDURATION \n", nullptr,
-     [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) + OlderDuration(p)); }},
+     [](ReportValue&, const OlderParams& p) { return CompactDateTime(OlderDateTime(p[0]) + OlderDuration(p)); }},
     {"datetimeminusduration", 5, "Expected to find 5 parameters in DATETIMEPLUS/MINUSDURATION \n", nullptr,
-     [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) - OlderDuration(p)); }},
+     [](ReportValue&, const OlderParams& p) { return CompactDateTime(OlderDateTime(p[0]) - OlderDuration(p)); }},
     {"servertimenow", 0, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams&) { return DateTime::Now().AsString(false); }},
     {"utcservertimenow", 0, kOlderTwoParams, nullptr,
-     [](ReportValue&, const OlderParams&) { return OlderCompact(DateTime::GetUTCSystemDateTime()); }},
+     [](ReportValue&, const OlderParams&) { return CompactDateTime(DateTime::GetUTCSystemDateTime()); }},
     {"utctotimezone", 2, "Expected to find 2 parameters in UTCTOTIMEZONE \n", nullptr,
      [](ReportValue&, const OlderParams& p) {
        DateTime value = OlderDateTime(p[0]);
-       value.UTCToTimeZone(OlderZone(p[1]));
-       return OlderCompact(value);
+       value.UTCToTimeZone(ReadZoneText(p[1]));
+       return CompactDateTime(value);
      }},
     {"timezonename", 1, "Expected to find 1 parameter1 in TIMEZONENAME \n", "Expected to find 1 parameters in TIMEZONENAME \n",
-     [](ReportValue&, const OlderParams& p) { return OlderZone(p[0]).DisplayName(); }},
+     [](ReportValue&, const OlderParams& p) { return ReadZoneText(p[0]).DisplayName(); }},
     {"servertimezone", 0, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams&) {
        StringStream stream;
