@@ -89,4 +89,22 @@ TEST(ReportContextValues, OidFilterReadsCommaSeparatedIdentifiers) {
   EXPECT_EQ(filter.Count(), 0u);
 }
 
+// A table cursor that notes the filters it is given.
+class FilterNotingCursor : public baseCursor {
+ public:
+  explicit FilterNotingCursor(const testing_support::FirmRows& rows)
+      : baseCursor(std::make_unique<testing_support::FirmTypeBuffer>(rows), testing_support::FirmVirtualCursor(rows)) {}
+  void AddFilter(const baseFilter& filter) override { filterNames += Str(filter.Name()) + ";"; }
+  std::string filterNames;
+};
+
+TEST(ReportContextValues, AReportCursorHandsAFilterToItsDatabaseCursor) {
+  const testing_support::FirmRows rows = testing_support::SampleFirms();
+  auto owned = std::make_unique<FilterNotingCursor>(rows);
+  FilterNotingCursor& noting = *owned;
+  internalReportCursor cursor(std::move(owned), "firms");
+  cursor.AddFilter(OIDFilter("3,5"));
+  EXPECT_EQ(noting.filterNames, "primaryOIDFilter;");
+}
+
 }  // namespace

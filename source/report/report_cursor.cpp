@@ -41,6 +41,8 @@ void internalReportCursor::TemplateKey(std::unique_ptr<baseKey> key) { templateK
 
 void internalReportCursor::Restrict(const baseKey& key) { cursor_->Restrict(key); }
 
+void internalReportCursor::AddFilter(const baseFilter& filter) { cursor_->AddFilter(filter); }
+
 LString internalReportCursor::Value(const LString& member, const std::vector<LString>& params) const {
   if (!cursor_->Valid()) throw Xmsg("cursor " + name_ + " has no current record");
   if (params.empty()) return cursor_->GetStringFromFieldName(member);

@@ -24,6 +24,7 @@
 
 class BaseReportValue;
 class baseCursor;
+class baseFilter;
 class baseKey;
 class Database;
 class ReportData;
@@ -55,6 +56,9 @@ class internalReportCursor {
   void TemplateKey(std::unique_ptr<baseKey> key);
   // Restricts the database cursor to the key's leading fields.
   void Restrict(const baseKey& key);
+  // Hands the filter to the database cursor (an `OIDFilter` limits a table's cursor to the
+  // records whose identifier it holds).
+  void AddFilter(const baseFilter& filter);
 
   // The text of a field or bound method of the current record; `Xmsg` when there is no record.
   LString Value(const LString& member, const std::vector<LString>& params) const;
