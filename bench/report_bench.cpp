@@ -14,12 +14,13 @@ namespace {
 
 const char kFirmTableReport[] =
     "[REPORT]\n[NAME FirmTable]\n[TITLE \"Sales by firm\"]\n[TRIGGER]\n\n"
-    "CURSOR firms=ALLFIRMS\ntotal = 0\n"
-    "WRITELN \"[B]Firm\\t[B]Segment\\t[B]Sales\"\n"
+    "CURSOR firms=ALLFIRMS\nCALL SETTOTAL(\"total\", 0)\n"
+    "WRITELN \"[B]Firm\\t[B]Segment\" & RCELL() & \"[B]Sales\"\n"
     "FIRST firms\nWHILE (VALID(firms))\n"
-    "  WRITELN firms.Name & \"\\t\" & firms.Segment & \"\\t\" & firms.Sales\n"
-    "  total = total + firms.Sales\n  NEXT firms\nEND\n"
-    "WRITELN \"[T]Total\\t[T]\\t[T]\" & total\n";
+    "  WRITELN firms.Name & \"\\t\" & firms.Segment & RCELL() & MONEY(ADDTOTAL(\"total\", firms.Sales), 2)\n"
+    "  NEXT firms\nEND\n"
+    "WRITELN \"[T]Total\\t[T]\" & RCELL() & \"[T]\" & MONEY(total, 2)\n"
+    "WRITELN \"[I]\" & COUNT(firms) & \" firms\"\n";
 
 struct ReportBenchSetup {
   explicit ReportBenchSetup(int records) {

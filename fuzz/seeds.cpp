@@ -490,6 +490,12 @@ void ReportDefinitionSeeds() {
        "[CHART LINE]\n[NAME AllSalesLineChart]\n[MULTIPLE]\n[GROUPBY {Firm}]\n[ORDERBY 1]\n[XLABEL Period]\n"
        "[YLABEL Sales ($)]\n[MINLIMIT 0][MAXLIMIT 2000]\n[TRIGGER]\n\nWRITELN \"B\\t1\\t2\"\nWRITELN \"A\\t1\\t3\"\n"
        "WRITELN \"A\\t2\\t4\"\n");
+  Seed("report_definition", "functions",
+       "[CHART PIE]\n[NAME SalesChart]\n[TITLE \"Share of \" & MONEY(SUM(ALLFIRMS.Sales), 2) & \" in \" & DP(Segment, 0)]\n"
+       "[LISTED][ORDERBY 1]\n[SHOWPERCENT]\n[TRIGGER]\n\nCURSOR firms=ALLFIRMS\nCALL SETTOTAL(\"total\", 0)\n"
+       "market = SUM(firms.Sales)\nIF (market > 0)\n  FIRST firms\n  WHILE (VALID(firms))\n"
+       "    WRITELN firms.Name & RCELL() & DP(MULTIPLY(PCOF(ADDTOTAL(\"total\", firms.Sales), market), 100), 1)\n"
+       "    NEXT firms\n  END\nEND\nWRITELN \"[I]\" & COUNT(firms) & \" firms\" & HIDE(MONEY(total, 0))\n");
   Seed("report_definition", "map",
        "[CHART PERCEPTUAL_MAP]\n[NAME Map]\n[MULTIPLE]\n[TRIGGER]\n\nWRITELN \"7\\tLow End\\t2.5\\t1\\t0\"\n"
        "WRITELN \"[ENDSEGMENTS]\"\nWRITELN \"Prod\\t1\\t2\"\n");

@@ -7,22 +7,19 @@
 #include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/keys.h"
 #include "collect/dbbase/kscursor.h"
+#include "collect/dbbase/oid.h"
+#include "report/base_report_value.h"
+#include "standard/date_time.h"
 #include "standard/exceptions.h"
 #include "standard/string_tools.h"
 #include "standard/version_info.h"
 
 #define kSourcePath "source\\report\\report_cursor"
 
-namespace {
-
-// A plain cursor is copied over a clone of its virtual cursor; a cursor class of a table copies
-// itself (keeping its filters).
-std::unique_ptr<baseCursor> CopyReportCursor(const baseCursor& cursor) {
+std::unique_ptr<baseCursor> CopyBaseCursor(const baseCursor& cursor) {
   if (typeid(cursor) == typeid(baseCursor)) return std::make_unique<baseCursor>(cursor.TypeBuffer().Clone(), cursor);
   return cursor.Clone();
 }
-
-}  // namespace
 
 internalReportCursor::internalReportCursor(std::unique_ptr<baseCursor> cursor, const LString& name, DWORD level,
                                            bool named)
@@ -31,7 +28,7 @@ internalReportCursor::internalReportCursor(std::unique_ptr<baseCursor> cursor, c
 }
 
 internalReportCursor::internalReportCursor(const internalReportCursor& other, const LString& name)
-    : cursor_(CopyReportCursor(*other.cursor_)), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
+    : cursor_(CopyBaseCursor(*other.cursor_)), name_(Upcase(name)), level_(other.level_), named_(other.named_) {
   if (other.templateKey_) {
     templateKey_ = other.templateKey_->Clone();
     keyInherited_ = true;
@@ -43,6 +40,8 @@ internalReportCursor::~internalReportCursor() = default;
 void internalReportCursor::TemplateKey(std::unique_ptr<baseKey> key) { templateKey_ = std::move(key); }
 
 void internalReportCursor::Restrict(const baseKey& key) { cursor_->Restrict(key); }
+
+void internalReportCursor::AddFilter(const baseFilter& filter) { cursor_->AddFilter(filter); }
 
 LString internalReportCursor::Value(const LString& member, const std::vector<LString>& params) const {
   if (!cursor_->Valid()) throw Xmsg("cursor " + name_ + " has no current record");
@@ -107,3 +106,46 @@ bool internalReportCursorGenerator::IsWebApp() const {
   const LString text = Locase(GetString("IsWebApp"));
   return text == "1" || text == "true" || text == "yes";
 }
+
+void internalReportCursorGenerator::ReportValueAttach(BaseReportValue& values) const {
+  for (Context::Iterator it(*this); it.Valid(); it++) {
+    const LString& name = it.Name();
+    switch (it.Type()) {
+      case rc_boolean:
+        values.AddValue(name, GetBoolean(name) ? 1.0 : 0.0);
+        break;
+      case rc_smallint:
+        values.AddValue(name, static_cast<double>(GetSmallInt(name)));
+        break;
+      case rc_oid:
+        values.AddValue(name, static_cast<double>(GetOId(name).Number()));
+        break;
+      case rc_largeint:
+        values.AddValue(name, static_cast<double>(GetLargeInt(name)));
+        break;
+      case rc_word:
+        values.AddValue(name, static_cast<double>(GetWord(name)));
+        break;
+      case rc_dword:
+        values.AddValue(name, static_cast<double>(GetDWord(name)));
+        break;
+      case rc_float:
+        values.AddValue(name, GetFloat(name));
+        break;
+      case rc_string:
+        values.AddValue(name, GetString(name));
+        break;
+      case rc_datetime:
+        values.AddValue(name, GetDateTime(name).CollapsedString());
+        break;
+      default:
+        throw Xmsg("Unknown type in ReportAttachValue");
+    }
+  }
+}
+
+void internalReportCursorGenerator::ReportValueDetach(BaseReportValue& values) const {
+  for (Context::Iterator it(*this); it.Valid(); it++) values.Remove(it.Name());
+}
+
+BaseReportValue::~BaseReportValue() = default;

@@ -22,11 +22,17 @@
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
+class BaseReportValue;
 class baseCursor;
+class baseFilter;
 class baseKey;
 class Database;
 class ReportData;
 class VersionInfo;
+
+// A copy of the database cursor standing where it stands: a plain cursor over a clone of its
+// virtual cursor, a cursor class of a table copies itself (keeping its filters).
+std::unique_ptr<baseCursor> CopyBaseCursor(const baseCursor& cursor);
 
 class internalReportCursor {
  public:
@@ -50,6 +56,9 @@ class internalReportCursor {
   void TemplateKey(std::unique_ptr<baseKey> key);
   // Restricts the database cursor to the key's leading fields.
   void Restrict(const baseKey& key);
+  // Hands the filter to the database cursor (an `OIDFilter` limits a table's cursor to the
+  // records whose identifier it holds).
+  void AddFilter(const baseFilter& filter);
 
   // The text of a field or bound method of the current record; `Xmsg` when there is no record.
   LString Value(const LString& member, const std::vector<LString>& params) const;
@@ -102,6 +111,14 @@ class internalReportCursorGenerator : public Context {
   bool GetClientVersion(VersionInfo& version) const;
   // The request comes from the web application ("IsWebApp" of the request).
   bool IsWebApp() const;
+
+  // Hands every value of the request to the value set, in the request's order: numbers for the
+  // numeric kinds (a boolean as 1 or 0, an identifier as its unsigned value), texts for strings
+  // and date-times (the compact form "YYYYMMDDhhmmss", "NULL" when null). `Xmsg` "Unknown type
+  // in ReportAttachValue" for any other kind; the values handed over before it stay set.
+  void ReportValueAttach(BaseReportValue& values) const;
+  // Removes the value of each of the request's names from the value set.
+  void ReportValueDetach(BaseReportValue& values) const;
 
  private:
   Database* database_ = nullptr;

@@ -1,8 +1,7 @@
 #include "report/report_value.h"
 
 #include "collect/dbbase/kscursor.h"
-#include "collect/dbbase/oid.h"
-#include "standard/date_time.h"
+#include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -117,55 +116,9 @@ bool TigIsNumericText(const LString& text) {
 
 // ---- ReportValue3 -------------------------------------------------------------------------
 
-unsigned int MatchReportBracket(const LString& text, unsigned int open) {
-  int depth = 1;
-  for (unsigned int i = open + 1; i < text.length(); ++i) {
-    if (text[i] == '(') ++depth;
-    if (text[i] == ')' && --depth == 0) return i;
-  }
-  return LString::npos;
-}
-
-void AttachContextValues(const Context& context, ReportValue3& values) {
-  for (Context::Iterator it(context); it.Valid(); it++) {
-    const LString& name = it.Name();
-    switch (it.Type()) {
-      case rc_boolean:
-        values.AddValue(name, context.GetBoolean(name) ? 1.0 : 0.0);
-        break;
-      case rc_smallint:
-        values.AddValue(name, static_cast<double>(context.GetSmallInt(name)));
-        break;
-      case rc_oid:
-        values.AddValue(name, static_cast<double>(context.GetOId(name).Number()));
-        break;
-      case rc_largeint:
-        values.AddValue(name, static_cast<double>(context.GetLargeInt(name)));
-        break;
-      case rc_word:
-        values.AddValue(name, static_cast<double>(context.GetWord(name)));
-        break;
-      case rc_dword:
-        values.AddValue(name, static_cast<double>(context.GetDWord(name)));
-        break;
-      case rc_float:
-        values.AddValue(name, context.GetFloat(name));
-        break;
-      case rc_string:
-        values.AddValue(name, context.GetString(name));
-        break;
-      case rc_datetime:
-        values.AddValue(name, context.GetDateTime(name).CollapsedString());
-        break;
-      default:
-        throw Xmsg("Unknown type in ReportAttachValue");
-    }
-  }
-}
-
 ReportValue3::ReportValue3(Evaluation& evaluator, SoftFunctionParser& parser, internalReportCursorGenerator* generator)
     : evaluator_(evaluator), generator_(generator), tigFunctions_(std::make_unique<TigFunctions>(this)) {
-  if (generator_ != nullptr) AttachContextValues(*generator_, *this);
+  if (generator_ != nullptr) generator_->ReportValueAttach(*this);
   tigFunctions_->SetSoftFunctionParser(&parser);
 }
 
@@ -179,8 +132,9 @@ LString ReportValue3::Value(const LString& operand) {
   const unsigned int d = s.find(".");
   const unsigned int p = s.find("(");
   if (p != LString::npos && (d == LString::npos || p < d)) {
-    const unsigned int close = MatchReportBracket(s, p);
-    if (close == LString::npos) throw Xmsg("No terminating bracket on function \n" + s);
+    const int found = MatchBracket(s, ')', true, p);
+    if (found < 0) throw Xmsg("No terminating bracket on function \n" + s);
+    const unsigned int close = static_cast<unsigned int>(found);
     if (close + 1 < s.length())
       throw Xmsg("there is data remaining after the function call\n" + s + "\nThe remainder is : " +
                  LString(s, close + 1, LString::npos));
@@ -285,8 +239,9 @@ LString ReportValue3::FieldValue(const LString& s) {
   std::vector<LString> params;
   const unsigned int open = member.find("(");
   if (open != LString::npos) {
-    const unsigned int close = MatchReportBracket(member, open);
-    if (close == LString::npos) throw Xmsg("No terminating bracket on bound field method \n" + s);
+    const int found = MatchBracket(member, ')', true, open);
+    if (found < 0) throw Xmsg("No terminating bracket on bound field method \n" + s);
+    const unsigned int close = static_cast<unsigned int>(found);
     LString inner = StripString(LString(member, open + 1, close - open - 1));
     if (inner.length() == 0) throw Xmsg("No parameters passed to bound field method\n" + s);
     while (inner.length() > 0) params.push_back(NextParam(inner, false, true));
@@ -344,6 +299,10 @@ LString ReportValue3::NextParam(LString& params, bool isLast, bool quiet) { retu
 
 LString ReportValue3::NextParamRaw(LString& params, bool isLast, bool quiet) {
   return GetParam(params, isLast, quiet, false);
+}
+
+bool ReportValue3::ContextHas(const LString& name) const {
+  return generator_ != nullptr && generator_->Exists(name) != rc_unknown;
 }
 
 void ReportValue3::AddSoftFunction(const LString& name, bool isProcedure, const LString& body, const StringList& params) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "collect/containers/string_list.h"
+#include "report/base_report_value.h"
 #include "report/tig_functions.h"
 #include "standard/lstring.h"
 
@@ -79,21 +80,21 @@ class VariableLookup {
   std::vector<std::unique_ptr<Scope>> scopes_;  // [0] is the global scope
 };
 
-class ReportValue3 {
+class ReportValue3 : public BaseReportValue {
  public:
   // owner evaluates parameter expressions and runs soft-function bodies; the generator's
   // context values become global variables.
   ReportValue3(Evaluation& evaluator, SoftFunctionParser& parser, internalReportCursorGenerator* generator);
-  virtual ~ReportValue3();
+  ~ReportValue3() override;
   ReportValue3(const ReportValue3&) = delete;
   ReportValue3& operator=(const ReportValue3&) = delete;
 
   LString Value(const LString& operand);
   bool HasVariable(const LString& name) const { return variables_.Find(name) != nullptr; }
 
-  virtual void AddValue(const LString& name, double number);
-  virtual void AddValue(const LString& name, const LString& text);
-  virtual bool Remove(const LString& name);
+  void AddValue(const LString& name, double number) override;
+  void AddValue(const LString& name, const LString& text) override;
+  bool Remove(const LString& name) override;
   virtual void AddRef(const LString& name, const LString& referenced, bool callerScope);
   long double GetValue(const LString& name);
   void PushVariables() { variables_.Push(); }
@@ -108,6 +109,8 @@ class ReportValue3 {
   LString NextParam(LString& params, bool isLast, bool quiet);
   LString NextParamRaw(LString& params, bool isLast, bool quiet);
 
+  // The request's context holds a value of that name.
+  bool ContextHas(const LString& name) const;
   void AddSoftFunction(const LString& name, bool isProcedure, const LString& body, const StringList& params);
   internalReportCursorGenerator* Generator() const { return generator_; }
   // Splits "cursor.field" at its first "." and finds the cursor.
@@ -123,12 +126,3 @@ class ReportValue3 {
   VariableLookup variables_;
   std::unique_ptr<TigFunctions> tigFunctions_;
 };
-
-// Enters every value of the request context as a global report variable, in the context's
-// order: numbers for the numeric kinds (a boolean as 1 or 0, an identifier as its unsigned
-// value), texts for strings and date-times (the compact form "YYYYMMDDhhmmss", "NULL" when
-// null); `Xmsg` "Unknown type in ReportAttachValue" for any other kind, the earlier values kept.
-void AttachContextValues(const Context& context, ReportValue3& values);
-
-// The position of the ")" that closes the "(" at `open`, or npos.
-unsigned int MatchReportBracket(const LString& text, unsigned int open);

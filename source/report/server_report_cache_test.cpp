@@ -90,6 +90,7 @@ TEST(ServerReportCache, GoldenReportsOverTheFixture) {
   EXPECT_EQ(chart.Type(), ReportData::graph);
   ASSERT_EQ(chart.GetLineArray().Count(), 5u);
   EXPECT_EQ(Str(chart.GetLineArray()[0].GetText()), "Gamma Wheels");
+  EXPECT_EQ(Str(chart.Title()), "Sales share of $4,750.50");
   ReportData lines;
   f.cache->Report(RequestContext(2), "SegmentLineChart", lines);
   EXPECT_EQ(Str(lines.Title()), "Sales by segment in Demo");
@@ -98,9 +99,9 @@ TEST(ServerReportCache, GoldenReportsOverTheFixture) {
   EXPECT_EQ(lines.GetLineArray()[1].Count(), 2u);
   ReportData segment;
   f.cache->Report(RequestContext(1, "Other"), "SegmentFirms", segment);
-  EXPECT_EQ(Str(segment.Title()), "Firms of segment 1.0");
+  EXPECT_EQ(Str(segment.Title()), "Firms of segment 1");
   ASSERT_EQ(segment.List().Count(), 3u);
-  EXPECT_EQ(Str(segment.List()[1]), "Alpha Bikes\\t1200.500000");
+  EXPECT_EQ(Str(segment.List()[1]), "Alpha Bikes\\t$1,200.50");
 }
 
 TEST(ServerReportCache, HitForAnEqualContextMissOtherwise) {
@@ -190,7 +191,7 @@ TEST(ServerReportCache, UnknownNamesAndExport) {
   f.cache->ExportReport(RequestContext(2), "NoSuchReport", csv);
   EXPECT_EQ(Str(csv), "");
   f.cache->ExportReport(RequestContext(1), "SegmentFirms", csv);
-  EXPECT_EQ(Str(csv), "Demo\nAlpha Bikes,1200.500000\nBeta Cycles,800.0\n");
+  EXPECT_EQ(Str(csv), "Demo\nAlpha Bikes,\"$1,200.50\"\nBeta Cycles,$800.00\n");
 
   TriggerBlockList blocks;
   EXPECT_EQ(XmsgText([&] { f.cache->Trigger(RequestContext(2), "NoSuchScript", blocks); }),

@@ -214,9 +214,7 @@ void TigFunctions::FieldParts(const LString& text, internalReportCursor*& cursor
 
 bool TigFunctions::ContextHas(const LString& name) {
   RequireOwner();
-  if (parent != nullptr) return parent->ContextHas(name);
-  const internalReportCursorGenerator* context = parent3->Generator();
-  return context != nullptr && context->Exists(name) != rc_unknown;
+  return parent3 != nullptr ? parent3->ContextHas(name) : parent->ContextHas(name);
 }
 
 void TigFunctions::DumpContextToDebug(const LString& title) {

@@ -5,6 +5,7 @@
 
 #include "collect/dbbase/oid.h"
 #include "report/functions/function_params.h"
+#include "report/functions/report_number_rules.h"
 #include "report/tig_functions.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
@@ -14,20 +15,25 @@
 
 #define kSourcePath "source\\report\\functions\\arithmetic_functions"
 
-namespace {
-
-using tig_params::Flag;
-using tig_params::Number;
-using tig_params::Truth;
-
-// The largest magnitude that PCCHANGE and PCOF take as a zero divisor (bit pattern
-// 0x3BFFFFFFFFFFFFFD, about 1.08e-19).
 double PercentZeroTolerance() {
   const std::uint64_t bits = 0x3BFFFFFFFFFFFFFDull;
   double tolerance = 0;
   std::memcpy(&tolerance, &bits, sizeof tolerance);
   return tolerance;
 }
+
+int CompareRelative(double a, double b, double tolerance) {
+  if (b == 0) return 0;
+  const double r = a / b;
+  if (b > 0) return r >= 1 + tolerance ? 1 : (r <= 1 - tolerance ? -1 : 0);
+  return r <= 1 - tolerance ? 1 : (r >= 1 + tolerance ? -1 : 0);
+}
+
+namespace {
+
+using tig_params::Flag;
+using tig_params::Number;
+using tig_params::Truth;
 
 LString ArithmeticReal(double value) { return FtoA(value); }
 
@@ -106,18 +112,7 @@ LString TigPCOf(TigFunctions&, const VariantList& params) {
 
 LString TigCompare(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 3);
-  const double a = Number(params, 0);
-  const double b = Number(params, 1);
-  const double c = Number(params, 2);
-  std::int32_t result = 0;
-  if (b != 0) {
-    const double r = a / b;
-    if (b > 0)
-      result = r >= 1 + c ? 1 : (r <= 1 - c ? -1 : 0);
-    else
-      result = r <= 1 - c ? 1 : (r >= 1 + c ? -1 : 0);
-  }
-  return LargeInt2Str(result);
+  return LargeInt2Str(static_cast<std::int32_t>(CompareRelative(Number(params, 0), Number(params, 1), Number(params, 2))));
 }
 
 LString TigIsGreater(TigFunctions&, const VariantList& params) {

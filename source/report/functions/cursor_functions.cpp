@@ -5,7 +5,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <typeinfo>
 
 #include "collect/dbbase/kscursor.h"
 #include "report/functions/function_params.h"
@@ -22,22 +21,11 @@
 
 namespace {
 
-// A copy standing where the cursor stands: a plain cursor over a clone of its virtual cursor, a
-// cursor class of a table copies itself.
-std::unique_ptr<baseCursor> AggregateWalkCopy(const baseCursor& cursor) {
-  if (typeid(cursor) == typeid(baseCursor)) return std::make_unique<baseCursor>(cursor.TypeBuffer().Clone(), cursor);
-  return cursor.Clone();
-}
-
-double AggregateFieldValue(const baseCursor& cursor, const LString& field) {
-  const LString text = cursor.GetStringFromFieldName(field);
-  return static_cast<double>(std::strtold(text.c_str(), nullptr));
-}
+double AggregateFieldValue(const LString& text) { return static_cast<double>(std::strtold(text.c_str(), nullptr)); }
 
 // Calls `visit` with the field's value of every record, on a copy of the cursor.
 void WalkFieldValues(const baseCursor& cursor, const LString& field, const std::function<void(double)>& visit) {
-  const std::unique_ptr<baseCursor> copy = AggregateWalkCopy(cursor);
-  for (copy->ToFirst(); copy->Valid(); (*copy)++) visit(AggregateFieldValue(*copy, field));
+  ForEachFieldText(cursor, field, [&visit](const LString& text) { visit(AggregateFieldValue(text)); });
 }
 
 double AggregateExtreme(const baseCursor& cursor, const LString& field, bool smallest) {
@@ -51,6 +39,11 @@ double AggregateExtreme(const baseCursor& cursor, const LString& field, bool sma
 }
 
 }  // namespace
+
+void ForEachFieldText(const baseCursor& cursor, const LString& field, const std::function<void(const LString&)>& visit) {
+  const std::unique_ptr<baseCursor> copy = CopyBaseCursor(cursor);
+  for (copy->ToFirst(); copy->Valid(); (*copy)++) visit(copy->GetStringFromFieldName(field));
+}
 
 double Sum(const baseCursor& cursor, const LString& field) {
   double total = 0;

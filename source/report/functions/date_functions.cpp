@@ -4,6 +4,7 @@
 // `DateTimeLocale` writes of itself into a `StringStream`.
 #include <iterator>
 
+#include "report/functions/date_texts.h"
 #include "report/functions/function_params.h"
 #include "report/tig_functions.h"
 #include "standard/check.h"
@@ -20,21 +21,10 @@
 
 #define kSourcePath "source\\report\\functions\\date_functions"
 
-namespace {
-
-using tig_params::Truth;
-using tig_params::Unsigned;
-
-DateTime DateTimeParam(const VariantList& params, unsigned int i) { return static_cast<DateTime>(params[i]); }
-
 LString CompactDateTime(const DateTime& value) {
   if (!value.HasCompactForm()) throw Xmsg("The date-time is beyond the year 9999");
   return value.CollapsedString();
 }
-
-LString PaddedNumber(unsigned int number, bool pad) { return (pad && number < 10 ? "0" : "") + DWord2Str(number); }
-
-LString ShortenedName(const LString& name, bool shortForm) { return shortForm ? LString(name, 0, 3) : name; }
 
 DateTimeLocale ReadZoneText(const LString& text) {
   StringStream stream;
@@ -43,6 +33,17 @@ DateTimeLocale ReadZoneText(const LString& text) {
   stream >> zone;
   return zone;
 }
+
+namespace {
+
+using tig_params::Truth;
+using tig_params::Unsigned;
+
+DateTime DateTimeParam(const VariantList& params, unsigned int i) { return static_cast<DateTime>(params[i]); }
+
+LString PaddedNumber(unsigned int number, bool pad) { return (pad && number < 10 ? "0" : "") + DWord2Str(number); }
+
+LString ShortenedName(const LString& name, bool shortForm) { return shortForm ? LString(name, 0, 3) : name; }
 
 bool ZoneTextReads(const LString& text) {
   try {

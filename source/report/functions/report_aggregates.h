@@ -7,10 +7,17 @@
 // "Error in StdDev - there must be at least two items in the sample". Empty cursors give 0.
 #pragma once
 
+#include <functional>
+
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
 class baseCursor;
+
+// Calls `visit` with the field's text of every record, first to last, on a copy of the cursor.
+// The aggregates below and those of the older evaluator (which read the texts their own way)
+// walk through it.
+void ForEachFieldText(const baseCursor& cursor, const LString& field, const std::function<void(const LString&)>& visit);
 
 double Sum(const baseCursor& cursor, const LString& field);
 DWORD Count(const baseCursor& cursor);

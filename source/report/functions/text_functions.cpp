@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "report/functions/function_params.h"
+#include "report/report_number_format.h"
 #include "report/tig_functions.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
@@ -27,16 +28,12 @@ LString NegativeBracketed(bool negative, const LString& text) { return negative 
 
 LString TigMoney(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  const double v = FormattedValue(params);
-  const bool negative = !(v >= 0);
-  return NegativeBracketed(negative, "$" + FtoA(negative ? -v : v, Word(params, 1), true));
+  return ReportNumberFormat::Grouped(true, Word(params, 1)).Apply(FormattedValue(params));
 }
 
 LString TigComma(TigFunctions&, const VariantList& params) {
   KS_REQUIRE(params.Count() == 2);
-  const double v = FormattedValue(params);
-  const bool negative = !(v >= 0);
-  return NegativeBracketed(negative, FtoA(negative ? -v : v, Word(params, 1), true));
+  return ReportNumberFormat::Grouped(false, Word(params, 1)).Apply(FormattedValue(params));
 }
 
 LString TigPercent(TigFunctions&, const VariantList& params) {

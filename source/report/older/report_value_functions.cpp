@@ -6,6 +6,9 @@
 #include "collect/containers/variant.h"
 #include "collect/dbbase/kscursor.h"
 #include "collect/dbbase/oid.h"
+#include "report/functions/date_texts.h"
+#include "report/functions/report_aggregates.h"
+#include "report/functions/report_number_rules.h"
 #include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
 #include "standard/check.h"
@@ -111,23 +114,7 @@ LString OlderFlag(bool value) { return value ? "1" : "0"; }
 // The integer part of a parameter's number.
 long long OlderWhole(const LString& text) { return static_cast<long long>(AtoF(text)); }
 
-// The zero tolerance of PCCHANGE and PCOF.
-constexpr double kOlderZeroTolerance = 1.0842021724855041e-19;
-
 DateTime OlderDateTime(const LString& text) { return DateTime::FromCollapsed(StripString(text)); }
-
-LString OlderCompact(const DateTime& value) {
-  if (!value.HasCompactForm()) throw Xmsg("The date-time is beyond the year 9999");
-  return value.CollapsedString();
-}
-
-DateTimeLocale OlderZone(const LString& text) {
-  StringStream stream;
-  stream = text;
-  DateTimeLocale zone;
-  stream >> zone;
-  return zone;
-}
 
 Duration OlderDuration(const OlderParams& p) {
   const auto part = [&p](size_t i) { return static_cast<unsigned int>(std::atol(p[i].c_str())); };
@@ -135,13 +122,7 @@ Duration OlderDuration(const OlderParams& p) {
 }
 
 LString OlderCompare(const OlderParams& p) {
-  const double a = OlderNumber(p[0]);
-  const double b = OlderNumber(p[1]);
-  const double c = OlderNumber(p[2]);
-  if (b == 0) return OlderReal(0);
-  const double r = a / b;
-  if (b > 0) return OlderReal(r >= 1 + c ? 1 : (r > 1 - c ? 0 : -1));
-  return OlderReal(r <= 1 - c ? 1 : (r < 1 + c ? 0 : -1));
+  return OlderReal(CompareRelative(OlderNumber(p[0]), OlderNumber(p[1]), OlderNumber(p[2])));
 }
 
 LString OlderDivide(const OlderParams& p) {
@@ -197,12 +178,12 @@ const OlderFunction kOlderFunctions[] = {
     {"pcchange", 2, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams& p) {
        const double a = OlderNumber(p[0]);
-       return IsFloatZero(a, kOlderZeroTolerance) ? OlderReal(1) : OlderReal((OlderNumber(p[1]) - a) / a);
+       return IsFloatZero(a, PercentZeroTolerance()) ? OlderReal(1) : OlderReal((OlderNumber(p[1]) - a) / a);
      }},
     {"pcof", 2, "Expected to find 2 parameters in PcOF \n", nullptr,
      [](ReportValue&, const OlderParams& p) {
        const double b = OlderNumber(p[1]);
-       return IsFloatZero(b, kOlderZeroTolerance) ? OlderReal(0) : OlderReal(OlderNumber(p[0]) / b);
+       return IsFloatZero(b, PercentZeroTolerance()) ? OlderReal(0) : OlderReal(OlderNumber(p[0]) / b);
      }},
     {"validoid", 1, "Expected to find 1 parameters in VALIDOID \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return OlderFlag(OId(static_cast<DWORD>(std::atol(p[0].c_str()))).Number() != 0); }},
@@ -248,20 +229,20 @@ const OlderFunction kOlderFunctions[] = {
     {"datestr", 1, "Expected to find 1 parameter in DATETIMESTR \n", nullptr,
      [](ReportValue&, const OlderParams& p) { return static_cast<Date>(OlderDateTime(p[0])).AsString(false); }},
     {"datetimeplusduration", 5, "Expected to find 5 parameters in DATETIMEPLUS/MINUSDURATION \n", nullptr,
-     [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) + OlderDuration(p)); }},
+     [](ReportValue&, const OlderParams& p) { return CompactDateTime(OlderDateTime(p[0]) + OlderDuration(p)); }},
     {"datetimeminusduration", 5, "Expected to find 5 parameters in DATETIMEPLUS/MINUSDURATION \n", nullptr,
-     [](ReportValue&, const OlderParams& p) { return OlderCompact(OlderDateTime(p[0]) - OlderDuration(p)); }},
+     [](ReportValue&, const OlderParams& p) { return CompactDateTime(OlderDateTime(p[0]) - OlderDuration(p)); }},
     {"servertimenow", 0, kOlderTwoParams, nullptr, [](ReportValue&, const OlderParams&) { return DateTime::Now().AsString(false); }},
     {"utcservertimenow", 0, kOlderTwoParams, nullptr,
-     [](ReportValue&, const OlderParams&) { return OlderCompact(DateTime::GetUTCSystemDateTime()); }},
+     [](ReportValue&, const OlderParams&) { return CompactDateTime(DateTime::GetUTCSystemDateTime()); }},
     {"utctotimezone", 2, "Expected to find 2 parameters in UTCTOTIMEZONE \n", nullptr,
      [](ReportValue&, const OlderParams& p) {
        DateTime value = OlderDateTime(p[0]);
-       value.UTCToTimeZone(OlderZone(p[1]));
-       return OlderCompact(value);
+       value.UTCToTimeZone(ReadZoneText(p[1]));
+       return CompactDateTime(value);
      }},
     {"timezonename", 1, "Expected to find 1 parameter1 in TIMEZONENAME \n", "Expected to find 1 parameters in TIMEZONENAME \n",
-     [](ReportValue&, const OlderParams& p) { return OlderZone(p[0]).DisplayName(); }},
+     [](ReportValue&, const OlderParams& p) { return ReadZoneText(p[0]).DisplayName(); }},
     {"servertimezone", 0, kOlderTwoParams, nullptr,
      [](ReportValue&, const OlderParams&) {
        StringStream stream;
@@ -282,27 +263,25 @@ const OlderCursorFunction kOlderCursorFunctions[] = {
     {"min", OlderAggregate::kMin},     {"max", OlderAggregate::kMax},
 };
 
-// Walks a cursor derived from the named one over all its records.
+// Walks a copy of the named cursor over all its records (the aggregates' walk); values are
+// read the way this evaluator reads numbers, and MIN starts from 9e307.
 LString OlderAggregateOf(ReportValue& value, const LString& parameters, OlderAggregate kind) {
   internalReportCursor* cursor = nullptr;
   LString field;
   value.FieldParts(parameters, cursor, field);
   KS_REQUIRE(cursor != NULL);
-  static const char* const kWalkNames[] = {"__count__", "__average__", "__sum__", "__min__", "__max__"};
-  internalReportCursor walk(*cursor, kWalkNames[static_cast<int>(kind)]);
-  baseCursor& rows = walk.Cursor();
-  if (kind == OlderAggregate::kCount) return OlderReal(rows.Items());
+  if (kind == OlderAggregate::kCount) return OlderReal(Count(cursor->Cursor()));
   double sum = 0;
   double minimum = 9e307;
   double maximum = 0;
   DWORD n = 0;
-  for (rows.ToFirst(); rows.Valid(); rows++) {
-    const double x = OlderNumber(walk.Value(field, {}));
+  ForEachFieldText(cursor->Cursor(), field, [&](const LString& text) {
+    const double x = OlderNumber(text);
     sum += x;
     if (x < minimum) minimum = x;
     if (n == 0 || x > maximum) maximum = x;
     ++n;
-  }
+  });
   switch (kind) {
     case OlderAggregate::kAverage: return OlderReal(n == 0 ? 0 : sum / n);
     case OlderAggregate::kSum: return OlderReal(sum);

@@ -5,7 +5,7 @@
 #include "collect/containers/variant.h"
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/kscursor.h"
-#include "report/older/report_number_format.h"
+#include "report/report_number_format.h"
 #include "report/older/report_totals.h"
 #include "report/report_cursor.h"
 #include "report/tig_functions.h"
@@ -16,8 +16,6 @@
 #include "standard/string_tools.h"
 
 #define kSourcePath "source\\report\\older\\report_value_older"
-
-BaseReportValue::~BaseReportValue() = default;
 
 // ---- the object, totals and cursors -------------------------------------------------------
 
@@ -34,21 +32,12 @@ ReportValue::~ReportValue() {
 }
 
 bool ReportValue::Attach() {
-  if (generator == nullptr) return true;
-  for (Context::Iterator it(*generator); it.Valid(); it++) {
-    const RCElementType type = it.Type();
-    const LString text = generator->GetString(it.Name());
-    if (type != rc_string && type != rc_datetime && type != rc_unknown)
-      AddValue(it.Name(), static_cast<double>(AtoF(text)));
-    else
-      AddValue(it.Name(), text);
-  }
+  if (generator != nullptr) generator->ReportValueAttach(*this);
   return true;
 }
 
 void ReportValue::Detach() {
-  if (generator == nullptr) return;
-  for (Context::Iterator it(*generator); it.Valid(); it++) Remove(it.Name());
+  if (generator != nullptr) generator->ReportValueDetach(*this);
 }
 
 ReportValue* CreateReportValue(internalReportCursorGenerator* generator) {
@@ -168,11 +157,11 @@ void OlderSplitFormat(const LString& text, LString& head, LString& suffix) {
 
 }  // namespace
 
-int MatchBracket(const LString& text, char closing, bool countOpenings) {
-  if (text.length() < 2) return -1;
-  const char opening = text[0];
+int MatchBracket(const LString& text, char closing, bool countOpenings, unsigned int from) {
+  if (from + 1 >= text.length()) return -1;
+  const char opening = text[from];
   int depth = 1;
-  for (unsigned int i = 1; i < text.length(); ++i) {
+  for (unsigned int i = from + 1; i < text.length(); ++i) {
     if (countOpenings && text[i] == opening)
       ++depth;
     else if (text[i] == closing && --depth == 0)

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "report/base_report_value.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -27,15 +28,6 @@ class SoftFunctionParser;
 class TigFunctions;
 class Total;
 class VariantList;
-
-// What a run's generator publishes its context values through.
-class BaseReportValue {
- public:
-  virtual ~BaseReportValue();
-  virtual void AddValue(const LString& name, double number) = 0;
-  virtual void AddValue(const LString& name, const LString& text) = 0;
-  virtual bool Remove(const LString& name) = 0;
-};
 
 class ReportValue : public BaseReportValue {
  public:
@@ -125,9 +117,10 @@ ReportValue* CreateReportValue(internalReportCursorGenerator* generator);
 // Detaches and deletes; null is ignored.
 void DestroyReportValue(ReportValue* value);
 
-// The position of the character that closes the bracket at position 0 (`closing`; with
-// `countOpenings`, repeats of the opening character nest), or -1.
-int MatchBracket(const LString& text, char closing, bool countOpenings);
+// The position of the character that closes the bracket at position `from` (`closing`; with
+// `countOpenings`, repeats of the opening character nest), or -1. Quotes are not considered.
+// Both evaluators find the ends of their function calls and bound methods with it.
+int MatchBracket(const LString& text, char closing, bool countOpenings, unsigned int from = 0);
 
 // Brace groups of a parameter text: the first balanced "{...}" group; `Xmsg` "Error -
 // Expression { } do not match.  ExpressionNesting == " + depth when the braces do not balance.

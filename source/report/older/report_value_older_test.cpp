@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "report/older/report_number_format.h"
+#include "report/report_number_format.h"
 #include "report/older/report_totals.h"
 #include "report/report_cursor.h"
 #include "report/tig_functions.h"

@@ -1,9 +1,9 @@
-#include "report/older/report_number_format.h"
+#include "report/report_number_format.h"
 
 #include "standard/exceptions.h"
 #include "standard/number_tools.h"
 
-#define kSourcePath "source\\report\\older\\report_number_format"
+#define kSourcePath "source\\report\\report_number_format"
 
 ReportNumberFormat ReportNumberFormat::Read(const LString& rawSuffix, int defaultDecimals, bool textAllowed) {
   ReportNumberFormat format;
@@ -42,6 +42,14 @@ ReportNumberFormat ReportNumberFormat::Read(const LString& rawSuffix, int defaul
       throw Xmsg("Invalid formatting");
     }
   }
+  return format;
+}
+
+ReportNumberFormat ReportNumberFormat::Grouped(bool dollar, int decimals) {
+  ReportNumberFormat format;
+  format.dollar = dollar;
+  format.thousands = true;
+  format.decimals = decimals;
   return format;
 }
 

@@ -1,4 +1,6 @@
-// The format suffixes of the older report value evaluator ("$", "$R", "%$,2", "%P1", "%R").
+// How report values show numbers: the format suffixes of the older report value evaluator ("$",
+// "$R", "%$,2", "%P1", "%R"), and the MONEY and COMMA functions of report expressions, which
+// are the formats "%$d" and "%,d".
 //
 // A suffix starts with "$" (text mode: the value unformatted; "R"/"L" turn the right-align mark
 // on/off) or "%" (number mode: "$" a dollar sign and thousands separators, "," separators,
@@ -15,7 +17,12 @@ struct ReportNumberFormat {
   // `textAllowed` false rejects a "$" suffix.
   static ReportNumberFormat Read(const LString& suffix, int defaultDecimals, bool textAllowed);
 
-  // The number in this format (number mode).
+  // Number mode with thousands separators and `decimals` places, with "$" in front when
+  // `dollar` (MONEY and COMMA).
+  static ReportNumberFormat Grouped(bool dollar, int decimals);
+
+  // The number in this format (number mode): the magnitude, a negative value (or NaN) in round
+  // brackets.
   LString Apply(double number) const;
   // The text with the right-align mark when asked for (text mode).
   LString ApplyText(const LString& text) const;
