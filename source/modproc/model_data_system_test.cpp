@@ -21,6 +21,7 @@
 #include "system/module_loader.h"
 
 using testing_support::ScratchFolder;
+using testing_support::Str;
 
 namespace {
 
