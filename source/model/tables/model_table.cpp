@@ -9,6 +9,7 @@
 #include "collect/database/table_creator.h"
 #include "model/tables/model_blob_content.h"
 #include "model/tables/model_record.h"
+#include "modproc/model_data_system.h"
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
@@ -102,8 +103,8 @@ DWORD KeyValueSize(baseKey::keyFieldType type) {
 // The calling thread's database and the process-wide indexes
 
 Database& TheDatabase() {
-  KS_REQUIRE(modelTablesDatabase != nullptr);
-  return *modelTablesDatabase;
+  if (modelTablesDatabase != nullptr) return *modelTablesDatabase;
+  return *ThreadModelDataSystem();
 }
 
 ModelDatabaseScope::ModelDatabaseScope(Database& database) : previous(modelTablesDatabase) {

@@ -99,8 +99,8 @@ struct ModelTableSpec {
   unsigned int objectSize;  // the entity object's size, the record buffers' size
 };
 
-// The calling thread's model database. Until the model data system installs its own, a scope
-// names it (tests, tools); with none named this is a fatal check.
+// The calling thread's model database: the one a scope names (tests, tools), else the thread's
+// own `ModelDataSystem`, made on the thread's first use.
 Database& TheDatabase();
 class ModelDatabaseScope {
  public:
