@@ -40,6 +40,7 @@ TEST(ModelSchema, NamesSubCursorsAndAddedStepsReachEveryNewThreadDatabase) {
   schemaProbeRuns = 0;
   std::string twice;
   std::string subTag;
+  std::string registeredTag;
   int subCursors = 0;
   std::string failure;
   std::thread([&] {
@@ -62,6 +63,9 @@ TEST(ModelSchema, NamesSubCursorsAndAddedStepsReachEveryNewThreadDatabase) {
       if (names.FindMethod(table, method) != nullptr) ++subCursors;
     TaggedValueObjectCursor values = cursor.Get().Values();
     if (values.Valid()) subTag = Str(values.GetStringFromFieldName("Tag"));
+    // Through the registry, as reports reach it: the whole derived cursor comes back.
+    std::unique_ptr<baseCursor> registered(model.Get().GetMethodReadCursor("TaggedValue", "Values", cursor.Get(), nullptr));
+    if (registered && registered->Valid()) registeredTag = Str(registered->GetStringFromFieldName("Tag"));
    } catch (const Xmsg& x) {
     failure = Str(x.why());
    }
@@ -71,6 +75,7 @@ TEST(ModelSchema, NamesSubCursorsAndAddedStepsReachEveryNewThreadDatabase) {
   EXPECT_EQ(schemaProbeRuns, 1);
   EXPECT_EQ(twice.substr(0, 3), "2.5");
   EXPECT_EQ(subTag, "inner");
+  EXPECT_EQ(registeredTag, "inner");
   EXPECT_EQ(subCursors, 3);
 
   // Removed steps no longer run.

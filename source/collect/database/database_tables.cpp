@@ -292,8 +292,11 @@ baseCursor* Database::GetMethodReadCursor(const LString& className, const LStrin
   virtualData method;
   if (!ReadableMethod(className, methodName, vfCursor, "Cursor", "Database::GetMethodReadCursor: Error - ", method))
     return nullptr;
-  const baseCursor made = Call<const baseCursor>(method, record, arguments);
-  return made.Clone().release();
+  const CursorMethod stored = method.Method<CursorMethod>();
+  KS_REQUIRE(stored.invoke != nullptr);
+  if (!method.hasArguments) return stored.invoke(stored, record, nullptr);
+  const VariantList given = ArgumentsFor(method, arguments);
+  return stored.invoke(stored, record, &given);
 }
 
 double Database::GetMethodReadFloat(const LString& className, const LString& methodName, const baseModel& record,

@@ -7,8 +7,8 @@
 // table in the calling thread's database) is called before every cursor or key is made.
 //
 // A computed field keeps its method as the bytes of a member-function pointer (at most
-// `kMaxMethodSize`), its kind, its action, whether it takes arguments and its default
-// arguments. The registry owns its definitions; it takes no lock (the database holds its own
+// `kMaxMethodSize`; a cursor-valued method as a `CursorMethod`), its kind, its action, whether
+// it takes arguments and its default arguments. The registry owns its definitions; it takes no lock (the database holds its own
 // around every call). Missing classes and cursors raise `Xmsg`.
 #pragma once
 
@@ -42,7 +42,18 @@ enum VirtualFieldTypes : LONG {
 // What a computed field does; readers accept only reading methods.
 enum VirtualFieldActions : LONG { vfaNone = 0, vfaRead = 1 };
 
-inline constexpr unsigned int kMaxMethodSize = 16;
+inline constexpr unsigned int kMaxMethodSize = 32;
+
+class baseModel;
+class VariantList;
+
+// A cursor-valued computed field: its member-function pointer with the function that calls it
+// through its own type and hands back a copy of the whole cursor it made. (Called through a
+// pointer typed for `baseCursor`, the method's derived cursor would be cut down to its base.)
+struct CursorMethod {
+  baseCursor* (*invoke)(const CursorMethod& method, const baseModel& record, const VariantList* arguments) = nullptr;
+  unsigned char member[16] = {};
+};
 
 struct virtualData {
   LString methodName;

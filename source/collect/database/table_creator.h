@@ -16,6 +16,7 @@
 // "Date" DWORD. Binding errors raise `Xmsg`; broken calling order is a fatal check.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -106,20 +107,54 @@ constexpr VirtualFieldTypes VirtualFieldTypeOf() {
   else return vfCursor;
 }
 
+// Calls a cursor-valued method of class C kept in a `CursorMethod` and returns a new copy of the
+// cursor it made; `arguments` is null for a method without arguments.
+template <class C, class R, class M>
+baseCursor* InvokeCursorMethod(const CursorMethod& stored, const baseModel& record, const VariantList* arguments) {
+  static_assert(sizeof(M) <= sizeof(stored.member));
+  M member;
+  std::memcpy(&member, stored.member, sizeof member);
+  const C& object = static_cast<const C&>(record);
+  if constexpr (std::is_invocable_v<M, const C&, const VariantList&>) return new R((object.*member)(*arguments));
+  else return new R((object.*member)());
+}
+
 class methodDefiner {
  public:
   template <class C, class R>
   methodDefiner(Database& db, const char* className, const char* methodName, void (*declare)(),
                 R (C::*method)() const) {
-    const auto base = static_cast<R (baseModel::*)() const>(method);
-    db.DefineMethodName(className, declare, methodName, VirtualFieldTypeOf<R>(), vfaRead, false, &base, sizeof(base),
-                        nullptr);
+    if constexpr (VirtualFieldTypeOf<R>() == vfCursor) {
+      const CursorMethod stored = CursorMethodOf<C, R>(method);
+      db.DefineMethodName(className, declare, methodName, vfCursor, vfaRead, false, &stored, sizeof(stored), nullptr);
+    } else {
+      const auto base = static_cast<R (baseModel::*)() const>(method);
+      db.DefineMethodName(className, declare, methodName, VirtualFieldTypeOf<R>(), vfaRead, false, &base,
+                          sizeof(base), nullptr);
+    }
   }
   template <class C, class R>
   methodDefiner(Database& db, const char* className, const char* methodName, void (*declare)(),
                 R (C::*method)(const VariantList&) const, const VariantList& defaults) {
-    const auto base = static_cast<R (baseModel::*)(const VariantList&) const>(method);
-    db.DefineMethodName(className, declare, methodName, VirtualFieldTypeOf<R>(), vfaRead, true, &base, sizeof(base),
-                        &defaults);
+    if constexpr (VirtualFieldTypeOf<R>() == vfCursor) {
+      const CursorMethod stored = CursorMethodOf<C, R>(method);
+      db.DefineMethodName(className, declare, methodName, vfCursor, vfaRead, true, &stored, sizeof(stored),
+                          &defaults);
+    } else {
+      const auto base = static_cast<R (baseModel::*)(const VariantList&) const>(method);
+      db.DefineMethodName(className, declare, methodName, VirtualFieldTypeOf<R>(), vfaRead, true, &base,
+                          sizeof(base), &defaults);
+    }
+  }
+
+ private:
+  template <class C, class R, class M>
+  static CursorMethod CursorMethodOf(M method) {
+    static_assert(std::is_base_of_v<baseCursor, R>, "a computed field's result must be a value or a cursor");
+    CursorMethod stored;
+    stored.invoke = &InvokeCursorMethod<C, R, M>;
+    static_assert(sizeof(M) <= sizeof(stored.member));
+    std::memcpy(stored.member, &method, sizeof method);
+    return stored;
   }
 };
