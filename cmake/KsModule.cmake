@@ -27,9 +27,19 @@ set(KS_COMMON_PCH
   ${KS_SOURCE_ROOT}/standard/formatters.h
   ${KS_SOURCE_ROOT}/standard/string_tools.h)
 
-function(ks_precompile target)
+# Targets of one `kind` (libraries, test programs) compile with the same options, so the first
+# target of a kind compiles the header and the others reuse it: a precompiled header costs as much
+# as a large source, once per build rather than once per target. (GCC checks that a reused header
+# fits the options it is read with; -Winvalid-pch, which CMake adds, says when it does not.)
+function(ks_precompile target kind)
   if(KS_PCH)
-    target_precompile_headers(${target} PRIVATE ${KS_COMMON_PCH} ${ARGN})
+    get_property(owner GLOBAL PROPERTY KS_PCH_OWNER_${kind})
+    if(owner)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+      target_precompile_headers(${target} PRIVATE ${KS_COMMON_PCH} ${ARGN})
+      set_property(GLOBAL PROPERTY KS_PCH_OWNER_${kind} ${target})
+    endif()
   endif()
 endfunction()
 
@@ -176,9 +186,12 @@ function(ks_add_library name)
   cmake_parse_arguments(ARG "" "RESOURCES" "DIRS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   ks_collect_sources(sources ${ARG_DIRS})
   add_library(${name} SHARED ${sources} ${ARG_SOURCES})
+  # No <name>_EXPORTS macro: nothing reads it, and a macro that differs per library would keep
+  # the libraries from sharing one precompiled header.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/source ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  ks_precompile(${name})
+  ks_precompile(${name} library)
   ks_unity(${name})
   ks_make_module(${name} ${name} "${ARG_RESOURCES}")
 endfunction()
@@ -215,7 +228,7 @@ function(ks_add_tests name)
   add_executable(${name} ${tests} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
-  ks_precompile(${name} <gtest/gtest.h>)
+  ks_precompile(${name} test <gtest/gtest.h>)
   ks_unity(${name})
   # Test fixtures live in anonymous namespaces; in a unity batch GCC takes the tests derived
   # from them for header classes and warns. GCC 12 also warns falsely about std::string
