@@ -153,9 +153,13 @@ Field& FieldList::operator[](unsigned int pos) {
 void FieldList::Append(const Field* fld) {
   KS_REQUIRE(data != NULL);
   KS_REQUIRE(fld != NULL);
-  data->positions.reserve(data->positions.size() + 1);
-  data->array.Append(const_cast<Field*>(fld));
   data->positions.push_back(const_cast<Field*>(fld));
+  try {
+    data->array.Append(const_cast<Field*>(fld));
+  } catch (...) {
+    data->positions.pop_back();
+    throw;
+  }
 }
 
 DWORD FieldList::Count() const { return data != nullptr ? data->array.Count() : 0; }
