@@ -126,6 +126,9 @@ TableDefinition_Field::~TableDefinition_Field() = default;
 struct FieldList::FieldListData {
   VersionId loadVersion{kSchemaVersion};
   RefList<Field> array;
+  // The same fields by position, so that reading a field by its position is constant time
+  // (a record read asks for every field, and tables hold up to a few hundred of them).
+  std::vector<Field*> positions;
 };
 
 FieldList::FieldList(const bool& own) : data(std::make_unique<FieldListData>()) { data->array.Owner(own); }
@@ -138,13 +141,9 @@ void FieldList::Ownership(bool own) { data->array.Owner(own); }
 
 const Field& FieldList::operator[](unsigned int pos) const {
   KS_REQUIRE(data != NULL);
-  const RefList<Field>& array = data->array;
-  KS_REQUIRE(pos < array.Count());
-  unsigned int i = 0;
-  ListBase::Node* node = array.First();
-  for (; i < pos; ++i) node = array.Next(node);
-  KS_ENSURE(i == pos);
-  return *array.At(node);
+  // Reported under the name the position check has always had.
+  ::CheckCondition(pos >= data->positions.size(), kSourcePath, __LINE__, "pos < array.Count()", ::kPreCondition, true);
+  return *data->positions[pos];
 }
 
 Field& FieldList::operator[](unsigned int pos) {
@@ -154,7 +153,13 @@ Field& FieldList::operator[](unsigned int pos) {
 void FieldList::Append(const Field* fld) {
   KS_REQUIRE(data != NULL);
   KS_REQUIRE(fld != NULL);
-  data->array.Append(const_cast<Field*>(fld));
+  data->positions.push_back(const_cast<Field*>(fld));
+  try {
+    data->array.Append(const_cast<Field*>(fld));
+  } catch (...) {
+    data->positions.pop_back();
+    throw;
+  }
 }
 
 DWORD FieldList::Count() const { return data != nullptr ? data->array.Count() : 0; }
@@ -184,7 +189,10 @@ LONG FieldList::FindName(const LString& fieldName) const {
   return -1;
 }
 
-void FieldList::Clear() { data->array.Clear(); }
+void FieldList::Clear() {
+  data->positions.clear();
+  data->array.Clear();
+}
 
 VersionId FieldList::GetLoadVersion() const { return data->loadVersion; }
 

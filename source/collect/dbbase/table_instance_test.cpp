@@ -168,6 +168,32 @@ TEST_F(TableInstanceTest, ThousandByteRecordSpansThreePages) {
   EXPECT_EQ(Get(*table, place), record);
 }
 
+// A chain whose first page lies apart from the others: each run of neighbouring pages is read
+// on its own, and a damaged piece in the second run is still found.
+TEST_F(TableInstanceTest, ChainOfPagesApartIsReadBack) {
+  DWORD place = 0;
+  const std::string record = Record(1000, 5);
+  {
+    auto table = Create();
+    const std::string one = Record(300, 1), other = Record(300, 2);
+    const DWORD first = table->Put(0, one.data(), 300);
+    table->Put(0, other.data(), 300);
+    table->Remove(first);
+    place = table->Put(0, record.data(), 1000);
+    EXPECT_EQ(place, first);  // the freed page, then two new ones behind the other record
+    EXPECT_EQ(Get(*table, place), record);
+  }
+  auto table = Reopen();
+  EXPECT_EQ(Get(*table, place), record);
+  table.reset();
+  const DWORD lastPiece = 154 + 3 * 512 + 24 + 3;  // a byte on the chain's third page
+  const std::string original = FileBytes().substr(lastPiece, 1);
+  Patch(lastPiece, std::string(1, static_cast<char>(original[0] ^ 0x40)));
+  table = Reopen();
+  DWORD length = 99;
+  EXPECT_XMSG(table->Get(place, length), "There is corruption in the data system");
+}
+
 TEST_F(TableInstanceTest, PutOverAnOldPlaceFreesItAndClearsTheControlData) {
   auto table = Create();
   const std::string first = Record(40, 1), second = Record(40, 2);

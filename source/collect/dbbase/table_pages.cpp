@@ -455,38 +455,49 @@ std::unique_ptr<char[]> Pages::ReadSpanned(DWORD place, DWORD& length) const {
   KS_REQUIRE(place != 0);
   std::unique_ptr<char[]> buffer;
   try {
-    // The chain's length first; a chain longer than the file has pages is a loop.
+    // The chain's length first; a chain longer than the file has pages is a loop. `between`
+    // counts the bytes that lie between the pieces of neighbouring pages (the next page's
+    // header and what the first leaves unused): a run of neighbouring pages is read straight
+    // into the buffer, so the buffer has room for them too.
     DWORD total = 0;
+    DWORD between = 0;
     DWORD pagesSeen = 0;
     for (DWORD at = place; at != 0;) {
       if (++pagesSeen > PageCount()) ThrowCorruption();
       const PageInfo* page = SpannedPage(at, place);
       total += page->data.span.stored;
-      at = page->data.span.next;
+      const DWORD next = page->data.span.next;
+      if (next != 0 && next == at + PAGESIZE) between += PAGESIZE - page->data.span.stored;
+      at = next;
     }
     length = total;
     if (total == 0) return nullptr;
 
-    // Pages that follow each other in the file are read in one go.
-    buffer = std::make_unique<char[]>(total);
-    std::vector<BYTE> run;
+    // Each run of pages that follow each other in the file is one read into the buffer behind
+    // what is filled; its pieces are then checked and moved down onto each other.
+    buffer = std::make_unique<char[]>(std::size_t{total} + between);
+    char* const bytes = buffer.get();
     DWORD filled = 0;
     for (DWORD at = place; at != 0;) {
-      std::vector<const PageInfo*> pieces{SpannedPage(at, place)};
-      for (DWORD next = pieces.back()->data.span.next; next == at + PAGESIZE * pieces.size() && next != 0;
-           next = pieces.back()->data.span.next)
-        pieces.push_back(SpannedPage(next, place));
-      run.resize(PAGESIZE * (pieces.size() - 1) + pieces.back()->data.span.stored);
-      ReadAt(at, run.data(), static_cast<DWORD>(run.size()));
-      for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const DWORD stored = pieces[k]->data.span.stored;
-        const BYTE* piece = run.data() + PAGESIZE * k;
-        if (filled + stored > total || RecordChecksum(piece, stored) != pieces[k]->data.span.checksum)
-          ThrowCorruption();
-        std::memcpy(buffer.get() + filled, piece, stored);
+      DWORD pieces = 1;
+      const PageInfo* last = SpannedPage(at, place);
+      for (DWORD next = last->data.span.next; next != 0 && next == at + PAGESIZE * pieces; next = last->data.span.next) {
+        last = SpannedPage(next, place);
+        ++pieces;
+      }
+      const DWORD runLength = PAGESIZE * (pieces - 1) + last->data.span.stored;
+      if (std::size_t{filled} + runLength > std::size_t{total} + between) ThrowCorruption();
+      const DWORD runStart = filled;
+      ReadAt(at, bytes + runStart, runLength);
+      for (DWORD k = 0; k < pieces; ++k) {
+        const PageInfo* page = SpannedPage(at + PAGESIZE * k, place);
+        const DWORD stored = page->data.span.stored;
+        const char* piece = bytes + runStart + PAGESIZE * k;
+        if (filled + stored > total || RecordChecksum(piece, stored) != page->data.span.checksum) ThrowCorruption();
+        if (bytes + filled != piece) std::memmove(bytes + filled, piece, stored);
         filled += stored;
       }
-      at = pieces.back()->data.span.next;
+      at = last->data.span.next;
     }
     return buffer;
   } catch (...) {

@@ -174,13 +174,9 @@ void TableCursor::Unrestrict() {
 void TableCursor::ComputeRange() {
   first = last = nullptr;
   if (!restriction || index == nullptr) return;
-  _TableRestrictionKey bound(*restriction);
-  const WORD used = bound.FieldsUsed();
-  bound.FieldsUsed(bound.NumFields());
-  for (WORD i = used; i < bound.NumFields(); ++i) bound.FieldToMin(i);
-  Node* lo = index->Find(bound, LT);
-  for (WORD i = used; i < bound.NumFields(); ++i) bound.FieldToMax(i);
-  Node* hi = index->Find(bound, GT);
+  Node* lo = nullptr;
+  Node* hi = nullptr;
+  index->LeadingBounds(*restriction, restriction->FieldsUsed(), lo, hi);
   Node* candidateFirst = lo != nullptr ? index->Next(lo) : index->First();
   if (candidateFirst == nullptr || candidateFirst == hi) return;
   first = candidateFirst;
@@ -209,7 +205,7 @@ bool TableCursor::FindRecordAtKey(baseKey& key, FindRelationship relationship) {
     InValid();
     return false;
   }
-  Node* found = owner.Find(key, relationship);
+  Node* found = owner.FindLeading(key, relationship);
   if (found != nullptr)
     Settle(found);
   else

@@ -29,6 +29,12 @@ class TableCursorTest : public ::testing::Test {
                                                        {"ByTeam", "NONUNIQUE,CASE,Team,Name"},
                                                        {"ByName", "NONUNIQUE,NOCASE,Name"},
                                                        {"Shape", "NONUNIQUE,CASE,Name,Team"}}));
+    tables.push_back(testing_support::TableDefinition("Seats",
+                                                      {{"ObjectId", "dbAUTOINC,4,0,FALSE,,,,,"},
+                                                       {"Row", "dbINT32,4,0,FALSE,,,,,"},
+                                                       {"Seat", "dbINT32,4,0,FALSE,,,,,"}},
+                                                      {{"PrimaryIndex", "UNIQUE,CASE,ObjectId"},
+                                                       {"BySeat", "UNIQUE,CASE,Row,Seat"}}));
     file.Restructure(GetProgramVersion(), testing_support::SchemaOf(std::move(tables)).get());
   }
 
@@ -37,6 +43,15 @@ class TableCursorTest : public ::testing::Test {
     record.Append(RecordField("ObjectId", DWord2Str(oid)));
     record.Append(RecordField("Team", LargeInt2Str(team)));
     record.Append(RecordField("Name", name));
+    RecordList records;
+    records.Append(record);
+    file.UpdateRecords(records, false);
+  }
+  void PutSeat(DWORD oid, int row, int seat) {
+    Record record("Seats", Record::insertion);
+    record.Append(RecordField("ObjectId", DWord2Str(oid)));
+    record.Append(RecordField("Row", LargeInt2Str(row)));
+    record.Append(RecordField("Seat", LargeInt2Str(seat)));
     RecordList records;
     records.Append(record);
     file.UpdateRecords(records, false);
@@ -232,3 +247,55 @@ TEST_F(TableCursorTest, ARecordReplacedByAChangeRecordLeavesTheCursorsOnItInvali
 }
 
 }  // namespace
+
+// A key with values for only the leading fields of an index matches every record that holds
+// them, on a unique index as on one that is not.
+TEST_F(TableCursorTest, FindingByTheLeadingFieldsOfAKey) {
+  for (int seat = 1; seat <= 3; ++seat) PutSeat(static_cast<DWORD>(10 + seat), 1, seat);
+  for (int seat = 5; seat >= 1; --seat) PutSeat(static_cast<DWORD>(20 + seat), 2, seat);
+  PutSeat(41, 4, 1);
+  std::unique_ptr<TableCursor> cursor = file.OpenCursor("Seats", "BySeat");
+  Table_Template_Key key(file.FindTable("Seats").Header().Indexes()[1].TemplateKey());
+  key.FieldsUsed(1);
+  struct LeadingFindCase {
+    int row;
+    FindRelationship relationship;
+    DWORD expected;  // 0: nothing found
+  };
+  const LeadingFindCase cases[] = {
+      {2, EQ, 21},  {2, FIRST_EQ, 21}, {2, LAST_EQ, 25}, {2, LT, 13}, {2, GT, 41}, {2, GE, 21}, {2, LE, 25},
+      {3, EQ, 0},   {3, FIRST_EQ, 0},  {3, LAST_EQ, 0},  {3, LT, 25}, {3, GT, 41}, {3, GE, 41}, {3, LE, 25},
+      {0, LT, 0},   {0, GE, 11},       {5, GT, 0},       {5, LE, 41}, {4, EQ, 41},
+  };
+  for (const LeadingFindCase& c : cases) {
+    key.Value(0, &c.row);
+    EXPECT_EQ(cursor->FindRecordAtKey(key, c.relationship), c.expected != 0) << c.row << " " << c.relationship;
+    EXPECT_EQ(cursor->CurrentOId().Number(), c.expected) << c.row << " " << c.relationship;
+  }
+  // A key of every field still finds the one record.
+  int row = 2;
+  int seat = 3;
+  key.FieldsUsed(2);
+  key.Value(0, &row);
+  key.Value(1, &seat);
+  EXPECT_TRUE(cursor->FindRecordAtKey(key, EQ));
+  EXPECT_EQ(cursor->CurrentOId().Number(), 23u);
+  seat = 9;
+  key.Value(1, &seat);
+  EXPECT_FALSE(cursor->FindRecordAtKey(key, EQ));
+
+  // On an index that is not unique, by a key of fewer fields than the index has.
+  Put(1, 7, "b");
+  Put(2, 7, "a");
+  Put(3, 8, "c");
+  std::unique_ptr<TableCursor> byTeam = file.OpenCursor("Players", "ByTeam");
+  Table_Template_Key teamOnly;
+  teamOnly.AddField(file.FindTable("Players").Header().Indexes()[1].Fields()[0]);
+  int team = 7;
+  teamOnly.Value(0, &team);
+  teamOnly.FieldsUsed(1);
+  EXPECT_TRUE(byTeam->FindRecordAtKey(teamOnly, FIRST_EQ));
+  EXPECT_EQ(byTeam->CurrentOId().Number(), 2u);
+  EXPECT_TRUE(byTeam->FindRecordAtKey(teamOnly, LAST_EQ));
+  EXPECT_EQ(byTeam->CurrentOId().Number(), 1u);
+}

@@ -200,6 +200,39 @@ void TableDataIndex::RemoveCursor(TableCursor* cursor) {
   cursors.erase(std::remove(cursors.begin(), cursors.end(), cursor), cursors.end());
 }
 
+void TableDataIndex::LeadingBounds(const baseKey& key, WORD used, Node*& below, Node*& above) const {
+  _TableRestrictionKey bound(TemplateKey());
+  const WORD fields = bound.NumFields();
+  if (used > fields) used = fields;
+  if (used > key.NumFields()) used = key.NumFields();
+  for (WORD i = 0; i < used; ++i)
+    if (key.FieldPtr(i) != nullptr) bound.Value(i, key.Value(i));
+  bound.FieldsUsed(fields);
+  for (WORD i = used; i < fields; ++i) bound.FieldToMin(i);
+  below = Find(bound, LT);
+  for (WORD i = used; i < fields; ++i) bound.FieldToMax(i);
+  above = Find(bound, GT);
+}
+
+iAVLTreeBase::Node* TableDataIndex::FindLeading(const baseKey& key, FindRelationship relationship) const {
+  const WORD used = key.FieldsUsed() < key.NumFields() ? key.FieldsUsed() : key.NumFields();
+  if (used >= TemplateKey().NumFields()) return Find(key, relationship);
+  Node* below = nullptr;
+  Node* above = nullptr;
+  LeadingBounds(key, used, below, above);
+  Node* firstMatch = below != nullptr ? Next(below) : First();
+  Node* lastMatch = above != nullptr ? Prev(above) : Last();
+  const bool matched = firstMatch != nullptr && firstMatch != above;
+  switch (relationship) {
+    case LT: return below;
+    case GT: return above;
+    case GE: return firstMatch;
+    case LE: return lastMatch;
+    case LAST_EQ: return matched ? lastMatch : nullptr;
+    default: return matched ? firstMatch : nullptr;
+  }
+}
+
 iAVLTreeBase::Node* TableDataIndex::CreateItem(const void* item) {
   return new IndexEntryNode(static_cast<TableDataKey*>(const_cast<void*>(item)));
 }

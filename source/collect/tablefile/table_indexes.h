@@ -167,6 +167,16 @@ class TableDataIndex : public iAVLTreeBase {
   // Tells the cursors, then removes and deletes the entry.
   void RemoveEntry(Node* node);
   Node* Find(const baseKey& key, FindRelationship relationship) const { return _Find(&key, relationship); }
+  // Finds by a key that may give values for only the leading fields of this index: such a key
+  // matches every entry whose leading fields hold its values. `EQ` and `FIRST_EQ` give the first
+  // match, `LAST_EQ` the last, `LT` the entry before the matches, `GT` the entry after them,
+  // `GE` the first match or the entry after, `LE` the last match or the entry before. A key with
+  // every field used is searched as `Find` does.
+  Node* FindLeading(const baseKey& key, FindRelationship relationship) const;
+  // The entries just before and just after those whose first `used` fields hold the key's
+  // values (none at either end of the index): two searches with the remaining fields at their
+  // lowest and highest values.
+  void LeadingBounds(const baseKey& key, WORD used, Node*& below, Node*& above) const;
 
   // Fatal "p != NULL"; each open cursor in turn.
   void NotifyInserted(Node* p);

@@ -1,8 +1,9 @@
 // Every generated model table, driven by its description: declared twice, three records with
 // distinct values in every field inserted, each found through every index by its full key and
-// the records sharing each leading part of the key walked under that restriction, each index
-// walked in order, records copied with blobs loaded and not, every blob's bytes read back from
-// storage, the named cursors found ignoring case, the stored fields as text; then the database closed and opened again and every record read back.
+// the records sharing each leading part of the key walked under that restriction and found by
+// that part alone, each index walked in order, records copied with blobs loaded and not, every
+// blob's bytes read back from storage, the named cursors found ignoring case, the stored fields
+// as text; then the database closed and opened again and every record read back.
 // Runs on the test back-end and on the table-file engine.
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
       }
       EXPECT_EQ(count, 3u);
       // Each record found by its full key, and the records that share each leading part of
-      // it walked under that restriction.
+      // it walked under that restriction and found by that part.
       for (auto& [id, record] : inserted[table]) {
         std::unique_ptr<baseKey> full = KeyOfRecord(spec, i, *record);
         std::unique_ptr<baseCursor> find(index.createCursor());
@@ -185,15 +186,29 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
           restricted->Restrict(*key);
           unsigned seen = 0;
           bool target = false;
+          DWORD firstSeen = 0;
+          DWORD lastSeen = 0;
           for (; restricted->Valid(); *restricted += 1, ++seen) {
             baseModel& current = const_cast<baseModel&>(static_cast<const baseCursor&>(*restricted).Buffer());
             std::unique_ptr<baseKey> currentKey = KeyOfRecord(spec, i, current);
             currentKey->FieldsUsed(used);
             EXPECT_EQ(currentKey->Compare(*key), 0);
             target = target || static_cast<DWORD>(current.objID) == id;
+            if (seen == 0) firstSeen = static_cast<DWORD>(current.objID);
+            lastSeen = static_cast<DWORD>(current.objID);
           }
           EXPECT_EQ(seen, sharing) << "fields used " << used;
           EXPECT_TRUE(target) << "fields used " << used;
+          // Found by that leading part alone: the first and the last of the records walked.
+          const std::pair<FindRelationship, DWORD> leadingFinds[] = {
+              {EQ, firstSeen}, {FIRST_EQ, firstSeen}, {LAST_EQ, lastSeen}};
+          for (const auto& [relationship, expected] : leadingFinds) {
+            std::unique_ptr<baseCursor> leading(index.createCursor());
+            std::unique_ptr<baseKey> search = key->Clone();
+            ASSERT_TRUE(leading->Find(*search, relationship)) << "fields used " << used << ", relation " << relationship;
+            const baseModel& at = static_cast<const baseCursor&>(*leading).Buffer();
+            EXPECT_EQ(static_cast<DWORD>(at.objID), expected) << "fields used " << used << ", relation " << relationship;
+          }
         }
       }
       // The named cursor, its name in any case.
