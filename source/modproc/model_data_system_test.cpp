@@ -18,6 +18,7 @@
 #include "standard/program_version.h"
 #include "standard/version_info.h"
 #include "support/lstring_text.h"
+#include "support/model_table_database.h"
 #include "support/scratch_folder.h"
 #include "system/module_loader.h"
 
@@ -29,22 +30,7 @@ namespace {
 // Makes the calling thread's model database from the definition on disk in `folder`, on the
 // table-file engine, and leaves it open.
 bool CreateThreadModelDatabase(ModelDataSystem& database, const ScratchFolder& folder) {
-  ProgramVersion version;
-  version.MajorVersion(5);
-  version.MinorVersion(63);
-  SetProgramVersion(version);
-  DatabaseParameters parameters("tabledb:" + folder.Path(), "model", "");
-  parameters.initParams = "DataBaseType=kstable;";
-  database = parameters;
-  std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const std::string schema = text.str();
-  Profile profile(schema.data(), static_cast<unsigned int>(schema.size()));
-  DatabaseDefinition definition;
-  if (!definition.Read(profile) || !database.Params().Definition(definition) || !database.CreateNew(VersionInfo()))
-    return false;
-  return database.IsOpen() || database.Open(false);
+  return testing_support::CreateModelDatabase(database, folder, "kstable");
 }
 
 // Creates, fills, closes and reopens the thread's database; answers the stored application name.

@@ -67,18 +67,8 @@ bool ParseReportData::ParseDisplayTokens(LString& line) {
   std::string s(line.c_str(), line.length());
   size_t at = 0;
   while ((at = s.find('[', at)) != std::string::npos) {
-    size_t wordEnd = at + 1;
-    while (wordEnd < s.size() && s[wordEnd] != ' ' && s[wordEnd] != '\t' && s[wordEnd] != ']') ++wordEnd;
-    int depth = 0;
-    size_t close = std::string::npos;
-    for (size_t i = at; i < s.size(); ++i) {
-      if (s[i] == '[') ++depth;
-      if (s[i] == ']' && --depth == 0) {
-        close = i;
-        break;
-      }
-    }
-    if (close == std::string::npos || wordEnd > close) {
+    size_t wordEnd = 0, close = 0;
+    if (!TagAt(s, at, wordEnd, close)) {
       ++at;
       continue;
     }

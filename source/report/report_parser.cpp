@@ -112,24 +112,29 @@ void ParseReportData::ReadHeader() {
   throw Xmsg("Error: Could not find the end of the report header for report " + name);
 }
 
+bool ParseReportData::TagAt(const std::string& s, size_t at, size_t& wordEnd, size_t& close) {
+  wordEnd = at + 1;
+  while (wordEnd < s.size() && !HeaderBlank(s[wordEnd]) && s[wordEnd] != ']') ++wordEnd;
+  int depth = 0;
+  close = std::string::npos;
+  for (size_t i = at; i < s.size(); ++i) {
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && --depth == 0) {
+      close = i;
+      break;
+    }
+  }
+  return close != std::string::npos && wordEnd <= close;
+}
+
 // Applies the header tags of the line from left to right, removing each applied tag.
 bool ParseReportData::ApplyHeaderTags(LString& line) {
   bool any = false;
   std::string s(line.c_str(), line.length());
   size_t at = 0;
   while ((at = s.find('[', at)) != std::string::npos) {
-    size_t wordEnd = at + 1;
-    while (wordEnd < s.size() && !HeaderBlank(s[wordEnd]) && s[wordEnd] != ']') ++wordEnd;
-    int depth = 0;
-    size_t close = std::string::npos;
-    for (size_t i = at; i < s.size(); ++i) {
-      if (s[i] == '[') ++depth;
-      if (s[i] == ']' && --depth == 0) {
-        close = i;
-        break;
-      }
-    }
-    if (close == std::string::npos || wordEnd > close) {
+    size_t wordEnd = 0, close = 0;
+    if (!TagAt(s, at, wordEnd, close)) {
       ++at;
       continue;
     }

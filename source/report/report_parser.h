@@ -16,6 +16,9 @@
 // before an error stay. One object, one load, one thread.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "pubdata/reports/report_data.h"
 #include "standard/lstring.h"
 #include "standard/version_info.h"
@@ -58,6 +61,9 @@ class ParseReportData : public ReportData {
  private:
   void ReadHeader();
   bool ApplyHeaderTags(LString& line);
+  // The tag whose "[" stands at `at` in `s`: where its word ends (at a blank or "]") and where
+  // its matching "]" stands (brackets nest). False when that "[" opens no whole tag.
+  static bool TagAt(const std::string& s, size_t at, size_t& wordEnd, size_t& close);
   bool ApplyHeaderTag(const LString& keyword, const LString& argument);
   bool ApplyChartTag(const LString& argument);
   LString Replacement(unsigned int token, const LString& argument);

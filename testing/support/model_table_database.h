@@ -32,24 +32,32 @@ inline std::vector<const ModelTableSpec*> AllModelTables() {
   return tables;
 }
 
+// Creates a model database from gen/model/model.schema in `folder` on the back-end `backEnd`
+// and leaves it open.
+inline bool CreateModelDatabase(DataSystem& database, const ScratchFolder& folder, const std::string& backEnd,
+                                const char* name = "model") {
+  ProgramVersion version;
+  version.MajorVersion(5);
+  version.MinorVersion(63);
+  SetProgramVersion(version);
+  DatabaseParameters parameters("tabledb:" + folder.Path(), name, "");
+  parameters.initParams = LString(("DataBaseType=" + backEnd + ";").c_str());
+  database = parameters;
+  std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string schema = text.str();
+  Profile profile(schema.data(), static_cast<unsigned int>(schema.size()));
+  DatabaseDefinition definition;
+  if (!definition.Read(profile) || !database.Params().Definition(definition) || !database.CreateNew(VersionInfo()))
+    return false;
+  return database.IsOpen() || database.Open(false);
+}
+
 class ModelTableDatabase {
  public:
   explicit ModelTableDatabase(const std::string& backEnd, const char* name = "model") {
-    ProgramVersion version;
-    version.MajorVersion(5);
-    version.MinorVersion(63);
-    SetProgramVersion(version);
-    DatabaseParameters parameters("tabledb:" + folder.Path(), name, "");
-    parameters.initParams = LString(("DataBaseType=" + backEnd + ";").c_str());
-    database = parameters;
-    std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string schema = text.str();
-    Profile profile(schema.data(), static_cast<unsigned int>(schema.size()));
-    DatabaseDefinition definition;
-    created = definition.Read(profile) && database.Params().Definition(definition) && database.CreateNew(VersionInfo());
-    if (created && !database.IsOpen()) created = database.Open(false);
+    created = CreateModelDatabase(database, folder, backEnd, name);
     scope = std::make_unique<ModelDatabaseScope>(database);
   }
   ~ModelTableDatabase() {
