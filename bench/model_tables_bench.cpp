@@ -28,10 +28,10 @@ namespace {
 constexpr int kPeriods = 10;
 
 // Distinct values in every stored field but the blobs; the owner and period as given.
-void FillBenchRecord(const ModelTableSpec& spec, baseModel& record, int row) {
-  const ModelRecordParts parts = spec.parts(record);
-  for (WORD i = 1; i < spec.fieldCount; ++i) {
-    const ModelFieldSpec& field = spec.fields[i];
+void FillBenchRecord(const ModelTableSpec& tableSpec, baseModel& record, int row) {
+  const ModelRecordParts parts = tableSpec.parts(record);
+  for (WORD i = 1; i < tableSpec.fieldCount; ++i) {
+    const ModelFieldSpec& field = tableSpec.fields[i];
     unsigned char* place = parts.block + field.place;
     switch (field.kind) {
       case ModelFieldKind::Text: SetModelRecordText(reinterpret_cast<char*>(place), field.width, "bench"); break;
@@ -57,7 +57,7 @@ void FillBenchRecord(const ModelTableSpec& spec, baseModel& record, int row) {
 }
 
 struct BenchTable {
-  const ModelTableSpec* spec;
+  const ModelTableSpec* tableSpec;
   unsigned ownerIndex;  // the index on (owner, period)
   WORD ownerField, periodField;
 };
@@ -66,12 +66,12 @@ struct BenchTable {
 class BenchStores {
  public:
   BenchStores(const BenchTable& table, int rows) : table(table), rows(rows), model("kstable") {
-    const ModelTableSpec& spec = *table.spec;
-    std::unique_ptr<baseCursor> cursor(spec.indexes[0].createCursor());
+    const ModelTableSpec& tableSpec = *table.tableSpec;
+    std::unique_ptr<baseCursor> cursor(tableSpec.indexes[0].createCursor());
     OpenSqlite();
     std::string columns, marks;
-    for (WORD i = 0; i < spec.fieldCount; ++i) {
-      const ModelFieldSpec& field = spec.fields[i];
+    for (WORD i = 0; i < tableSpec.fieldCount; ++i) {
+      const ModelFieldSpec& field = tableSpec.fields[i];
       const char* type = field.kind == ModelFieldKind::Text    ? "TEXT"
                          : field.kind == ModelFieldKind::Float ? "REAL"
                          : field.kind == ModelFieldKind::Blob  ? "BLOB"
@@ -80,26 +80,26 @@ class BenchStores {
       marks += i ? ", ?" : "?";
     }
     Exec("CREATE TABLE t (" + columns + ")");
-    for (WORD x = 1; x < spec.indexCount; ++x) {
+    for (WORD x = 1; x < tableSpec.indexCount; ++x) {
       std::string keys;
-      for (WORD k = 0; k < spec.indexes[x].keyCount; ++k)
-        keys += std::string(k ? ", " : "") + "\"" + spec.fields[spec.indexes[x].keyFields[k]].name + "\"";
+      for (WORD k = 0; k < tableSpec.indexes[x].keyCount; ++k)
+        keys += std::string(k ? ", " : "") + "\"" + tableSpec.fields[tableSpec.indexes[x].keyFields[k]].name + "\"";
       Exec("CREATE INDEX i" + std::to_string(x) + " ON t (" + keys + ")");
     }
     Exec("BEGIN");
     sqlite3_stmt* insert = Prepare("INSERT INTO t VALUES (" + marks + ")");
     for (int row = 0; row < rows; ++row) {
-      std::unique_ptr<baseModel> record(spec.newEntity(spec.objectSize));
-      FillBenchRecord(spec, *record, row);
-      const ModelRecordParts parts = spec.parts(*record);
+      std::unique_ptr<baseModel> record(tableSpec.newEntity(tableSpec.objectSize));
+      FillBenchRecord(tableSpec, *record, row);
+      const ModelRecordParts parts = tableSpec.parts(*record);
       const LONG owner = row / kPeriods + 1;
       const short period = static_cast<short>(row % kPeriods);
-      std::memcpy(parts.block + spec.fields[table.ownerField].place, &owner, sizeof owner);
-      std::memcpy(parts.block + spec.fields[table.periodField].place, &period, sizeof period);
+      std::memcpy(parts.block + tableSpec.fields[table.ownerField].place, &owner, sizeof owner);
+      std::memcpy(parts.block + tableSpec.fields[table.periodField].place, &period, sizeof period);
       cursor->InsertBaseModel(*record);
       sqlite3_bind_int(insert, 1, row + 1);
-      for (WORD i = 1; i < spec.fieldCount; ++i) {
-        const ModelFieldSpec& field = spec.fields[i];
+      for (WORD i = 1; i < tableSpec.fieldCount; ++i) {
+        const ModelFieldSpec& field = tableSpec.fields[i];
         const unsigned char* place = parts.block + field.place;
         if (field.kind == ModelFieldKind::Text) {
           sqlite3_bind_text(insert, i + 1, reinterpret_cast<const char*>(place), -1, SQLITE_TRANSIENT);
@@ -132,7 +132,7 @@ class BenchStores {
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     return statement;
   }
-  std::string Column(WORD field) const { return std::string("\"") + table.spec->fields[field].name + "\""; }
+  std::string Column(WORD field) const { return std::string("\"") + table.tableSpec->fields[field].name + "\""; }
 
   const BenchTable table;
   const int rows;
@@ -142,7 +142,7 @@ class BenchStores {
  private:
   void OpenSqlite() {
     path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ks_model_tables_bench_" +
-           std::to_string(rows) + "_" + table.spec->className + ".sqlite";
+           std::to_string(rows) + "_" + table.tableSpec->className + ".sqlite";
     std::remove(path.c_str());
     sqlite3_open(path.c_str(), &db);
     Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
@@ -157,7 +157,7 @@ BenchTable ProductPeriods() { return {&ProductPeriodTableSpec, 2, 2, 1}; }
 // The stores are made once per table and size and kept for every benchmark of the run.
 BenchStores& Stores(const BenchTable& table, int rows) {
   static std::map<std::pair<const ModelTableSpec*, int>, std::unique_ptr<BenchStores>> made;
-  const std::pair<const ModelTableSpec*, int> key{table.spec, rows};
+  const std::pair<const ModelTableSpec*, int> key{table.tableSpec, rows};
   auto found = made.find(key);
   if (found == made.end()) {
     made.clear();  // one database at a time: each names itself the thread's model database
@@ -166,26 +166,26 @@ BenchStores& Stores(const BenchTable& table, int rows) {
   return *found->second;
 }
 
-double FieldOf(const baseCursor& cursor, const ModelTableSpec& spec, WORD field) {
+double FieldOf(const baseCursor& cursor, const ModelTableSpec& tableSpec, WORD field) {
   double value;
-  std::memcpy(&value, spec.parts(const_cast<baseModel&>(cursor.Buffer())).block + spec.fields[field].place,
+  std::memcpy(&value, tableSpec.parts(const_cast<baseModel&>(cursor.Buffer())).block + tableSpec.fields[field].place,
               sizeof value);
   return value;
 }
 
 // The first Float field, read on every record visited.
-WORD ReadField(const ModelTableSpec& spec) {
-  for (WORD i = 1; i < spec.fieldCount; ++i)
-    if (spec.fields[i].kind == ModelFieldKind::Float) return i;
+WORD ReadField(const ModelTableSpec& tableSpec) {
+  for (WORD i = 1; i < tableSpec.fieldCount; ++i)
+    if (tableSpec.fields[i].kind == ModelFieldKind::Float) return i;
   return 0;
 }
 
 void ModelFind(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const ModelTableSpec& spec = *stores.table.spec;
-  const WORD read = ReadField(spec);
-  std::unique_ptr<baseCursor> cursor(spec.indexes[stores.table.ownerIndex].createCursor());
-  std::unique_ptr<baseKey> key(spec.indexes[stores.table.ownerIndex].createKey());
+  const ModelTableSpec& tableSpec = *stores.table.tableSpec;
+  const WORD read = ReadField(tableSpec);
+  std::unique_ptr<baseCursor> cursor(tableSpec.indexes[stores.table.ownerIndex].createCursor());
+  std::unique_ptr<baseKey> key(tableSpec.indexes[stores.table.ownerIndex].createKey());
   int row = 0;
   double sum = 0;
   for (auto _ : state) {
@@ -195,14 +195,14 @@ void ModelFind(benchmark::State& state, BenchTable (*which)()) {
     key->Value(0, &owner);
     key->Value(1, &period);
     key->FieldsUsed(2);
-    if (cursor->Find(*key, EQ)) sum += FieldOf(*cursor, spec, read);
+    if (cursor->Find(*key, EQ)) sum += FieldOf(*cursor, tableSpec, read);
   }
   benchmark::DoNotOptimize(sum);
 }
 
 void SqliteFind(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const WORD read = ReadField(*stores.table.spec);
+  const WORD read = ReadField(*stores.table.tableSpec);
   sqlite3_stmt* select = stores.Prepare("SELECT * FROM t WHERE " + stores.Column(stores.table.ownerField) +
                                         " = ? AND " + stores.Column(stores.table.periodField) + " = ?");
   int row = 0;
@@ -220,10 +220,10 @@ void SqliteFind(benchmark::State& state, BenchTable (*which)()) {
 
 void ModelRestrictedWalk(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const ModelTableSpec& spec = *stores.table.spec;
-  const WORD read = ReadField(spec);
-  std::unique_ptr<baseCursor> cursor(spec.indexes[stores.table.ownerIndex].createCursor());
-  std::unique_ptr<baseKey> key(spec.indexes[stores.table.ownerIndex].createKey());
+  const ModelTableSpec& tableSpec = *stores.table.tableSpec;
+  const WORD read = ReadField(tableSpec);
+  std::unique_ptr<baseCursor> cursor(tableSpec.indexes[stores.table.ownerIndex].createCursor());
+  std::unique_ptr<baseKey> key(tableSpec.indexes[stores.table.ownerIndex].createKey());
   int owner = 0;
   double sum = 0;
   for (auto _ : state) {
@@ -232,7 +232,7 @@ void ModelRestrictedWalk(benchmark::State& state, BenchTable (*which)()) {
     key->Value(0, &id);
     key->FieldsUsed(1);
     cursor->Restrict(*key);
-    for (; cursor->Valid(); *cursor += 1) sum += FieldOf(*cursor, spec, read);
+    for (; cursor->Valid(); *cursor += 1) sum += FieldOf(*cursor, tableSpec, read);
   }
   state.SetItemsProcessed(state.iterations() * kPeriods);
   benchmark::DoNotOptimize(sum);
@@ -240,7 +240,7 @@ void ModelRestrictedWalk(benchmark::State& state, BenchTable (*which)()) {
 
 void SqliteRestrictedWalk(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const WORD read = ReadField(*stores.table.spec);
+  const WORD read = ReadField(*stores.table.tableSpec);
   sqlite3_stmt* select = stores.Prepare("SELECT * FROM t WHERE " + stores.Column(stores.table.ownerField) +
                                         " = ? ORDER BY " + stores.Column(stores.table.periodField));
   int owner = 0;
@@ -258,12 +258,12 @@ void SqliteRestrictedWalk(benchmark::State& state, BenchTable (*which)()) {
 
 void ModelFullWalk(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const ModelTableSpec& spec = *stores.table.spec;
-  const WORD read = ReadField(spec);
-  std::unique_ptr<baseCursor> cursor(spec.indexes[0].createCursor());
+  const ModelTableSpec& tableSpec = *stores.table.tableSpec;
+  const WORD read = ReadField(tableSpec);
+  std::unique_ptr<baseCursor> cursor(tableSpec.indexes[0].createCursor());
   double sum = 0;
   for (auto _ : state) {
-    for (cursor->ToFirst(); cursor->Valid(); *cursor += 1) sum += FieldOf(*cursor, spec, read);
+    for (cursor->ToFirst(); cursor->Valid(); *cursor += 1) sum += FieldOf(*cursor, tableSpec, read);
   }
   state.SetItemsProcessed(state.iterations() * stores.rows);
   benchmark::DoNotOptimize(sum);
@@ -271,7 +271,7 @@ void ModelFullWalk(benchmark::State& state, BenchTable (*which)()) {
 
 void SqliteFullWalk(benchmark::State& state, BenchTable (*which)()) {
   BenchStores& stores = Stores(which(), static_cast<int>(state.range(0)));
-  const WORD read = ReadField(*stores.table.spec);
+  const WORD read = ReadField(*stores.table.tableSpec);
   sqlite3_stmt* select = stores.Prepare("SELECT * FROM t ORDER BY " + stores.Column(0));
   double sum = 0;
   for (auto _ : state) {

@@ -146,25 +146,25 @@ BlobObjectCursor<Record> CursorOverList(std::shared_ptr<const BlobRecordList<Rec
 // ---------------------------------------------------------------------------------------------
 // Tables
 
-void DeclareBlobTable(const BlobTableSpec& spec) {
+void DeclareBlobTable(const BlobTableSpec& tableSpec) {
   Database& db = TheDatabase();
   unsigned short& slot =
-      db.GetTableIndex(static_cast<unsigned>(TakeModelIndex(*spec.tableIndex, &Database::NewTableIndex)));
+      db.GetTableIndex(static_cast<unsigned>(TakeModelIndex(*tableSpec.tableIndex, &Database::NewTableIndex)));
   if (slot != 0) return;
-  const std::unique_ptr<baseModel> prototype(spec.newRecord());
+  const std::unique_ptr<baseModel> prototype(tableSpec.newRecord());
   unsigned short number = DB_INIT_MAGIC_NUM;
   {
-    TableCreator creator(db, spec.name, spec.recordSize, prototype.get(), number);
-    spec.bindColumns(creator, *prototype);
+    TableCreator creator(db, tableSpec.name, tableSpec.recordSize, prototype.get(), number);
+    tableSpec.bindColumns(creator, *prototype);
   }
   // These tables have no indexes, so they name no cursors.
   slot = number;
 }
 
-baseDB* GetBlobTable(const BlobTableSpec& spec) {
-  DeclareBlobTable(spec);
+baseDB* GetBlobTable(const BlobTableSpec& tableSpec) {
+  DeclareBlobTable(tableSpec);
   Database& db = TheDatabase();
-  const unsigned short tdata = db.GetTableIndex(static_cast<unsigned>(spec.tableIndex->load()));
+  const unsigned short tdata = db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load()));
   KS_REQUIRE(tdata != 0);
   baseDB* table = db.FindDB_FromTableNum(tdata);
   KS_REQUIRE(table != NULL);
@@ -188,20 +188,20 @@ const BlobTableSpec& AdvertMessage::Table() { return kAdvertMessageTable; }
 
 BlobTableBuffer::~BlobTableBuffer() = default;
 
-std::unique_ptr<baseTypeBuffer> BlobTableBuffer::Clone() const { return std::make_unique<BlobTableBuffer>(spec); }
+std::unique_ptr<baseTypeBuffer> BlobTableBuffer::Clone() const { return std::make_unique<BlobTableBuffer>(tableSpec); }
 
-std::unique_ptr<baseModel> BlobTableBuffer::NewBuffer() const { return std::unique_ptr<baseModel>(spec.newRecord()); }
+std::unique_ptr<baseModel> BlobTableBuffer::NewBuffer() const { return std::unique_ptr<baseModel>(tableSpec.newRecord()); }
 
 LString BlobTableBuffer::GetStringFromFieldName(const baseModel& record, const LString& name,
                                                const VariantList& variants) const {
-  baseDB* table = GetBlobTable(spec);
+  baseDB* table = GetBlobTable(tableSpec);
   LString text;
   if (table->GetFieldString(name, &record, text)) return text;
   return table->GetVirtualFieldString(name, &variants, record);
 }
 
 LString BlobTableBuffer::GetStringFromFieldName(const baseModel& record, const LString& name) const {
-  baseDB* table = GetBlobTable(spec);
+  baseDB* table = GetBlobTable(tableSpec);
   LString text;
   if (table->GetFieldString(name, &record, text)) return text;
   return table->GetVirtualFieldString(name, nullptr, record);
@@ -209,20 +209,20 @@ LString BlobTableBuffer::GetStringFromFieldName(const baseModel& record, const L
 
 std::unique_ptr<baseCursor> BlobTableBuffer::GetCursorFromFieldName(const baseModel& record,
                                                                    const LString& name) const {
-  return std::unique_ptr<baseCursor>(GetBlobTable(spec)->GetVirtualBaseCursor(name, record));
+  return std::unique_ptr<baseCursor>(GetBlobTable(tableSpec)->GetVirtualBaseCursor(name, record));
 }
 
-void BlobTableBuffer::Assign(baseModel& record, const baseModel& source) const { spec.assign(record, source); }
+void BlobTableBuffer::Assign(baseModel& record, const baseModel& source) const { tableSpec.assign(record, source); }
 
 OId BlobTableBuffer::GetOId(const baseModel& record) const { return OId(static_cast<DWORD>(record.objID)); }
 
-iCursorOwner* BlobTableBuffer::GetTable() const { return GetBlobTable(spec); }
+iCursorOwner* BlobTableBuffer::GetTable() const { return GetBlobTable(tableSpec); }
 
-baseTypeBuffer::DeclareFunctionType BlobTableBuffer::DeclareFunction() const { return spec.declare; }
+baseTypeBuffer::DeclareFunctionType BlobTableBuffer::DeclareFunction() const { return tableSpec.declare; }
 
 std::unique_ptr<VirtualCursor> BlobTableBuffer::CreateVirtualCursor(const baseKey& key, WORD cursorNumber) const {
   unsigned short slot = cursorNumber;
-  return GetBlobTable(spec)->CreateCursor(spec.declare, spec.newEntity, slot, key);
+  return GetBlobTable(tableSpec)->CreateCursor(tableSpec.declare, tableSpec.newEntity, slot, key);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,14 +46,14 @@ struct BlobTableSpec {
 };
 
 // Declares the table in the calling thread's model database (once per database).
-void DeclareBlobTable(const BlobTableSpec& spec);
+void DeclareBlobTable(const BlobTableSpec& tableSpec);
 // The declared table of the calling thread's model database.
-baseDB* GetBlobTable(const BlobTableSpec& spec);
+baseDB* GetBlobTable(const BlobTableSpec& tableSpec);
 
 // The type buffer of one blob-held table.
 class BlobTableBuffer : public baseTypeBuffer {
  public:
-  explicit BlobTableBuffer(const BlobTableSpec& spec) : spec(spec) {}
+  explicit BlobTableBuffer(const BlobTableSpec& tableSpec) : tableSpec(tableSpec) {}
   ~BlobTableBuffer() override;
   std::unique_ptr<baseTypeBuffer> Clone() const override;
   std::unique_ptr<baseModel> NewBuffer() const override;
@@ -68,7 +68,7 @@ class BlobTableBuffer : public baseTypeBuffer {
   std::unique_ptr<VirtualCursor> CreateVirtualCursor(const baseKey& key, WORD cursorNumber) const override;
 
  private:
-  const BlobTableSpec& spec;
+  const BlobTableSpec& tableSpec;
 };
 
 // A key of one identifier field, starting at 0 (no object).

@@ -23,10 +23,10 @@ constinit unsigned int modelSchemaStepCount = 0;
 
 void DefineCursorsOfTables(Database& database, const ModelTableSpec* const* tables, size_t count) {
   for (size_t t = 0; t < count; ++t) {
-    const ModelTableSpec& spec = *tables[t];
-    cursorDefiner cursors(database, spec.className, spec.declare);
-    for (WORD i = 0; i < spec.indexCount; ++i)
-      cursors.Add(spec.indexes[i].cursorName, spec.indexes[i].createCursor, spec.indexes[i].createKey);
+    const ModelTableSpec& tableSpec = *tables[t];
+    cursorDefiner cursors(database, tableSpec.className, tableSpec.declare);
+    for (WORD i = 0; i < tableSpec.indexCount; ++i)
+      cursors.Add(tableSpec.indexes[i].cursorName, tableSpec.indexes[i].createCursor, tableSpec.indexes[i].createKey);
   }
 }
 

@@ -13,9 +13,9 @@ bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream);
 // The content of the blob field: an empty object when the field was never stored or set.
 // A content that does not decode is the reader's `Xmsg`.
 template <class Content>
-Content ReadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData& blob) {
+Content ReadModelBlob(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob) {
   Content content;
-  LoadModelBlob(spec, record, blob);
+  LoadModelBlob(tableSpec, record, blob);
   XDRInOutStream stream;
   if (PutModelBlobBytes(blob, stream)) content << static_cast<const OutStream&>(stream);
   return content;

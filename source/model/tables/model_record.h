@@ -27,7 +27,7 @@ class ModelRecord : public baseModel, public Fields {
 
  protected:
   // A cleared record with the table's defaults and its blobs bound to their fields.
-  explicit ModelRecord(const ModelTableSpec& spec) : baseModel(), Fields() { ClearModelRecord(spec, Parts()); }
+  explicit ModelRecord(const ModelTableSpec& tableSpec) : baseModel(), Fields() { ClearModelRecord(tableSpec, Parts()); }
   // Only the bases and empty blobs: the derived copy constructor assigns.
   ModelRecord(const ModelRecord&) : baseModel(), Fields() {}
   ~ModelRecord() override = default;
@@ -47,17 +47,17 @@ class ModelRecord : public baseModel, public Fields {
 // when not loaded) and writing in the field's content form.
 bool HasModelBlob(const BlobData& blob);
 // Loads the stored blob when the record is stored and the blob is not loaded yet.
-void LoadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData& blob);
+void LoadModelBlob(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob);
 // The bytes of a field that names no content class (empty when nothing is stored).
-const Blob& ModelBlobBytes(const ModelTableSpec& spec, const baseModel& record, BlobData& blob);
+const Blob& ModelBlobBytes(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob);
 void SetModelBlobBytes(BlobData& blob, const Blob& bytes);
 // A text blob: the text up to its zero byte, read within the stored size.
-LString ModelBlobText(const ModelTableSpec& spec, const baseModel& record, BlobData& blob, const char* member);
+LString ModelBlobText(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob, const char* member);
 void SetModelBlobText(BlobData& blob, const LString& text);
 
 // Fills a generated key's layout: field numbers, types and sizes from the table's index
 // `index`, the value addresses given in key order. The key uses no field yet.
-void LayoutModelKey(baseKey& key, const ModelTableSpec& spec, unsigned index, void* const* values);
+void LayoutModelKey(baseKey& key, const ModelTableSpec& tableSpec, unsigned index, void* const* values);
 
 // What every cursor class does, out of line: the cursor walks index `index` of the table.
 class ModelCursorBase : public baseCursor {

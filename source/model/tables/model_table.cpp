@@ -129,74 +129,74 @@ WORD& ModelCursorNumber(std::atomic<int>& cursorIndex) {
 // ---------------------------------------------------------------------------------------------
 // The per-table functions
 
-void DeclareModelTable(const ModelTableSpec& spec) {
+void DeclareModelTable(const ModelTableSpec& tableSpec) {
   Database& db = TheDatabase();
   unsigned short& slot =
-      db.GetTableIndex(static_cast<unsigned>(TakeModelIndex(*spec.tableIndex, &Database::NewTableIndex)));
+      db.GetTableIndex(static_cast<unsigned>(TakeModelIndex(*tableSpec.tableIndex, &Database::NewTableIndex)));
   if (slot != 0) return;
-  const std::unique_ptr<baseModel> prototype(spec.newRecord());
+  const std::unique_ptr<baseModel> prototype(tableSpec.newRecord());
   unsigned short number = DB_INIT_MAGIC_NUM;
   {
-    TableCreator creator(db, spec.storedName, spec.className, spec.objectSize, prototype.get(), number);
-    const ModelRecordParts parts = spec.parts(*prototype);
-    for (WORD i = 0; i < spec.fieldCount; ++i) {
-      const ModelFieldSpec& field = spec.fields[i];
+    TableCreator creator(db, tableSpec.storedName, tableSpec.className, tableSpec.objectSize, prototype.get(), number);
+    const ModelRecordParts parts = tableSpec.parts(*prototype);
+    for (WORD i = 0; i < tableSpec.fieldCount; ++i) {
+      const ModelFieldSpec& field = tableSpec.fields[i];
       creator.BindField(field.name, MemberTypeOf(field.kind), field.width, MemberOf(field, i, parts));
     }
   }
-  spec.defineCursors();
+  tableSpec.defineCursors();
   slot = number;
 }
 
-void DefineModelCursors(const ModelTableSpec& spec) {
-  cursorDefiner cursors(TheDatabase(), spec.className, spec.declare);
-  for (WORD i = 0; i < spec.indexCount; ++i)
-    cursors.Add(spec.indexes[i].cursorName, spec.indexes[i].createCursor, spec.indexes[i].createKey);
+void DefineModelCursors(const ModelTableSpec& tableSpec) {
+  cursorDefiner cursors(TheDatabase(), tableSpec.className, tableSpec.declare);
+  for (WORD i = 0; i < tableSpec.indexCount; ++i)
+    cursors.Add(tableSpec.indexes[i].cursorName, tableSpec.indexes[i].createCursor, tableSpec.indexes[i].createKey);
 }
 
-baseDB* ModelTableDB(const ModelTableSpec& spec) {
-  spec.declare();
+baseDB* ModelTableDB(const ModelTableSpec& tableSpec) {
+  tableSpec.declare();
   Database& db = TheDatabase();
-  const unsigned short tdata = db.GetTableIndex(static_cast<unsigned>(spec.tableIndex->load()));
-  CheckCondition(tdata == 0, spec.sourcePath, __LINE__, "tdata != 0", kPreCondition, true);
+  const unsigned short tdata = db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load()));
+  CheckCondition(tdata == 0, tableSpec.sourcePath, __LINE__, "tdata != 0", kPreCondition, true);
   baseDB* table = db.FindDB_FromTableNum(tdata);
-  CheckCondition(table == nullptr, spec.sourcePath, __LINE__, "db != NULL", kPreCondition, true);
+  CheckCondition(table == nullptr, tableSpec.sourcePath, __LINE__, "db != NULL", kPreCondition, true);
   return table;
 }
 
-LString ModelFieldString(const ModelTableSpec& spec, baseModel& record, const LString& name,
+LString ModelFieldString(const ModelTableSpec& tableSpec, baseModel& record, const LString& name,
                          const VariantList* arguments) {
-  baseDB* table = ModelTableDB(spec);
+  baseDB* table = ModelTableDB(tableSpec);
   LString text;
   if (table->GetFieldString(name, &record, text)) return text;
   return table->GetVirtualFieldString(name, arguments, record);
 }
 
-baseCursor* ModelVirtualBaseCursor(const ModelTableSpec& spec, baseModel& record, const LString& name) {
-  return ModelTableDB(spec)->GetVirtualBaseCursor(name, record);
+baseCursor* ModelVirtualBaseCursor(const ModelTableSpec& tableSpec, baseModel& record, const LString& name) {
+  return ModelTableDB(tableSpec)->GetVirtualBaseCursor(name, record);
 }
 
-std::unique_ptr<baseCursor> ModelObjectCursor(const ModelTableSpec& spec, const OId& id) {
-  std::unique_ptr<baseCursor> cursor(spec.indexes[0].createCursor());
+std::unique_ptr<baseCursor> ModelObjectCursor(const ModelTableSpec& tableSpec, const OId& id) {
+  std::unique_ptr<baseCursor> cursor(tableSpec.indexes[0].createCursor());
   static_cast<const baseCursor&>(*cursor).SetTo(id);
   return cursor;
 }
 
-std::unique_ptr<VirtualCursor> CreateModelVirtualCursor(const ModelTableSpec& spec, const baseKey& key, WORD& slot) {
-  return ModelTableDB(spec)->CreateCursor(spec.declare, spec.newEntity, slot, key);
+std::unique_ptr<VirtualCursor> CreateModelVirtualCursor(const ModelTableSpec& tableSpec, const baseKey& key, WORD& slot) {
+  return ModelTableDB(tableSpec)->CreateCursor(tableSpec.declare, tableSpec.newEntity, slot, key);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Records
 
-void ClearModelRecord(const ModelTableSpec& spec, const ModelRecordParts& record) {
+void ClearModelRecord(const ModelTableSpec& tableSpec, const ModelRecordParts& record) {
   std::memset(record.block, 0, record.blockSize);
   *record.objectId = 0;
-  for (WORD i = 1; i < spec.fieldCount; ++i) {
-    const ModelFieldSpec& field = spec.fields[i];
+  for (WORD i = 1; i < tableSpec.fieldCount; ++i) {
+    const ModelFieldSpec& field = tableSpec.fields[i];
     if (field.hasDefault && field.kind != ModelFieldKind::Blob) ApplyDefault(field, record.block + field.place);
   }
-  for (size_t i = 0; i < record.blobCount; ++i) record.blobs[i].Init(spec.blobFields[i], 0);
+  for (size_t i = 0; i < record.blobCount; ++i) record.blobs[i].Init(tableSpec.blobFields[i], 0);
 }
 
 void AssignModelRecord(const ModelRecordParts& target, const ModelRecordParts& source) {
@@ -223,10 +223,10 @@ void SetModelRecordText(char* field, size_t width, const LString& text) {
 
 bool HasModelBlob(const BlobData& blob) { return blob.Loaded() || blob.Address() != 0; }
 
-void LoadModelBlob(const ModelTableSpec& spec, const baseModel& record, BlobData& blob) {
+void LoadModelBlob(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob) {
   if (blob.Loaded() || blob.Address() == 0 || record.objID == 0) return;
-  const std::unique_ptr<baseCursor> cursor = ModelObjectCursor(spec, OId(record.objID));
-  CheckCondition(!cursor->Valid(), spec.sourcePath, __LINE__, "cursor.Valid()", kPreCondition, true);
+  const std::unique_ptr<baseCursor> cursor = ModelObjectCursor(tableSpec, OId(record.objID));
+  CheckCondition(!cursor->Valid(), tableSpec.sourcePath, __LINE__, "cursor.Valid()", kPreCondition, true);
   cursor->GetBlob(blob);
 }
 
@@ -239,20 +239,20 @@ bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream) {
   return true;
 }
 
-const Blob& ModelBlobBytes(const ModelTableSpec& spec, const baseModel& record, BlobData& blob) {
-  LoadModelBlob(spec, record, blob);
+const Blob& ModelBlobBytes(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob) {
+  LoadModelBlob(tableSpec, record, blob);
   if (!blob.Loaded()) blob.Empty();
   return blob.BlobPointer();
 }
 
 void SetModelBlobBytes(BlobData& blob, const Blob& bytes) { blob.Replace(bytes); }
 
-LString ModelBlobText(const ModelTableSpec& spec, const baseModel& record, BlobData& blob, const char* member) {
+LString ModelBlobText(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob, const char* member) {
   if (!blob.Loaded()) {
-    CheckCondition(record.objID == 0, spec.sourcePath, __LINE__, "::Valid(ObjectId())", kAssertion, true);
+    CheckCondition(record.objID == 0, tableSpec.sourcePath, __LINE__, "::Valid(ObjectId())", kAssertion, true);
     const std::string addressCheck = std::string(member) + ".Address() != NULL";
-    CheckCondition(blob.Address() == 0, spec.sourcePath, __LINE__, addressCheck.c_str(), kAssertion, true);
-    LoadModelBlob(spec, record, blob);
+    CheckCondition(blob.Address() == 0, tableSpec.sourcePath, __LINE__, addressCheck.c_str(), kAssertion, true);
+    LoadModelBlob(tableSpec, record, blob);
     if (!blob.Loaded()) blob.Empty();
   }
   const Blob& bytes = blob.BlobPointer();
@@ -271,12 +271,12 @@ void SetModelBlobText(BlobData& blob, const LString& text) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-void LayoutModelKey(baseKey& key, const ModelTableSpec& spec, unsigned index, void* const* values) {
-  const ModelIndexSpec& layout = spec.indexes[index];
+void LayoutModelKey(baseKey& key, const ModelTableSpec& tableSpec, unsigned index, void* const* values) {
+  const ModelIndexSpec& layout = tableSpec.indexes[index];
   key.NumFields(layout.keyCount);
   for (WORD i = 0; i < layout.keyCount; ++i) {
     const WORD number = layout.keyFields[i];
-    const baseKey::keyFieldType type = KeyTypeOf(spec.fields[number].kind);
+    const baseKey::keyFieldType type = KeyTypeOf(tableSpec.fields[number].kind);
     key.FieldNum(i, number);
     key.FieldPtr(i, values[i]);
     key.FieldType(i, type);
@@ -326,42 +326,42 @@ void ModelCursorBase::FindOrInvalidate(const baseKey& key) {
 
 ModelTypeBuffer::~ModelTypeBuffer() = default;
 
-std::unique_ptr<baseTypeBuffer> ModelTypeBuffer::Clone() const { return spec.newTypeAccess(); }
+std::unique_ptr<baseTypeBuffer> ModelTypeBuffer::Clone() const { return tableSpec.newTypeAccess(); }
 
 std::unique_ptr<baseModel> ModelTypeBuffer::NewBuffer() const {
-  return std::unique_ptr<baseModel>(spec.newEntity(spec.objectSize));
+  return std::unique_ptr<baseModel>(tableSpec.newEntity(tableSpec.objectSize));
 }
 
 LString ModelTypeBuffer::GetStringFromFieldName(const baseModel& record, const LString& name,
                                                 const VariantList& variants) const {
-  return ModelFieldString(spec, const_cast<baseModel&>(record), name, &variants);
+  return ModelFieldString(tableSpec, const_cast<baseModel&>(record), name, &variants);
 }
 
 LString ModelTypeBuffer::GetStringFromFieldName(const baseModel& record, const LString& name) const {
-  return ModelFieldString(spec, const_cast<baseModel&>(record), name, nullptr);
+  return ModelFieldString(tableSpec, const_cast<baseModel&>(record), name, nullptr);
 }
 
 std::unique_ptr<baseCursor> ModelTypeBuffer::GetCursorFromFieldName(const baseModel& record,
                                                                     const LString& name) const {
-  return std::unique_ptr<baseCursor>(ModelVirtualBaseCursor(spec, const_cast<baseModel&>(record), name));
+  return std::unique_ptr<baseCursor>(ModelVirtualBaseCursor(tableSpec, const_cast<baseModel&>(record), name));
 }
 
 void ModelTypeBuffer::Assign(baseModel& record, const baseModel& source) const { record.Clone(source); }
 
 OId ModelTypeBuffer::GetOId(const baseModel& record) const { return OId(record.objID); }
 
-iCursorOwner* ModelTypeBuffer::GetTable() const { return ModelTableDB(spec); }
+iCursorOwner* ModelTypeBuffer::GetTable() const { return ModelTableDB(tableSpec); }
 
 std::unique_ptr<VirtualCursor> ModelTypeBuffer::CreateVirtualCursor(const baseKey& key, WORD cursorNumber) const {
   // The cursor class of the index the key describes keeps the number; a key of no generated
   // index uses the number given.
-  for (WORD i = 0; i < spec.indexCount; ++i) {
-    const ModelIndexSpec& index = spec.indexes[i];
+  for (WORD i = 0; i < tableSpec.indexCount; ++i) {
+    const ModelIndexSpec& index = tableSpec.indexes[i];
     bool same = key.NumFields() == index.keyCount;
     for (WORD f = 0; same && f < index.keyCount; ++f) same = key.FieldNum(f) == index.keyFields[f];
-    if (same) return CreateModelVirtualCursor(spec, key, index.cursorNumber());
+    if (same) return CreateModelVirtualCursor(tableSpec, key, index.cursorNumber());
   }
-  return CreateModelVirtualCursor(spec, key, cursorNumber);
+  return CreateModelVirtualCursor(tableSpec, key, cursorNumber);
 }
 
 // ---------------------------------------------------------------------------------------------

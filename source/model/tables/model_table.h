@@ -122,17 +122,17 @@ int TakeModelIndex(std::atomic<int>& slot, unsigned (*next)());
 WORD& ModelCursorNumber(std::atomic<int>& cursorIndex);
 
 // The per-table functions, from the description.
-void DeclareModelTable(const ModelTableSpec& spec);
-void DefineModelCursors(const ModelTableSpec& spec);
-baseDB* ModelTableDB(const ModelTableSpec& spec);
-LString ModelFieldString(const ModelTableSpec& spec, baseModel& record, const LString& name,
+void DeclareModelTable(const ModelTableSpec& tableSpec);
+void DefineModelCursors(const ModelTableSpec& tableSpec);
+baseDB* ModelTableDB(const ModelTableSpec& tableSpec);
+LString ModelFieldString(const ModelTableSpec& tableSpec, baseModel& record, const LString& name,
                          const VariantList* arguments);
-baseCursor* ModelVirtualBaseCursor(const ModelTableSpec& spec, baseModel& record, const LString& name);
+baseCursor* ModelVirtualBaseCursor(const ModelTableSpec& tableSpec, baseModel& record, const LString& name);
 // A cursor over the primary index positioned on the record with that number (invalid when none).
-std::unique_ptr<baseCursor> ModelObjectCursor(const ModelTableSpec& spec, const OId& id);
+std::unique_ptr<baseCursor> ModelObjectCursor(const ModelTableSpec& tableSpec, const OId& id);
 
 // The record members: clearing with defaults and bound blobs, and copying.
-void ClearModelRecord(const ModelTableSpec& spec, const ModelRecordParts& record);
+void ClearModelRecord(const ModelTableSpec& tableSpec, const ModelRecordParts& record);
 void AssignModelRecord(const ModelRecordParts& target, const ModelRecordParts& source);
 // Text fields: the characters up to the zero byte (never past the width); the setter keeps at
 // most width - 1 characters and clears the bytes after them.
@@ -142,7 +142,7 @@ void SetModelRecordText(char* field, size_t width, const LString& text);
 // The type buffer of one table, from its description.
 class ModelTypeBuffer : public baseTypeBuffer {
  public:
-  explicit ModelTypeBuffer(const ModelTableSpec& spec) : spec(spec) {}
+  explicit ModelTypeBuffer(const ModelTableSpec& tableSpec) : tableSpec(tableSpec) {}
   ~ModelTypeBuffer() override;
   std::unique_ptr<baseTypeBuffer> Clone() const override;
   std::unique_ptr<baseModel> NewBuffer() const override;
@@ -153,18 +153,18 @@ class ModelTypeBuffer : public baseTypeBuffer {
   void Assign(baseModel& record, const baseModel& source) const override;
   OId GetOId(const baseModel& record) const override;
   iCursorOwner* GetTable() const override;
-  DeclareFunctionType DeclareFunction() const override { return spec.declare; }
+  DeclareFunctionType DeclareFunction() const override { return tableSpec.declare; }
   std::unique_ptr<VirtualCursor> CreateVirtualCursor(const baseKey& key, WORD cursorNumber) const override;
 
-  const ModelTableSpec& Spec() const { return spec; }
+  const ModelTableSpec& Spec() const { return tableSpec; }
 
  private:
-  const ModelTableSpec& spec;
+  const ModelTableSpec& tableSpec;
 };
 
 // A new virtual cursor of the table over the index that `key` describes, the index's number
 // kept in `slot` of the calling thread's database.
-std::unique_ptr<VirtualCursor> CreateModelVirtualCursor(const ModelTableSpec& spec, const baseKey& key, WORD& slot);
+std::unique_ptr<VirtualCursor> CreateModelVirtualCursor(const ModelTableSpec& tableSpec, const baseKey& key, WORD& slot);
 
 // Registers the type-access factories of a generated file's tables under their class names,
 // in order, and removes them in reverse order.

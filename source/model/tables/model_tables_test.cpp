@@ -32,10 +32,10 @@ void PutValue(unsigned char* place, T value) {
 }
 
 // Distinct values for record `seed` in every field but the identifier.
-void FillTableRecord(const ModelTableSpec& spec, baseModel& record, int seed) {
-  const ModelRecordParts parts = spec.parts(record);
-  for (WORD i = 1; i < spec.fieldCount; ++i) {
-    const ModelFieldSpec& field = spec.fields[i];
+void FillTableRecord(const ModelTableSpec& tableSpec, baseModel& record, int seed) {
+  const ModelRecordParts parts = tableSpec.parts(record);
+  for (WORD i = 1; i < tableSpec.fieldCount; ++i) {
+    const ModelFieldSpec& field = tableSpec.fields[i];
     unsigned char* place = parts.block + field.place;
     const int number = seed * 1000 + i;
     switch (field.kind) {
@@ -65,13 +65,13 @@ void FillTableRecord(const ModelTableSpec& spec, baseModel& record, int seed) {
 }
 
 // A key of the index holding the record's values, all fields used.
-std::unique_ptr<baseKey> KeyOfRecord(const ModelTableSpec& spec, unsigned indexNumber, baseModel& record) {
-  const ModelIndexSpec& index = spec.indexes[indexNumber];
+std::unique_ptr<baseKey> KeyOfRecord(const ModelTableSpec& tableSpec, unsigned indexNumber, baseModel& record) {
+  const ModelIndexSpec& index = tableSpec.indexes[indexNumber];
   std::unique_ptr<baseKey> key(index.createKey());
-  const ModelRecordParts parts = spec.parts(record);
+  const ModelRecordParts parts = tableSpec.parts(record);
   for (WORD p = 0; p < index.keyCount; ++p) {
     const WORD number = index.keyFields[p];
-    const ModelFieldSpec& field = spec.fields[number];
+    const ModelFieldSpec& field = tableSpec.fields[number];
     if (number == 0) {
       const OId id(*parts.objectId);
       key->Value(p, &id);
@@ -93,11 +93,11 @@ std::unique_ptr<baseKey> KeyOfRecord(const ModelTableSpec& spec, unsigned indexN
 
 // The first field whose value differs between the records ("" when none does); texts compare
 // up to their zero byte.
-std::string DifferingField(const ModelTableSpec& spec, baseModel& one, baseModel& other) {
-  const ModelRecordParts a = spec.parts(one), b = spec.parts(other);
-  if (*a.objectId != *b.objectId) return spec.fields[0].name;
-  for (WORD i = 1; i < spec.fieldCount; ++i) {
-    const ModelFieldSpec& field = spec.fields[i];
+std::string DifferingField(const ModelTableSpec& tableSpec, baseModel& one, baseModel& other) {
+  const ModelRecordParts a = tableSpec.parts(one), b = tableSpec.parts(other);
+  if (*a.objectId != *b.objectId) return tableSpec.fields[0].name;
+  for (WORD i = 1; i < tableSpec.fieldCount; ++i) {
+    const ModelFieldSpec& field = tableSpec.fields[i];
     if (field.kind == ModelFieldKind::Blob) continue;
     const char* x = reinterpret_cast<const char*>(a.block + field.place);
     const char* y = reinterpret_cast<const char*>(b.block + field.place);
@@ -124,23 +124,23 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
   std::map<const ModelTableSpec*, std::map<DWORD, std::unique_ptr<baseModel>>> inserted;
 
   for (const ModelTableSpec* table : AllModelTables()) {
-    const ModelTableSpec& spec = *table;
-    SCOPED_TRACE(spec.className);
+    const ModelTableSpec& tableSpec = *table;
+    SCOPED_TRACE(tableSpec.className);
     // Declared twice: the second time changes nothing.
-    spec.declare();
-    const unsigned short number = db.GetTableIndex(static_cast<unsigned>(spec.tableIndex->load()));
+    tableSpec.declare();
+    const unsigned short number = db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load()));
     ASSERT_NE(number, 0);
-    spec.declare();
-    EXPECT_EQ(db.GetTableIndex(static_cast<unsigned>(spec.tableIndex->load())), number);
-    baseDB* tableDB = ModelTableDB(spec);
-    EXPECT_EQ(tableDB, db.FindDB_FromClassName(spec.className));
-    EXPECT_EQ(tableDB->NumFields(), spec.fieldCount);
+    tableSpec.declare();
+    EXPECT_EQ(db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load())), number);
+    baseDB* tableDB = ModelTableDB(tableSpec);
+    EXPECT_EQ(tableDB, db.FindDB_FromClassName(tableSpec.className));
+    EXPECT_EQ(tableDB->NumFields(), tableSpec.fieldCount);
 
     // Three records, not in any index's order.
-    std::unique_ptr<baseCursor> objects(spec.indexes[0].createCursor());
+    std::unique_ptr<baseCursor> objects(tableSpec.indexes[0].createCursor());
     for (int seed : {3, 1, 2}) {
-      std::unique_ptr<baseModel> record(spec.newEntity(spec.objectSize));
-      FillTableRecord(spec, *record, seed);
+      std::unique_ptr<baseModel> record(tableSpec.newEntity(tableSpec.objectSize));
+      FillTableRecord(tableSpec, *record, seed);
       ASSERT_TRUE(objects->InsertBaseModel(*record));
       record->objID = static_cast<LONG>(static_cast<OId>(*objects).Number());
       ASSERT_NE(record->objID, 0);
@@ -148,8 +148,8 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
     }
     EXPECT_EQ(objects->Items(), 3u);
 
-    for (unsigned i = 0; i < spec.indexCount; ++i) {
-      const ModelIndexSpec& index = spec.indexes[i];
+    for (unsigned i = 0; i < tableSpec.indexCount; ++i) {
+      const ModelIndexSpec& index = tableSpec.indexes[i];
       SCOPED_TRACE(index.cursorName);
       // Each index walked in key order.
       std::unique_ptr<baseCursor> walk(index.createCursor());
@@ -158,7 +158,7 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
       unsigned count = 0;
       for (; walk->Valid(); *walk += 1, ++count) {
         baseModel& current = const_cast<baseModel&>(static_cast<const baseCursor&>(*walk).Buffer());
-        std::unique_ptr<baseKey> key = KeyOfRecord(spec, i, current);
+        std::unique_ptr<baseKey> key = KeyOfRecord(tableSpec, i, current);
         if (previous && (engine || i == 0)) {
           EXPECT_LE(previous->Compare(*key), 0);
         }
@@ -168,17 +168,17 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
       // Each record found by its full key, and the records that share each leading part of
       // it walked under that restriction and found by that part.
       for (auto& [id, record] : inserted[table]) {
-        std::unique_ptr<baseKey> full = KeyOfRecord(spec, i, *record);
+        std::unique_ptr<baseKey> full = KeyOfRecord(tableSpec, i, *record);
         std::unique_ptr<baseCursor> find(index.createCursor());
         ASSERT_TRUE(find->Find(*full, EQ));
         baseModel& found = const_cast<baseModel&>(static_cast<const baseCursor&>(*find).Buffer());
-        EXPECT_EQ(KeyOfRecord(spec, i, found)->Compare(*full), 0);
+        EXPECT_EQ(KeyOfRecord(tableSpec, i, found)->Compare(*full), 0);
         for (WORD used = 1; used <= index.keyCount; ++used) {
           std::unique_ptr<baseKey> key = full->Clone();
           key->FieldsUsed(used);
           unsigned sharing = 0;
           for (auto& [otherId, other] : inserted[table]) {
-            std::unique_ptr<baseKey> otherKey = KeyOfRecord(spec, i, *other);
+            std::unique_ptr<baseKey> otherKey = KeyOfRecord(tableSpec, i, *other);
             otherKey->FieldsUsed(used);
             sharing += otherKey->Compare(*key) == 0 ? 1 : 0;
           }
@@ -190,7 +190,7 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
           DWORD lastSeen = 0;
           for (; restricted->Valid(); *restricted += 1, ++seen) {
             baseModel& current = const_cast<baseModel&>(static_cast<const baseCursor&>(*restricted).Buffer());
-            std::unique_ptr<baseKey> currentKey = KeyOfRecord(spec, i, current);
+            std::unique_ptr<baseKey> currentKey = KeyOfRecord(tableSpec, i, current);
             currentKey->FieldsUsed(used);
             EXPECT_EQ(currentKey->Compare(*key), 0);
             target = target || static_cast<DWORD>(current.objID) == id;
@@ -212,31 +212,31 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
         }
       }
       // The named cursor, its name in any case.
-      std::unique_ptr<baseCursor> named(db.CreateNamedCursor(spec.className, SwapCase(index.cursorName).c_str()));
+      std::unique_ptr<baseCursor> named(db.CreateNamedCursor(tableSpec.className, SwapCase(index.cursorName).c_str()));
       ASSERT_NE(named, nullptr);
       EXPECT_EQ(named->Items(), 3u);
     }
 
     for (auto& [id, record] : inserted[table]) {
       // Copies with the blobs loaded: own copies, marked changed.
-      std::unique_ptr<baseModel> copy(spec.newEntity(spec.objectSize));
+      std::unique_ptr<baseModel> copy(tableSpec.newEntity(tableSpec.objectSize));
       copy->Clone(*record);
-      const ModelRecordParts from = spec.parts(*record), to = spec.parts(*copy);
+      const ModelRecordParts from = tableSpec.parts(*record), to = tableSpec.parts(*copy);
       EXPECT_EQ(copy->objID, record->objID);
       EXPECT_EQ(std::memcmp(from.block, to.block, from.blockSize), 0);
-      EXPECT_EQ(DifferingField(spec, *copy, *record), "");
+      EXPECT_EQ(DifferingField(tableSpec, *copy, *record), "");
       for (size_t b = 0; b < from.blobCount; ++b) {
         ASSERT_TRUE(to.blobs[b].Loaded());
         EXPECT_TRUE(to.blobs[b].Changed());
-        EXPECT_EQ(to.blobs[b].FieldNumber(), spec.blobFields[b]);
+        EXPECT_EQ(to.blobs[b].FieldNumber(), tableSpec.blobFields[b]);
         EXPECT_NE(to.blobs[b].BlobPointer().Data(), from.blobs[b].BlobPointer().Data());
         EXPECT_EQ(to.blobs[b].BlobPointer().Size(), from.blobs[b].BlobPointer().Size());
       }
       // The stored fields as text.
-      for (WORD f = 1; f < spec.fieldCount; ++f) {
-        const ModelFieldSpec& field = spec.fields[f];
+      for (WORD f = 1; f < tableSpec.fieldCount; ++f) {
+        const ModelFieldSpec& field = tableSpec.fields[f];
         if (field.kind == ModelFieldKind::Blob) continue;
-        const std::string text = Str(ModelFieldString(spec, *record, field.name, nullptr));
+        const std::string text = Str(ModelFieldString(tableSpec, *record, field.name, nullptr));
         switch (field.kind) {
           case ModelFieldKind::Text:
             EXPECT_EQ(text, Str(ModelRecordText(reinterpret_cast<const char*>(from.block + field.place), field.width)))
@@ -273,25 +273,25 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
   auto readBack = [&](const char* when) {
     SCOPED_TRACE(when);
     for (const ModelTableSpec* table : AllModelTables()) {
-      const ModelTableSpec& spec = *table;
-      SCOPED_TRACE(spec.className);
-      std::unique_ptr<baseCursor> objects(spec.indexes[0].createCursor());
+      const ModelTableSpec& tableSpec = *table;
+      SCOPED_TRACE(tableSpec.className);
+      std::unique_ptr<baseCursor> objects(tableSpec.indexes[0].createCursor());
       unsigned count = 0;
       for (objects->ToFirst(); objects->Valid(); *objects += 1, ++count) {
         baseModel& stored = const_cast<baseModel&>(static_cast<const baseCursor&>(*objects).Buffer());
         ASSERT_EQ(inserted[table].count(static_cast<DWORD>(stored.objID)), 1u);
         baseModel& original = *inserted[table][static_cast<DWORD>(stored.objID)];
-        const ModelRecordParts was = spec.parts(original);
-        std::unique_ptr<baseModel> copy(spec.newEntity(spec.objectSize));
+        const ModelRecordParts was = tableSpec.parts(original);
+        std::unique_ptr<baseModel> copy(tableSpec.newEntity(tableSpec.objectSize));
         copy->Clone(stored);
-        const ModelRecordParts now = spec.parts(*copy);
-        EXPECT_EQ(DifferingField(spec, original, *copy), "");
+        const ModelRecordParts now = tableSpec.parts(*copy);
+        EXPECT_EQ(DifferingField(tableSpec, original, *copy), "");
         for (size_t b = 0; b < now.blobCount; ++b) {
           EXPECT_FALSE(now.blobs[b].Loaded());
-          EXPECT_EQ(now.blobs[b].FieldNumber(), spec.blobFields[b]);
+          EXPECT_EQ(now.blobs[b].FieldNumber(), tableSpec.blobFields[b]);
           if (!engine) continue;
           EXPECT_NE(now.blobs[b].Address(), 0u);
-          const Blob& bytes = ModelBlobBytes(spec, *copy, now.blobs[b]);
+          const Blob& bytes = ModelBlobBytes(tableSpec, *copy, now.blobs[b]);
           const Blob& expected = was.blobs[b].BlobPointer();
           ASSERT_EQ(bytes.Size(), expected.Size());
           EXPECT_EQ(std::memcmp(bytes.Data(), expected.Data(), bytes.Size()), 0);
