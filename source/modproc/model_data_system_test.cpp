@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "collect/database/database_definition.h"
 #include "collect/database/named_cursor_access.h"
 #include "dbupdater/model_version_manager.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/tables/model_table.h"
-#include "standard/profile.h"
-#include "standard/program_version.h"
-#include "standard/version_info.h"
 #include "support/lstring_text.h"
 #include "support/model_table_database.h"
 #include "support/scratch_folder.h"

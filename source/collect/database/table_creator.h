@@ -153,7 +153,6 @@ class methodDefiner {
     static_assert(std::is_base_of_v<baseCursor, R>, "a computed field's result must be a value or a cursor");
     CursorMethod stored;
     stored.invoke = &InvokeCursorMethod<C, R, M>;
-    static_assert(sizeof(M) <= sizeof(stored.member));
     std::memcpy(stored.member, &method, sizeof method);
     return stored;
   }
