@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr unsigned int kEventNonceLength = 12;
+constexpr unsigned int kInitialEventNonceLength = 12;
 
 template <class Number>
 LString InitialDatabaseNumber(Number number) {
@@ -36,7 +36,7 @@ void InitialDatabaseLog(const LString& text, int line) { DebugString(text, kSour
 // Changes the one World record through a new cursor; the change is written back when the
 // cursor lets the record go.
 template <class Change>
-void ChangeWorld(Change change) {
+void ChangeInitialWorld(Change change) {
   WorldObjectCursor cursor;
   KS_ASSERT(cursor.Items() == 1 && cursor.Valid());
   change(cursor);
@@ -44,7 +44,7 @@ void ChangeWorld(Change change) {
 
 // The world's first period: the smallest period of the WorldPeriod table (walked whole: a
 // world has one record per period, and not every storage keeps its period index in order).
-short WorldStartPeriod() {
+short InitialWorldStartPeriod() {
   WorldPeriodObjectCursor periods;
   const WorldPeriodObjectCursor& reader = periods;
   periods.ToFirst();
@@ -54,17 +54,17 @@ short WorldStartPeriod() {
   return start;
 }
 
-void ApplyWorldSettings(const std::int32_t& productType, const std::uint32_t& maxDecisionPeriods,
+void ApplyInitialWorldSettings(const std::int32_t& productType, const std::uint32_t& maxDecisionPeriods,
                         const std::int32_t& maxProjectsPerPeriod, const std::int32_t& maxProducts,
                         const std::int32_t& maxProductsPerSegment) {
-  ChangeWorld([&](WorldObjectCursor& cursor) {
+  ChangeInitialWorld([&](WorldObjectCursor& cursor) {
     if (productType != 0)
       cursor->ScenarioProdType(static_cast<DWORD>(productType));
     else
       KS_ASSERT(cursor->ScenarioProdType() != 0);
   });
   if (maxDecisionPeriods != 0) {
-    ChangeWorld([&](WorldObjectCursor& cursor) {
+    ChangeInitialWorld([&](WorldObjectCursor& cursor) {
       cursor->MaxNumDecisionPeriods(static_cast<short>(maxDecisionPeriods & 0xFFFFu));
       const LString setting = "Create_Initial_Database4: Setting World::MaxNumDecisionPeriods=" +
                               InitialDatabaseNumber(maxDecisionPeriods);
@@ -73,7 +73,7 @@ void ApplyWorldSettings(const std::int32_t& productType, const std::uint32_t& ma
                                InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
                            __LINE__);
       } else {
-        cursor->FirstDecisionPeriod(static_cast<short>(WorldStartPeriod() + 2));
+        cursor->FirstDecisionPeriod(static_cast<short>(InitialWorldStartPeriod() + 2));
         InitialDatabaseLog(setting + ", Initializing World::FirstDecisionPeriod=" +
                                InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
                            __LINE__);
@@ -81,19 +81,19 @@ void ApplyWorldSettings(const std::int32_t& productType, const std::uint32_t& ma
     });
   }
   if (maxProjectsPerPeriod != -1)
-    ChangeWorld([&](WorldObjectCursor& cursor) {
+    ChangeInitialWorld([&](WorldObjectCursor& cursor) {
       cursor->MaxNumProjectsPerPeriod(static_cast<short>(maxProjectsPerPeriod & 0xFFFF));
     });
   if (maxProducts != -1)
-    ChangeWorld([&](WorldObjectCursor& cursor) { cursor->MaxNumProducts(static_cast<short>(maxProducts & 0xFFFF)); });
+    ChangeInitialWorld([&](WorldObjectCursor& cursor) { cursor->MaxNumProducts(static_cast<short>(maxProducts & 0xFFFF)); });
   if (maxProductsPerSegment != -1)
-    ChangeWorld([&](WorldObjectCursor& cursor) {
+    ChangeInitialWorld([&](WorldObjectCursor& cursor) {
       cursor->MaxNumProductsPerSegment(static_cast<short>(maxProductsPerSegment & 0xFFFF));
     });
 }
 
 // The number of periods to calculate before the first decision period.
-short InitialRollovers() {
+short CountInitialRollovers() {
   WorldObjectCursor world;
   KS_ASSERT(world.Items() == 1 && world.Valid());
   const World& record = static_cast<const WorldObjectCursor&>(world)();
@@ -171,12 +171,12 @@ bool CreateInitialDatabase4(Database::Parameters& parameters, const DatabaseDefi
       InitialDatabaseLog("Create_Initial_Database4: Database upgrade finished", __LINE__);
     }
 
-    ApplyWorldSettings(productType, maxDecisionPeriods, maxProjectsPerPeriod, maxProducts, maxProductsPerSegment);
+    ApplyInitialWorldSettings(productType, maxDecisionPeriods, maxProjectsPerPeriod, maxProducts, maxProductsPerSegment);
 
     const Context noContext;
     notifier.Operation("Creating period data");
     // The calculation is made only when there are periods to calculate.
-    const short numInitialRollovers = InitialRollovers();
+    const short numInitialRollovers = CountInitialRollovers();
     std::unique_ptr<PeriodCalculation> logic;
     if (numInitialRollovers > 0) {
       logic = MakePeriodCalculation(notifier, noContext);
@@ -193,8 +193,8 @@ bool CreateInitialDatabase4(Database::Parameters& parameters, const DatabaseDefi
       }
     }
 
-    ChangeWorld([](WorldObjectCursor& cursor) {
-      cursor->EventNonce(RandomAlphaNumeric(kEventNonceLength));
+    ChangeInitialWorld([](WorldObjectCursor& cursor) {
+      cursor->EventNonce(RandomAlphaNumeric(kInitialEventNonceLength));
       cursor->WhenLastAccessed(DateTime::GetUTCSystemDateTime());
     });
 

@@ -38,7 +38,7 @@ using testing_support::Str;
 // Scenarios
 
 // The World record and periods of a scenario, and its two firms.
-struct ScenarioWorld {
+struct InitialScenarioWorld {
   DWORD prodType = 7;
   int nextPeriod = 1;
   int firstDecisionPeriod = 3;
@@ -50,7 +50,7 @@ std::string ScenarioRecordSection(const char* table, int number, const std::stri
   return std::string("[") + table + " record " + std::to_string(number) + "]\n" + fields;
 }
 
-std::string ScenarioRecords(const ScenarioWorld& world) {
+std::string InitialScenarioRecords(const InitialScenarioWorld& world) {
   std::string text = ScenarioRecordSection(
       "WORLD", 1,
       "ObjectId=[W1]\nName=Mill Town\nScenarioProdType=" + std::to_string(world.prodType) +
@@ -69,7 +69,7 @@ std::string ScenarioRecords(const ScenarioWorld& world) {
   return text;
 }
 
-std::string ModelSchemaText() {
+std::string InitialScenarioSchemaText() {
   std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -77,15 +77,15 @@ std::string ModelSchemaText() {
 }
 
 // A scenario of the current schema.
-std::unique_ptr<DatabaseDefinition> CurrentScenario(const ScenarioWorld& world, const std::string& more = "") {
+std::unique_ptr<DatabaseDefinition> CurrentInitialScenario(const InitialScenarioWorld& world, const std::string& more = "") {
   auto definition = std::make_unique<DatabaseDefinition>();
-  EXPECT_TRUE(definition->Read(*db_testing::ProfileOf(ModelSchemaText() + ScenarioRecords(world) + more)));
+  EXPECT_TRUE(definition->Read(*db_testing::ProfileOf(InitialScenarioSchemaText() + InitialScenarioRecords(world) + more)));
   return definition;
 }
 
 // A scenario written at 6.41: the tables of that version, one world, an industry of type
 // `manufOrServ` (type 1 has no product, so the update to 6.42 fails on it).
-std::unique_ptr<DatabaseDefinition> OlderScenario(int manufOrServ) {
+std::unique_ptr<DatabaseDefinition> OlderInitialScenario(int manufOrServ) {
   ListOfTableBase tables;
   db_testing::ReadSnapshot(*GetDBVersionManager(), "dd_mproc_6_40", tables);
   DatabaseDefinition structure;
@@ -158,7 +158,7 @@ class CountingCalculationScope {
 };
 
 // Progress texts in order.
-class OperationRecorder : public baseNotifier {
+class InitialProgressRecorder : public baseNotifier {
  public:
   void Begin() override {}
   void End() override {}
@@ -177,7 +177,7 @@ class OperationRecorder : public baseNotifier {
 // ---------------------------------------------------------------------------------------------
 // Creating and reading back
 
-struct CreateArguments {
+struct InitialCreateArguments {
   std::int32_t productType = 0;
   VersionInfo version;
   std::uint32_t maxDecisionPeriods = 0;
@@ -188,16 +188,16 @@ struct CreateArguments {
   FirmNameList* firmNames = nullptr;
 };
 
-bool CreateGame(DatabaseParameters& parameters, const DatabaseDefinition& scenario, const CreateArguments& a,
+bool CreateInitialGame(DatabaseParameters& parameters, const DatabaseDefinition& scenario, const InitialCreateArguments& a,
                 baseNotifier* progress = nullptr) {
-  OperationRecorder quiet;
+  InitialProgressRecorder quiet;
   return CreateInitialDatabase4(parameters, scenario, a.productType, a.version, a.maxDecisionPeriods,
                                 a.maxProjectsPerPeriod, a.maxProducts, a.maxProductsPerSegment,
                                 progress != nullptr ? *progress : quiet, a.createMode, a.firmNames);
 }
 
 // The World record and the firms of a game database, read through the thread's database.
-struct GameWorld {
+struct InitialGameWorld {
   DWORD prodType = 0;
   int nextPeriod = 0;
   int firstDecisionPeriod = 0;
@@ -212,8 +212,8 @@ struct GameWorld {
   std::string version;
 };
 
-GameWorld ReadGame(const DatabaseParameters& parameters) {
-  GameWorld game;
+InitialGameWorld ReadInitialGame(const DatabaseParameters& parameters) {
+  InitialGameWorld game;
   Database& database = TheDatabase();
   database.Close();
   database = parameters;
@@ -245,7 +245,7 @@ GameWorld ReadGame(const DatabaseParameters& parameters) {
   return game;
 }
 
-bool IsAlphaNumeric(const std::string& text) {
+bool IsNonceText(const std::string& text) {
   for (char c : text)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
@@ -268,21 +268,21 @@ class InitialDatabaseTest : public ::testing::Test {
 TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
   struct CreationCase {
     const char* name;
-    ScenarioWorld world;
-    CreateArguments arguments;
+    InitialScenarioWorld world;
+    InitialCreateArguments arguments;
     int rollovers;  // also the number of extra period data made (0 or 1)
     // Expected world: product type, first decision period, decision periods, the three limits.
     DWORD prodType;
     int firstDecisionPeriod, maxDecisionPeriods, projects, products, perSegment;
     const char* logged;  // a line the creation logs, or ""
   };
-  CreateArguments settings;
+  InitialCreateArguments settings;
   settings.productType = 12;
   settings.maxDecisionPeriods = 0x10006;  // the low 16 bits count
   settings.maxProjectsPerPeriod = 4;
   settings.maxProducts = 0x10005;
   settings.maxProductsPerSegment = 0;
-  CreateArguments periodsOnly;
+  InitialCreateArguments periodsOnly;
   periodsOnly.maxDecisionPeriods = 5;
   const CreationCase cases[] = {
       // The default call of the single-player module changes no setting.
@@ -318,8 +318,8 @@ TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
     SCOPED_TRACE(c.name);
     CountingCalculationScope calculation;
     DebugLogCapture log;
-    const auto scenario = CurrentScenario(c.world);
-    ASSERT_TRUE(CreateGame(parameters, *scenario, c.arguments));
+    const auto scenario = CurrentInitialScenario(c.world);
+    ASSERT_TRUE(CreateInitialGame(parameters, *scenario, c.arguments));
     EXPECT_FALSE(TheDatabase().IsOpen());
     EXPECT_EQ(countingCalculation.made, c.rollovers > 0 ? 1 : 0);
     EXPECT_EQ(countingCalculation.created, c.rollovers > 0 ? 1 : 0);
@@ -330,7 +330,7 @@ TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
     }
     EXPECT_FALSE(log.Contains("forcing database upgrade"));
 
-    const GameWorld game = ReadGame(parameters);
+    const InitialGameWorld game = ReadInitialGame(parameters);
     EXPECT_EQ(game.prodType, c.prodType);
     EXPECT_EQ(game.nextPeriod, c.world.nextPeriod + c.rollovers);
     EXPECT_EQ(game.firstDecisionPeriod, c.firstDecisionPeriod);
@@ -339,7 +339,7 @@ TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
     EXPECT_EQ(game.maxProducts, c.products);
     EXPECT_EQ(game.maxProductsPerSegment, c.perSegment);
     EXPECT_EQ(game.nonce.size(), 12u);
-    EXPECT_TRUE(IsAlphaNumeric(game.nonce)) << game.nonce;
+    EXPECT_TRUE(IsNonceText(game.nonce)) << game.nonce;
     EXPECT_EQ(game.firms, "1:Ace Cycles 2:Bolt Bikes ");
     EXPECT_EQ(game.version, "6.84.0.0");
   }
@@ -347,20 +347,20 @@ TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
 
 TEST_F(InitialDatabaseTest, ASecondCreationReplacesTheGameWithANewNonceAndStamp) {
   CountingCalculationScope calculation;
-  const auto scenario = CurrentScenario({});
-  OperationRecorder first;
+  const auto scenario = CurrentInitialScenario({});
+  InitialProgressRecorder first;
   const QWord before = static_cast<QWord>(DateTime::GetUTCSystemDateTime());
-  ASSERT_TRUE(CreateGame(parameters, *scenario, {}, &first));
+  ASSERT_TRUE(CreateInitialGame(parameters, *scenario, {}, &first));
   EXPECT_EQ(first.Text(), "process[][][Creating database][Merging records][Creating period data][Calculating]");
-  const GameWorld one = ReadGame(parameters);
+  const InitialGameWorld one = ReadInitialGame(parameters);
   EXPECT_GE(one.lastAccessed, before);
   EXPECT_LE(one.lastAccessed, static_cast<QWord>(DateTime::GetUTCSystemDateTime()));
 
-  OperationRecorder second;
-  ASSERT_TRUE(CreateGame(parameters, *scenario, {}, &second));
+  InitialProgressRecorder second;
+  ASSERT_TRUE(CreateInitialGame(parameters, *scenario, {}, &second));
   EXPECT_EQ(second.Text(),
             "process[][][Remove old database][Creating database][Merging records][Creating period data][Calculating]");
-  const GameWorld two = ReadGame(parameters);
+  const InitialGameWorld two = ReadInitialGame(parameters);
   EXPECT_EQ(two.nonce.size(), 12u);
   EXPECT_NE(two.nonce, one.nonce);
   // The old game is gone: one world, periods calculated once from the scenario's.
@@ -369,18 +369,18 @@ TEST_F(InitialDatabaseTest, ASecondCreationReplacesTheGameWithANewNonceAndStamp)
 
 TEST_F(InitialDatabaseTest, CreateModeOneAppliesTheFirmNames) {
   CountingCalculationScope calculation;
-  const auto scenario = CurrentScenario({});
+  const auto scenario = CurrentInitialScenario({});
   FirmNameList names;
   names.Append(FirmNameItem(OId(2), "Chain Reaction"));
-  CreateArguments arguments;
+  InitialCreateArguments arguments;
   arguments.firmNames = &names;
   // Mode 0 leaves the names alone; mode 1 applies them and hands back every firm.
-  ASSERT_TRUE(CreateGame(parameters, *scenario, arguments));
-  EXPECT_EQ(ReadGame(parameters).firms, "1:Ace Cycles 2:Bolt Bikes ");
+  ASSERT_TRUE(CreateInitialGame(parameters, *scenario, arguments));
+  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Ace Cycles 2:Bolt Bikes ");
   EXPECT_EQ(names.Count(), 1u);
   arguments.createMode = 1;
-  ASSERT_TRUE(CreateGame(parameters, *scenario, arguments));
-  EXPECT_EQ(ReadGame(parameters).firms, "1:Ace Cycles 2:Chain Reaction ");
+  ASSERT_TRUE(CreateInitialGame(parameters, *scenario, arguments));
+  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Ace Cycles 2:Chain Reaction ");
   ASSERT_EQ(names.Count(), 2u);
   EXPECT_EQ(Str(names[1].Name()), "Chain Reaction");
 }
@@ -388,7 +388,7 @@ TEST_F(InitialDatabaseTest, CreateModeOneAppliesTheFirmNames) {
 TEST_F(InitialDatabaseTest, FailuresAnswerFalseWithTheirLogLines) {
   struct FailureCase {
     const char* name;
-    ScenarioWorld world;
+    InitialScenarioWorld world;
     bool registered;
     bool failCreate;
     int failRollover;
@@ -411,8 +411,8 @@ TEST_F(InitialDatabaseTest, FailuresAnswerFalseWithTheirLogLines) {
     countingCalculation.failCreate = c.failCreate;
     countingCalculation.failRollover = c.failRollover;
     DebugLogCapture log;
-    const auto scenario = CurrentScenario(c.world);
-    EXPECT_FALSE(CreateGame(parameters, *scenario, {}));
+    const auto scenario = CurrentInitialScenario(c.world);
+    EXPECT_FALSE(CreateInitialGame(parameters, *scenario, {}));
     EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
     EXPECT_EQ(TheDatabase().IsOpen(), c.leftOpen);
     if (c.failRollover != 0) {
@@ -422,9 +422,9 @@ TEST_F(InitialDatabaseTest, FailuresAnswerFalseWithTheirLogLines) {
   // The next call closes what the last one left open; without periods to calculate no
   // calculation is needed.
   CountingCalculationScope none(false);
-  const auto ready = CurrentScenario({7, 3, 3, 8, {0}});
-  EXPECT_TRUE(CreateGame(parameters, *ready, {}));
-  EXPECT_EQ(ReadGame(parameters).nextPeriod, 3);
+  const auto ready = CurrentInitialScenario({7, 3, 3, 8, {0}});
+  EXPECT_TRUE(CreateInitialGame(parameters, *ready, {}));
+  EXPECT_EQ(ReadInitialGame(parameters).nextPeriod, 3);
 }
 
 TEST_F(InitialDatabaseTest, AFailedMergeLeavesNoDatabase) {
@@ -433,9 +433,9 @@ TEST_F(InitialDatabaseTest, AFailedMergeLeavesNoDatabase) {
   // Two firms under one object number: the table-file engine refuses the second.
   DatabaseParameters onDisk("tabledb:" + folder.Path(), "disk", "");
   onDisk.initParams = "DataBaseType=kstable;";
-  const auto scenario = CurrentScenario({}, "[FIRM record 3]\nObjectId=5\nFirmName=Twin\n"
+  const auto scenario = CurrentInitialScenario({}, "[FIRM record 3]\nObjectId=5\nFirmName=Twin\n"
                                             "[FIRM record 4]\nObjectId=5\nFirmName=Twin\n");
-  EXPECT_FALSE(CreateGame(onDisk, *scenario, {}));
+  EXPECT_FALSE(CreateInitialGame(onDisk, *scenario, {}));
   EXPECT_TRUE(log.Contains("Failed to merge record into ")) << log.Text();
   EXPECT_FALSE(TheDatabase().IsOpen());
   EXPECT_FALSE(TheDatabase().Exists());
@@ -450,8 +450,8 @@ TEST_F(InitialDatabaseTest, AnOldDatabaseThatCannotBeRemovedStopsTheCreation) {
   std::ofstream(Str(folder.Path()) + "blocked.dbx/keep") << "kept";
   DatabaseParameters blocked("tabledb:" + folder.Path(), "blocked", "");
   blocked.initParams = "DataBaseType=kstable;";
-  OperationRecorder progress;
-  EXPECT_FALSE(CreateGame(blocked, *CurrentScenario({}), {}, &progress));
+  InitialProgressRecorder progress;
+  EXPECT_FALSE(CreateInitialGame(blocked, *CurrentInitialScenario({}), {}, &progress));
   EXPECT_TRUE(log.Contains("Failed to kill tabledb:")) << log.Text();
   EXPECT_EQ(progress.Text(), "process[][][Remove old database]");
   EXPECT_TRUE(std::filesystem::exists(Str(folder.Path()) + "blocked.dbx/keep"));
@@ -459,16 +459,16 @@ TEST_F(InitialDatabaseTest, AnOldDatabaseThatCannotBeRemovedStopsTheCreation) {
 
 TEST_F(InitialDatabaseTest, AnOlderScenarioIsUpgradedAndAFailedUpgradeKeepsItsOldForm) {
   CountingCalculationScope calculation;
-  CreateArguments older;
+  InitialCreateArguments older;
   older.version = VersionInfo(6, 41, 0, 0);
   {
     DebugLogCapture log;
-    const auto scenario = OlderScenario(0);
-    ASSERT_TRUE(CreateGame(parameters, *scenario, older)) << log.Text();
+    const auto scenario = OlderInitialScenario(0);
+    ASSERT_TRUE(CreateInitialGame(parameters, *scenario, older)) << log.Text();
     EXPECT_TRUE(log.Contains("Create_Initial_Database4: Warning: scenarioDefinition != GetProgramVersion: "
                              "scenarioDefinitionVersion=6.41.0.0, forcing database upgrade"));
     EXPECT_TRUE(log.Contains("Create_Initial_Database4: Database upgrade finished"));
-    const GameWorld game = ReadGame(parameters);
+    const InitialGameWorld game = ReadInitialGame(parameters);
     EXPECT_EQ(game.version, "6.84.0.0");
     EXPECT_NE(game.prodType, 0u);  // set by the update from the industry
     EXPECT_EQ(game.nextPeriod, 2);
@@ -478,8 +478,8 @@ TEST_F(InitialDatabaseTest, AnOlderScenarioIsUpgradedAndAFailedUpgradeKeepsItsOl
     // Industry type 1 fails the update to 6.42: the game is not made, and the database stays
     // at the scenario's version with its records.
     DebugLogCapture log;
-    const auto scenario = OlderScenario(1);
-    EXPECT_FALSE(CreateGame(parameters, *scenario, older));
+    const auto scenario = OlderInitialScenario(1);
+    EXPECT_FALSE(CreateInitialGame(parameters, *scenario, older));
     EXPECT_TRUE(log.Contains("forcing database upgrade"));
     EXPECT_TRUE(log.Contains("Create_Initial_Database4: Error - database upgrade failed for ")) << log.Text();
     EXPECT_FALSE(log.Contains("Database upgrade finished"));
@@ -496,9 +496,9 @@ TEST_F(InitialDatabaseTest, AnOlderScenarioIsUpgradedAndAFailedUpgradeKeepsItsOl
   {
     // The program's own version needs no upgrade.
     DebugLogCapture log;
-    CreateArguments current;
+    InitialCreateArguments current;
     current.version = VersionInfo(6, 84, 0, 0);
-    ASSERT_TRUE(CreateGame(parameters, *CurrentScenario({}), current));
+    ASSERT_TRUE(CreateInitialGame(parameters, *CurrentInitialScenario({}), current));
     EXPECT_FALSE(log.Contains("forcing database upgrade"));
   }
 }
@@ -514,7 +514,7 @@ TEST_F(InitialDatabaseTest, AGameIsCreatedOnTheTableFileEngineThroughTheExported
   auto create = reinterpret_cast<CreateEntry>(Get_C_ExecutableEntry(library, "Create_Initial_Database4"));
   ASSERT_NE(create, nullptr);
   EXPECT_NE(Get_C_ExecutableEntry(library, "Tweak_Initial_Database"), nullptr);
-  const auto scenario = CurrentScenario({});
+  const auto scenario = CurrentInitialScenario({});
   DummyNotifier progress;
   const std::int32_t productType = 0, keep = -1, mode = 0;
   const std::uint32_t periods = 0;
@@ -522,7 +522,7 @@ TEST_F(InitialDatabaseTest, AGameIsCreatedOnTheTableFileEngineThroughTheExported
   // The parameters come back as the database has them, the definition attached.
   EXPECT_NE(onDisk.GetDefinition(), nullptr);
   EXPECT_FALSE(db_testing::DatabasesIn(Str(folder.Path())).empty());
-  const GameWorld game = ReadGame(onDisk);
+  const InitialGameWorld game = ReadInitialGame(onDisk);
   EXPECT_EQ(game.nextPeriod, 3);
   EXPECT_EQ(game.nonce.size(), 12u);
   EXPECT_EQ(game.firmNames, "Ace Cycles,Bolt Bikes,");
@@ -554,17 +554,17 @@ class OfflinePreparationScope {
   OfflineDecisionsRemover previous;
 };
 
-class TweakTest : public InitialDatabaseTest {
+class InitialTweakTest : public InitialDatabaseTest {
  protected:
   void SetUp() override {
     CountingCalculationScope calculation;
-    ASSERT_TRUE(CreateGame(parameters, *CurrentScenario({}), {}));
-    created = ReadGame(parameters);
+    ASSERT_TRUE(CreateInitialGame(parameters, *CurrentInitialScenario({}), {}));
+    created = ReadInitialGame(parameters);
   }
-  GameWorld created;
+  InitialGameWorld created;
 };
 
-TEST_F(TweakTest, UpdateFirmNamesRenamesTheListedFirmsAndReturnsThemAll) {
+TEST_F(InitialTweakTest, UpdateFirmNamesRenamesTheListedFirmsAndReturnsThemAll) {
   Database& database = TheDatabase();
   database = parameters;
   ASSERT_TRUE(database.Open(false));
@@ -599,25 +599,25 @@ TEST_F(TweakTest, UpdateFirmNamesRenamesTheListedFirmsAndReturnsThemAll) {
   database.Close();
 }
 
-TEST_F(TweakTest, ModesOneAndTwoWithoutAListOnlyOpenAndClose) {
+TEST_F(InitialTweakTest, ModesOneAndTwoWithoutAListOnlyOpenAndClose) {
   OfflinePreparationScope preparation;
   for (std::int32_t mode : {1, 2}) {
     EXPECT_TRUE(TweakInitialDatabase(parameters, mode, nullptr)) << mode;
     EXPECT_FALSE(TheDatabase().IsOpen());
   }
-  const GameWorld after = ReadGame(parameters);
+  const InitialGameWorld after = ReadInitialGame(parameters);
   EXPECT_EQ(after.nonce, created.nonce);
   EXPECT_EQ(after.lastAccessed, created.lastAccessed);
   EXPECT_EQ(after.firms, created.firms);
   EXPECT_TRUE(offlinePreparations.empty());
 }
 
-TEST_F(TweakTest, ModeOneRenamesAndModeTwoPreparesAnOfflineCopy) {
+TEST_F(InitialTweakTest, ModeOneRenamesAndModeTwoPreparesAnOfflineCopy) {
   OfflinePreparationScope preparation;
   FirmNameList names;
   names.Append(FirmNameItem(OId(1), "Apex"));
   ASSERT_TRUE(TweakInitialDatabase(parameters, 1, &names));
-  EXPECT_EQ(ReadGame(parameters).firms, "1:Apex 2:Bolt Bikes ");
+  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Apex 2:Bolt Bikes ");
   EXPECT_EQ(names.Count(), 2u);
   EXPECT_TRUE(offlinePreparations.empty());
 
@@ -629,14 +629,14 @@ TEST_F(TweakTest, ModeOneRenamesAndModeTwoPreparesAnOfflineCopy) {
   EXPECT_EQ(offlinePreparations, (std::vector<std::string>{"2:Bolt Offline"}));
   EXPECT_EQ(offline.Count(), 2u);
   EXPECT_EQ(offline.OfflineFirmOID().Number(), 2);
-  const GameWorld after = ReadGame(parameters);
+  const InitialGameWorld after = ReadInitialGame(parameters);
   EXPECT_EQ(Str(offline.OfflineGame_EventNonce()), after.nonce);
   EXPECT_EQ(after.nonce, created.nonce);
   EXPECT_GE(after.lastAccessed, created.lastAccessed);
   EXPECT_EQ(after.firms, "1:Apex 2:Bolt Offline ");
 }
 
-TEST_F(TweakTest, FailuresAnswerFalseWithTheirLogLines) {
+TEST_F(InitialTweakTest, FailuresAnswerFalseWithTheirLogLines) {
   DebugLogCapture log;
   EXPECT_FALSE(TweakInitialDatabase(parameters, 3, nullptr));
   EXPECT_TRUE(log.Contains("Tweak_Initial_Database: Error: Unknown createMode=3"));
