@@ -19,6 +19,7 @@
 #include "document/firm/branding_strategy.h"
 #include "document/firm/decisions_data.h"
 #include "document/firm/firm_data.h"
+#include "document/firm/firm_names.h"
 #include "document/firm/invest_data.h"
 #include "document/firm/manufacturing_data.h"
 #include "document/firm/ownership.h"
@@ -116,5 +117,9 @@ KS_RECORD_CLASS_INIT(GLProjectAttributeData);
 KS_RECORD_CLASS_INIT(GLProjectData);
 KS_RECORD_CLASS_INIT(GLProjectList);
 KS_RECORD_CLASS_INIT(GLManufacturingData);
+
+// Firm names exchanged when games are created.
+KS_RECORD_CLASS_INIT(FirmNameItem);
+KS_RECORD_CLASS_INIT(FirmNameList);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hex_bytes.h"
+#include "standard/memory_stream.h"
 #include "standard/xdr_stream.h"
 
 namespace testing_bytes {
