@@ -62,7 +62,9 @@ class RangeCursors : public ::testing::Test {
     EXPECT_TRUE(cursor.Insert(record));
   }
 
-  ModelTableDatabase model{"ksfaketable"};
+  // The table-file engine: the walks below depend on the order of the secondary indexes, which
+  // the small test back-end does not keep.
+  ModelTableDatabase model{"kstable"};
 };
 
 }  // namespace
@@ -142,11 +144,10 @@ TEST_F(RangeCursors, ProductCursorsPassOneFirmsProductsAndSkipDeletedOnes) {
   const OID_Product kept = AddRangeProduct(alpha);
   const OID_Product dropped = AddRangeProduct(alpha);
   const OID_Product others = AddRangeProduct(beta);
-  for (short period : {1, 2, 3}) {
-    AddProductPeriod(kept, period, 0x1C);  // new, redeveloped, repackaged: not deleted
-    AddProductPeriod(dropped, period, period >= 2 ? 0x1 : 0);
-    AddProductPeriod(others, period, 0);
-  }
+  // Inserted product by product, walked period by period.
+  for (short period : {1, 2, 3}) AddProductPeriod(kept, period, 0x1C);  // new, redeveloped, repackaged
+  for (short period : {1, 2, 3}) AddProductPeriod(dropped, period, period >= 2 ? 0x1 : 0);
+  for (short period : {1, 2, 3}) AddProductPeriod(others, period, 0);
   ProductPeriodObjectCursor any;
   any.ToFirst();
   ASSERT_TRUE(any.Valid());
