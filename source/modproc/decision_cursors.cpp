@@ -33,16 +33,18 @@ short ContextPeriod(const Context& context, const char* key) {
   }
 }
 
-LONG AsNumber(const OId& id) { return static_cast<LONG>(id.Number()); }
+LONG IdentifierNumber(const OId& id) { return static_cast<LONG>(id.Number()); }
 
 }  // namespace
 
-OID_Firm ContextFirmOID(const Context& context) { return AsNumber(ContextIdentifier(context, "FirmOID")); }
+OID_Firm ContextFirmOID(const Context& context) { return IdentifierNumber(ContextIdentifier(context, "FirmOID")); }
 
-OID_Firm ContextOwnedFirmOID(const Context& context) { return AsNumber(ContextIdentifier(context, "OwnedFirmOID")); }
+OID_Firm ContextOwnedFirmOID(const Context& context) {
+  return IdentifierNumber(ContextIdentifier(context, "OwnedFirmOID"));
+}
 
 OID_ProductDecision ContextProductDecisionOID(const Context& context) {
-  return AsNumber(ContextIdentifier(context, "ProductDecisionOID"));
+  return IdentifierNumber(ContextIdentifier(context, "ProductDecisionOID"));
 }
 
 short ContextGamePeriod(const Context& context) { return ContextPeriod(context, "GamePeriod"); }
@@ -115,7 +117,7 @@ struct NamedDecisionCursor {
 
 // A cursor of the class restricted to a key of the leading index fields with these values.
 template <class Cursor, class... Values>
-std::unique_ptr<Cursor> Restricted(const Values&... values) {
+std::unique_ptr<Cursor> RestrictedCursor(const Values&... values) {
   auto cursor = std::make_unique<Cursor>();
   cursor->Restrict(typename Cursor::KeyType(values...));
   return cursor;
@@ -123,7 +125,7 @@ std::unique_ptr<Cursor> Restricted(const Values&... values) {
 
 // A range cursor with its bounds set (the upper first); -1 leaves a side open.
 template <class Cursor>
-std::unique_ptr<baseCursor> Ranged(std::unique_ptr<Cursor> cursor, short from, short to) {
+std::unique_ptr<baseCursor> WithPeriodRange(std::unique_ptr<Cursor> cursor, short from, short to) {
   cursor->ToPeriod(to);
   cursor->FromPeriod(from);
   return cursor;
@@ -131,7 +133,7 @@ std::unique_ptr<baseCursor> Ranged(std::unique_ptr<Cursor> cursor, short from, s
 
 // A product-period cursor of the firm's products (0: every firm), deleted products skipped.
 template <class Cursor>
-std::unique_ptr<Cursor> ProductCursor(std::unique_ptr<Cursor> cursor, const OID_Firm& firm) {
+std::unique_ptr<Cursor> ProductsOfFirm(std::unique_ptr<Cursor> cursor, const OID_Firm& firm) {
   cursor->SetFirm(firm);
   cursor->ExcludeDeleted(true);
   return cursor;
@@ -144,15 +146,16 @@ std::unique_ptr<baseCursor> FirmPeriodAt(const DecisionCursorRequest& request, s
 }
 
 std::unique_ptr<baseCursor> FirmCapacities(const DecisionCursorRequest& request, const char* capacityType) {
-  return Restricted<FirmCapacityFirmCapacityCursor>(request.firm, GetCapacityOID(capacityType), request.GamePeriod());
+  return RestrictedCursor<FirmCapacityFirmCapacityCursor>(request.firm, GetCapacityOID(capacityType),
+                                                         request.GamePeriod());
 }
 
 std::unique_ptr<baseCursor> CapacityAllFirms(const char* capacityType) {
-  return Restricted<FirmCapacityCapacityCursor>(GetCapacityOID(capacityType));
+  return RestrictedCursor<FirmCapacityCapacityCursor>(GetCapacityOID(capacityType));
 }
 
 std::unique_ptr<baseCursor> FirmCapacityAllPeriods(const DecisionCursorRequest& request, const char* capacityType) {
-  return Restricted<FirmCapacityFirmCapacityCursor>(request.firm, GetCapacityOID(capacityType));
+  return RestrictedCursor<FirmCapacityFirmCapacityCursor>(request.firm, GetCapacityOID(capacityType));
 }
 
 using ProductsByPeriod = ProductPeriod::FirmPeriodProductCursor;
@@ -169,24 +172,25 @@ const NamedDecisionCursor kNamedDecisionCursors[] = {
      [](const DecisionCursorRequest& r) { return FirmPeriodAt(r, static_cast<short>(r.GamePeriod() - 1)); }},
     {"PRODUCTPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return ProductCursor(Restricted<ProductsByPeriod>(r.GamePeriod()), r.firm);
+       return ProductsOfFirm(RestrictedCursor<ProductsByPeriod>(r.GamePeriod()), r.firm);
      }},
     {"ALLPRODUCTPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return ProductCursor(Restricted<ProductsByPeriod>(r.GamePeriod()), OID_Firm());
+       return ProductsOfFirm(RestrictedCursor<ProductsByPeriod>(r.GamePeriod()), OID_Firm());
      }},
     {"PRODUCTALLPERIOD",
      [](const DecisionCursorRequest& r) {
-       return Ranged(ProductCursor(std::make_unique<ProductsByPeriod>(), r.firm), r.firstReportPeriod, r.GamePeriod());
+       return WithPeriodRange(ProductsOfFirm(std::make_unique<ProductsByPeriod>(), r.firm), r.firstReportPeriod,
+                              r.GamePeriod());
      }},
     {"ALLPERIODSALLPRODUCTS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(ProductCursor(std::make_unique<ProductsByPeriod>(), OID_Firm()), r.firstReportPeriod,
+       return WithPeriodRange(ProductsOfFirm(std::make_unique<ProductsByPeriod>(), OID_Firm()), r.firstReportPeriod,
                      r.GamePeriod());
      }},
     {"ALLPRODUCTSALLPERIODS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(ProductCursor(std::make_unique<ProductsByProduct>(), OID_Firm()), r.firstReportPeriod,
+       return WithPeriodRange(ProductsOfFirm(std::make_unique<ProductsByProduct>(), OID_Firm()), r.firstReportPeriod,
                      r.GamePeriod());
      }},
     {"ONEPRODUCTALLPERIODS",
@@ -195,107 +199,108 @@ const NamedDecisionCursor kNamedDecisionCursors[] = {
        KS_REQUIRE(::Valid(context.ProductDecisionOID()));
        const ProductDecisionObjectCursor decision{ProductDecisionObjectKey(context.ProductDecisionOID())};
        const OID_Product product = decision->Product_OID();
-       return Ranged(ProductCursor(Restricted<ProductsByProduct>(product), OID_Firm()), r.firstReportPeriod,
-                     r.GamePeriod());
+       return WithPeriodRange(ProductsOfFirm(RestrictedCursor<ProductsByProduct>(product), OID_Firm()),
+                              r.firstReportPeriod, r.GamePeriod());
      }},
     {"PREVPRODUCTDECISION",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProductDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<ProductDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"PREVINVESTMENTDECISION",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<InvestmentDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<InvestmentDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"SEGPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<SegmentPeriodPeriodCursor>(r.GamePeriod());
+       return RestrictedCursor<SegmentPeriodPeriodCursor>(r.GamePeriod());
      }},
     {"WORLD",
      [](const DecisionCursorRequest&) -> std::unique_ptr<baseCursor> { return std::make_unique<WorldObjectCursor>(); }},
     {"FIRMALLPERIODS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(Restricted<FirmPeriod::PeriodRangeCursor>(r.firm), r.firstReportPeriod, r.GamePeriod());
+       return WithPeriodRange(RestrictedCursor<FirmPeriod::PeriodRangeCursor>(r.firm), r.firstReportPeriod,
+                              r.GamePeriod());
      }},
     {"FIRMPREVCURRPERIODS",
      [](const DecisionCursorRequest& r) {
        const short game = r.GamePeriod();
        const short from = WorldStartPeriod() + 1 < game ? static_cast<short>(game - 1) : game;
-       return Ranged(Restricted<FirmPeriod::PeriodRangeCursor>(r.firm), from, game);
+       return WithPeriodRange(RestrictedCursor<FirmPeriod::PeriodRangeCursor>(r.firm), from, game);
      }},
     {"ALLFIRMSALLPERIOD",
      [](const DecisionCursorRequest& r) {
-       return Ranged(std::make_unique<FirmPeriod::PeriodRangeCursor>(), r.firstReportPeriod, r.GamePeriod());
+       return WithPeriodRange(std::make_unique<FirmPeriod::PeriodRangeCursor>(), r.firstReportPeriod, r.GamePeriod());
      }},
     {"ALLFIRMSINPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmPeriodPeriodCursor>(r.GamePeriod());
+       return RestrictedCursor<FirmPeriodPeriodCursor>(r.GamePeriod());
      }},
     {"PROJECTS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(Restricted<Project::FirmPeriodRangeCursor>(r.firm), -1, r.GamePeriod());
+       return WithPeriodRange(RestrictedCursor<Project::FirmPeriodRangeCursor>(r.firm), -1, r.GamePeriod());
      }},
     {"PROJECTSINGAMEPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProjectFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<ProjectFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"PREVPROJECTDECISION",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProjectDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<ProjectDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"ALLPROJECTSINGAMEPERIOD",
      [](const DecisionCursorRequest& r) {
        const short game = r.GamePeriod();
-       return Ranged(std::make_unique<Project::FirmPeriodRangeCursor>(), game, game);
+       return WithPeriodRange(std::make_unique<Project::FirmPeriodRangeCursor>(), game, game);
      }},
     {"FIRMCHANNEL",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmChannelFirmCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<FirmChannelFirmCursor>(r.firm, r.GamePeriod());
      }},
     {"PREVDISTRIBUTIONDECISION",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<DistributionDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<DistributionDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"FIRMCHANNELINDECISIONPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmChannelFirmCursor>(r.firm, r.DecisionPeriod());
+       return RestrictedCursor<FirmChannelFirmCursor>(r.firm, r.DecisionPeriod());
      }},
     {"FIRMCHANNELALLPERIODS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(Restricted<FirmChannel::FirmChannelPeriodRangeCursor>(r.firm), r.firstReportPeriod,
+       return WithPeriodRange(RestrictedCursor<FirmChannel::FirmChannelPeriodRangeCursor>(r.firm), r.firstReportPeriod,
                      r.GamePeriod());
      }},
     {"ALLFIRMCHANNELSINGAMEPERIOD",
      [](const DecisionCursorRequest& r) {
        const short game = r.GamePeriod();
-       return Ranged(std::make_unique<FirmChannel::FirmChannelPeriodRangeCursor>(), game, game);
+       return WithPeriodRange(std::make_unique<FirmChannel::FirmChannelPeriodRangeCursor>(), game, game);
      }},
     {"DECNOWN",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<OwnershipDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<OwnershipDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"ALLDECNOWN",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<OwnershipDecisionPeriodOwnedFirmCursor>(r.GamePeriod());
+       return RestrictedCursor<OwnershipDecisionPeriodOwnedFirmCursor>(r.GamePeriod());
      }},
     {"OWNPER",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmOwnershipPeriodOwnerFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<FirmOwnershipPeriodOwnerFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"ALLOWNPER",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmOwnershipPeriodPeriodOwnerFirmCursor>(r.GamePeriod());
+       return RestrictedCursor<FirmOwnershipPeriodPeriodOwnerFirmCursor>(r.GamePeriod());
      }},
     {"PRODMEDIA",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProductMediaFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<ProductMediaFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"PREVMEDIADECISION",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<MediaDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<MediaDecisionFirmPeriodCursor>(r.firm, r.GamePeriod());
      }},
     {"ALLPRODMEDIA",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProductMediaPeriodCursor>(r.GamePeriod());
+       return RestrictedCursor<ProductMediaPeriodCursor>(r.GamePeriod());
      }},
     {"ROUTER", [](const DecisionCursorRequest& r) { return FirmCapacities(r, "Routers"); }},
     {"BACKBONE", [](const DecisionCursorRequest& r) { return FirmCapacities(r, "BackBone"); }},
@@ -307,14 +312,16 @@ const NamedDecisionCursor kNamedDecisionCursors[] = {
     {"BACKBONEALLPERIODS", [](const DecisionCursorRequest& r) { return FirmCapacityAllPeriods(r, "BackBone"); }},
     {"SERVERALLPERIODS", [](const DecisionCursorRequest& r) { return FirmCapacityAllPeriods(r, "Servers"); }},
     {"PACKAGES",
-     [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> { return Restricted<PackageFirmCursor>(r.firm); }},
+     [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
+       return RestrictedCursor<PackageFirmCursor>(r.firm);
+     }},
     {"FIRMSERVICES",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmServiceFirmCursor>(r.firm);
+       return RestrictedCursor<FirmServiceFirmCursor>(r.firm);
      }},
     {"FIRMSTAFF",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmStaffFirmCursor>(r.firm, r.GamePeriod());
+       return RestrictedCursor<FirmStaffFirmCursor>(r.firm, r.GamePeriod());
      }},
     {"INDUSTRY",
      [](const DecisionCursorRequest&) -> std::unique_ptr<baseCursor> {
@@ -322,30 +329,30 @@ const NamedDecisionCursor kNamedDecisionCursors[] = {
      }},
     {"HELPDESKALLFIRMALLPERIODS",
      [](const DecisionCursorRequest&) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmStaffStaffCursor>(GetStaffOID("Help Desk"));
+       return RestrictedCursor<FirmStaffStaffCursor>(GetStaffOID("Help Desk"));
      }},
     {"NETWORKALLFIRMALLPERIODS",
      [](const DecisionCursorRequest&) -> std::unique_ptr<baseCursor> {
-       return Restricted<FirmStaffStaffCursor>(GetStaffOID("Network"));
+       return RestrictedCursor<FirmStaffStaffCursor>(GetStaffOID("Network"));
      }},
     {"PEAKEVENTS",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<EventsPeriodCursor>(static_cast<short>(r.GamePeriod() + 1));
+       return RestrictedCursor<EventsPeriodCursor>(static_cast<short>(r.GamePeriod() + 1));
      }},
     {"FIRMSEGMENTPERIOD",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       auto cursor = Restricted<ProductSegment::FirmSegmentPeriodCursor>(r.GamePeriod());
+       auto cursor = RestrictedCursor<ProductSegment::FirmSegmentPeriodCursor>(r.GamePeriod());
        cursor->SetFirm(r.firm);
        return cursor;
      }},
     {"WORLDREPORTPERIODS",
      [](const DecisionCursorRequest& r) {
-       return Ranged(std::make_unique<WorldPeriod::WorldPeriodPeriodRangeCursor>(), r.firstReportPeriod,
+       return WithPeriodRange(std::make_unique<WorldPeriod::WorldPeriodPeriodRangeCursor>(), r.firstReportPeriod,
                      r.GamePeriod());
      }},
     {"PRODUCTDECN",
      [](const DecisionCursorRequest& r) -> std::unique_ptr<baseCursor> {
-       return Restricted<ProductDecisionFirmPeriodCursor>(r.firm, r.DecisionPeriod());
+       return RestrictedCursor<ProductDecisionFirmPeriodCursor>(r.firm, r.DecisionPeriod());
      }},
 };
 

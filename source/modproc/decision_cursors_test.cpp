@@ -113,7 +113,8 @@ void FillDecisionCursorWorld(DecisionCursorWorld& w) {
   AddFirmPeriodRecord<InvestmentDecisionObjectCursor>("A3", w.a, 3);
   AddFirmPeriodRecord<InvestmentDecisionObjectCursor>("A4", w.a, 4);
   AddFirmPeriodRecord<InvestmentDecisionObjectCursor>("B4", w.b, 4);
-  for (short period : {2, 4, 5}) AddFirmPeriodRecord<ProjectObjectCursor>(("A" + std::to_string(period)).c_str(), w.a, period);
+  for (short period : {2, 4, 5})
+    AddFirmPeriodRecord<ProjectObjectCursor>(("A" + std::to_string(period)).c_str(), w.a, period);
   AddFirmPeriodRecord<ProjectObjectCursor>("B4", w.b, 4);
   AddFirmPeriodRecord<ProjectDecisionObjectCursor>("A4", w.a, 4);
   AddFirmPeriodRecord<ProjectDecisionObjectCursor>("A5", w.a, 5);
@@ -428,5 +429,6 @@ TEST_F(DecisionCursors, TheModelDataSystemsReportsWalkTheNamedCursors) {
 
   // The request's generator also reaches the data system's report cache.
   ModelDataSystem& database = *ThreadModelDataSystem();
-  EXPECT_EQ(database.MakeGenerator(request)->GetReportCache(), static_cast<ReportCacheAccess*>(&database.ReportCache()));
+  ReportCacheAccess* cache = &database.ReportCache();
+  EXPECT_EQ(database.MakeGenerator(request)->GetReportCache(), cache);
 }

@@ -40,7 +40,7 @@ OID_Staff AddHelperStaff(const char* typeName) {
   return static_cast<LONG>(static_cast<OId>(cursor).Number());
 }
 
-bool FailsCheck(const std::function<void()>& action, const char* condition) {
+bool HelperFailsCheck(const std::function<void()>& action, const char* condition) {
   return XmsgText(action).find(condition) != std::string::npos;
 }
 
@@ -57,18 +57,18 @@ TEST(ModelFunctions, CapacityAndStaffAreFoundByTheirTypesName) {
   EXPECT_EQ(GetStaffOID("Help Desk"), helpDesk);
 
   // Exactly one type of the name (names compare with case) and exactly one record of the type.
-  EXPECT_TRUE(FailsCheck([] { GetCapacityOID("routers"); }, "capType.Items() == 1"));
-  EXPECT_TRUE(FailsCheck([] { GetStaffOID("Network"); }, "staffType.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("routers"); }, "capType.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Network"); }, "staffType.Items() == 1"));
   const OID_CapacityType backBone = AddHelperCapacityType("BackBone");
-  EXPECT_TRUE(FailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
   AddHelperCapacity(backBone);
   AddHelperCapacity(backBone);
-  EXPECT_TRUE(FailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
   StaffType network;
   network.Name("Network");
   StaffTypeObjectCursor staffTypes;
   ASSERT_TRUE(staffTypes.Insert(network));
-  EXPECT_TRUE(FailsCheck([] { GetStaffOID("Network"); }, "staff.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Network"); }, "staff.Items() == 1"));
   AddHelperStaff("Help Desk");
-  EXPECT_TRUE(FailsCheck([] { GetStaffOID("Help Desk"); }, "staffType.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Help Desk"); }, "staffType.Items() == 1"));
 }
