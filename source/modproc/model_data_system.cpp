@@ -7,6 +7,7 @@
 #include "dbupdater/model_version_manager.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
+#include "modproc/decision_cursors.h"
 #include "modproc/model_schema.h"
 #include "network/transport_address.h"
 #include "platform/os.h"
@@ -51,7 +52,7 @@ baseClassInit g_modelDatabaseResourceExit(nullptr, &DeleteModelDatabaseResource,
 
 }  // namespace
 
-ModelDataSystem::ModelDataSystem() = default;
+ModelDataSystem::ModelDataSystem() : DataSystem(&MakeDecisionCursorGenerator) {}
 ModelDataSystem::~ModelDataSystem() = default;
 
 DBVersionManager* ModelDataSystem::GetDBVersionManager() const { return ::GetDBVersionManager(); }

@@ -6,7 +6,8 @@
 // "theDatabase") until the thread ends or the library unloads; the first call also registers
 // the model schema's names in it. The object is never opened here: its users give it the
 // database parameters and open or create it. The generated tables reach it through
-// `TheDatabase()` (model/tables/model_table.h).
+// `TheDatabase()` (model/tables/model_table.h). Its reports and triggers walk the model's named
+// report cursors (modproc/decision_cursors.h).
 //
 // Exported C entries (looked up by these names in the loaded library):
 // - "TheDatabase": the calling thread's model database.

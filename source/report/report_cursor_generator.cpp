@@ -1,6 +1,8 @@
 #include "report/report_cursor_generator.h"
 
+#include "collect/database/data_system.h"
 #include "collect/dbbase/kscursor.h"
+#include "report/server_report_cache.h"
 #include "system/start_base.h"
 
 #define kSourcePath "source\\report\\report_cursor_generator"
@@ -16,9 +18,14 @@ RepGen::RepGen(const Context& request, Database* database, ReportCursorGenerator
 RepGen::~RepGen() { delete outer_; }
 
 std::unique_ptr<internalReportCursor> RepGen::GetCursor(const LString& name) const {
-  std::unique_ptr<ReportCursor> answer = outer_->GetCursor(name);
+  std::unique_ptr<ReportCursor> answer = outer_->MakeCursor(name);
   if (!answer) return nullptr;
   return answer->Take();
+}
+
+ReportCacheAccess* RepGen::GetReportCache() const {
+  auto* dataSystem = dynamic_cast<DataSystem*>(GetDatabase());
+  return dataSystem != nullptr ? &dataSystem->ReportCache() : nullptr;
 }
 
 ReportCursorGenerator::ReportCursorGenerator(Database* database, const Context& request)

@@ -1,11 +1,12 @@
 // The exported form of report cursors and generators, through which a data-system library (the
 // model, the administration, the server manager) supplies the named cursors of its requests.
 //
-// A library derives from `ReportCursorGenerator` and answers `GetCursor` with a new
+// A library derives from `ReportCursorGenerator` and answers `MakeCursor` with a new
 // `ReportCursor` for each cursor name it knows (or null). The outer generator is owned by its
 // inner one (`RepGen`): a factory creates the outer object with `new` and hands out only
 // `Generator()`; whoever receives that pointer deletes it, and with it the outer object.
-// `RepGen::GetCursor` takes the wrapped cursor out of the library's answer.
+// `RepGen::GetCursor` takes the wrapped cursor out of the library's answer. Over a data system,
+// the inner generator also gives the data system's report cache to the scripts it runs.
 //
 // `StartCore` and `StopCore` start and stop the foundation library (nested starts counted);
 // callers pair them. One request, one thread.
@@ -42,6 +43,7 @@ class RepGen : public internalReportCursorGenerator {
   ~RepGen() override;
 
   std::unique_ptr<internalReportCursor> GetCursor(const LString& name) const override;
+  ReportCacheAccess* GetReportCache() const override;
 
  private:
   ReportCursorGenerator* outer_;
@@ -61,7 +63,7 @@ class ReportCursorGenerator {
   Database* GetDatabase() const { return gen_->GetDatabase(); }
 
   // A new cursor for each name the library knows, or null.
-  virtual std::unique_ptr<ReportCursor> GetCursor(const LString& name) = 0;
+  virtual std::unique_ptr<ReportCursor> MakeCursor(const LString& name) = 0;
 
  private:
   RepGen* gen_;

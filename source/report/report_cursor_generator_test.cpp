@@ -15,7 +15,7 @@ class FirmLibraryGenerator : public ReportCursorGenerator {
   FirmLibraryGenerator(const Context& request, const testing_support::FirmRows& firmRows, bool& deletedFlag)
       : ReportCursorGenerator(nullptr, request), rows(firmRows), deleted(deletedFlag) {}
   ~FirmLibraryGenerator() override { deleted = true; }
-  std::unique_ptr<ReportCursor> GetCursor(const LString& name) override {
+  std::unique_ptr<ReportCursor> MakeCursor(const LString& name) override {
     ++asked;
     if (name != "ALLFIRMS") return nullptr;
     auto cursor = std::make_unique<baseCursor>(std::make_unique<testing_support::FirmTypeBuffer>(rows),

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,19 @@ const std::set<std::string> kReservedNames = {
     "using", "virtual", "void", "volatile", "while", "blobSlots", "objID", "Clone", "Spec", "Parts",
     "PartsOf", "AssignRecord", "DeclareTable", "DeclareCursors", "TableDB", "FieldString", "VirtualBaseCursor",
     "CreateTypeAccess", "CreateTypeBuffer", "Describe", "Creator", "MyDataDefinition"};
+
+// What the hand-written entity layer of the model already gives a table's entity class while
+// the stand-in stands for it: the stand-in declares these members and the entity layer
+// (source/model) defines them. Nested cursor classes are declared here and defined there.
+const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
+    {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
+    {"FirmPeriod", {"class PeriodRangeCursor;"}},
+    {"ProductPeriod", {"class FirmPeriodProductCursor;", "class FirmProductPeriodCursor;", "bool IsDeleted() const;"}},
+    {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
+    {"Project", {"class FirmPeriodRangeCursor;"}},
+    {"World", {"::WORD StartPeriod() const;"}},
+    {"WorldPeriod", {"class WorldPeriodPeriodRangeCursor;"}},
+};
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
   for (const KindShape& shape : kShapes)
@@ -208,7 +222,18 @@ unsigned BlobCount(const TableDefinition& table) {
   return count;
 }
 
-std::string RecordClass(const TableDefinition& table) {
+// The stand-in entity class: the record class and the members the entity layer already has.
+std::string StandInEntity(const TableDefinition& table, const TableUnit& unit) {
+  const std::string t = table.className;
+  const auto members = kModelEntityMembers.find(t);
+  if (unit.folder != "gen/model" || members == kModelEntityMembers.end())
+    return "class " + t + " : public " + t + "Data {};\n\n";
+  std::string text = "class " + t + " : public " + t + "Data {\n public:\n";
+  for (const std::string& member : members->second) text += "  " + member + "\n";
+  return text + "};\n\n";
+}
+
+std::string RecordClass(const TableDefinition& table, const TableUnit& unit) {
   const std::string t = table.className, d = t + "Data", id = TableIdentifier(table);
   std::string text = FieldStruct(table);
   text += "class " + d + " : public ModelRecord<" + t + "Fields, " + std::to_string(BlobCount(table)) + "> {\n" +
@@ -245,7 +270,7 @@ std::string RecordClass(const TableDefinition& table) {
           "  static ::baseModel* CreateTypeBuffer(unsigned int& size);\n"
           "};\n\n";
   // The entity class until it is written by hand: it adds operations, never data.
-  text += "class " + t + " : public " + d + " {};\n\n";
+  text += StandInEntity(table, unit);
   text += "class " + t + "_TB : public ::ModelTypeBuffer {\n public:\n  " + t + "_TB() : ModelTypeBuffer(" + Spec(table) +
           ") {}\n};\n\n";
   return text;
@@ -311,7 +336,7 @@ std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit) {
           "(size_t& count);\n\n";
   for (const TableDefinition* table : tables) {
     text += "// " + table->className + " (stored as \"" + table->name + "\")\n\n";
-    text += RecordClass(*table);
+    text += RecordClass(*table, unit);
     for (unsigned i = 0; i < table->indexes.size(); ++i) text += KeyClass(*table, table->indexes[i], i);
     for (unsigned i = 0; i < table->indexes.size(); ++i) text += CursorClass(*table, table->indexes[i], i);
     text += "KS_MODEL_TABLE_FUNCTIONS(" + table->className + ")\n\n";

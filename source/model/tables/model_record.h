@@ -82,6 +82,9 @@ class ModelCursorBase : public baseCursor {
 template <class Entity, class Id, class Key, class Self, const ModelTableSpec& Table, unsigned Index>
 class ModelCursor : public ModelCursorBase {
  public:
+  using EntityType = Entity;
+  using KeyType = Key;
+
   ModelCursor() : ModelCursorBase(Table, Index) {}
   // Standing on `c`'s record.
   explicit ModelCursor(const baseCursor& c) : ModelCursorBase(Table, Index) { SetTo(c); }

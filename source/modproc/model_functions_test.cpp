@@ -1,0 +1,74 @@
+#include "modproc/model_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/model_table_database.h"
+#include "support/xmsg_text.h"
+
+using testing_support::ModelTableDatabase;
+using testing_support::XmsgText;
+
+namespace {
+
+OID_CapacityType AddHelperCapacityType(const char* name) {
+  CapacityType type;
+  type.Name(name);
+  CapacityTypeObjectCursor cursor;
+  EXPECT_TRUE(cursor.Insert(type));
+  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+}
+
+OID_Capacity AddHelperCapacity(const OID_CapacityType& type) {
+  Capacity capacity;
+  capacity.CapacityType_OID(type);
+  CapacityObjectCursor cursor;
+  EXPECT_TRUE(cursor.Insert(capacity));
+  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+}
+
+OID_Staff AddHelperStaff(const char* typeName) {
+  StaffType type;
+  type.Name(typeName);
+  StaffTypeObjectCursor types;
+  EXPECT_TRUE(types.Insert(type));
+  Staff staff;
+  staff.StaffType_OID(static_cast<LONG>(static_cast<OId>(types).Number()));
+  StaffObjectCursor cursor;
+  EXPECT_TRUE(cursor.Insert(staff));
+  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+}
+
+bool HelperFailsCheck(const std::function<void()>& action, const char* condition) {
+  return XmsgText(action).find(condition) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ModelFunctions, CapacityAndStaffAreFoundByTheirTypesName) {
+  ModelTableDatabase model("ksfaketable");
+  ASSERT_TRUE(model.Created());
+  const OID_Capacity routers = AddHelperCapacity(AddHelperCapacityType("Routers"));
+  const OID_Capacity servers = AddHelperCapacity(AddHelperCapacityType("Servers"));
+  const OID_Staff helpDesk = AddHelperStaff("Help Desk");
+  EXPECT_EQ(GetCapacityOID("Routers"), routers);
+  EXPECT_EQ(GetCapacityOID("Servers"), servers);
+  EXPECT_EQ(GetStaffOID("Help Desk"), helpDesk);
+
+  // Exactly one type of the name (names compare with case) and exactly one record of the type.
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("routers"); }, "capType.Items() == 1"));
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Network"); }, "staffType.Items() == 1"));
+  const OID_CapacityType backBone = AddHelperCapacityType("BackBone");
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
+  AddHelperCapacity(backBone);
+  AddHelperCapacity(backBone);
+  EXPECT_TRUE(HelperFailsCheck([] { GetCapacityOID("BackBone"); }, "capacity.Items() == 1"));
+  StaffType network;
+  network.Name("Network");
+  StaffTypeObjectCursor staffTypes;
+  ASSERT_TRUE(staffTypes.Insert(network));
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Network"); }, "staff.Items() == 1"));
+  AddHelperStaff("Help Desk");
+  EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Help Desk"); }, "staffType.Items() == 1"));
+}
