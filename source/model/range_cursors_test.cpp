@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "db_testing/test_databases.h"
 #include "standard/exceptions.h"
 #include "support/model_table_database.h"
 #include "support/xmsg_text.h"
@@ -62,9 +63,7 @@ class RangeCursors : public ::testing::Test {
     EXPECT_TRUE(cursor.Insert(record));
   }
 
-  // The table-file engine: the walks below depend on the order of the secondary indexes, which
-  // the small test back-end does not keep.
-  ModelTableDatabase model{"kstable"};
+  ModelTableDatabase model{db_testing::BackEndModule()};
 };
 
 }  // namespace

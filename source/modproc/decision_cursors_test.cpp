@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "db_testing/test_databases.h"
 #include "model/range_cursors.h"
 #include "model/tables/model_table.h"
 #include "modproc/model_data_system.h"
@@ -223,9 +224,7 @@ class DecisionCursors : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     decisionWorld = new DecisionCursorWorld();
-    // The table-file engine: the walks depend on the order of the secondary indexes, which the
-    // small test back-end does not keep.
-    ASSERT_TRUE(testing_support::CreateModelDatabase(*ThreadModelDataSystem(), decisionWorld->folder, "kstable"));
+    ASSERT_TRUE(testing_support::CreateModelDatabase(*ThreadModelDataSystem(), decisionWorld->folder, db_testing::BackEndModule()));
     FillDecisionCursorWorld(*decisionWorld);
   }
   static void TearDownTestSuite() {

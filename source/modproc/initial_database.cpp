@@ -42,18 +42,6 @@ void ChangeInitialWorld(Change change) {
   change(cursor);
 }
 
-// The world's first period: the smallest period of the WorldPeriod table (walked whole: a
-// world has one record per period, and not every storage keeps its period index in order).
-short InitialWorldStartPeriod() {
-  WorldPeriodObjectCursor periods;
-  const WorldPeriodObjectCursor& reader = periods;
-  periods.ToFirst();
-  if (!periods.Valid()) ThrowXmsg("the scenario's world has no periods");
-  short start = reader->Period();
-  for (; periods.Valid(); periods++) start = std::min(start, reader->Period());
-  return start;
-}
-
 void ApplyInitialWorldSettings(const std::int32_t& productType, const std::uint32_t& maxDecisionPeriods,
                         const std::int32_t& maxProjectsPerPeriod, const std::int32_t& maxProducts,
                         const std::int32_t& maxProductsPerSegment) {
@@ -73,7 +61,7 @@ void ApplyInitialWorldSettings(const std::int32_t& productType, const std::uint3
                                InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
                            __LINE__);
       } else {
-        cursor->FirstDecisionPeriod(static_cast<short>(InitialWorldStartPeriod() + 2));
+        cursor->FirstDecisionPeriod(static_cast<short>(cursor->StartPeriod() + 2));
         InitialDatabaseLog(setting + ", Initializing World::FirstDecisionPeriod=" +
                                InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
                            __LINE__);
