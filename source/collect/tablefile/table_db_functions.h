@@ -182,4 +182,20 @@ extern "C" {
 // The two entries the database core binds by name.
 __attribute__((visibility("default"))) DBFunctions* CreateDBFunction();
 __attribute__((visibility("default"))) void DestroyDBFunction(DBFunctions*& object);
+
+// Creates a new database (location "tabledb:" + folder, name as for `InitDatabase`) from a
+// schema snapshot text (`GetListOfTableBase`) and a list of records; records of tables that the
+// schema does not hold are skipped. Sets the process's program version to major.minor first
+// (it stays set); the new database is stamped with it. Never throws: a failure is logged as a
+// debug line ("CreateDBFunc: Error: ...") and answers false. A data file that is already there
+// is refused and left as it is; a database this call created and could not complete is
+// removed again.
+__attribute__((visibility("default"))) bool CreateDBFunc(const LString& location, const LString& name,
+                                                         const unsigned int& major, const unsigned int& minor,
+                                                         const RecordList& records, const LString& tablesSnapshot);
 }
+
+// The entry above as whoever needs it binds it by name.
+inline constexpr char kCreateDBFuncEntry[] = "CreateDBFunc";
+using CreateDBFuncFn = bool (*)(const LString& location, const LString& name, const unsigned int& major,
+                                const unsigned int& minor, const RecordList& records, const LString& tablesSnapshot);
