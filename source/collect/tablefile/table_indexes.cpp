@@ -1,6 +1,8 @@
 #include "collect/tablefile/table_indexes.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "collect/containers/string_hash.h"
 #include "collect/tablefile/check_text.h"
@@ -36,10 +38,13 @@ class KeyLock {
 int CompareNumbers(DWORD a, DWORD b) { return a > b ? 1 : a < b ? -1 : 0; }
 
 // A tree node of an index, with its entry's record identifier beside the entry's address (an
-// entry's identifier never changes while it is in an index).
+// entry's identifier never changes while it is in an index). Larger than the nodes of the
+// shared node pool, it takes its memory from the general heap.
 class IndexEntryNode : public iAVLTreeBase::Node {
  public:
   explicit IndexEntryNode(TableDataKey* entry) : oid(entry->Oid().Number()) { item = entry; }
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
   DWORD oid;
 };
 
