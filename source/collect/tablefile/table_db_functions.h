@@ -25,6 +25,9 @@
 // only when complete, so a copy that fails or is interrupted leaves the former target, and
 // always the source, whole. Compaction rebuilds through the table file's replacement, which
 // keeps the old files until the new one is complete.
+//
+// Besides the two entries of the interface, the library exports `CreateDBFunc`, which builds a
+// new database from a schema snapshot and a list of records without an interface object.
 #pragma once
 
 #include <memory>
