@@ -1,5 +1,7 @@
 #include "collect/tablefile/model_record_cache.h"
 
+#include <utility>
+
 #include "collect/dbbase/record_model.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -75,31 +77,82 @@ signed char DBFunctionsData::Compare(const ModelRecordCache& a, const ModelRecor
       CompareModelCacheKeys(a.OID().Number(), a.TableName(), b.OID().Number(), b.TableName()));
 }
 
+DWORD DBFunctionsData::Salt(const LString& tableName) {
+  DWORD hash = 2166136261u;
+  const char* text = tableName.c_str();
+  for (unsigned int i = 0, n = tableName.length(); i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    hash = (hash ^ (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 16777619u;
+  }
+  return hash * 0x9E3779B1u;
+}
+
 iAVLTreeBase::Node* DBFunctionsData::Find(const LString& tableName, const OId& oid) const {
-  const auto [from, to] = byIdentifier.equal_range(oid.Number());
-  for (auto at = from; at != to; ++at)
-    if (At(at->second)->TableName().icompare(tableName) == 0) return at->second;
-  return nullptr;
+  if (used == 0) return nullptr;
+  const DWORD id = oid.Number();
+  const DWORD salt = Salt(tableName);
+  const size_t mask = slots.size() - 1;
+  // A slot nearer its own home than the search is to its home ends the search.
+  for (size_t at = Home(id, salt), distance = 0;; at = (at + 1) & mask, ++distance) {
+    const IdentifierSlot& slot = slots[at];
+    if (slot.node == nullptr || Distance(at) < distance) return nullptr;
+    if (slot.oid == id && slot.salt == salt) {
+      __builtin_prefetch(slot.node);  // the caller reads the node next
+      if (slot.entry->TableName().icompare(tableName) == 0) return slot.node;
+    }
+  }
+}
+
+void DBFunctionsData::Place(const IdentifierSlot& slot) {
+  if (2 * (used + 1) > slots.size()) {
+    std::vector<IdentifierSlot> former(slots.empty() ? 64 : 2 * slots.size());
+    former.swap(slots);
+    used = 0;
+    for (const IdentifierSlot& held : former)
+      if (held.node != nullptr) Place(held);
+  }
+  const size_t mask = slots.size() - 1;
+  IdentifierSlot placing = slot;
+  // The slot goes where the first slot nearer its home stands; that one moves on in its place.
+  for (size_t at = Home(slot.oid, slot.salt), distance = 0;; at = (at + 1) & mask, ++distance) {
+    if (slots[at].node == nullptr) {
+      slots[at] = placing;
+      break;
+    }
+    const size_t theirs = Distance(at);
+    if (theirs < distance) {
+      std::swap(slots[at], placing);
+      distance = theirs;
+    }
+  }
+  ++used;
+}
+
+void DBFunctionsData::Unplace(const Node* node, DWORD oid, DWORD salt) {
+  if (used == 0) return;
+  const size_t mask = slots.size() - 1;
+  size_t gap = Home(oid, salt);
+  for (size_t distance = 0; slots[gap].node != node; gap = (gap + 1) & mask, ++distance)
+    if (slots[gap].node == nullptr || Distance(gap) < distance) return;
+  // The slots after it that are not at home move one back.
+  for (size_t next = (gap + 1) & mask; slots[next].node != nullptr && Distance(next) > 0; next = (next + 1) & mask) {
+    slots[gap] = slots[next];
+    gap = next;
+  }
+  slots[gap] = IdentifierSlot{};
+  --used;
 }
 
 iAVLTreeBase::Node* DBFunctionsData::Insert(std::unique_ptr<ModelRecordCache> entry) {
-  const DWORD id = entry->OID().Number();
+  const IdentifierSlot slot{entry->OID().Number(), Salt(entry->TableName()), nullptr, entry.get()};
   Node* node = iAVLTreeRefUniq<ModelRecordCache>::Insert(entry.get());
   entry.release();
-  byIdentifier.emplace(id, node);
+  Place(IdentifierSlot{slot.oid, slot.salt, node, slot.entry});
   return node;
 }
 
 void DBFunctionsData::DestroyItem(Node* node) {
-  if (const ModelRecordCache* entry = At(node)) {
-    const auto [from, to] = byIdentifier.equal_range(entry->OID().Number());
-    for (auto at = from; at != to; ++at) {
-      if (at->second == node) {
-        byIdentifier.erase(at);
-        break;
-      }
-    }
-  }
+  if (const ModelRecordCache* entry = At(node)) Unplace(node, entry->OID().Number(), Salt(entry->TableName()));
   iAVLTreeRefUniq<ModelRecordCache>::DestroyItem(node);
 }
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "collect/avltree.h"
 #include "collect/dbbase/oid.h"
@@ -87,6 +87,23 @@ class DBFunctionsData : public iAVLTreeRefUniq<ModelRecordCache> {
   void DestroyItem(Node* node) override;
 
  private:
-  // The nodes by identifier, so that a lookup costs no walk down the tree.
-  std::unordered_multimap<DWORD, Node*> byIdentifier;
+  // The nodes by identifier and table, so that a lookup costs no walk down the tree: an open
+  // hash table (linear probing that keeps each run ordered by distance from home, so a search
+  // stops at the first slot nearer its home; a power-of-two size, at most half full). A slot's
+  // home is the identifier plus a case-blind hash of the table name, so one table's identifiers
+  // that follow each other sit in neighbouring slots (a walk in identifier order reads in order).
+  struct IdentifierSlot {
+    DWORD oid = 0;
+    DWORD salt = 0;
+    Node* node = nullptr;  // null: the slot is free
+    const ModelRecordCache* entry = nullptr;  // the node's entry, read without the node
+  };
+  static DWORD Salt(const LString& tableName);
+  size_t Home(DWORD oid, DWORD salt) const { return (size_t{oid} + salt) & (slots.size() - 1); }
+  // How far the slot at a place stands from its home.
+  size_t Distance(size_t at) const { return (at - Home(slots[at].oid, slots[at].salt)) & (slots.size() - 1); }
+  void Place(const IdentifierSlot& slot);
+  void Unplace(const Node* node, DWORD oid, DWORD salt);
+  std::vector<IdentifierSlot> slots;
+  size_t used = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "collect/dbbase/record_model.h"
 #include "collect/tablefile/model_record_cache.h"
@@ -85,6 +86,28 @@ TEST(ModelRecordCacheTest, ChangeReportsDropTheCopyAndDeletionsZap) {
   cache.Clear();
   EXPECT_TRUE(log.Contains("~ModelRecordCache: Warning - Cached record Players/3 locked"));
   EXPECT_TRUE(log.Contains("~ModelRecordCache: Warning - Cached record Players/3 refed 1"));
+}
+
+TEST(ModelRecordCacheTest, ManyEntriesOfTablesSharingIdentifiersStayFoundAcrossRemovals) {
+  // Three tables with the same identifiers crowd the same slots; removing every third entry in
+  // a scrambled order must leave every other entry findable (and the removed ones gone).
+  DBFunctionsData cache;
+  const char* const tables[] = {"Players", "Teams", "Games"};
+  constexpr DWORD kCacheTestIds = 700;
+  std::vector<DBFunctionsData::Node*> nodes;
+  for (DWORD id = 1; id <= kCacheTestIds; ++id)
+    for (const char* table : tables) nodes.push_back(cache.Insert(std::make_unique<ModelRecordCache>(table, OId(id))));
+  std::vector<bool> removed(nodes.size(), false);
+  for (size_t step = 0; step < nodes.size() / 3; ++step) {
+    const size_t at = (step * 7919) % nodes.size();
+    if (removed[at]) continue;
+    cache.Remove(nodes[at]);
+    removed[at] = true;
+  }
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const OId id(static_cast<DWORD>(n / 3 + 1));
+    EXPECT_EQ(cache.Find(tables[n % 3], id), removed[n] ? nullptr : nodes[n]) << n;
+  }
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ std::unique_ptr<Table_Template_Key> TableCursor::CurrentKey() const {
 
 OId TableCursor::CurrentOId() const {
   if (cursor == nullptr || !Valid()) return OId();
-  return TableDataIndex::At(cursor->Place())->Oid();
+  return TableDataIndex::OidAt(cursor->Place());
 }
 
 TableLowRecWrap TableCursor::LowRec() const {

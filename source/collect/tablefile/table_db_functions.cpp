@@ -30,6 +30,7 @@
 #include "standard/folders.h"
 #include "standard/path_tools.h"
 #include "standard/profile.h"
+#include "standard/program_version.h"
 #include "standard/registry.h"
 #include "standard/formatters.h"
 #include "standard/string_tools.h"
@@ -978,4 +979,54 @@ extern "C" DBFunctions* CreateDBFunction() { return new (std::nothrow) TableDBFu
 extern "C" void DestroyDBFunction(DBFunctions*& object) {
   delete object;
   object = nullptr;
+}
+
+extern "C" bool CreateDBFunc(const LString& location, const LString& name, const unsigned int& major,
+                             const unsigned int& minor, const RecordList& records, const LString& tablesSnapshot) {
+  LString path;
+  bool created = false;
+  try {
+    LString canonicalLocation = location;
+    LString canonicalName = name;
+    bool existed = false;
+    path = TableDBFunctions::CreateDatabasePath(canonicalLocation, canonicalName, existed);
+    if (existed) {
+      const LString message = "CreateDBFunc: Error: filename " + path + " already exists";
+      DebugString(message, kSourcePath, __LINE__);
+      ThrowXmsg(message);
+    }
+    created = true;
+    auto file = std::make_unique<TableFile>();
+    ProgramVersion version;
+    version.MajorVersion(major);
+    version.MinorVersion(minor);
+    SetProgramVersion(version);
+    try {
+      file->Open(path, LString(), true, LString(), nullptr, nullptr);
+    } catch (Xmsg& x) {
+      DebugString("CreateDBFunc: " + x.why(), kSourcePath, __LINE__);
+      ThrowXmsg("CreateDBFunc: Error: Could not open database: " + path);
+    }
+    // An empty snapshot text names no tables: refused here rather than by the reader's check.
+    if (tablesSnapshot.length() == 0) ThrowXmsg("no table list given for " + path);
+    ListOfTableBase tables;
+    GetListOfTableBase(tables, tablesSnapshot);
+    {
+      KS_TABLE_LOCK;
+      file->Restructure(version, &tables);
+    }
+    file->UpdateRecords(records, true);
+    file.reset();
+    return true;
+  } catch (Xmsg& x) {
+    DebugString("CreateDBFunc: Error: " + x.why(), kSourcePath, __LINE__);
+  } catch (...) {
+    DebugString("CreateDBFunc: Unknown Error: ", kSourcePath, __LINE__);
+  }
+  // A database that was begun here and not completed would later open as a whole one: it goes.
+  if (created) {
+    RemoveIfThere(ForceExtension(path, "dbi"));
+    RemoveIfThere(path);
+  }
+  return false;
 }

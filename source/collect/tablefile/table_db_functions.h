@@ -25,6 +25,9 @@
 // only when complete, so a copy that fails or is interrupted leaves the former target, and
 // always the source, whole. Compaction rebuilds through the table file's replacement, which
 // keeps the old files until the new one is complete.
+//
+// Besides the two entries of the interface, the library exports `CreateDBFunc`, which builds a
+// new database from a schema snapshot and a list of records without an interface object.
 #pragma once
 
 #include <memory>
@@ -182,4 +185,20 @@ extern "C" {
 // The two entries the database core binds by name.
 __attribute__((visibility("default"))) DBFunctions* CreateDBFunction();
 __attribute__((visibility("default"))) void DestroyDBFunction(DBFunctions*& object);
+
+// Creates a new database (location "tabledb:" + folder, name as for `InitDatabase`) from a
+// schema snapshot text (`GetListOfTableBase`) and a list of records; records of tables that the
+// schema does not hold are skipped. Sets the process's program version to major.minor first
+// (it stays set); the new database is stamped with it. Never throws: a failure is logged as a
+// debug line ("CreateDBFunc: Error: ...") and answers false. A data file that is already there
+// is refused and left as it is; a database this call created and could not complete is
+// removed again.
+__attribute__((visibility("default"))) bool CreateDBFunc(const LString& location, const LString& name,
+                                                         const unsigned int& major, const unsigned int& minor,
+                                                         const RecordList& records, const LString& tablesSnapshot);
 }
+
+// The entry above as whoever needs it binds it by name.
+inline constexpr char kCreateDBFuncEntry[] = "CreateDBFunc";
+using CreateDBFuncFn = bool (*)(const LString& location, const LString& name, const unsigned int& major,
+                                const unsigned int& minor, const RecordList& records, const LString& tablesSnapshot);

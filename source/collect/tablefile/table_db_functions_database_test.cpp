@@ -2,7 +2,8 @@
 // `DBFunctions` interface only, as the database core drives it: locations and their canonical
 // form, the parameter check, deleting, examining the stored schema, resolving index names,
 // reading whole tables, copying closed and open databases (also interrupted at every write),
-// compaction, and a database's whole life.
+// compaction, creating a database from a schema snapshot through the exported entry, and a
+// database's whole life.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/database/schema_versions.h"
 #include "collect/dbbase/field.h"
 #include "collect/dbbase/keys.h"
 #include "collect/dbbase/record.h"
@@ -31,6 +33,7 @@
 #include "support/faulty_file.h"
 #include "support/scratch_folder.h"
 #include "support/tablefile_schema.h"
+#include "system/module_loader.h"
 
 namespace {
 
@@ -480,6 +483,79 @@ TEST_F(DbxFunctionsTest, TheBackEndServesADatabaseThroughItsInterfaceOnly) {
     ASSERT_EQ(ports.Count(), 1u) << where;
     EXPECT_EQ(ports[0].Find("City")->Value(), LString("Leith"));
     ASSERT_TRUE(object->CloseDatabase());
+  }
+}
+
+// Puts the process's program version back when a test changes it.
+class DbxProgramVersionKeeper {
+ public:
+  DbxProgramVersionKeeper() : saved(GetProgramVersion()) {}
+  ~DbxProgramVersionKeeper() { SetProgramVersion(saved); }
+  DbxProgramVersionKeeper(const DbxProgramVersionKeeper&) = delete;
+  DbxProgramVersionKeeper& operator=(const DbxProgramVersionKeeper&) = delete;
+
+ private:
+  ProgramVersion saved;
+};
+
+TEST_F(DbxFunctionsTest, CreationFromASnapshotThroughTheExportedEntry) {
+  DbxProgramVersionKeeper keeper;
+  // Bound by name from the loaded module, as a caller of the entry binds it.
+  ModuleWrapper module = AttachToExecutable("kstable");
+  auto create = reinterpret_cast<CreateDBFuncFn>(GetExecutableEntry(module, kCreateDBFuncEntry));
+  ASSERT_NE(create, nullptr);
+
+  const LString snapshot = MakeB64TableStream(*DbxSchema());
+  RecordList records;
+  for (const DbxCrewRow& row : kDbxCrew) {
+    Record record("Crew", Record::insertion);
+    record.Append(RecordField("ObjectId", ("[" + std::string(row.name) + "]").c_str()));
+    record.Append(RecordField("Team", row.team));
+    record.Append(RecordField("Name", row.name));
+    records.Append(record);
+  }
+  Record ghost("Ghost", Record::insertion);  // a table the schema does not hold
+  ghost.Append(RecordField("ObjectId", "[g]"));
+  ghost.Append(RecordField("Name", "nobody"));
+  records.Append(ghost);
+  ASSERT_TRUE(create(Location(), "fresh", 7, 12, records, snapshot));
+  EXPECT_EQ(GetProgramVersion().MajorVersion(), 7u);
+  EXPECT_EQ(GetProgramVersion().MinorVersion(), 12u);
+
+  LString location = Location();
+  LString name = "fresh";
+  ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
+  VersionInfo stamped;
+  ASSERT_TRUE(object->GetDBCodeVersion(stamped));
+  EXPECT_EQ(stamped.MajorVersion(), 7u);
+  EXPECT_EQ(stamped.MinorVersion(), 12u);
+  EXPECT_EQ(Walk(*object, "ByName"), "ann Bob Cid dora ");
+  EXPECT_EQ(Walk(*object, "ByTeam", 2), "dora ann ");
+  ListOfTableBase tables;
+  ASSERT_TRUE(object->ExamineDatabase(tables));
+  EXPECT_EQ(tables.Count(), 2u);
+  ASSERT_TRUE(object->CloseDatabase());
+
+  // An existing data file is refused and left as it was.
+  const LString path = folder / "db/fresh.dbx";
+  const DWORD length = FileLength(path);
+  {
+    DebugLogCapture log;
+    EXPECT_FALSE(create(Location(), "fresh", 8, 0, records, snapshot));
+    const std::string refused = ("CreateDBFunc: Error: filename " + path + " already exists").c_str();
+    EXPECT_EQ(log.Lines("CreateDBFunc"),
+              (std::vector<std::string>{refused, "CreateDBFunc: Error: " + refused}));
+  }
+  EXPECT_EQ(FileLength(path), length);
+  EXPECT_EQ(GetProgramVersion().MajorVersion(), 7u);
+
+  // A snapshot that cannot be read, or none, fails without leaving a database behind.
+  for (const char* text : {"not*base64!", ""}) {
+    DebugLogCapture log;
+    EXPECT_FALSE(create(Location(), "broken", 7, 12, records, text)) << text;
+    EXPECT_EQ(log.Lines("CreateDBFunc: Error: ").size(), 1u) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder.Native("db/broken.dbx"))) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder.Native("db/broken.dbi"))) << text;
   }
 }
 

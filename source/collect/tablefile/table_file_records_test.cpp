@@ -18,6 +18,7 @@
 #include "collect/tablefile/tables.h"
 #include "collect_testing/expect_fatal.h"
 #include "network/base64.h"
+#include "standard/date_time.h"
 #include "standard/example_registry.h"
 #include "standard/file_operations.h"
 #include "standard/formatters.h"
@@ -268,12 +269,19 @@ TEST_F(TableFileRecords, MissingFieldsTakeTheirDefaultOrTheEmptyValue) {
   std::vector<std::unique_ptr<TableBase>> tables;
   testing_support::FieldLines fields = ShopFields();
   fields.push_back({"Region", "dbSTRING,10,0,FALSE,,,\"north\",,"});
+  fields.push_back({"Stamp", "dbTIMESTAMP,8,0,FALSE,,,,,"});
+  fields.push_back({"Day", "dbDATE,4,0,FALSE,,,,,"});
+  fields.push_back({"At", "dbTIME,4,0,FALSE,,,,,"});
   file.Restructure(GetProgramVersion(), ShopSchema(fields).get());
   Apply({Item("1", "lamp")});
   EXPECT_EQ(Value(1, "Region"), "north");
   EXPECT_EQ(Value(1, "Price"), "0");
   EXPECT_EQ(Value(1, "Owner"), "0");
   EXPECT_EQ(Value(1, "Note"), "");
+  // Dates and times take the empty values (day 0, no time), never the current day or time.
+  EXPECT_EQ(Value(1, "Stamp"), DateTime().CollapsedString().c_str());
+  EXPECT_EQ(Value(1, "Day"), Date().CollapsedString().c_str());
+  EXPECT_EQ(Value(1, "At"), Time().CollapsedString().c_str());
 }
 
 TEST_F(TableFileRecords, InsertingTakesANewIdentifierAndCopiesTheBlobsOfACopiedRecord) {

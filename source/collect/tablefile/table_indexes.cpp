@@ -1,6 +1,8 @@
 #include "collect/tablefile/table_indexes.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "collect/containers/string_hash.h"
 #include "collect/tablefile/check_text.h"
@@ -35,9 +37,15 @@ class KeyLock {
 
 int CompareNumbers(DWORD a, DWORD b) { return a > b ? 1 : a < b ? -1 : 0; }
 
+// A tree node of an index, with its entry's record identifier beside the entry's address (an
+// entry's identifier never changes while it is in an index). Larger than the nodes of the
+// shared node pool, it takes its memory from the general heap.
 class IndexEntryNode : public iAVLTreeBase::Node {
  public:
-  explicit IndexEntryNode(TableDataKey* entry) { item = entry; }
+  explicit IndexEntryNode(TableDataKey* entry) : oid(entry->Oid().Number()) { item = entry; }
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+  DWORD oid;
 };
 
 }  // namespace
@@ -233,6 +241,8 @@ iAVLTreeBase::Node* TableDataIndex::FindLeading(const baseKey& key, FindRelation
   }
 }
 
+OId TableDataIndex::OidAt(const Node* node) { return OId(static_cast<const IndexEntryNode*>(node)->oid); }
+
 iAVLTreeBase::Node* TableDataIndex::CreateItem(const void* item) {
   return new IndexEntryNode(static_cast<TableDataKey*>(const_cast<void*>(item)));
 }
@@ -286,6 +296,7 @@ iAVLTreeBase::Node* TableDataIndex::ReadNode(const OutStream& source, Node* pare
   made.push_back(node);
   ReadTreeNodeHeader(source, *node);
   ReadEntry(source, *At(node));
+  static_cast<IndexEntryNode*>(node)->oid = At(node)->Oid().Number();
   node->parent = parent;
   node->left = ReadNode(source, node, depth + 1, made);
   node->right = ReadNode(source, node, depth + 1, made);

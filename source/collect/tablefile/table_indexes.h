@@ -143,6 +143,9 @@ class TableDataIndex : public iAVLTreeBase {
   ~TableDataIndex() override;
 
   static TableDataKey* At(const Node* node) { return node != nullptr ? static_cast<TableDataKey*>(node->item) : nullptr; }
+  // The identifier of the record whose entry a node holds, kept in the node itself so that a
+  // walk learns it without reading the entry.
+  static OId OidAt(const Node* node);
   _Table2& GetTable() const { return *ownerTable; }
   WORD IndexNumber() const { return indexNumber; }
   void IndexNumber(WORD number) { indexNumber = number; }

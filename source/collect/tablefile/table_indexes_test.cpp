@@ -15,6 +15,7 @@
 #include "collect_testing/expect_fatal.h"
 #include "hex_bytes.h"
 #include "standard/memory_stream.h"
+#include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 #include "support/tablefile_schema.h"
 
@@ -165,7 +166,13 @@ TEST_F(TableIndexes, SectionsAreWrittenAndReadNodeForNode) {
   expected << StringHash("Primary") << DWORD{0} << DWORD{0} << DWORD{0} << primary.KeyInstCounter() << true;
   EXPECT_EQ(Hex(empty), Hex(expected));
 
-  for (int i = 1; i <= 40; ++i) Add(std::to_string(i).c_str(), std::to_string(i % 3).c_str(), ("n" + std::to_string(i)).c_str());
+  {
+    // Index nodes are made without falling back from a pool of another size.
+    DebugLogCapture log;
+    for (int i = 1; i <= 40; ++i)
+      Add(std::to_string(i).c_str(), std::to_string(i % 3).c_str(), ("n" + std::to_string(i)).c_str());
+    EXPECT_TRUE(log.Lines("Request for different size").empty());
+  }
   TableSecondaryIndex& byName = Table().SecondaryIndexes()[0];
   XDRInOutStream section;
   byName.WriteSection(section);
@@ -190,6 +197,7 @@ TEST_F(TableIndexes, SectionsAreWrittenAndReadNodeForNode) {
   iAVLTreeBase::Node* b = other.SecondaryIndexes()[0].First();
   for (; a != nullptr && b != nullptr; a = byName.Next(a), b = other.SecondaryIndexes()[0].Next(b)) {
     EXPECT_EQ(TableDataIndex::At(a)->Oid(), TableDataIndex::At(b)->Oid());
+    EXPECT_EQ(TableDataIndex::OidAt(b), TableDataIndex::At(b)->Oid());
     EXPECT_EQ(a->balance, b->balance);
     EXPECT_EQ(a->keyInst, b->keyInst);
   }
