@@ -34,11 +34,7 @@ class RangeCursors : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(model.Created()); }
 
   OID_Firm AddRangeFirm(const char* name) {
-    Firm firm;
-    firm.FirmName(name);
-    FirmObjectCursor cursor;
-    EXPECT_TRUE(cursor.Insert(firm));
-    return static_cast<LONG>(static_cast<OId>(cursor).Number());
+    return testing_support::InsertModelRecord<FirmObjectCursor>([&](Firm& firm) { firm.FirmName(name); });
   }
   void AddFirmPeriod(const OID_Firm& firm, short period) {
     FirmPeriod record;
@@ -48,11 +44,7 @@ class RangeCursors : public ::testing::Test {
     EXPECT_TRUE(cursor.Insert(record));
   }
   OID_Product AddRangeProduct(const OID_Firm& firm) {
-    Product product;
-    product.Firm_OID(firm);
-    ProductObjectCursor cursor;
-    EXPECT_TRUE(cursor.Insert(product));
-    return static_cast<LONG>(static_cast<OId>(cursor).Number());
+    return testing_support::InsertModelRecord<ProductObjectCursor>([&](Product& product) { product.Firm_OID(firm); });
   }
   void AddProductPeriod(const OID_Product& product, short period, LONG state) {
     ProductPeriod record;

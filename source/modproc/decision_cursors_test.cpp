@@ -42,13 +42,9 @@ DecisionCursorWorld* decisionWorld = nullptr;
 
 template <class Cursor, class Fill>
 LONG AddLabelled(const char* label, Fill fill) {
-  typename Cursor::EntityType record;
-  fill(record);
-  Cursor cursor;
-  EXPECT_TRUE(cursor.Insert(record));
-  const DWORD id = static_cast<OId>(cursor).Number();
-  decisionWorld->labels[{Cursor::EntityType::Spec().className, id}] = label;
-  return static_cast<LONG>(id);
+  const LONG id = testing_support::InsertModelRecord<Cursor>(fill);
+  decisionWorld->labels[{Cursor::EntityType::Spec().className, static_cast<DWORD>(id)}] = label;
+  return id;
 }
 
 // One record of a table keyed by firm and period.

@@ -12,32 +12,19 @@ using testing_support::XmsgText;
 
 namespace {
 
+using testing_support::InsertModelRecord;
+
 OID_CapacityType AddHelperCapacityType(const char* name) {
-  CapacityType type;
-  type.Name(name);
-  CapacityTypeObjectCursor cursor;
-  EXPECT_TRUE(cursor.Insert(type));
-  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+  return InsertModelRecord<CapacityTypeObjectCursor>([&](CapacityType& type) { type.Name(name); });
 }
 
 OID_Capacity AddHelperCapacity(const OID_CapacityType& type) {
-  Capacity capacity;
-  capacity.CapacityType_OID(type);
-  CapacityObjectCursor cursor;
-  EXPECT_TRUE(cursor.Insert(capacity));
-  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+  return InsertModelRecord<CapacityObjectCursor>([&](Capacity& capacity) { capacity.CapacityType_OID(type); });
 }
 
 OID_Staff AddHelperStaff(const char* typeName) {
-  StaffType type;
-  type.Name(typeName);
-  StaffTypeObjectCursor types;
-  EXPECT_TRUE(types.Insert(type));
-  Staff staff;
-  staff.StaffType_OID(static_cast<LONG>(static_cast<OId>(types).Number()));
-  StaffObjectCursor cursor;
-  EXPECT_TRUE(cursor.Insert(staff));
-  return static_cast<LONG>(static_cast<OId>(cursor).Number());
+  const LONG type = InsertModelRecord<StaffTypeObjectCursor>([&](StaffType& staffType) { staffType.Name(typeName); });
+  return InsertModelRecord<StaffObjectCursor>([&](Staff& staff) { staff.StaffType_OID(type); });
 }
 
 bool HelperFailsCheck(const std::function<void()>& action, const char* condition) {

@@ -4,6 +4,8 @@
 // of every generated table.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -52,6 +54,17 @@ inline bool CreateModelDatabase(DataSystem& database, const ScratchFolder& folde
   if (!definition.Read(profile) || !database.Params().Definition(definition) || !database.CreateNew(VersionInfo()))
     return false;
   return database.IsOpen() || database.Open(false);
+}
+
+// Inserts one record of `Cursor`'s table, filled by `fill`, into the thread's model database and
+// gives its identifier (0 when the insert failed, which the test also reports).
+template <class Cursor, class Fill>
+LONG InsertModelRecord(Fill fill) {
+  typename Cursor::EntityType record;
+  fill(record);
+  Cursor cursor;
+  EXPECT_TRUE(cursor.Insert(record));
+  return cursor.Valid() ? static_cast<LONG>(static_cast<OId>(cursor).Number()) : 0;
 }
 
 class ModelTableDatabase {
