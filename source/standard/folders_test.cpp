@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "standard/exceptions.h"
@@ -16,8 +15,14 @@
 using testing_support::ScratchFolder;
 
 namespace {
+// Two lower-case letters, then four digits.
 bool IsFreshName(const std::string& name) {
-  return std::regex_match(name, std::regex("[a-z]{2}[0-9]{4}"));
+  if (name.size() != 6) return false;
+  for (size_t i = 0; i < 6; ++i) {
+    const char c = name[i];
+    if (i < 2 ? !(c >= 'a' && c <= 'z') : !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
 }
 }  // namespace
 

@@ -294,7 +294,8 @@ std::string KeyClass(const TableDefinition& table, const IndexDefinition& index,
   }
   text += "  " + k + "(const " + k + "& k) : ::baseKey() {\n    Layout();\n    ::baseKey::operator=(k);\n  }\n" +
           "  ~" + k + "() override = default;\n" +
-          "  std::unique_ptr<::baseKey> Clone() const override { return std::make_unique<" + k + ">(*this); }\n\n";
+          "  std::unique_ptr<::baseKey> Clone() const override { return std::unique_ptr<::baseKey>(new " + k +
+          "(*this)); }\n\n";
   for (size_t i = 0; i < types.size(); ++i) text += "  " + types[i] + " f" + std::to_string(i + 1) + ";\n";
   text += "\n private:\n  void Layout() {\n    void* const values[] = {";
   for (size_t i = 0; i < types.size(); ++i) text += (i ? ", &f" : "&f") + std::to_string(i + 1);
@@ -438,8 +439,8 @@ std::string TableSource(const SchemaDefinition& schema, const TableUnit& unit) {
     text += "};\n";
     text += "::baseModel* New" + d + "() { return new " + d + "(); }\n";
     text += "::baseModel* New" + t + "Entity(const unsigned int&) { return new ::" + t + "(); }\n";
-    text += "std::unique_ptr<::baseTypeBuffer> New" + t + "TypeAccess() { return std::make_unique<" + t +
-            "_TB>(); }\n\n";
+    text += "std::unique_ptr<::baseTypeBuffer> New" + t + "TypeAccess() { return std::unique_ptr<::baseTypeBuffer>(new " +
+            t + "_TB()); }\n\n";
     text += "}  // namespace\n\n";
     text += "constinit const ModelTableSpec " + Spec(*table) + " = {\"" + table->name + "\", \"" + t + "\", \"" +
             WindowsPath(unit) + "\", " + std::to_string(table->recordSize) + ", " +

@@ -164,11 +164,11 @@ void FieldList::Append(const Field* fld) {
 
 DWORD FieldList::Count() const { return data != nullptr ? data->array.Count() : 0; }
 
+// Names compare without case, in place (a lowered copy per field made every lookup allocate).
 Field* FieldList::Find(const LString& fieldName) const {
-  const LString wanted = to_lower(fieldName);
   for (ListBase::Node* node = data->array.First(); node != nullptr; node = data->array.Next(node)) {
     Field* field = data->array.At(node);
-    if (to_lower(field->Name()) == wanted) return field;
+    if (field->Name().icompare(fieldName) == 0) return field;
   }
   return nullptr;
 }
@@ -182,10 +182,9 @@ Field* FieldList::Find(const unsigned short& fieldNumber) const {
 }
 
 LONG FieldList::FindName(const LString& fieldName) const {
-  const LString wanted = to_lower(fieldName);
   LONG position = 0;
   for (ListBase::Node* node = data->array.First(); node != nullptr; node = data->array.Next(node), ++position)
-    if (to_lower(data->array.At(node)->Name()) == wanted) return position;
+    if (data->array.At(node)->Name().icompare(fieldName) == 0) return position;
   return -1;
 }
 

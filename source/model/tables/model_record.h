@@ -116,7 +116,12 @@ class ModelCursor : public ModelCursorBase {
   static WORD& GetNx() { return ModelCursorNumber(cursorIndex); }
   static baseCursor* Create() { return new Self(); }
   static baseKey* CreateKey() { return new Key(); }
-  std::unique_ptr<baseCursor> Clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
+  // A plain new into the base's pointer: std::make_unique<Self> would instantiate a
+  // std::unique_ptr of every cursor class, which over the hundreds of generated cursors cost
+  // more compile time than all the rest of the generated tables (so do the generated keys).
+  std::unique_ptr<baseCursor> Clone() const override {
+    return std::unique_ptr<baseCursor>(new Self(static_cast<const Self&>(*this)));
+  }
 
  protected:
   ModelCursor(const baseCursor& c, bool) : ModelCursorBase(Table, c, true) {}

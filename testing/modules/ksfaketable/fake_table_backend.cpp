@@ -700,15 +700,25 @@ class FakeDBFunctions : public DBFunctions {
     file.Close();
   }
 
+  // The file is read whole and decoded from memory: decoding straight from the file asks the
+  // file for its length and position before every value, three system calls each.
   static void Load(const LString& path, State& into) {
-    FileOutStream file;
-    if (!file.Open(path, true, kSourcePath, __LINE__)) ThrowXmsg("Could not open database: " + path);
+    XDROutStream stream;
+    {
+      FileOutStream file;
+      if (!file.Open(path, true, kSourcePath, __LINE__)) ThrowXmsg("Could not open database: " + path);
+      const QWord length = file.Available();
+      if (length > 0xFFFFFFFFu) ThrowXmsg("Could not open database: " + path);
+      std::vector<char> bytes(static_cast<size_t>(length));
+      if (!bytes.empty()) file.Get(bytes.data(), static_cast<unsigned int>(bytes.size()));
+      file.Close();
+      stream.Store(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    }
     unsigned int parts[4] = {0, 0, 0, 0};
-    for (unsigned int& part : parts) file >> part;
+    for (unsigned int& part : parts) stream >> part;
     into.version = VersionInfo(parts[0], parts[1], parts[2], parts[3]);
-    *into.tables << file;
-    into.records << file;
-    file.Close();
+    *into.tables << stream;
+    into.records << stream;
   }
 
   FakeCursor& Cursor(const DBCursorHandle& handle) const {
