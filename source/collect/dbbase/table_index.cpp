@@ -1,5 +1,6 @@
 #include "collect/dbbase/table_index.h"
 
+#include "collect/dbbase/keys.h"
 #include "collect/dbbase/schema_stream.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
@@ -179,4 +180,21 @@ void Index2Fld(_BaseIndex& index, const FieldList& fields, const LString& line) 
     index.AddField(field);
     start = end + 1;
   }
+}
+
+const Index* IndexMatchingKey(const IndexList& indexes, const baseKey& key, const FieldList& fields) {
+  const WORD used = key.NumFields();
+  for (const bool exact : {true, false}) {
+    for (DWORD i = 0; i < indexes.Count(); ++i) {
+      const FieldList& indexFields = indexes[i].Fields();
+      if (used > indexFields.Count() || (exact && used != indexFields.Count())) continue;
+      bool matches = true;
+      for (WORD k = 0; k < used && matches; ++k) {
+        const WORD at = key.FieldNum(k);
+        matches = at < fields.Count() && fields[at].Number() == indexFields[k].Number();
+      }
+      if (matches) return &indexes[i];
+    }
+  }
+  return nullptr;
 }

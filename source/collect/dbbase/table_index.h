@@ -17,6 +17,7 @@
 
 class InStream;
 class OutStream;
+class baseKey;
 
 class _BaseIndex : public VersionedObject {
  public:
@@ -119,3 +120,9 @@ class IndexList : public _BaseIndexList {
 LString Index2Str(const _BaseIndex& index);
 // Sets the flags from a line and appends the named fields (found in `fields`).
 void Index2Fld(_BaseIndex& index, const FieldList& fields, const LString& line);
+
+// The index a key walks, among a table's secondary indexes: the one whose fields are exactly the
+// key's, else the first that begins with them (a key of (Period) belongs to an index (Period),
+// not to an earlier (Period, Industry)). Key fields are positions in `fields`, the table's
+// fields; an index field matches by field number. Null when none matches.
+const Index* IndexMatchingKey(const IndexList& indexes, const baseKey& key, const FieldList& fields);

@@ -591,22 +591,9 @@ std::unique_ptr<FieldList> TableDBFunctions::GetTableFields(const LString& table
 
 LString TableDBFunctions::GetIndexName(const LString& tableName, const baseKey& key, const FieldList& fields) {
   KS_REQUIRE_AS(Open(), "database != NULL");
-  const TableHeaderIndexList& indexes = Handle(true)->TableIndexes(tableName);
+  if (const Index* index = IndexMatchingKey(Handle(true)->TableIndexes(tableName), key, fields))
+    return index->Name().length() == 0 ? LString("Primary") : index->Name();
   const WORD used = key.NumFields();
-  // The index with exactly the key's fields; else the first that begins with them (a key of
-  // (Period) belongs to an index (Period), not to an earlier (Period, Industry)).
-  for (const bool exact : {true, false}) {
-    for (DWORD i = 0; i < indexes.Count(); ++i) {
-      const TableHeaderIndex& index = indexes[i];
-      if (used > index.Fields().Count() || (exact && used != index.Fields().Count())) continue;
-      bool matches = true;
-      for (WORD k = 0; k < used && matches; ++k) {
-        const WORD at = key.FieldNum(k);
-        matches = at < fields.Count() && fields[at].Number() == index.Fields()[k].Number();
-      }
-      if (matches) return index.Name().length() == 0 ? LString("Primary") : index.Name();
-    }
-  }
   LString names;
   for (WORD k = 0; k < used; ++k) {
     const WORD at = key.FieldNum(k);

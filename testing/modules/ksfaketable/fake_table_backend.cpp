@@ -284,24 +284,11 @@ class FakeDBFunctions : public DBFunctions {
     return fields;
   }
 
-  // The secondary index with exactly the key's fields, else the first that begins with them;
-  // a key of the identifier alone (or of no secondary index) walks the primary index.
+  // The secondary index the key's fields lead to; the identifier alone walks the primary index.
   LString GetIndexName(const LString& tableName, const baseKey& key, const FieldList& fields) override {
     KS_REQUIRE(Open());
-    const IndexList& indexes = TableNamed(tableName).SecondaryIndexes();
-    const WORD used = key.NumFields();
-    for (const bool exact : {true, false}) {
-      for (DWORD i = 0; i < indexes.Count(); ++i) {
-        const FieldList& indexFields = indexes[i].Fields();
-        if (used > indexFields.Count() || (exact && used != indexFields.Count())) continue;
-        bool matches = true;
-        for (WORD k = 0; k < used && matches; ++k) {
-          const WORD at = key.FieldNum(k);
-          matches = at < fields.Count() && fields[at].Number() == indexFields[k].Number();
-        }
-        if (matches) return indexes[i].Name();
-      }
-    }
+    if (const Index* index = IndexMatchingKey(TableNamed(tableName).SecondaryIndexes(), key, fields))
+      return index->Name();
     return "Primary";
   }
 
