@@ -1,8 +1,6 @@
 #include "modproc/initial_database.h"
 
-#include <algorithm>
 #include <memory>
-#include <string>
 
 #include "collect/database/database_definition.h"
 #include "collect/dbbase/context.h"
@@ -15,6 +13,7 @@
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 #include "standard/program_version.h"
 #include "standard/random.h"
 #include "standard/version_info.h"
@@ -25,11 +24,6 @@
 namespace {
 
 constexpr unsigned int kInitialEventNonceLength = 12;
-
-template <class Number>
-LString InitialDatabaseNumber(Number number) {
-  return LString(std::to_string(number).c_str());
-}
 
 void InitialDatabaseLog(const LString& text, int line) { DebugString(text, kSourcePath, line); }
 
@@ -55,15 +49,15 @@ void ApplyInitialWorldSettings(const std::int32_t& productType, const std::uint3
     ChangeInitialWorld([&](WorldObjectCursor& cursor) {
       cursor->MaxNumDecisionPeriods(static_cast<short>(maxDecisionPeriods & 0xFFFFu));
       const LString setting = "Create_Initial_Database4: Setting World::MaxNumDecisionPeriods=" +
-                              InitialDatabaseNumber(maxDecisionPeriods);
+                              DWord2Str(maxDecisionPeriods);
       if (cursor->FirstDecisionPeriod() != 0) {
         InitialDatabaseLog(setting + ", World::FirstDecisionPeriod=" +
-                               InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
+                               LargeInt2Str(cursor->FirstDecisionPeriod()),
                            __LINE__);
       } else {
         cursor->FirstDecisionPeriod(static_cast<short>(cursor->StartPeriod() + 2));
         InitialDatabaseLog(setting + ", Initializing World::FirstDecisionPeriod=" +
-                               InitialDatabaseNumber(cursor->FirstDecisionPeriod()),
+                               LargeInt2Str(cursor->FirstDecisionPeriod()),
                            __LINE__);
       }
     });
@@ -223,7 +217,7 @@ bool TweakInitialDatabase(const Database::Parameters& parameters, const std::int
         }
         break;
       default: {
-        const LString text = "Tweak_Initial_Database: Error: Unknown createMode=" + InitialDatabaseNumber(createMode);
+        const LString text = "Tweak_Initial_Database: Error: Unknown createMode=" + LargeInt2Str(createMode);
         InitialDatabaseLog(text, __LINE__);
         ThrowXmsg(text);
       }
