@@ -202,43 +202,39 @@ class Cutter {
   unsigned int position_ = 0;
 };
 
-// The depth of the innermost evaluation running on this thread, plus one (0: none runs), so
-// that an expression evaluated from inside another one continues its depth count.
-thread_local unsigned int tEvaluationDepth = 0;
+// The evaluations running on this thread, nested: groups, and expressions evaluated for an
+// operand while another one runs (function arguments). Their total is bounded apart from the
+// depth of groups within one text, so that no mix of the two exhausts the stack.
+thread_local unsigned int tEvaluationsRunning = 0;
+constexpr unsigned int kMaxEvaluationsRunning = 256;
 
-class EvaluationDepthScope {
+class EvaluationsRunningScope {
  public:
-  explicit EvaluationDepthScope(unsigned int depth) : saved_(tEvaluationDepth) { tEvaluationDepth = depth + 1; }
-  ~EvaluationDepthScope() { tEvaluationDepth = saved_; }
-  EvaluationDepthScope(const EvaluationDepthScope&) = delete;
-  EvaluationDepthScope& operator=(const EvaluationDepthScope&) = delete;
-
- private:
-  unsigned int saved_;
+  EvaluationsRunningScope() {
+    if (tEvaluationsRunning >= kMaxEvaluationsRunning) ThrowXmsg("Expression nested too deeply");
+    ++tEvaluationsRunning;
+  }
+  ~EvaluationsRunningScope() { --tEvaluationsRunning; }
+  EvaluationsRunningScope(const EvaluationsRunningScope&) = delete;
+  EvaluationsRunningScope& operator=(const EvaluationsRunningScope&) = delete;
 };
 
 }  // namespace
-
-EvaluationDepthRestart::EvaluationDepthRestart() : saved_(tEvaluationDepth) { tEvaluationDepth = 0; }
-
-EvaluationDepthRestart::~EvaluationDepthRestart() { tEvaluationDepth = saved_; }
 
 Evaluation::~Evaluation() = default;
 
 LString Evaluation::Variable(const LString&) const { return LString(); }
 
-LString Evaluation::EvalExpression(const LString& expression) const {
-  return Evaluate(expression, tEvaluationDepth, nullptr);
-}
+LString Evaluation::EvalExpression(const LString& expression) const { return Evaluate(expression, 0, nullptr); }
 
 LString Evaluation::EvalExpression(const LString& expression, ValueSpans& spans) const {
   spans.clear();
-  return Evaluate(expression, tEvaluationDepth, &spans);
+  return Evaluate(expression, 0, &spans);
 }
 
 LString Evaluation::Evaluate(const LString& expression, unsigned int depth, ValueSpans* spans) const {
   if (depth > kMaxDepth) ThrowXmsg("Expression nested too deeply");
-  const EvaluationDepthScope scope(depth);
+  const EvaluationsRunningScope running;
   Operand first;
   std::vector<Step> steps;
   if (!Cutter(expression).Cut(first, steps)) return LString();

@@ -48,10 +48,9 @@
 //  9. An empty expression (or "()") gives the empty text; one operand gives its value unchanged.
 // 10. A quoted constant keeps its backslashes: `Detirmine` gets the text with its quotes, and
 //     the standard rule returns what stands between them unchanged.
-// 11. Groups nest at most 64 deep ("Expression nested too deeply"), counted over every
-//     evaluation running on the thread: an expression evaluated while another one is (a function
-//     argument evaluated for an operand's `Detirmine`) starts one level below it, unless an
-//     `EvaluationDepthRestart` starts the count again.
+// 11. Groups nest at most 64 deep within one text ("Expression nested too deeply"), and at most
+//     256 evaluations run nested on one thread, counting groups and the expressions evaluated for
+//     an operand while another one runs (function arguments), with the same error.
 //
 // Evaluators hold no state of their own: one object may evaluate on several threads at once
 // when its `Detirmine` and `Variable` allow it.
@@ -84,19 +83,6 @@ class Evaluation {
 
  private:
   LString Evaluate(const LString& expression, unsigned int depth, ValueSpans* spans) const;
-};
-
-// For its life, expressions evaluated on this thread count their depth from the start again: for
-// an interpreter's own calls that have a limit of their own (the body of a script function).
-class EvaluationDepthRestart {
- public:
-  EvaluationDepthRestart();
-  ~EvaluationDepthRestart();
-  EvaluationDepthRestart(const EvaluationDepthRestart&) = delete;
-  EvaluationDepthRestart& operator=(const EvaluationDepthRestart&) = delete;
-
- private:
-  unsigned int saved_;
 };
 
 class StandardEvaluation : public Evaluation {

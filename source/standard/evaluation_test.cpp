@@ -174,24 +174,25 @@ class NestingEvaluation : public StandardEvaluation {
 
 TEST(Evaluation, NestedEvaluationsCountTowardsTheDepth) {
   NestingEvaluation evaluation;
-  const auto nested = [](int depth) {
+  const auto nested = [](int depth, const std::string& inner = "1") {
     std::string text;
     for (int i = 0; i < depth; ++i) text += "g(";
-    return text + "1" + std::string(static_cast<size_t>(depth), ')');
+    return text + inner + std::string(static_cast<size_t>(depth), ')');
   };
-  EXPECT_EQ(evaluation.EvalExpression(nested(64).c_str()), LString("1"));
-  try {
-    evaluation.EvalExpression(nested(65).c_str());
-    ADD_FAILURE() << "65 nested evaluations";
-  } catch (const Xmsg& x) {
-    EXPECT_EQ(x.why(), LString("Expression nested too deeply"));
+  const auto groups = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
+  // 256 evaluations run at most: the outer one and 255 nested, groups counting with them.
+  EXPECT_EQ(evaluation.EvalExpression(nested(255).c_str()), LString("1"));
+  EXPECT_EQ(evaluation.EvalExpression(nested(200, groups(55)).c_str()), LString("1"));
+  for (const std::string& deep : {nested(256), nested(200, groups(56))}) {
+    try {
+      evaluation.EvalExpression(deep.c_str());
+      ADD_FAILURE() << deep;
+    } catch (const Xmsg& x) {
+      EXPECT_EQ(x.why(), LString("Expression nested too deeply"));
+    }
   }
-  // A restart counts from the start again; the count is back where it was afterwards.
-  {
-    const EvaluationDepthRestart restart;
-    EXPECT_EQ(evaluation.EvalExpression(nested(64).c_str()), LString("1"));
-  }
-  EXPECT_EQ(evaluation.EvalExpression(nested(64).c_str()), LString("1"));
+  // The count is back at zero after an error.
+  EXPECT_EQ(evaluation.EvalExpression(nested(255).c_str()), LString("1"));
 }
 
 TEST(Evaluation, ValueSpansMarkWhatOperandsGave) {

@@ -271,13 +271,15 @@ TEST(BaseTriggers, LongStatementsFailInsteadOfGrowingWithoutBound) {
   EXPECT_EQ(deep.error.rfind("Expression nested too deeply", 0), 0u) << deep.error.substr(0, 200);
   EXPECT_EQ(fixture.Run("WRITELN " + NestedAdds(30, "1")).output, "31.0\n");
 
-  // A script function's body counts afresh, bounded by the call limit: the deepest mix of calls
-  // and nested arguments ends with an error, not with the stack.
+  // Script functions calling themselves with nested arguments count towards the same limit: the
+  // deepest mix of calls and nested arguments ends with an error, not with the stack.
   const std::string recursive =
       "FUNCTION f(n)\nIF (n <= 0)\nRETURN 0\nEND\nRETURN " + NestedAdds(60, "f(n - 1)") + "\nend function\n";
   EXPECT_EQ(fixture.Run(recursive + "WRITELN f(3)").output, "180.0\n");
-  EXPECT_NE(fixture.Run(recursive + "WRITELN f(100)").error.find("Script functions nested too deeply"),
-            std::string::npos);
+  EXPECT_EQ(fixture.Run(recursive + "WRITELN f(40)").error.rfind("Expression nested too deeply", 0), 0u);
+  const std::string shallow =
+      "FUNCTION f(n)\nIF (n <= 0)\nRETURN 0\nEND\nRETURN " + NestedAdds(3, "f(n - 1)") + "\nend function\n";
+  EXPECT_EQ(fixture.Run(shallow + "WRITELN f(63)").output, "189.0\n");
 }
 
 TEST(BaseTriggers, OutputStatements) {

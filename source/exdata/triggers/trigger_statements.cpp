@@ -10,7 +10,6 @@
 #include "exdata/triggers/trigger_text.h"
 #include "report/report_cursor.h"
 #include "standard/date_time.h"
-#include "standard/evaluation.h"
 #include "standard/exceptions.h"
 #include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
@@ -169,8 +168,6 @@ void BaseTriggers::Return() {
 LString BaseTriggers::ParseSoftFunction(const LString& body, bool isProcedure) {
   NestingGuard guard(callDepth, kMaxCallDepth,
                      "Script functions nested too deeply: more than 64 calls (a function that calls itself without end?)");
-  // The body's expressions count their nesting afresh: the call limit above bounds the calls.
-  const EvaluationDepthRestart restart;
   if (body.length() == 0) throw Xmsg("The script function has an empty body (script.length() > 0)");
   const bool noted = inProcedure;
   inProcedure = isProcedure;

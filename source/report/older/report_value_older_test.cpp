@@ -179,8 +179,9 @@ TEST(OlderReportValue, DeepExpressionsFailInsteadOfOverflowing) {
   OlderValueRun run;
   std::string chain = "{x";
   for (int i = 0; i < 7000; ++i) chain += "+=x";
+  chain += "+=1}";
   const OlderParseCase cases[] = {
-      {(chain + "+=1}").c_str(), "", "Expression nested too deeply"},
+      {chain.c_str(), "", "Expression nested too deeply"},
       {"{y+=y+=y+=1}{y}", "1.003.00", nullptr},
   };
   CheckOlderParse(*run.value, cases, std::size(cases));
