@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "standard/exceptions.h"
+#include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
 
 namespace {
@@ -205,19 +206,8 @@ class Cutter {
 // The evaluations running on this thread, nested: groups, and expressions evaluated for an
 // operand while another one runs (function arguments). Their total is bounded apart from the
 // depth of groups within one text, so that no mix of the two exhausts the stack.
-thread_local unsigned int tEvaluationsRunning = 0;
-constexpr unsigned int kMaxEvaluationsRunning = 256;
-
-class EvaluationsRunningScope {
- public:
-  EvaluationsRunningScope() {
-    if (tEvaluationsRunning >= kMaxEvaluationsRunning) ThrowXmsg("Expression nested too deeply");
-    ++tEvaluationsRunning;
-  }
-  ~EvaluationsRunningScope() { --tEvaluationsRunning; }
-  EvaluationsRunningScope(const EvaluationsRunningScope&) = delete;
-  EvaluationsRunningScope& operator=(const EvaluationsRunningScope&) = delete;
-};
+thread_local int tEvaluationsRunning = 0;
+constexpr int kMaxEvaluationsRunning = 256;
 
 }  // namespace
 
@@ -234,7 +224,7 @@ LString Evaluation::EvalExpression(const LString& expression, ValueSpans& spans)
 
 LString Evaluation::Evaluate(const LString& expression, unsigned int depth, ValueSpans* spans) const {
   if (depth > kMaxDepth) ThrowXmsg("Expression nested too deeply");
-  const EvaluationsRunningScope running;
+  const NestingGuard running(tEvaluationsRunning, kMaxEvaluationsRunning, "Expression nested too deeply");
   Operand first;
   std::vector<Step> steps;
   if (!Cutter(expression).Cut(first, steps)) return LString();
