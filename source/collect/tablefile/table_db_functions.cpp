@@ -404,9 +404,9 @@ std::unique_ptr<PhysicalFile> TableDBFunctions::NewCloneFile() const { return st
 bool TableDBFunctions::CloneDatabase(const LString& toLocation, const LString& toName, bool replace, bool withIndex) {
   KS_TABLE_LOCK;
   try {
-    LString folder = AddBackSlash(FullPathName(ParseLocation(toLocation)));
+    const LString folder = DatabaseFolder(toLocation);
+    const LString target = DataFileInside(folder, toName);
     if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + toLocation);
-    const LString target = DataFileIn(folder, toName);
     if (::Exists(target) && !replace) {
       RemoveIfThere(ForceExtension(target, "dbi"));
       ThrowXmsg("file " + target + " exists and !replace");

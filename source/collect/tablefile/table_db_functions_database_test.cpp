@@ -314,6 +314,13 @@ TEST_F(DbxFunctionsTest, NamesThatLeadOutOfTheFolderDeleteAndReplaceNothing) {
     EXPECT_FALSE(object->CopyTo(Location(), "game", "", Location(), name, "", true, true));
     EXPECT_FALSE(object->CopyTo(Location(), "game", "", Location(), name, "", false, true));
   }
+  // Nor a copy of the open database.
+  LString location = Location();
+  LString name = "game";
+  ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
+  EXPECT_FALSE(object->CopyTo(Location(), "../outside", "", true, true));
+  EXPECT_FALSE(object->CopyTo(Location(), "../outside", "", false, true));
+  ASSERT_TRUE(object->CloseDatabase());
   EXPECT_TRUE(log.Contains("leads out of the folder"));
   EXPECT_EQ(folder.Get("outside.dbx"), "not a database of db/");
   EXPECT_EQ(folder.Get("outside.dbi"), "nor its index");
