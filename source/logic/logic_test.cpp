@@ -259,7 +259,9 @@ TEST_F(LogicRun, ScriptFaultsReachTheCallerAsOneLogicMessage) {
     SetLogicNames("", name.c_str());
     const std::string failure = RunLogic();
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
-    if (details[index] != nullptr) EXPECT_NE(failure.find(details[index]), std::string::npos) << failure;
+    if (details[index] != nullptr) {
+      EXPECT_NE(failure.find(details[index]), std::string::npos) << failure;
+    }
     ++index;
   }
 }
@@ -277,6 +279,39 @@ TEST_F(LogicRun, DocumentsKnowTheirPeriodAndMakeOthers) {
   EXPECT_THROW(doc.PeriodDoc(0), Xfatal);
   EXPECT_THROW(doc.FirmPeriodCursor(OID_Firm(LONG{9})), Xfatal);
   EXPECT_THROW(doc.FirmCapacitiesCursor(OID_Firm(LONG{1})), Xfatal);
+}
+
+TEST_F(LogicRun, SomeCursorsIgnoreThePeriodAndProductMediaGoThroughTheProductPeriod) {
+  // Firm 1's service and project rows of period 2 serve a document of period 3.
+  InsertModelRecord<FirmServiceObjectCursor>([](FirmService& r) {
+    r.Firm_OID(OID_Firm(LONG{1}));
+    r.Service_OID(OID_Service(LONG{4}));
+    r.Period(2);
+  });
+  InsertModelRecord<ProjectObjectCursor>([](Project& r) {
+    r.Firm_OID(OID_Firm(LONG{1}));
+    r.Period(2);
+  });
+  // Product 5's media rows hang off its product period rows: one in period 2, one in period 3.
+  for (short period : {2, 3}) {
+    const LONG productPeriod = InsertModelRecord<ProductPeriodObjectCursor>([&](ProductPeriod& r) {
+      r.Product_OID(OID_Product(LONG{5}));
+      r.Period(period);
+    });
+    InsertModelRecord<ProductMediaObjectCursor>([&](ProductMedia& r) {
+      r.ProductPeriod_OID(OID_ProductPeriod(productPeriod));
+      r.Media_OID(OID_Media(LONG{1}));
+      r.Period(period);
+    });
+  }
+  LogicDoc doc(notifier, Context());
+  EXPECT_EQ(doc.FirmServiceCursor(OID_Firm(LONG{1}), OID_Service(LONG{4})).Items(), 1u);
+  EXPECT_EQ(doc.FirmProjectsCursor(OID_Firm(LONG{1})).Items(), 1u);
+  EXPECT_EQ(doc.FirmServicesCursor(OID_Firm(LONG{1})).Items(), 0u);
+  ProductMediaProductCursor media = doc.ProductMediaCursor(OID_Product(LONG{5}), OID_Media(LONG{1}));
+  media.ToFirst();
+  EXPECT_EQ(media->Period(), 3);
+  EXPECT_THROW(doc.ProductMediaCursor(OID_Product(LONG{6}), OID_Media(LONG{1})), Xfatal);
 }
 
 // ---------------------------------------------------------------------------------------------
