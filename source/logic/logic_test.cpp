@@ -456,6 +456,24 @@ TEST_F(LogicRun, TheShippedScriptsBindTheirProductsClassesAndNameTheirRoots) {
   EXPECT_EQ(lite.roots, commonRoots);
 }
 
+TEST_F(LogicRun, OnlyTheBicycleScriptMakesAProjectRoot) {
+  const LONG project = InsertModelRecord<ProjectObjectCursor>([](Project& r) {
+    r.Firm_OID(OID_Firm(LONG{2}));
+    r.Period(3);
+  });
+  std::map<std::string, std::vector<std::string>> roots;
+  for (const char* name : {"LogicGL", "LogicLiteKelk", "LogicTunecart", "LogicAdvert"}) {
+    for (const std::string& root : RunShippedScript(name).roots)
+      if (root.rfind("slotProj(", 0) == 0) roots[name].push_back(root);
+  }
+  ProjectObjectCursor cursor;
+  cursor.Restrict(ProjectObjectKey(OID_Project(project)));
+  cursor.ToFirst();
+  cursor.Remove();
+  EXPECT_EQ(roots, (std::map<std::string, std::vector<std::string>>{
+                       {"LogicGL", {"slotProj(" + std::to_string(project) + ")"}}}));
+}
+
 TEST_F(LogicRun, EachLiveProductDecisionOfAFirmIsADeliveryRoot) {
   // Firm 2 decides on products 7 (live) and 8 (given up) in period 3, and on 9 in period 2.
   std::vector<LONG> decisions;

@@ -10,7 +10,7 @@ namespace {
 
 // A cursor of class C restricted with `key`.
 template <class C, class K>
-C RestrictedCursor(const K& key) {
+C RestrictedLogicCursor(const K& key) {
   C cursor;
   cursor.Restrict(key);
   return cursor;
@@ -91,42 +91,42 @@ IndustryObjectCursor LogicDoc::IndustryCursor() {
 }
 
 IndustryDecisionPeriodIndustryCursor LogicDoc::IndustryDecisionCursor() {
-  auto indDecn = RestrictedCursor<IndustryDecisionPeriodIndustryCursor>(IndustryDecisionPeriodIndustryKey(Period()));
+  auto indDecn = RestrictedLogicCursor<IndustryDecisionPeriodIndustryCursor>(IndustryDecisionPeriodIndustryKey(Period()));
   KS_REQUIRE(indDecn.Items() == 1);
   return indDecn;
 }
 
 IndustryPeriodPeriodCursor LogicDoc::IndustryPeriodCursor() {
-  auto industryPeriod = RestrictedCursor<IndustryPeriodPeriodCursor>(IndustryPeriodPeriodKey(Period()));
+  auto industryPeriod = RestrictedLogicCursor<IndustryPeriodPeriodCursor>(IndustryPeriodPeriodKey(Period()));
   KS_REQUIRE(industryPeriod.Items() == 1);
   return industryPeriod;
 }
 
 DecisionModifiersDecisionCursor LogicDoc::DecisionModifiersCursor(OID_Firm firm) {
-  auto decision = RestrictedCursor<DecisionDecisionCursor>(DecisionDecisionKey(firm, Period()));
+  auto decision = RestrictedLogicCursor<DecisionDecisionCursor>(DecisionDecisionKey(firm, Period()));
   KS_REQUIRE(decision.Items() == 1);
   decision.ToFirst();
-  return RestrictedCursor<DecisionModifiersDecisionCursor>(
+  return RestrictedLogicCursor<DecisionModifiersDecisionCursor>(
       DecisionModifiersDecisionKey(static_cast<OID_Decision>(decision)));
 }
 
 FirmPeriodPeriodCursor LogicDoc::FirmPeriodCursor(OID_Firm firm) {
-  auto f = RestrictedCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period(), firm));
+  auto f = RestrictedLogicCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period(), firm));
   KS_REQUIRE(f.Items() == 1);
   return f;
 }
 
 FirmPeriodPeriodCursor LogicDoc::FirmPeriodsCursor() {
-  return RestrictedCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period()));
+  return RestrictedLogicCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period()));
 }
 
 FirmOwnershipPeriodOwnerFirmPeriodCursor LogicDoc::OwnedFirmsCursor(OID_Firm owner) {
-  return RestrictedCursor<FirmOwnershipPeriodOwnerFirmPeriodCursor>(
+  return RestrictedLogicCursor<FirmOwnershipPeriodOwnerFirmPeriodCursor>(
       FirmOwnershipPeriodOwnerFirmPeriodKey(owner, Period()));
 }
 
 ProductFirmCursor LogicDoc::FirmProductObjectsCursor(OID_Firm firm) {
-  return RestrictedCursor<ProductFirmCursor>(ProductFirmKey(firm));
+  return RestrictedLogicCursor<ProductFirmCursor>(ProductFirmKey(firm));
 }
 
 ProductPeriod::FirmPeriodProductCursor LogicDoc::FirmProductsCursor(OID_Firm firm) {
@@ -139,211 +139,211 @@ ProductPeriod::FirmPeriodProductCursor LogicDoc::FirmProductsCursor(OID_Firm fir
 }
 
 ProductPeriodProductCursor LogicDoc::ProductPeriodCursor(OID_Product product) {
-  auto p = RestrictedCursor<ProductPeriodProductCursor>(ProductPeriodProductKey(product, Period()));
+  auto p = RestrictedLogicCursor<ProductPeriodProductCursor>(ProductPeriodProductKey(product, Period()));
   KS_REQUIRE(p.Items() == 1);
   return p;
 }
 
 ProductPeriodPeriodCursor LogicDoc::ProductPeriodsCursor() {
-  return RestrictedCursor<ProductPeriodPeriodCursor>(ProductPeriodPeriodKey(Period()));
+  return RestrictedLogicCursor<ProductPeriodPeriodCursor>(ProductPeriodPeriodKey(Period()));
 }
 
 ProductMediaProductCursor LogicDoc::ProductMediaCursor(OID_Product product, OID_Media media) {
   ProductPeriodProductCursor productPeriod = ProductPeriodCursor(product);
   productPeriod.ToFirst();
-  auto cursor = RestrictedCursor<ProductMediaProductCursor>(
+  auto cursor = RestrictedLogicCursor<ProductMediaProductCursor>(
       ProductMediaProductKey(static_cast<OID_ProductPeriod>(productPeriod), media));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 ProductChannelProductChannelCursor LogicDoc::ProductChannelCursor(OID_Product product, OID_Channel channel) {
-  auto pc = RestrictedCursor<ProductChannelProductChannelCursor>(
+  auto pc = RestrictedLogicCursor<ProductChannelProductChannelCursor>(
       ProductChannelProductChannelKey(product, channel, Period()));
   KS_REQUIRE(pc.Items() == 1);
   return pc;
 }
 
 ProductChannelProductCursor LogicDoc::ProductChannelsCursor(OID_Product product) {
-  return RestrictedCursor<ProductChannelProductCursor>(ProductChannelProductKey(product, Period()));
+  return RestrictedLogicCursor<ProductChannelProductCursor>(ProductChannelProductKey(product, Period()));
 }
 
 ProductChannelPeriodCursor LogicDoc::ProductChannelPeriodsCursor() {
-  return RestrictedCursor<ProductChannelPeriodCursor>(ProductChannelPeriodKey(Period()));
+  return RestrictedLogicCursor<ProductChannelPeriodCursor>(ProductChannelPeriodKey(Period()));
 }
 
 ProductSegmentProductSegmentPeriodCursor LogicDoc::ProductSegmentCursor(OID_Product product, OID_Segment segment) {
-  auto p = RestrictedCursor<ProductSegmentProductSegmentPeriodCursor>(
+  auto p = RestrictedLogicCursor<ProductSegmentProductSegmentPeriodCursor>(
       ProductSegmentProductSegmentPeriodKey(Period(), product, segment));
   KS_REQUIRE(p.Items() == 1);
   return p;
 }
 
 ProductSegmentProductSegmentPeriodCursor LogicDoc::ProductSegmentsCursor(OID_Product product) {
-  return RestrictedCursor<ProductSegmentProductSegmentPeriodCursor>(
+  return RestrictedLogicCursor<ProductSegmentProductSegmentPeriodCursor>(
       ProductSegmentProductSegmentPeriodKey(Period(), product));
 }
 
 ProductSegmentPeriodCursor LogicDoc::ProductSegmentPeriodsCursor() {
-  return RestrictedCursor<ProductSegmentPeriodCursor>(ProductSegmentPeriodKey(Period()));
+  return RestrictedLogicCursor<ProductSegmentPeriodCursor>(ProductSegmentPeriodKey(Period()));
 }
 
 ProdSegmentCapacityProductSegmentCursor LogicDoc::ProdSegmentCapacityCursor(OID_ProductSegment productSegment,
                                                                             OID_Capacity capacity) {
-  auto prodSeg = RestrictedCursor<ProdSegmentCapacityProductSegmentCursor>(
+  auto prodSeg = RestrictedLogicCursor<ProdSegmentCapacityProductSegmentCursor>(
       ProdSegmentCapacityProductSegmentKey(productSegment, capacity));
   KS_REQUIRE(prodSeg.Items() == 1);
   return prodSeg;
 }
 
 SegmentObjectCursor LogicDoc::SegmentCursor(OID_Segment segment) {
-  auto cursor = RestrictedCursor<SegmentObjectCursor>(SegmentObjectKey(segment));
+  auto cursor = RestrictedLogicCursor<SegmentObjectCursor>(SegmentObjectKey(segment));
   KS_REQUIRE(cursor.Valid());
   return cursor;
 }
 
 SegmentPeriodPeriodCursor LogicDoc::SegmentPeriodCursor(OID_Segment segment) {
-  auto seg = RestrictedCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
+  auto seg = RestrictedLogicCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
   KS_REQUIRE(seg.Items() == 1);
   return seg;
 }
 
 SegmentPeriodPeriodCursor LogicDoc::SegmentPeriodsCursor() {
-  return RestrictedCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period()));
+  return RestrictedLogicCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period()));
 }
 
 SegmentServiceSegmentCursor LogicDoc::SegmentServicesCursor(OID_SegmentPeriod segmentPeriod) {
-  return RestrictedCursor<SegmentServiceSegmentCursor>(SegmentServiceSegmentKey(segmentPeriod));
+  return RestrictedLogicCursor<SegmentServiceSegmentCursor>(SegmentServiceSegmentKey(segmentPeriod));
 }
 
 SegmentDistributionFirmSegmentCursor LogicDoc::SegmentDistributionCursor(OID_Firm firm, OID_Segment segment) {
-  FirmPeriodPeriodCursor firmPeriod = RestrictedCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period(), firm));
+  FirmPeriodPeriodCursor firmPeriod = RestrictedLogicCursor<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(Period(), firm));
   KS_REQUIRE(firmPeriod.Items() == 1);
   firmPeriod.ToFirst();
-  auto segmentPeriod = RestrictedCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
+  auto segmentPeriod = RestrictedLogicCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
   KS_REQUIRE(segmentPeriod.Items() == 1);
   segmentPeriod.ToFirst();
-  auto segDistr = RestrictedCursor<SegmentDistributionFirmSegmentCursor>(SegmentDistributionFirmSegmentKey(
+  auto segDistr = RestrictedLogicCursor<SegmentDistributionFirmSegmentCursor>(SegmentDistributionFirmSegmentKey(
       static_cast<OID_FirmPeriod>(firmPeriod), static_cast<OID_SegmentPeriod>(segmentPeriod)));
   KS_REQUIRE(segDistr.Items() == 1);
   return segDistr;
 }
 
 BondPeriodFirmPeriodCursor LogicDoc::BondPeriodsCursor(OID_Firm firm) {
-  return RestrictedCursor<BondPeriodFirmPeriodCursor>(BondPeriodFirmPeriodKey(firm, Period()));
+  return RestrictedLogicCursor<BondPeriodFirmPeriodCursor>(BondPeriodFirmPeriodKey(firm, Period()));
 }
 
 FirmChannelFirmChannelCursor LogicDoc::FirmChannelCursor(OID_Firm firm, OID_Channel channel) {
-  auto fc = RestrictedCursor<FirmChannelFirmChannelCursor>(FirmChannelFirmChannelKey(firm, channel, Period()));
+  auto fc = RestrictedLogicCursor<FirmChannelFirmChannelCursor>(FirmChannelFirmChannelKey(firm, channel, Period()));
   KS_REQUIRE(fc.Items() == 1);
   return fc;
 }
 
 FirmChannelFirmCursor LogicDoc::FirmChannelsCursor(OID_Firm firm) {
-  return RestrictedCursor<FirmChannelFirmCursor>(FirmChannelFirmKey(firm, Period()));
+  return RestrictedLogicCursor<FirmChannelFirmCursor>(FirmChannelFirmKey(firm, Period()));
 }
 
 FirmSegmentChannelPeriodFirmSegChanCursor LogicDoc::FirmSegmentChannelCursor(OID_Firm firm, OID_Segment segment,
                                                                              OID_Channel channel) {
-  auto cursor = RestrictedCursor<FirmSegmentChannelPeriodFirmSegChanCursor>(
+  auto cursor = RestrictedLogicCursor<FirmSegmentChannelPeriodFirmSegChanCursor>(
       FirmSegmentChannelPeriodFirmSegChanKey(Period(), firm, segment, channel));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 ChannelPeriodPeriodCursor LogicDoc::ChannelPeriodCursor(OID_Channel channel) {
-  auto p = RestrictedCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period(), channel));
+  auto p = RestrictedLogicCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period(), channel));
   KS_REQUIRE(p.Items() == 1);
   return p;
 }
 
 ChannelPeriodPeriodCursor LogicDoc::ChannelPeriodsCursor() {
-  return RestrictedCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period()));
+  return RestrictedLogicCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period()));
 }
 
 ProjectObjectCursor LogicDoc::ProjectCursor(OID_Project project) {
-  auto rd = RestrictedCursor<ProjectObjectCursor>(ProjectObjectKey(project));
+  auto rd = RestrictedLogicCursor<ProjectObjectCursor>(ProjectObjectKey(project));
   KS_REQUIRE(rd.Items() == 1);
   return rd;
 }
 
 ProjectFirmPeriodCursor LogicDoc::FirmProjectsCursor(OID_Firm firm) {
   // Every period: the projects a firm ever started.
-  return RestrictedCursor<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm));
+  return RestrictedLogicCursor<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm));
 }
 
 PackageFirmCursor LogicDoc::FirmPackagesCursor(OID_Firm firm) {
-  return RestrictedCursor<PackageFirmCursor>(PackageFirmKey(firm, Period()));
+  return RestrictedLogicCursor<PackageFirmCursor>(PackageFirmKey(firm, Period()));
 }
 
 PackageObjectCursor LogicDoc::PackageCursor(OID_Package package) {
-  auto cursor = RestrictedCursor<PackageObjectCursor>(PackageObjectKey(package));
+  auto cursor = RestrictedLogicCursor<PackageObjectCursor>(PackageObjectKey(package));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 FirmCapacityFirmCursor LogicDoc::FirmCapacitiesCursor(OID_Firm firm) {
-  auto cursor = RestrictedCursor<FirmCapacityFirmCursor>(FirmCapacityFirmKey(firm, Period()));
+  auto cursor = RestrictedLogicCursor<FirmCapacityFirmCursor>(FirmCapacityFirmKey(firm, Period()));
   KS_REQUIRE(cursor.Valid());
   return cursor;
 }
 
 FirmCapacityFirmCapacityCursor LogicDoc::FirmCapacityCursor(OID_Firm firm, OID_Capacity capacity) {
   auto cursor =
-      RestrictedCursor<FirmCapacityFirmCapacityCursor>(FirmCapacityFirmCapacityKey(firm, capacity, Period()));
+      RestrictedLogicCursor<FirmCapacityFirmCapacityCursor>(FirmCapacityFirmCapacityKey(firm, capacity, Period()));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 CapacityObjectCursor LogicDoc::CapacityCursor(OID_Capacity capacity) {
-  auto cursor = RestrictedCursor<CapacityObjectCursor>(CapacityObjectKey(capacity));
+  auto cursor = RestrictedLogicCursor<CapacityObjectCursor>(CapacityObjectKey(capacity));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 CapacityPeriodPeriodCursor LogicDoc::CapacityPeriodsCursor() {
-  auto cursor = RestrictedCursor<CapacityPeriodPeriodCursor>(CapacityPeriodPeriodKey(Period()));
+  auto cursor = RestrictedLogicCursor<CapacityPeriodPeriodCursor>(CapacityPeriodPeriodKey(Period()));
   KS_REQUIRE(cursor.Valid());
   return cursor;
 }
 
 CapacityPeriodPeriodCursor LogicDoc::CapacityPeriodCursor(OID_Capacity capacity) {
-  auto cursor = RestrictedCursor<CapacityPeriodPeriodCursor>(CapacityPeriodPeriodKey(Period(), capacity));
+  auto cursor = RestrictedLogicCursor<CapacityPeriodPeriodCursor>(CapacityPeriodPeriodKey(Period(), capacity));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 FirmStaffFirmStaffCursor LogicDoc::FirmStaffCursor(OID_Firm firm, OID_Staff staff) {
-  auto cursor = RestrictedCursor<FirmStaffFirmStaffCursor>(FirmStaffFirmStaffKey(firm, staff, Period()));
+  auto cursor = RestrictedLogicCursor<FirmStaffFirmStaffCursor>(FirmStaffFirmStaffKey(firm, staff, Period()));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 FirmStaffFirmCursor LogicDoc::FirmStaffsCursor(OID_Firm firm) {
-  auto cursor = RestrictedCursor<FirmStaffFirmCursor>(FirmStaffFirmKey(firm, Period()));
+  auto cursor = RestrictedLogicCursor<FirmStaffFirmCursor>(FirmStaffFirmKey(firm, Period()));
   KS_REQUIRE(cursor.Valid());
   return cursor;
 }
 
 StaffObjectCursor LogicDoc::StaffCursor(OID_Staff staff) {
-  auto cursor = RestrictedCursor<StaffObjectCursor>(StaffObjectKey(staff));
+  auto cursor = RestrictedLogicCursor<StaffObjectCursor>(StaffObjectKey(staff));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 FirmServiceFirmCursor LogicDoc::FirmServicesCursor(OID_Firm firm) {
-  return RestrictedCursor<FirmServiceFirmCursor>(FirmServiceFirmKey(firm, Period()));
+  return RestrictedLogicCursor<FirmServiceFirmCursor>(FirmServiceFirmKey(firm, Period()));
 }
 
 FirmServiceFirmServiceCursor LogicDoc::FirmServiceCursor(OID_Firm firm, OID_Service service) {
   // Every period: a firm holds one record per service.
-  auto cursor = RestrictedCursor<FirmServiceFirmServiceCursor>(FirmServiceFirmServiceKey(firm, service));
+  auto cursor = RestrictedLogicCursor<FirmServiceFirmServiceCursor>(FirmServiceFirmServiceKey(firm, service));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
 
 ServiceObjectCursor LogicDoc::ServiceCursor(OID_Service service) {
-  auto cursor = RestrictedCursor<ServiceObjectCursor>(ServiceObjectKey(service));
+  auto cursor = RestrictedLogicCursor<ServiceObjectCursor>(ServiceObjectKey(service));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
@@ -351,7 +351,7 @@ ServiceObjectCursor LogicDoc::ServiceCursor(OID_Service service) {
 MediaObjectCursor LogicDoc::MediaCursor() { return MediaObjectCursor(); }
 
 UsageProfileObjectCursor LogicDoc::UsageProfileCursor(OID_UsageProfile profile) {
-  auto cursor = RestrictedCursor<UsageProfileObjectCursor>(UsageProfileObjectKey(profile));
+  auto cursor = RestrictedLogicCursor<UsageProfileObjectCursor>(UsageProfileObjectKey(profile));
   KS_REQUIRE(cursor.Items() == 1);
   return cursor;
 }
@@ -361,7 +361,7 @@ UsageProfileObjectCursor LogicDoc::UsageProfileCursor(OID_UsageProfile profile) 
 
 double LogicDoc::AudienceHabit(OID_Segment segment, OID_Media media) {
   auto habit =
-      RestrictedCursor<MediaHabitPeriodSegmentMediaCursor>(MediaHabitPeriodSegmentMediaKey(Period(), segment, media));
+      RestrictedLogicCursor<MediaHabitPeriodSegmentMediaCursor>(MediaHabitPeriodSegmentMediaKey(Period(), segment, media));
   KS_REQUIRE(habit.Valid());
   habit.ToFirst();
   return habit->AudienceHabit();
@@ -369,20 +369,20 @@ double LogicDoc::AudienceHabit(OID_Segment segment, OID_Media media) {
 
 double LogicDoc::PRAudienceHabit(OID_Segment segment, OID_Media media) {
   auto habit =
-      RestrictedCursor<MediaHabitPeriodSegmentMediaCursor>(MediaHabitPeriodSegmentMediaKey(Period(), segment, media));
+      RestrictedLogicCursor<MediaHabitPeriodSegmentMediaCursor>(MediaHabitPeriodSegmentMediaKey(Period(), segment, media));
   KS_REQUIRE(habit.Valid());
   habit.ToFirst();
   return habit->PRAudienceHabit();
 }
 
 double LogicDoc::SegmentChannelShopping(OID_Segment segment, OID_Channel channel) {
-  auto segPeriod = RestrictedCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
+  auto segPeriod = RestrictedLogicCursor<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(Period(), segment));
   KS_REQUIRE(segPeriod.Items() == 1);
   segPeriod.ToFirst();
-  auto channelPeriod = RestrictedCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period(), channel));
+  auto channelPeriod = RestrictedLogicCursor<ChannelPeriodPeriodCursor>(ChannelPeriodPeriodKey(Period(), channel));
   KS_REQUIRE(channelPeriod.Items() == 1);
   channelPeriod.ToFirst();
-  auto shopping = RestrictedCursor<ShoppingSegmentChannelCursor>(ShoppingSegmentChannelKey(
+  auto shopping = RestrictedLogicCursor<ShoppingSegmentChannelCursor>(ShoppingSegmentChannelKey(
       static_cast<OID_SegmentPeriod>(segPeriod), static_cast<OID_ChannelPeriod>(channelPeriod)));
   KS_REQUIRE(shopping.Items() == 1);
   shopping.ToFirst();
@@ -390,7 +390,7 @@ double LogicDoc::SegmentChannelShopping(OID_Segment segment, OID_Channel channel
 }
 
 OID_Firm LogicDoc::ProductFirm(OID_Product product) {
-  auto p = RestrictedCursor<ProductObjectCursor>(ProductObjectKey(product));
+  auto p = RestrictedLogicCursor<ProductObjectCursor>(ProductObjectKey(product));
   KS_REQUIRE(p.Valid());
   p.ToFirst();
   return p->Firm_OID();
