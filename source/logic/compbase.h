@@ -22,29 +22,13 @@
 #include <memory>
 
 #include "collect/containers/oid_list.h"
-#include "collect/containers/string_hash.h"
 #include "collect/containers/string_list.h"
 #include "collect/dbbase/oid.h"
-#include "collect/dict.h"
+#include "collect/caseless_dict.h"
 #include "standard/lstring.h"
 
 class ComponentBase;
 class LogicDoc;
-
-// A dictionary of items keyed by a name that compares without regard to case: the hash is
-// `StringHash` of the lower-cased name. `NameOf` gives an item's name.
-template <class T, const LString& (*NameOf)(const T&)>
-class CaselessNameDictionary : public DictionaryRef<T, LString> {
- public:
-  CaselessNameDictionary(DWORD buckets, bool owner) : DictionaryRef<T, LString>(buckets) { this->Owner(owner); }
-  DWORD ItemHash(const T& item) const override { return CaselessHash(NameOf(item)); }
-  DWORD KeyHash(const LString& key) const override { return CaselessHash(key); }
-  bool ItemEquals(const T& a, const T& b) const override { return NameOf(a).icompare(NameOf(b)) == 0; }
-  bool KeyEquals(const T& item, const LString& key) const override { return NameOf(item).icompare(key) == 0; }
-
- private:
-  static DWORD CaselessHash(const LString& name) { return StringHash(to_lower(name)); }
-};
 
 const LString& ComponentKeyOf(const ComponentBase& component);
 
