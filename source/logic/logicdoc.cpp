@@ -19,9 +19,10 @@ C RestrictedLogicCursor(const K& key) {
 }  // namespace
 
 LogicDoc::LogicDoc(baseNotifier& progress, const Context& calculationContext)
-    : ownsLogic(true), notifier(&progress), context(std::make_unique<Context>(calculationContext)) {
+    : notifier(&progress), context(std::make_unique<Context>(calculationContext)) {
   context->NoCache(true);
-  logic = new Logic(this);
+  ownedLogic = std::make_unique<Logic>(this);
+  logic = ownedLogic.get();
 }
 
 LogicDoc::LogicDoc(short period, Logic* sharedLogic, baseNotifier* progress)
@@ -34,8 +35,11 @@ LogicDoc::LogicDoc(const LogicDoc& other)
       context(std::make_unique<Context>(*other.context)) {}
 
 LogicDoc::~LogicDoc() {
+  // Reported, not thrown: a destructor must not throw.
   CheckCondition(logic == nullptr, kSourcePath, __LINE__, "logic != NULL", kPreCondition, false);
-  if (ownsLogic) delete logic;
+  // The Logic goes first (it empties the thread's component tables), then the context.
+  ownedLogic.reset();
+  context.reset();
 }
 
 short LogicDoc::Period() {

@@ -107,7 +107,7 @@ class LogicDoc {
  private:
   short _period = 0;
   Logic* logic = nullptr;
-  bool ownsLogic = false;
+  std::unique_ptr<Logic> ownedLogic;  // set when this document made the Logic
   baseNotifier* notifier = nullptr;
   std::unique_ptr<Context> context;
 };
