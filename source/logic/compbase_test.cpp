@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collect_testing/expect_fatal.h"
+#include "kernel_testing/fresh_thread.h"
 #include "logic/logic.h"
 #include "logic/logicdoc.h"
 #include "support/lstring_text.h"
@@ -277,6 +278,27 @@ TEST_F(ComponentFramework, BindingChecksTheSlotTheClassAndTheTypes) {
   BindLogicSlot("slotCosting", kFirmLeaf);
   BindLogicSlot("slotCosting", kFirmUser);
   EXPECT_EQ(Str(SlotTable().Find("slotCosting")->slotMember), kFirmUser);
+}
+
+TEST_F(ComponentFramework, EachThreadHasItsOwnSlotsAndComponents) {
+  BindLogicSlot("slotCosting", kFirmLeaf);
+  top->Depend("slotCosting", OId(DWORD{3}));
+  DWORD otherSlots = 99, otherInstances = 99, afterReset = 0;
+  bool otherBound = true;
+  OnFreshThread([&] {
+    otherSlots = SlotTable().Count();
+    otherInstances = ComponentBase::Instances().Count();
+    ResetLogicTables();
+    afterReset = SlotTable().Count();
+    otherBound = !SlotTable().Find("slotCosting")->slotMember.empty();
+  });
+  EXPECT_EQ(otherSlots, 0u);
+  EXPECT_EQ(otherInstances, 0u);
+  EXPECT_EQ(afterReset, 49u);
+  EXPECT_FALSE(otherBound);
+  // This thread's binding and components are untouched.
+  EXPECT_EQ(Str(SlotTable().Find("slotCosting")->slotMember), kFirmLeaf);
+  EXPECT_EQ(ComponentBase::Instances().Count(), 2u);
 }
 
 TEST_F(ComponentFramework, AClassNameRegisteredTwiceInAnyCaseIsRefused) {
