@@ -237,32 +237,34 @@ TEST_F(LogicRun, ScriptFaultsReachTheCallerAsOneLogicMessage) {
   struct FaultCase {
     const char* entries;  // the entries of the played block
     const char* failure;  // the start of the caller's message
+    const char* detail;   // further text the message holds, or null
   } cases[] = {
+      // A root's identifier that is no number is 0.
       {"LogicSlot=slotPerformanceEvaluation(\"ScriptFirmCalcs\")\nLogic=slotPerformanceEvaluation(\"firm\")\n",
-       "Logic: Pre-condition failure"},
+       "Logic: Pre-condition failure", "::Valid(param1)"},
       {"LogicSlot=slotPerformanceEvaluation(\"ScriptFirmCalcs\", \"ScriptFirmCalcs\")\n",
-       "Logic: too many parameters"},
+       "Logic: too many parameters", nullptr},
       {"LogicSlot=slotPerformanceEvaluation()\n",
-       "Logic: Failed to find logic component  for slot slotPerformanceEvaluation"},
+       "Logic: Failed to find logic component  for slot slotPerformanceEvaluation", nullptr},
       {"LogicSlot=slotPerformanceEvaluation(\"ScriptSegmentCalcs\")\n",
-       "Logic: Type mismatch on param 1 for logic ScriptSegmentCalcs for slot slotPerformanceEvaluation"},
+       "Logic: Type mismatch on param 1 for logic ScriptSegmentCalcs for slot slotPerformanceEvaluation", nullptr},
+      // The same root twice: the root's second dependency on one component.
       {"LogicSlot=slotAntiTrustLimit(\"ScriptSingleCalcs\")\nLogic=slotAntiTrustLimit()\nLogic=slotAntiTrustLimit()\n",
-       "Logic: Assertion failure"},
-      {"Logic=slotAntiTrustLimit(\"1\", \"2\", \"3\", \"4\")\n", "Logic: too many parameters in logic TIG definition"},
-      {"Logic=slotCosting(\"5\")\n", "Logic: Logic slot slotCosting does not have a slot member"},
+       "Logic: Assertion failure", "collect\\dict"},
+      {"Logic=slotAntiTrustLimit(\"1\", \"2\", \"3\", \"4\")\n", "Logic: too many parameters in logic TIG definition",
+       nullptr},
+      {"Logic=slotCosting(\"5\")\n", "Logic: Logic slot slotCosting does not have a slot member", nullptr},
   };
-  const char* const details[] = {"::Valid(param1)", nullptr, nullptr, nullptr, "collect\\dict", nullptr, nullptr};
   int index = 0;
   for (const FaultCase& c : cases) {
-    const std::string name = UniqueName("LogicFault") + "x" + std::to_string(index);
+    const std::string name = UniqueName("LogicFault") + "x" + std::to_string(index++);
     ScriptFile script(name, std::string("RESOURCES\n  Block:\n") + c.entries + "  END\nEND\nPLAY Block\n");
     SetLogicNames("", name.c_str());
     const std::string failure = RunLogic();
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
-    if (details[index] != nullptr) {
-      EXPECT_NE(failure.find(details[index]), std::string::npos) << failure;
+    if (c.detail != nullptr) {
+      EXPECT_NE(failure.find(c.detail), std::string::npos) << failure;
     }
-    ++index;
   }
 }
 
