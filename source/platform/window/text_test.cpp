@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/window/gdi.h"
+
+namespace {
+
+LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
+  LOGFONT font;
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+  return font;
+}
+
+struct MemoryContext {
+  MemoryContext() : dc(CreateCompatibleDC(nullptr)) {}
+  ~MemoryContext() {
+    DeleteDC(dc);
+    for (HFONT font : fonts) DeleteObject(font);
+  }
+  void Use(const LOGFONT& font) {
+    fonts.push_back(CreateFontIndirect(font));
+    SelectObject(dc, fonts.back());
+  }
+  HDC dc;
+  std::vector<HFONT> fonts;
+};
+
+std::string FaceOf(HDC dc) {
+  char name[64];
+  GetTextFace(dc, sizeof name, name);
+  return name;
+}
+
+TEST(Text, ClassicFamiliesMapToTheLiberationFonts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},        {"MS Shell Dlg", "Liberation Sans"},
+      {"Courier", "Liberation Mono"},       {"Courier New", "Liberation Mono"}, {"Times New Roman", "Liberation Serif"},
+  };
+  for (const auto& [asked, expected] : cases) {
+    MemoryContext context;
+    context.Use(Font(asked, -11));
+    EXPECT_EQ(FaceOf(context.dc), expected) << asked;
+  }
+}
+
+// The numbers the dialogs are laid out with: the dialog font ("MS Sans Serif", 8 points at
+// 96 dots per inch) through the project's font configuration: Liberation Sans at an em of 11
+// pixels, whose cell (ascent + descent of the Windows metrics) is 12 pixels.
+TEST(Text, MetricsAndDialogBaseUnitsOfTheDialogFontAreFixed) {
+  MemoryContext context;
+  context.Use(Font("MS Sans Serif", -11));
+  TEXTMETRIC metrics;
+  ASSERT_TRUE(GetTextMetrics(context.dc, &metrics));
+  EXPECT_EQ(metrics.tmHeight, 12);
+  EXPECT_EQ(metrics.tmAscent, 10);
+  EXPECT_EQ(metrics.tmDescent, 2);
+  EXPECT_EQ(metrics.tmInternalLeading, 1);
+  EXPECT_EQ(metrics.tmAveCharWidth, 6);
+  SIZE extent;
+  GetTextExtentPoint32(context.dc, "Hello, World", 12, &extent);
+  EXPECT_EQ(extent, (SIZE{58, 12}));
+  const long units = GetDialogBaseUnits();
+  EXPECT_EQ(units & 0xFFFF, 6);
+  EXPECT_EQ((units >> 16) & 0xFFFF, 12);
+}
+
+TEST(Text, PositiveHeightIsTheCellHeight) {
+  MemoryContext context;
+  for (LONG height : {13L, 16L, 24L}) {
+    context.Use(Font("Arial", height));
+    TEXTMETRIC metrics;
+    GetTextMetrics(context.dc, &metrics);
+    EXPECT_NEAR(metrics.tmHeight, height, 1) << height;
+  }
+}
+
+TEST(Text, DrawTextMeasuresWrapsAndTakesPrefixesOut) {
+  MemoryContext context;
+  context.Use(Font("MS Sans Serif", -11));
+  SIZE one;
+  GetTextExtentPoint32(context.dc, "Save", 4, &one);
+  struct Case {
+    const char* text;
+    UINT format;
+    LONG width;  // of the rectangle given
+    SIZE expected;
+  };
+  const Case cases[] = {
+      {"Save", DT_CALCRECT | DT_SINGLELINE, 200, {one.cx, 12}},
+      {"&Save", DT_CALCRECT | DT_SINGLELINE, 200, {one.cx, 12}},
+      {"Save\nSave", DT_CALCRECT, 200, {one.cx, 24}},
+      {"Save Save Save", DT_CALCRECT | DT_WORDBREAK, one.cx + 2, {one.cx, 36}},
+  };
+  for (const Case& c : cases) {
+    RECT rect{0, 0, c.width, 0};
+    const int height = DrawText(context.dc, c.text, -1, &rect, c.format);
+    EXPECT_EQ(height, c.expected.cy) << c.text;
+    EXPECT_EQ((SIZE{rect.right - rect.left, rect.bottom - rect.top}), c.expected) << c.text;
+  }
+  // "&&" keeps one ampersand.
+  SIZE withAmpersand;
+  GetTextExtentPoint32(context.dc, "A&B", 3, &withAmpersand);
+  RECT rect{0, 0, 200, 0};
+  DrawText(context.dc, "A&&B", -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(rect.right, withAmpersand.cx);
+}
+
+TEST(Text, HighCharactersAreWindows1252) {
+  // Each text drawn alone on a small bitmap: 0x80 is the euro sign, 0x81 (unassigned in the
+  // code page) shows as a question mark.
+  auto render = [](const char* text) {
+    MemoryContext context;
+    HBITMAP bitmap = CreateBitmap(24, 24, 1, 32, nullptr);
+    SelectObject(context.dc, bitmap);
+    context.Use(Font("Arial", -16));
+    TextOut(context.dc, 2, 2, text, 1);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) pixels.push_back(GetPixel(context.dc, x, y));
+    DeleteDC(context.dc);
+    context.dc = CreateCompatibleDC(nullptr);
+    DeleteObject(bitmap);
+    return pixels;
+  };
+  EXPECT_EQ(render("\x81"), render("?"));
+  EXPECT_NE(render("\x80"), render("?"));
+  EXPECT_NE(render("\x80"), render("\x7F"));
+}
+
+TEST(Text, FontFamiliesAreEnumeratedOnceEach) {
+  std::vector<std::string> families;
+  EnumFontFamiliesEx(
+      nullptr, nullptr,
+      [](const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM data) {
+        reinterpret_cast<std::vector<std::string>*>(data)->push_back(font->lfFaceName);
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&families), 0);
+  EXPECT_EQ(families, (std::vector<std::string>{"Liberation Mono", "Liberation Sans", "Liberation Sans Narrow", "Liberation Serif"}));
+}
+
+}  // namespace
