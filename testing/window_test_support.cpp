@@ -1,5 +1,7 @@
 #include "window_test_support.h"
 
+#include <cstring>
+
 #include "platform/window/gdi.h"
 
 namespace window_test {
@@ -60,5 +62,94 @@ HWND MakeRecorder(HWND parent, DWORD style, RECT rect, int id) {
 }
 
 void UseHeadless() { UseBackend(MakeHeadlessBackend(SIZE{800, 600})); }
+
+}  // namespace window_test
+
+namespace window_test {
+
+namespace {
+
+void PaintDemo(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, client);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &client, face);
+  RECT caption{0, 0, client.right, 20};
+  FillRect(dc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  LOGFONT font;
+  font.lfHeight = -11;
+  font.lfWeight = FW_BOLD;
+  std::strcpy(font.lfFaceName, "MS Sans Serif");
+  HFONT bold = CreateFontIndirect(font);
+  HFONT old = SelectObject(dc, bold);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  TextOut(dc, 4, 4, "Kelk bicycle market", 19);
+  SelectObject(dc, old);
+  DeleteObject(bold);
+  // A raised button face with its label centred.
+  RECT button{10, 30, 110, 55};
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN previous = SelectObject(dc, light);
+  MoveToEx(dc, button.left, button.bottom - 1, nullptr);
+  LineTo(dc, button.left, button.top);
+  LineTo(dc, button.right - 1, button.top);
+  SelectObject(dc, dark);
+  LineTo(dc, button.right - 1, button.bottom - 1);
+  LineTo(dc, button.left, button.bottom - 1);
+  SelectObject(dc, previous);
+  DeleteObject(light);
+  DeleteObject(dark);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawText(dc, "&Roll over", -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  // An ellipse, a hatched block and a dashed line.
+  HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+  HBRUSH oldBrush = SelectObject(dc, yellow);
+  Ellipse(dc, 130, 28, 190, 70);
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 128));
+  SelectObject(dc, hatch);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(255, 255, 255));
+  Rectangle(dc, 10, 65, 110, 100);
+  SelectObject(dc, oldBrush);
+  DeleteObject(yellow);
+  DeleteObject(hatch);
+  HPEN dash = CreatePen(PS_DASH, 1, RGB(128, 0, 0));
+  previous = SelectObject(dc, dash);
+  MoveToEx(dc, 120, 90, nullptr);
+  LineTo(dc, 195, 90);
+  SelectObject(dc, previous);
+  DeleteObject(dash);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 10, 106, "Price: 1,250.00 \x80", 17);
+}
+
+LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    PaintDemo(window, dc);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND MakeDemoWindow(RECT rect) {
+  static const bool registered = [] {
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = DemoProc;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = "TestDemo";
+    return RegisterClass(windowClass) != 0;
+  }();
+  (void)registered;
+  return CreateWindowEx(0, "TestDemo", "Kelk", WS_POPUP | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace window_test

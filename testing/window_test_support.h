@@ -40,3 +40,9 @@ HWND MakeRecorder(HWND parent = nullptr, DWORD style = 0, RECT rect = RECT{10, 1
 void UseHeadless();
 
 }  // namespace window_test
+
+namespace window_test {
+// A top-level window that paints a bit of everything: a caption bar with text, a framed
+// button face, an ellipse, a hatched block, a dashed line and a recoloured picture.
+HWND MakeDemoWindow(RECT rect);
+}  // namespace window_test

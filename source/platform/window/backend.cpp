@@ -72,3 +72,9 @@ void UseBackend(std::unique_ptr<DisplayBackend> backend) {
   std::lock_guard<std::mutex> guard(slot.lock);
   slot.backend = std::move(backend);
 }
+
+void AbandonBackend() {
+  BackendSlot& slot = Slot();
+  std::lock_guard<std::mutex> guard(slot.lock);
+  (void)slot.backend.release();
+}

@@ -39,6 +39,10 @@ class DisplayBackend {
   // Makes the calling thread wake when the display has input (joins the thread's wait).
   virtual void WatchInput() {}
 
+  // Reads the window's pixels back from the display (false where the back-end keeps none of
+  // its own, as the headless one).
+  virtual bool ReadBack(HWND, Surface&) { return false; }
+
   // The in-process clipboard text (the headless one; X keeps its own selection).
   virtual bool SetClipboardText(const std::string& text) {
     clipboard_ = text;
@@ -55,6 +59,9 @@ class DisplayBackend {
 DisplayBackend& Backend();
 // Replaces the back-end (tests; before any window exists).
 void UseBackend(std::unique_ptr<DisplayBackend> backend);
+// Lets go of the back-end without closing it: a forked child must not touch the display
+// connection it shares with its parent.
+void AbandonBackend();
 std::unique_ptr<DisplayBackend> MakeHeadlessBackend(SIZE screen);
 // Null when the display cannot be opened.
 std::unique_ptr<DisplayBackend> MakeX11Backend(const char* displayName);

@@ -25,6 +25,7 @@ constexpr const char* kFontConfiguration = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/truetype/liberation</dir>
   <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">
     <test name="family" qual="any"><string>MS Sans Serif</string></test>
     <edit name="family" mode="assign" binding="strong"><string>Liberation Sans</string></edit>

@@ -564,15 +564,27 @@ HWND GetParent(HWND window) {
 
 HWND SetParent(HWND window, HWND parent) {
   WindowState& state = State();
-  std::lock_guard<std::recursive_mutex> guard(state.tree);
-  WindowRecord* record = Find(window);
-  WindowRecord* newParent = parent ? Find(parent) : nullptr;
-  if (!record || !newParent || !record->parent) return nullptr;
-  HWND old = record->parent;
-  std::vector<HWND>& siblings = SiblingList(*record);
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
-  record->parent = parent;
-  newParent->children.insert(newParent->children.begin(), window);
+  HWND old;
+  bool wasTopLevel;
+  {
+    std::lock_guard<std::recursive_mutex> guard(state.tree);
+    WindowRecord* record = Find(window);
+    WindowRecord* newParent = parent ? Find(parent) : nullptr;
+    // A window moves under another window (a top-level window becomes a child); a child is
+    // not made top-level here.
+    if (!record || !newParent || window == parent || IsChild(window, parent)) return nullptr;
+    wasTopLevel = !record->parent;
+    old = record->parent ? record->parent : GetDesktopWindow();
+    std::vector<HWND>& siblings = SiblingList(*record);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+    if (record->style & WS_VISIBLE) ExposeInParent(record, record->rect);
+    record->parent = parent;
+    record->owner = nullptr;
+    record->surface.reset();
+    newParent->children.insert(newParent->children.begin(), window);
+    if (record->style & WS_VISIBLE) InvalidateTree(record, ClientRectOf(record));
+  }
+  if (wasTopLevel) Notify([&](DisplayBackend& backend) { backend.WindowDestroyed(window); });
   return old;
 }
 

@@ -200,6 +200,23 @@ class X11Backend : public DisplayBackend {
     XFlush(display_);
   }
 
+  bool ReadBack(HWND window, Surface& out) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return false;
+    XSync(display_, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, found->second, &attributes)) return false;
+    XImage* image = XGetImage(display_, found->second, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    out = Surface(attributes.width, attributes.height, 0);
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x = 0; x < attributes.width; ++x) out.At(x, y) = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return true;
+  }
+
   void WatchInput() override {
     thread_local std::unique_ptr<InputWatch> watch;
     if (!watch) watch = std::make_unique<InputWatch>(ConnectionNumber(display_));
