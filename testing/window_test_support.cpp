@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/window/gdi.h"
 

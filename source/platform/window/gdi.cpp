@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/window/backend.h"
 #include "platform/window/gdi_objects.h"
