@@ -33,8 +33,10 @@ int WindowMessageLoop::Loop() {
   result_ = 0;
   if (Parent().ShouldTerminate()) return 0;
   while (!CheckTermination()) {
-    if (!HasQueuedWork() &&
-        WaitObjectManager::GetInstance().WaitForEvents(kWindowWaitPerPassMs, true) == WaitObjectManager::kCannotWait) {
+    if (HasQueuedWork()) {
+      idleCount_ = 0;
+    } else if (!IdleAction(idleCount_++) &&
+               WaitObjectManager::GetInstance().WaitForEvents(kWindowWaitPerPassMs, true) == WaitObjectManager::kCannotWait) {
       EndMessageLoop(0);
       break;
     }
@@ -43,6 +45,8 @@ int WindowMessageLoop::Loop() {
   breakFlag_ = false;
   return result_;
 }
+
+bool WindowMessageLoop::IdleAction(long) { return false; }
 
 int WindowMessageLoop::StartModal(void*, int) { return Parent().CallLoop(); }
 

@@ -23,7 +23,11 @@ class WindowMessageLoop : public AppMessageLoop {
   // Paint passes take at most 21 paint messages; full passes everything waiting (at most 50).
   bool PumpMessages(PumpType kind) override;
   bool WindowsMessage(const Message& message) override;
+  // Called while nothing waits, before the loop sleeps; true asks to be called again at once
+  // (more idle work), false lets the loop wait. The base has no idle work.
+  virtual bool IdleAction(long count);
 
  private:
+  long idleCount_ = 0;
   bool inputEnabled_ = true;
 };
