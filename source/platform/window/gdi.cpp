@@ -194,10 +194,31 @@ bool BrushPixel(HDC dc, HBRUSH brush, LONG x, LONG y, std::uint32_t& pixel) {
   return true;
 }
 
+// Calls `row(pixels, count, deviceX)` for each run of [x0, x1) on row y inside the clip.
+template <class RowFunction>
+void ForEachClippedRun(HDC dc, LONG y, LONG x0, LONG x1, RowFunction row) {
+  if (!dc->surface || x1 <= x0) return;
+  const LONG sy = y + dc->origin.y;
+  if (sy < 0 || sy >= dc->surface->height) return;
+  for (const RECT& r : gdi_internal::EffectiveClip(dc).Rects()) {
+    if (sy < r.top || sy >= r.bottom) continue;
+    const LONG from = std::max(x0 + dc->origin.x, std::max<LONG>(r.left, 0));
+    const LONG to = std::min(x1 + dc->origin.x, std::min<LONG>(r.right, dc->surface->width));
+    if (from < to) row(&dc->surface->At(from, sy), to - from, from - dc->origin.x);
+  }
+}
+
 void FillDeviceRect(HDC dc, HBRUSH brush, RECT r) {
   brush = ResolveBrush(brush);
   if (!brush || IsRectEmpty(r)) return;
   const int rop = dc->state.rop2;
+  if (brush->brush.lbStyle == BS_SOLID && rop == R2_COPYPEN) {
+    // The common case: one colour copied, row by row.
+    const std::uint32_t pixel = gdi_internal::DevicePixelOf(dc, brush->brush.lbColor);
+    for (LONG y = r.top; y < r.bottom; ++y)
+      ForEachClippedRun(dc, y, r.left, r.right, [&](std::uint32_t* out, LONG count, LONG) { std::fill(out, out + count, pixel); });
+    return;
+  }
   for (LONG y = r.top; y < r.bottom; ++y)
     gdi_internal::FillSpan(dc, y, r.left, r.right, [&](LONG x, LONG yy, std::uint32_t d) {
       std::uint32_t p;
@@ -538,14 +559,22 @@ void Present(HDC dc) {
 
 namespace gdi_internal {
 
-PixelRegion EffectiveClip(HDC dc) {
+const PixelRegion& EffectiveClip(HDC dc) {
+  HDC__::ClipCache& cache = dc->clipCache;
+  if (cache.valid && cache.visible == dc->visible && cache.clip == dc->state.clip && cache.origin == dc->origin)
+    return cache.result;
   PixelRegion clip = dc->visible;
   if (dc->state.clip) {
     PixelRegion own = *dc->state.clip;
     own.Offset(dc->origin.x, dc->origin.y);
     clip &= own;
   }
-  return clip;
+  cache.visible = dc->visible;
+  cache.clip = dc->state.clip;
+  cache.origin = dc->origin;
+  cache.result = std::move(clip);
+  cache.valid = true;
+  return cache.result;
 }
 
 POINT ToDevice(HDC dc, double x, double y) {
@@ -561,8 +590,7 @@ void FillSpan(HDC dc, LONG y, LONG x0, LONG x1, const std::function<std::uint32_
   if (!dc->surface || x1 <= x0) return;
   const LONG sy = y + dc->origin.y;
   if (sy < 0 || sy >= dc->surface->height) return;
-  // The clip is computed per span: contexts change clip rarely, spans are short.
-  const PixelRegion clip = EffectiveClip(dc);
+  const PixelRegion& clip = EffectiveClip(dc);
   for (const RECT& r : clip.Rects()) {
     if (sy < r.top || sy >= r.bottom) continue;
     const LONG from = std::max(x0 + dc->origin.x, std::max<LONG>(r.left, 0));
@@ -1351,8 +1379,28 @@ bool StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSo
   if (dw == 0 || dh == 0) return true;
   // Nearest source pixel; mirrored when the widths differ in sign. Reading from a copy lets a
   // context blit onto itself.
-  const Surface pixels = *source->surface;
   const POINT sourceOrigin = source->origin;
+  if (code == 0xCC && dw == sw && dh == sh && dw > 0 && dh > 0 && source->mono == dc->mono && source != dc) {
+    // A plain copy of the same kind of pixels: whole runs at a time.
+    const Surface& pixels = *source->surface;
+    for (LONG y = target.top; y < target.bottom; ++y) {
+      const LONG sy = s0.y + (y - d0.y) + sourceOrigin.y;
+      ForEachClippedRun(dc, y, target.left, target.right, [&](std::uint32_t* out, LONG count, LONG deviceX) {
+        const LONG first = s0.x + (deviceX - d0.x) + sourceOrigin.x;
+        if (sy >= 0 && sy < pixels.height && first >= 0 && first + count <= pixels.width) {
+          std::memcpy(out, pixels.pixels.data() + static_cast<std::size_t>(sy) * pixels.width + first, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+          return;
+        }
+        for (LONG i = 0; i < count; ++i) {
+          const LONG sx = s0.x + (deviceX + i - d0.x) + sourceOrigin.x;
+          out[i] = pixels.Inside(sx, sy) ? pixels.At(sx, sy) : 0;
+        }
+      });
+    }
+    gdi_internal::MarkDirty(dc, target);
+    return true;
+  }
+  const Surface pixels = *source->surface;
   BlitThrough(dc, target, rop, [&](LONG dx, LONG dy) -> std::uint32_t {
     const double fx = (dx + 0.5 - d0.x) / dw, fy = (dy + 0.5 - d0.y) / dh;
     const LONG sx = s0.x + static_cast<LONG>(std::floor(fx * sw)) + sourceOrigin.x;

@@ -91,13 +91,21 @@ struct HDC__ {
   std::vector<DcState> saved;
   RECT dirty;  // surface coordinates
   std::unique_ptr<HENHMETAFILE__> recording;
+  // The last effective clip and what it was computed from.
+  struct ClipCache {
+    bool valid = false;
+    PixelRegion visible;
+    std::optional<PixelRegion> clip;
+    POINT origin;
+    PixelRegion result;
+  } clipCache;
   Surface ownBitmapless{1, 1, 0xFFFFFF};  // a fresh memory context's 1 x 1 monochrome bitmap
 };
 
 namespace gdi_internal {
 
 // The clip of the context on its surface: visible area cut by the clip region.
-PixelRegion EffectiveClip(HDC dc);
+const PixelRegion& EffectiveClip(HDC dc);
 POINT ToDevice(HDC dc, double x, double y);
 // Writes `color` (0x00RRGGBB) over the pixels of the device-coordinate span [x0, x1) on row y
 // through the clip, combined by `blend(source, destination)` when given.
