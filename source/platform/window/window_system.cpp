@@ -1004,23 +1004,22 @@ bool PeekMessage(MSG& out, HWND window, UINT first, UINT last, UINT remove) {
     out.time = static_cast<DWORD>(now);
     out.pt = State().cursorPos;
   };
-  // Posted messages; those left for destroyed windows are dropped on the way.
+  // Posted messages; those left for destroyed windows are dropped on the way. (The kernel
+  // queue's lock comes after the tree lock, so the window check runs outside the search.)
   for (;;) {
     Message posted;
     if (!queue.posted->FindFirst(
-            [&](const Message& m) {
-              return MatchesFilter(window, first, last, static_cast<HWND>(m.window), m.message) ||
-                     (window_internal::IsWindowHandleValue(m.window) && !IsWindow(static_cast<HWND>(m.window)));
-            },
+            [&](const Message& m) { return MatchesFilter(window, first, last, static_cast<HWND>(m.window), m.message); },
             posted, false))
       break;
+    auto same = [&](const Message& m) {
+      return m.window == posted.window && m.message == posted.message && m.wParam == posted.wParam && m.lParam == posted.lParam;
+    };
     if (window_internal::IsWindowHandleValue(posted.window) && !IsWindow(static_cast<HWND>(posted.window))) {
-      queue.posted->FindFirst([&](const Message& m) { return m.window == posted.window; }, posted, true);
+      queue.posted->FindFirst(same, posted, true);
       continue;
     }
-    if (take) queue.posted->FindFirst([&](const Message& m) {
-      return m.window == posted.window && m.message == posted.message && m.wParam == posted.wParam && m.lParam == posted.lParam;
-    }, posted, true);
+    if (take) queue.posted->FindFirst(same, posted, true);
     fill(static_cast<HWND>(posted.window), posted.message, posted.wParam, posted.lParam);
     return true;
   }
@@ -1442,6 +1441,34 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = state.cursor;
   state.cursor = cursor;
   return old;
+}
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return Backend().ScreenSize().cx;
+    case SM_CYSCREEN: return Backend().ScreenSize().cy;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return 19;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+  }
+  return 0;
 }
 
 // ---- For the drawing layer, back-ends and the driver ----

@@ -121,4 +121,13 @@ bool ReleaseCapture();
 HWND GetCapture();
 bool LockWindowUpdate(HWND window);
 bool GetCursorPos(POINT& point);
+
+// System metrics: the screen of the back-end and the classic sizes of frames, scroll bars and
+// icons (the layer draws no frames of its own, so window sizes include none of them).
+inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
+                     SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CXICON = 11,
+                     SM_CYICON = 12, SM_CXCURSOR = 13, SM_CYCURSOR = 14, SM_CYMENU = 15, SM_CXFRAME = 32,
+                     SM_CYFRAME = 33, SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45, SM_CYEDGE = 46,
+                     SM_CXSMICON = 49, SM_CYSMICON = 50;
+int GetSystemMetrics(int index);
 HCURSOR SetCursor(HCURSOR cursor);
