@@ -8,6 +8,7 @@
 // the window; `PumpInput` runs on a thread with windows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class DisplayBackend {
   virtual void WindowTextChanged(HWND) {}
   // The top-level window's surface changed inside `dirty` (window coordinates).
   virtual void Present(HWND, const RECT&) {}
+
+  // The cursor changed to a system cursor (its number; 0: an own cursor, shown as the arrow).
+  virtual void CursorChanged(std::uintptr_t) {}
 
   // A number for a registered message shared by every program of the desktop (0: none).
   virtual unsigned int MessageNumber(const char*) { return 0; }

@@ -11,6 +11,7 @@
 #include "platform/os.h"
 #include "platform/window/backend.h"
 #include "platform/window/gdi.h"
+#include "platform/window/icons.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
 #include "system/message_queue.h"
@@ -1436,10 +1437,14 @@ bool GetCursorPos(POINT& point) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  WindowState& state = State();
-  std::lock_guard<std::recursive_mutex> guard(state.tree);
-  HCURSOR old = state.cursor;
-  state.cursor = cursor;
+  HCURSOR old;
+  {
+    WindowState& state = State();
+    std::lock_guard<std::recursive_mutex> guard(state.tree);
+    old = state.cursor;
+    state.cursor = cursor;
+  }
+  if (old != cursor) Backend().CursorChanged(SystemCursorId(cursor));
   return old;
 }
 

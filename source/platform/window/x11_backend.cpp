@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "platform/os.h"
 #include "platform/window/backend.h"
+#include "platform/window/icons.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_system.h"
@@ -166,6 +168,26 @@ class X11Backend : public DisplayBackend {
   void Present(HWND window, const RECT& dirty) override {
     std::lock_guard<std::mutex> guard(lock_);
     PutLocked(window, dirty);
+    XFlush(display_);
+  }
+
+  void CursorChanged(std::uintptr_t id) override {
+    unsigned int shape = XC_left_ptr;
+    switch (id) {
+      case IDC_IBEAM: shape = XC_xterm; break;
+      case IDC_WAIT:
+      case IDC_APPSTARTING: shape = XC_watch; break;
+      case IDC_CROSS: shape = XC_crosshair; break;
+      case IDC_SIZEWE: shape = XC_sb_h_double_arrow; break;
+      case IDC_SIZENS: shape = XC_sb_v_double_arrow; break;
+      case IDC_SIZEALL: shape = XC_fleur; break;
+      case IDC_NO: shape = XC_X_cursor; break;
+      case IDC_HAND: shape = XC_hand2; break;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    auto& cursor = cursors_[shape];
+    if (!cursor) cursor = XCreateFontCursor(display_, shape);
+    for (const auto& [window, x] : windows_) XDefineCursor(display_, x, cursor);
     XFlush(display_);
   }
 
@@ -355,6 +377,7 @@ class X11Backend : public DisplayBackend {
   std::mutex lock_;
   std::map<HWND, Window> windows_;
   std::map<Window, HWND> byX_;
+  std::map<unsigned int, Cursor> cursors_;
 };
 
 unsigned int DesktopMessageNumber(const LString& name) { return Backend().MessageNumber(name.c_str()); }
