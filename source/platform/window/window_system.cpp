@@ -472,6 +472,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   if (!IsWindow(handle)) return nullptr;
+  if (topLevel) Notify([&](DisplayBackend& backend) { backend.WindowTextChanged(handle); });
   CallProc(handle, WM_SIZE, 0, MAKELPARAM(width, height));
   CallProc(handle, WM_MOVE, 0, MAKELPARAM(x, y));
   if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);

@@ -32,7 +32,13 @@ LRESULT TWindowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
     Objects().erase(handle);
     window->handle_ = nullptr;
     window->ClearFlag(wfFullyCreated);
-    if (window->IsFlagSet(wfDeleteOnClose)) delete window;
+    // An object handling a message of its own further up the stack goes when that returns.
+    if (window->IsFlagSet(wfDeleteOnClose)) {
+      if (window->current_.empty())
+        delete window;
+      else
+        window->deletePending_ = true;
+    }
     return result;
   }
   return window->WindowProc(msg, wParam, lParam);
@@ -169,6 +175,7 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   else
     result = DefaultProcessing();
   current_.pop_back();
+  if (current_.empty() && deletePending_) delete this;
   return result;
 }
 

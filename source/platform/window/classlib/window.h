@@ -212,6 +212,7 @@ class TWindow : virtual public TEventHandler {
     LPARAM lParam;
   };
   std::vector<Current> current_;
+  bool deletePending_ = false;
 };
 
 class TApplication {
