@@ -1323,6 +1323,49 @@ bool PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   return true;
 }
 
+bool DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+  if (!dc || !rect) return false;
+  RECT r = *rect;
+  struct Line {
+    UINT raised, sunken;
+    int raisedLight, raisedDark, sunkenLight, sunkenDark;
+  };
+  // Outer line, then inner line one pixel in.
+  const Line lines[2] = {
+      {BDR_RAISEDOUTER, BDR_SUNKENOUTER, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
+      {BDR_RAISEDINNER, BDR_SUNKENINNER, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT},
+  };
+  for (const Line& line : lines) {
+    if (!(edge & (line.raised | line.sunken))) continue;
+    int light = (edge & line.raised) ? line.raisedLight : line.sunkenLight;
+    int dark = (edge & line.raised) ? line.raisedDark : line.sunkenDark;
+    if (flags & BF_MONO) light = dark = COLOR_WINDOWFRAME;
+    if (flags & BF_FLAT) light = dark = COLOR_BTNSHADOW;
+    HBRUSH lightBrush = GetSysColorBrush(light), darkBrush = GetSysColorBrush(dark);
+    if (flags & BF_TOP) {
+      const RECT side{r.left, r.top, r.right - 1, r.top + 1};
+      FillRect(dc, &side, lightBrush);
+    }
+    if (flags & BF_LEFT) {
+      const RECT side{r.left, r.top, r.left + 1, r.bottom - 1};
+      FillRect(dc, &side, lightBrush);
+    }
+    if (flags & BF_BOTTOM) {
+      const RECT side{r.left, r.bottom - 1, r.right, r.bottom};
+      FillRect(dc, &side, darkBrush);
+    }
+    if (flags & BF_RIGHT) {
+      const RECT side{r.right - 1, r.top, r.right, r.bottom};
+      FillRect(dc, &side, darkBrush);
+    }
+    r = RECT{r.left + ((flags & BF_LEFT) ? 1 : 0), r.top + ((flags & BF_TOP) ? 1 : 0),
+             r.right - ((flags & BF_RIGHT) ? 1 : 0), r.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+  }
+  if (flags & BF_MIDDLE) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  if (flags & BF_ADJUST) *rect = r;
+  return true;
+}
+
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (Record(dc, "SetPixel" + Numbers({x, y, static_cast<long>(color)}), [=](HDC t) { SetPixel(t, x, y, color); }))
     return color;

@@ -238,6 +238,14 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 bool InvertRect(HDC dc, const RECT* rect);
 bool DrawFocusRect(HDC dc, const RECT* rect);
 bool PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+// Three-dimensional edges in the system colours: each of the outer and inner lines is light on
+// the top and left and dark on the bottom and right when raised, the other way when sunken.
+inline constexpr UINT BDR_RAISEDOUTER = 0x0001, BDR_SUNKENOUTER = 0x0002, BDR_RAISEDINNER = 0x0004,
+                      BDR_SUNKENINNER = 0x0008, EDGE_RAISED = 0x0005, EDGE_SUNKEN = 0x000A, EDGE_ETCHED = 0x0006,
+                      EDGE_BUMP = 0x0009;
+inline constexpr UINT BF_LEFT = 0x0001, BF_TOP = 0x0002, BF_RIGHT = 0x0004, BF_BOTTOM = 0x0008, BF_RECT = 0x000F,
+                      BF_MIDDLE = 0x0800, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_MONO = 0x8000;
+bool DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 // Blits: with a monochrome source on a colour destination, 0 bits take the destination's text

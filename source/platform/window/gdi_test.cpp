@@ -337,6 +337,35 @@ TEST(Drawing, RecordingPlaysBackTheSamePixelsAndListsItsCalls) {
   DeleteEnhMetaFile(recording);
 }
 
+TEST(Drawing, EdgesAreLightAboveAndDarkBelowWhenRaised) {
+  struct Case {
+    UINT edge;
+    std::vector<std::string> expected;  // L light grey, H white, S grey, D black, F face
+  };
+  const Case cases[] = {
+      {EDGE_RAISED, {"LLLLLD", "LHHHSD", "LHFFSD", "LHFFSD", "LSSSSD", "DDDDDD"}},
+      {EDGE_SUNKEN, {"SSSSSH", "SDDDLH", "SDFFLH", "SDFFLH", "SLLLLH", "HHHHHH"}},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(6, 6);
+    RECT rect{0, 0, 6, 6};
+    DrawEdge(canvas.dc(), &rect, c.edge, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    EXPECT_EQ(rect, (RECT{2, 2, 4, 4}));
+    std::vector<std::string> picture;
+    for (int y = 0; y < 6; ++y) {
+      std::string row;
+      for (int x = 0; x < 6; ++x) {
+        const COLORREF p = GetPixel(canvas.dc(), x, y);
+        row += p == GetSysColor(COLOR_3DLIGHT) ? 'L' : p == GetSysColor(COLOR_BTNHIGHLIGHT) ? 'H'
+             : p == GetSysColor(COLOR_BTNSHADOW) ? 'S' : p == GetSysColor(COLOR_3DDKSHADOW) ? 'D'
+             : p == GetSysColor(COLOR_BTNFACE) ? 'F' : '?';
+      }
+      picture.push_back(row);
+    }
+    EXPECT_EQ(picture, c.expected) << c.edge;
+  }
+}
+
 TEST(Drawing, PieAndChordCoverTheirSideOfTheEllipse) {
   // Counter-clockwise from the right-hand point to the top point: the upper right quarter.
   Canvas pie(10, 10), chord(10, 10);
