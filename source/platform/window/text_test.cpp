@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/window/gdi.h"
+#include "platform/window/region.h"
 
 namespace {
 
@@ -128,6 +129,42 @@ TEST(Text, HighCharactersAreWindows1252) {
   EXPECT_EQ(render("\x81"), render("?"));
   EXPECT_NE(render("\x80"), render("?"));
   EXPECT_NE(render("\x80"), render("\x7F"));
+}
+
+TEST(Text, TextOutPlacesTheReferencePointByAlignment) {
+  struct Case {
+    UINT align;
+    RECT inkInside;  // where every dark pixel must be, drawn at (40, 20)
+  };
+  const Case cases[] = {
+      {TA_LEFT | TA_TOP, {40, 20, 80, 40}},
+      {TA_RIGHT | TA_TOP, {0, 20, 40, 40}},
+      {TA_CENTER | TA_TOP, {20, 20, 60, 40}},
+      {TA_LEFT | TA_BASELINE, {40, 0, 80, 20}},
+      {TA_LEFT | TA_BOTTOM, {40, 0, 80, 20}},
+  };
+  for (const Case& c : cases) {
+    MemoryContext context;
+    HBITMAP bitmap = CreateBitmap(80, 40, 1, 32, nullptr);
+    SelectObject(context.dc, bitmap);
+    RECT all{0, 0, 80, 40};
+    FillRect(context.dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    context.Use(Font("Arial", -16));
+    SetTextAlign(context.dc, c.align);
+    TextOut(context.dc, 40, 20, "HH", 2);
+    int ink = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x) {
+        if (GetPixel(context.dc, x, y) == RGB(255, 255, 255)) continue;
+        ++ink;
+        if (!PtInRect(c.inkInside, POINT{x, y})) ++outside;
+      }
+    EXPECT_GT(ink, 0) << c.align;
+    EXPECT_EQ(outside, 0) << c.align;
+    DeleteDC(context.dc);
+    context.dc = CreateCompatibleDC(nullptr);
+    DeleteObject(bitmap);
+  }
 }
 
 TEST(Text, FontFamiliesAreEnumeratedOnceEach) {

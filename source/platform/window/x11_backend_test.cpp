@@ -9,7 +9,8 @@
 #include "platform/window/window_system.h"
 #include "window_test_support.h"
 
-// These run under CI's own X server (see .ci/run); without a display they are skipped.
+// These run under CI's own X server (see .ci/run); where no X display can be reached they are
+// skipped.
 
 namespace {
 
@@ -18,9 +19,12 @@ class X11 : public ::testing::Test {
   void SetUp() override {
     display_ = std::getenv("DISPLAY");
     if (!display_ || !*display_) GTEST_SKIP() << "no X display";
+    x11_ = MakeX11Backend(display_);
+    if (!x11_) GTEST_SKIP() << "the X display " << display_ << " cannot be reached";
   }
   void TearDown() override { window_test::UseHeadless(); }
   const char* display_ = nullptr;
+  std::unique_ptr<DisplayBackend> x11_;
 };
 
 TEST_F(X11, WindowShownUnderXHasTheHeadlessPixels) {
@@ -34,7 +38,7 @@ TEST_F(X11, WindowShownUnderXHasTheHeadlessPixels) {
     headless = driver.Capture(window);
     DestroyWindow(window);
   }
-  UseBackend(MakeX11Backend(display_));
+  UseBackend(std::move(x11_));
   WindowDriver driver;
   HWND window = window_test::MakeDemoWindow(rect);
   Surface shown;
@@ -53,7 +57,7 @@ TEST_F(X11, WindowShownUnderXHasTheHeadlessPixels) {
 }
 
 TEST_F(X11, RegisteredNumbersAreSharedAndBroadcastsReachAnotherProgram) {
-  UseBackend(MakeX11Backend(display_));
+  UseBackend(std::move(x11_));
   const char* name = "WMU_WindowLayerBroadcastTest";
   const std::string display = display_;
   platform::ChildProcess child([&](platform::ParentChannel& parent) {
