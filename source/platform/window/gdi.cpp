@@ -1234,8 +1234,45 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return true;
 }
 
-bool RoundRect(HDC dc, int left, int top, int right, int bottom, int, int) {
-  return Rectangle(dc, left, top, right, bottom);
+bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+  if (Record(dc, "RoundRect" + Numbers({left, top, right, bottom, width, height}),
+             [=](HDC t) { RoundRect(t, left, top, right, bottom, width, height); }))
+    return true;
+  const RECT box = DeviceRect(dc, left, top, right, bottom);
+  const POINT corner0 = ToDevice(dc, 0, 0), corner1 = ToDevice(dc, width, height);
+  const LONG cw = std::min<LONG>(std::abs(corner1.x - corner0.x), box.right - box.left);
+  const LONG ch = std::min<LONG>(std::abs(corner1.y - corner0.y), box.bottom - box.top);
+  // Inside the rectangle with its corners cut along quarter ellipses of cw x ch; `inset`
+  // shrinks the shape for the inner edge of the outline.
+  auto inside = [&](LONG x, LONG y, LONG inset) {
+    const RECT r{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+    if (!PtInRect(r, POINT{x, y})) return false;
+    const LONG w = std::max<LONG>(0, cw - 2 * inset), h = std::max<LONG>(0, ch - 2 * inset);
+    if (w == 0 || h == 0) return true;
+    const double px = x + 0.5, py = y + 0.5;
+    const double cx = px < r.left + w / 2.0 ? r.left + w / 2.0 : (px > r.right - w / 2.0 ? r.right - w / 2.0 : px);
+    const double cy = py < r.top + h / 2.0 ? r.top + h / 2.0 : (py > r.bottom - h / 2.0 ? r.bottom - h / 2.0 : py);
+    const double u = (px - cx) / (w / 2.0), v = (py - cy) / (h / 2.0);
+    return u * u + v * v <= 1.0;
+  };
+  PenPlotter pen(dc);
+  const LONG ring = pen.Null() ? 0 : pen.width;
+  HBRUSH brush = ResolveBrush(dc->state.brush);
+  const int rop = dc->state.rop2;
+  for (LONG y = box.top; y < box.bottom; ++y)
+    for (LONG x = box.left; x < box.right; ++x) {
+      if (!inside(x, y, 0)) continue;
+      if (ring > 0 && !inside(x, y, ring)) {
+        pen.Plot(x, y, pen.color);
+      } else {
+        gdi_internal::FillSpan(dc, y, x, x + 1, [&](LONG xx, LONG yy, std::uint32_t d) {
+          std::uint32_t p;
+          return BrushPixel(dc, brush, xx, yy, p) ? Rop2(rop, p, d) : d;
+        });
+      }
+    }
+  gdi_internal::MarkDirty(dc, box);
+  return true;
 }
 
 bool Ellipse(HDC dc, int left, int top, int right, int bottom) {

@@ -366,6 +366,20 @@ TEST(Drawing, EdgesAreLightAboveAndDarkBelowWhenRaised) {
   }
 }
 
+TEST(Drawing, RoundRectCutsItsCorners) {
+  Canvas canvas(10, 8);
+  SelectObject(canvas.dc(), Stock<HBRUSH>(NULL_BRUSH));
+  // Corners along quarter circles of radius 2 (pixel centres inside are kept), then 4.
+  RoundRect(canvas.dc(), 0, 0, 10, 8, 4, 4);
+  EXPECT_EQ(canvas.Picture(), (std::vector<std::string>{".########.", "#........#", "#........#", "#........#",
+                                                         "#........#", "#........#", "#........#", ".########."}));
+  Canvas wide(10, 8);
+  SelectObject(wide.dc(), Stock<HBRUSH>(NULL_BRUSH));
+  RoundRect(wide.dc(), 0, 0, 10, 8, 8, 8);
+  EXPECT_EQ(wide.Picture(), (std::vector<std::string>{"..######..", ".#......#.", "#........#", "#........#",
+                                                       "#........#", "#........#", ".#......#.", "..######.."}));
+}
+
 TEST(Drawing, PieAndChordCoverTheirSideOfTheEllipse) {
   // Counter-clockwise from the right-hand point to the top point: the upper right quarter.
   Canvas pie(10, 10), chord(10, 10);

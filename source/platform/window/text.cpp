@@ -460,6 +460,15 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     device = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     const bool prefixes = !(format & DT_NOPREFIX);
     std::vector<std::string> raw = (format & DT_SINGLELINE) ? std::vector<std::string>{all} : SplitLines(all);
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && !(format & DT_CALCRECT)) {
+      // A line too wide for the rectangle ends in "..." where it still fits.
+      std::string& line = raw.front();
+      const LONG room = device.right - device.left;
+      if (RunWidth(face, line, tabWidth) > room) {
+        while (!line.empty() && RunWidth(face, line + "...", tabWidth) > room) line.pop_back();
+        line += "...";
+      }
+    }
     for (const std::string& line : raw) {
       std::vector<std::string> pieces = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE)
                                             ? WrapLine(face, line, device.right - device.left, tabWidth, prefixes)

@@ -101,6 +101,28 @@ TEST(Text, DrawTextMeasuresWrapsAndTakesPrefixesOut) {
     EXPECT_EQ(height, c.expected.cy) << c.text;
     EXPECT_EQ((SIZE{rect.right - rect.left, rect.bottom - rect.top}), c.expected) << c.text;
   }
+  // A line too long ends in an ellipsis within the rectangle.
+  {
+    MemoryContext narrow;
+    HBITMAP bitmap = CreateBitmap(120, 20, 1, 32, nullptr);
+    SelectObject(narrow.dc, bitmap);
+    narrow.Use(Font("MS Sans Serif", -11));
+    SIZE dots;
+    GetTextExtentPoint32(narrow.dc, "...", 3, &dots);
+    RECT box{0, 0, 40, 20};
+    RECT all{0, 0, 120, 20};
+    FillRect(narrow.dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawText(narrow.dc, "Market share of the firm", -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    int rightmostInk = -1;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (GetPixel(narrow.dc, x, y) != RGB(255, 255, 255)) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GE(rightmostInk, 40 - dots.cx);
+    EXPECT_LT(rightmostInk, 40);
+    DeleteDC(narrow.dc);
+    narrow.dc = CreateCompatibleDC(nullptr);
+    DeleteObject(bitmap);
+  }
   // "&&" keeps one ampersand.
   SIZE withAmpersand;
   GetTextExtentPoint32(context.dc, "A&B", 3, &withAmpersand);
