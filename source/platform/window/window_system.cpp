@@ -940,6 +940,28 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
   return parent;
 }
 
+bool GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
+  if (!placement) return false;
+  WindowState& state = State();
+  std::lock_guard<std::recursive_mutex> guard(state.tree);
+  WindowRecord* record = Find(window);
+  if (!record) return false;
+  placement->flags = 0;
+  placement->showCmd = (record->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
+  placement->ptMinPosition = POINT{-1, -1};
+  placement->ptMaxPosition = POINT{-1, -1};
+  placement->rcNormalPosition = record->rect;
+  return true;
+}
+
+bool SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
+  if (!placement || !IsWindow(window)) return false;
+  const RECT& r = placement->rcNormalPosition;
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, static_cast<int>(placement->showCmd));
+  return true;
+}
+
 // ---- Messages ----
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -75,6 +75,20 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
+// The placement saved and restored between sessions: the show state and the normal rectangle
+// (screen coordinates for top-level windows, the parent's client coordinates for children).
+struct tagWINDOWPLACEMENT {
+  UINT length = sizeof(tagWINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;
+  POINT ptMinPosition, ptMaxPosition;
+  RECT rcNormalPosition;
+};
+using WINDOWPLACEMENT = tagWINDOWPLACEMENT;
+bool GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+// Moves the window to the normal rectangle and shows it by the show command.
+bool SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+
 // ---- Messages ----
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_loop.h"
@@ -273,6 +274,24 @@ TEST_F(WindowSystem, ChildrenKeepCreationOrderAsZOrder) {
   EXPECT_EQ(GetDlgItem(top, 1), a);
   // The deepest window at a point is the topmost child there.
   EXPECT_EQ(WindowFromPoint(POINT{5, 5}), b);
+}
+
+TEST_F(WindowSystem, PlacementIsSavedAndRestored) {
+  HWND window = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{10, 20, 110, 220});
+  WINDOWPLACEMENT saved;
+  ASSERT_TRUE(GetWindowPlacement(window, &saved));
+  EXPECT_EQ(saved.rcNormalPosition, (RECT{10, 20, 110, 220}));
+  EXPECT_EQ(saved.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  MoveWindow(window, 0, 0, 30, 30, true);
+  ShowWindow(window, SW_HIDE);
+  ASSERT_TRUE(SetWindowPlacement(window, &saved));
+  RECT now;
+  GetWindowRect(window, now);
+  EXPECT_EQ(now, (RECT{10, 20, 110, 220}));
+  EXPECT_TRUE(IsWindowVisible(window));
+  // The surface follows the size.
+  EXPECT_EQ(WindowSurface(window)->width, 100);
+  EXPECT_EQ(WindowSurface(window)->height, 200);
 }
 
 TEST_F(WindowSystem, RegisteredMessagesAreOneNumberPerNameIgnoringCase) {
