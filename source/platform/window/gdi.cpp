@@ -214,9 +214,13 @@ void FillDeviceRect(HDC dc, HBRUSH brush, RECT r) {
   const int rop = dc->state.rop2;
   if (brush->brush.lbStyle == BS_SOLID && rop == R2_COPYPEN) {
     // The common case: one colour copied, row by row.
-    const std::uint32_t pixel = gdi_internal::DevicePixelOf(dc, brush->brush.lbColor);
+    // One row of the colour, copied into each run (the C library's copy is vectorised).
+    const std::vector<std::uint32_t> line(static_cast<std::size_t>(r.right - r.left),
+                                          gdi_internal::DevicePixelOf(dc, brush->brush.lbColor));
     for (LONG y = r.top; y < r.bottom; ++y)
-      ForEachClippedRun(dc, y, r.left, r.right, [&](std::uint32_t* out, LONG count, LONG) { std::fill(out, out + count, pixel); });
+      ForEachClippedRun(dc, y, r.left, r.right, [&](std::uint32_t* out, LONG count, LONG) {
+        std::memcpy(out, line.data(), static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+      });
     return;
   }
   for (LONG y = r.top; y < r.bottom; ++y)
