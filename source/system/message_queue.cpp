@@ -1,5 +1,6 @@
 #include "system/message_queue.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,8 @@ Registry& TheRegistry() {
 
 thread_local std::shared_ptr<MessageQueue> threadQueue;
 
+std::atomic<MessageNumberSource> messageNumberSource{nullptr};
+
 }  // namespace
 
 unsigned int RegisterWindowMessage(const LString& name) {
@@ -38,10 +41,25 @@ unsigned int RegisterWindowMessage(const LString& name) {
   std::lock_guard<std::mutex> lock(registry.lock);
   for (std::size_t i = 0; i < registry.registeredNames.size(); ++i)
     if (registry.registeredNames[i].icompare(name) == 0) return kFirstRegistered + static_cast<unsigned int>(i);
+  // A desktop-wide number: the local table grows to it, holes keep empty names (which no
+  // lookup matches, the empty name being refused above).
+  if (MessageNumberSource source = messageNumberSource.load()) {
+    const unsigned int number = source(name);
+    if (number >= kFirstRegistered && number <= kLastRegistered) {
+      const std::size_t index = number - kFirstRegistered;
+      if (index >= registry.registeredNames.size()) registry.registeredNames.resize(index + 1);
+      if (registry.registeredNames[index].empty()) {
+        registry.registeredNames[index] = name;
+        return number;
+      }
+    }
+  }
   if (kFirstRegistered + registry.registeredNames.size() > kLastRegistered) return 0;
   registry.registeredNames.push_back(name);
   return kFirstRegistered + static_cast<unsigned int>(registry.registeredNames.size() - 1);
 }
+
+void SetMessageNumberSource(MessageNumberSource source) { messageNumberSource.store(source); }
 
 LString RegisteredMessageName(unsigned int message) {
   Registry& registry = TheRegistry();
@@ -155,6 +173,30 @@ bool MessageQueue::TakeMessage(unsigned int number, Message& message) {
     return true;
   }
   return false;
+}
+
+bool MessageQueue::FindFirst(const std::function<bool(const Message&)>& match, Message& message, bool remove) {
+  std::lock_guard<std::mutex> lock(lock_);
+  for (auto it = messages_.begin(); it != messages_.end(); ++it) {
+    if (!match(*it)) continue;
+    message = *it;
+    if (remove) {
+      messages_.erase(it);
+      if (messages_.empty()) platform::ResetEventHandle(handle_);
+    }
+    return true;
+  }
+  return false;
+}
+
+void MessageQueue::Signal() {
+  std::lock_guard<std::mutex> lock(lock_);
+  platform::SignalEventHandle(handle_);
+}
+
+void MessageQueue::ResetHandleIfEmpty() {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (messages_.empty()) platform::ResetEventHandle(handle_);
 }
 
 bool MessageQueue::Empty() const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <deque>
+#include <functional>
 
 #include "standard/lstring.h"
 #include "standard/widths.h"
@@ -41,6 +42,11 @@ inline constexpr unsigned int WM_USER = 0x0400;
 unsigned int RegisterWindowMessage(const LString& name);
 // The name of a registered message number; empty when none.
 LString RegisteredMessageName(unsigned int message);
+// Where numbers of names not registered yet come from once a desktop shares them between
+// processes (the window layer installs one at start): a number of 0xC000 and up, 0 when the
+// source cannot give one (the process then numbers the name itself). Null: process-local.
+using MessageNumberSource = unsigned int (*)(const LString& name);
+void SetMessageNumberSource(MessageNumberSource source);
 
 // Posts a message to a thread's queue; false when the thread has no queue.
 bool PostThreadMessage(DWORD threadId, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -86,6 +92,13 @@ class MessageQueue {
   bool Take(Message& message);
   // Takes the oldest message with this number; false when there is none.
   bool TakeMessage(unsigned int number, Message& message);
+  // Finds the oldest message `match` accepts and copies it out, removing it when `remove`;
+  // false when none matches.
+  bool FindFirst(const std::function<bool(const Message&)>& match, Message& message, bool remove);
+  // Makes the handle readable (a waiter looks at the thread's other input kinds).
+  void Signal();
+  // Makes the handle unreadable when no message waits (atomically with posting).
+  void ResetHandleIfEmpty();
   bool Empty() const;
   std::size_t Count() const;
   // Readable while messages wait.

@@ -1,0 +1,159 @@
+#include "platform/window/classlib/window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/window/window_driver.h"
+#include "window_test_support.h"
+
+namespace {
+
+constexpr int CM_SAVE = 101;
+
+class TCounter : public TWindow {
+ public:
+  explicit TCounter(TWindow* parent, int id = 0) : TWindow(parent, "counter") {
+    Attr.Id = id;
+    Attr.X = 10;
+    Attr.Y = 10;
+    Attr.W = 50;
+    Attr.H = 30;
+  }
+  std::vector<std::string> events;
+  bool allowClose = true;
+  void CmSave() { events.push_back("save"); }
+  LRESULT EvCustom(WPARAM wParam, LPARAM) {
+    events.push_back("custom " + std::to_string(wParam));
+    return 7;
+  }
+  void EvLButtonDown(UINT, const TPoint& point) { events.push_back("click " + std::to_string(point.x) + "," + std::to_string(point.y)); }
+  void EvTimer(UINT id) { events.push_back("timer " + std::to_string(id)); }
+  void Paint(TDC& dc, bool, TRect&) override {
+    events.push_back("paint");
+    dc.FillRect(GetClientRect(), TBrush(TColor::LtRed));
+  }
+  bool CanClose() override { return allowClose; }
+  void SetupWindow() override {
+    TWindow::SetupWindow();
+    events.push_back("setup");
+  }
+  void CleanupWindow() override { events.push_back("cleanup"); }
+  DECLARE_RESPONSE_TABLE(TCounter);
+};
+
+DEFINE_RESPONSE_TABLE1(TCounter, TWindow)
+  EV_COMMAND(CM_SAVE, CmSave),
+  EV_MESSAGE(WM_USER + 1, EvCustom),
+  EV_WM_LBUTTONDOWN,
+  EV_WM_TIMER,
+END_RESPONSE_TABLE;
+
+TEST(ClassLibrary, ResponseTablesRouteToMembersAndTheRestToDefaultProcessing) {
+  window_test::UseHeadless();
+  WindowDriver driver;
+  TWindow frame(nullptr, "frame");
+  frame.Attr.Style = WS_POPUP | WS_VISIBLE;
+  frame.Attr.X = frame.Attr.Y = 0;
+  frame.Attr.W = 200;
+  frame.Attr.H = 100;
+  auto* counter = new TCounter(&frame, 5);
+  ASSERT_TRUE(frame.Create());
+  // The child was made with its parent, SetupWindow ran after its handle existed.
+  ASSERT_TRUE(counter->GetHandle());
+  EXPECT_EQ(frame.ChildWithId(5), counter);
+  EXPECT_EQ(GetDlgItem(frame, 5), counter->GetHandle());
+  EXPECT_EQ(TWindow::FromHandle(*counter), counter);
+  driver.RunUntilIdle();
+  EXPECT_EQ(counter->SendMessage(WM_COMMAND, CM_SAVE), 0);
+  EXPECT_EQ(counter->SendMessage(WM_USER + 1, 9), 7);
+  // Unhandled messages reach the system's processing: the window text.
+  EXPECT_EQ(counter->GetWindowText(), "counter");
+  counter->SetCaption("renamed");
+  EXPECT_EQ(counter->GetWindowText(), "renamed");
+  driver.Click(*counter, POINT{3, 4});
+  counter->SetTimer(2, 50);
+  driver.RunFor(50);
+  counter->KillTimer(2);
+  EXPECT_EQ(counter->events,
+            (std::vector<std::string>{"setup", "paint", "save", "custom 9", "click 3,4", "timer 2"}));
+  // The paint went through TPaintDC onto the window's pixels.
+  EXPECT_EQ(ColorFromPixel(driver.Capture(frame).At(20, 20)), TColor::LtRed.GetValue());
+  counter->events.clear();
+  frame.Destroy();
+  EXPECT_EQ(counter->events, (std::vector<std::string>{"cleanup"}));
+  EXPECT_FALSE(counter->GetHandle());
+  delete counter;
+}
+
+TEST(ClassLibrary, ApplicationRunsUntilTheMainWindowCloses) {
+  window_test::UseHeadless();
+  class TTestApp : public TApplication {
+   public:
+    void InitMainWindow() override {
+      window = new TCounter(nullptr);
+      window->Attr.Style = WS_POPUP;
+      window->SetFlag(wfDeleteOnClose);
+      SetMainWindow(window);
+    }
+    bool IdleAction(long count) override {
+      if (count == 0) {
+        // The first idle pass: a refused close keeps the program, an agreed one ends it.
+        window->allowClose = false;
+        window->SendMessage(WM_CLOSE);
+        closedWhileRefused = IsWindow(*window) == false;
+        window->allowClose = true;
+        window->PostMessage(WM_CLOSE);
+      }
+      return false;
+    }
+    TCounter* window = nullptr;
+    bool closedWhileRefused = true;
+  } application;
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_FALSE(application.closedWhileRefused);
+}
+
+TEST(ClassLibrary, ColoursRectanglesAndRegions) {
+  EXPECT_EQ(TColor::Sys3dFace.GetValue(), GetSysColor(COLOR_BTNFACE));
+  EXPECT_TRUE(TColor::Sys3dFace.IsSysColor());
+  EXPECT_EQ(TColor(10, 20, 30).GetValue(), RGB(10, 20, 30));
+  EXPECT_TRUE(TColor::None.IsNone());
+  const TRect a(0, 0, 10, 10), b(5, 5, 20, 20);
+  EXPECT_EQ(a & b, TRect(5, 5, 10, 10));
+  EXPECT_EQ(a | b, TRect(0, 0, 20, 20));
+  EXPECT_TRUE((a & TRect(10, 10, 20, 20)).IsEmpty());
+  EXPECT_EQ(TRect(10, 0, 0, 5).Normalized(), TRect(0, 0, 10, 5));
+  TRegion region(a);
+  region |= TRegion(b);
+  EXPECT_TRUE(region.Contains(TPoint(15, 15)));
+  EXPECT_FALSE(region.Contains(TPoint(15, 2)));
+  EXPECT_EQ(region.GetRgnBox(), TRect(0, 0, 20, 20));
+}
+
+TEST(ClassLibrary, DeviceIndependentBitmapsCheckTheirHeader) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[2];
+  } info;
+  info.header.biWidth = 3;
+  info.header.biHeight = -2;
+  info.header.biBitCount = 1;
+  info.colors[1] = RGBQUAD{0, 0, 255, 0};
+  const std::uint8_t bits[8] = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};
+  TDib dib(reinterpret_cast<const BITMAPINFO*>(&info), bits);
+  EXPECT_EQ(dib.Width(), 3);
+  EXPECT_EQ(dib.Height(), 2);
+  TMemoryDC dc;
+  TBitmap bitmap(3, 2, 1, 32, nullptr);
+  dc.SelectObject(bitmap);
+  StretchDIBits(dc, 0, 0, 3, 2, 0, 0, 3, 2, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(dc.GetPixel(TPoint(0, 0)).GetValue(), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetPixel(TPoint(1, 0)).GetValue(), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(TPoint(1, 1)).GetValue(), RGB(255, 0, 0));
+  info.header.biBitCount = 7;
+  EXPECT_THROW(TDib(reinterpret_cast<const BITMAPINFO*>(&info), bits), Xmsg);
+  info.header.biBitCount = 1;
+  info.header.biClrUsed = 3;
+  EXPECT_THROW(TDib(reinterpret_cast<const BITMAPINFO*>(&info), bits), Xmsg);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/child_process.h"
+#include "platform/window/backend.h"
+#include "platform/window/surface.h"
+#include "platform/window/window_driver.h"
+#include "platform/window/window_system.h"
+#include "window_test_support.h"
+
+// These run under CI's own X server (see .ci/run); where no X display can be reached they are
+// skipped.
+
+namespace {
+
+class X11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = std::getenv("DISPLAY");
+    if (!display_ || !*display_) GTEST_SKIP() << "no X display";
+    x11_ = MakeX11Backend(display_);
+    if (!x11_) GTEST_SKIP() << "the X display " << display_ << " cannot be reached";
+  }
+  void TearDown() override { window_test::UseHeadless(); }
+  const char* display_ = nullptr;
+  std::unique_ptr<DisplayBackend> x11_;
+};
+
+TEST_F(X11, WindowShownUnderXHasTheHeadlessPixels) {
+  const RECT rect{40, 40, 240, 170};
+  Surface headless;
+  {
+    window_test::UseHeadless();
+    WindowDriver driver;
+    HWND window = window_test::MakeDemoWindow(rect);
+    driver.RunUntilIdle();
+    headless = driver.Capture(window);
+    DestroyWindow(window);
+  }
+  UseBackend(std::move(x11_));
+  WindowDriver driver;
+  HWND window = window_test::MakeDemoWindow(rect);
+  Surface shown;
+  // The X server shows the window once it is mapped and exposed.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    driver.RunUntilIdle();
+    if (Backend().ReadBack(window, shown) && shown.pixels == headless.pixels) break;
+    usleep(10000);
+  }
+  ASSERT_EQ(shown.width, headless.width);
+  ASSERT_EQ(shown.height, headless.height);
+  long differing = 0;
+  for (std::size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != headless.pixels[i];
+  EXPECT_EQ(differing, 0);
+  DestroyWindow(window);
+}
+
+TEST_F(X11, RegisteredNumbersAreSharedAndBroadcastsReachAnotherProgram) {
+  UseBackend(std::move(x11_));
+  const char* name = "WMU_WindowLayerBroadcastTest";
+  const std::string display = display_;
+  platform::ChildProcess child([&](platform::ParentChannel& parent) {
+    // The child's own connection: the parent's one is not to be touched.
+    AbandonBackend();
+    UseBackend(MakeX11Backend(display.c_str()));
+    const unsigned int number = RegisterWindowMessage(name);
+    parent.Send(static_cast<char>(number & 0xFF));
+    parent.Send(static_cast<char>((number >> 8) & 0xFF));
+    HWND window = window_test::MakeDemoWindow(RECT{300, 40, 340, 80});
+    WindowDriver driver;
+    driver.RunUntilIdle();
+    parent.Send('r');
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      MSG message;
+      while (PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == number && message.wParam == 1234 && message.lParam == -5) {
+          parent.Send('y');
+          DestroyWindow(window);
+          return 0;
+        }
+        DispatchMessage(message);
+      }
+      usleep(10000);
+    }
+    parent.Send('n');
+    return 1;
+  });
+  ASSERT_TRUE(child.Started());
+  char low = 0, high = 0, ready = 0, received = 0;
+  ASSERT_TRUE(child.Receive(low));
+  ASSERT_TRUE(child.Receive(high));
+  const unsigned int childNumber = static_cast<unsigned char>(low) | (static_cast<unsigned char>(high) << 8);
+  EXPECT_EQ(RegisterWindowMessage(name), childNumber);
+  EXPECT_GE(childNumber, 0xC000u);
+  ASSERT_TRUE(child.Receive(ready));
+  BroadcastSystemMessage(BSF_POSTMESSAGE, nullptr, childNumber, 1234, -5);
+  ASSERT_TRUE(child.Receive(received));
+  EXPECT_EQ(received, 'y');
+}
+
+}  // namespace
