@@ -92,7 +92,7 @@ bool RemoveIfThere(const LString& path) { return !Exists(path) || FileDelete(pat
 class CopyStaging {
  public:
   explicit CopyStaging(const LString& targetData)
-      : target(targetData), folder(JustPathName(targetData) + "." + JustFileName(targetData) + ".copy/") {
+      : target(targetData), folder(TableFile::CopyStagingFolder(targetData)) {
     DirNuke(folder, true);
     if (!DirMake(folder)) ThrowXmsg("failed to create path " + folder);
   }
@@ -473,6 +473,7 @@ bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, c
     // same name must not inherit.
     RemoveIfThere(ForceExtension(dataPath, "dbi"));
     RemoveIfThere(ForceExtension(dataPath, "dbs"));
+    RemoveIfThere(TableFile::CounterPath(dataPath));
     if (!RemoveIfThere(dataPath)) ThrowXmsg("failed to delete " + dataPath);
     const LString fullPath = JustPathName(FullPathName(dataPath));
     if (!isDir(fullPath)) ThrowXmsg("KillDatabase: " + fullPath + " is not a folder");

@@ -372,6 +372,29 @@ TEST_F(DbxFunctionsTest, AnInterruptedCloneLeavesTheSourceAndTheFormerTargetWhol
   EXPECT_EQ(Walk(*object, "ByTeamName"), "Bob Cid ann dora ");
 }
 
+// A killed copy leaves its staging folder in the target, a killed compaction its half-built
+// database beside the database: the next open of that database removes them.
+TEST_F(DbxFunctionsTest, AnOpenRemovesWhatAKilledCopyOrCompactionLeft) {
+  OpenWithCrew(*object, Location(), "game");
+  ASSERT_TRUE(object->CloseDatabase());
+  const std::vector<std::string> leftovers = {"db/.game.dbx.copy/game.dbx", "db/.game.dbx.copy/game.dbi",
+                                              "db/game.dbx.replacing", "db/game.dbx.replacing.new",
+                                              "db/game.dbx.dbi"};
+  for (const std::string& leftover : leftovers) folder.Put(leftover.c_str(), "half");
+  // Another database's staging stays.
+  folder.Put("db/.other.dbx.copy/other.dbx", "half");
+  DebugLogCapture log;
+  LString location = Location();
+  LString name = "game";
+  ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
+  for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.Native(leftover.c_str()))) << leftover;
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("db/.game.dbx.copy")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("db/.other.dbx.copy/other.dbx")));
+  EXPECT_TRUE(log.Contains("left by an interrupted copy"));
+  EXPECT_TRUE(log.Contains("left by an interrupted compaction"));
+  EXPECT_EQ(Walk(*object, "ByName"), "ann Bob Cid dora ");
+}
+
 TEST_F(DbxFunctionsTest, CompactionRebuildsTheDatabaseFromItsOwnTablesAndRecords) {
   OpenWithCrew(*object, Location(), "game");
   DebugLogCapture log;

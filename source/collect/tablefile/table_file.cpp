@@ -21,6 +21,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 #include "standard/file_stream.h"
+#include "standard/folders.h"
 #include "standard/formatters.h"
 #include "standard/memory_stream.h"
 #include "standard/path_tools.h"
@@ -98,6 +99,7 @@ void TableFile::ResetState() {
   else
     tables = std::make_unique<_Tables2>();
   nextAuto = 1;
+  reservedAuto = 0;
   nextTable = 1;
   isOpen = false;
   relationsAddress = 0;
@@ -126,6 +128,7 @@ bool TableFile::Open(const LString& path, const LString& params, bool overwrite,
       ThrowXmsg(path + " failed to open during init");
     RollBackInterruptedRestructure(path);
     DeleteIfPresent(CreationPath(path));
+    RemoveLeftovers(path);
   }
   // An empty file is what an interrupted creation (or a caller's placeholder) leaves: it holds
   // no database, so one is made in its place.
@@ -212,8 +215,9 @@ void TableFile::CreateDatabase(const LString& path) {
     }
     throw;
   }
-  // The index beside the path belongs to the database being replaced.
+  // The index and the identifier counter beside the path belong to the database being replaced.
   DeleteIfPresent(ForceExtension(path, "dbi"));
+  DeleteIfPresent(CounterPath(path));
   FileRename(building, path);
   SyncFolderOf(path);
 }
@@ -224,6 +228,7 @@ void TableFile::OpenExisting() {
     const bool prepared = file->Init(fileName, false, true, false);
     KS_REQUIRE(!prepared);
     Load();
+    TakeCounter();
     DBHeader header;
     GetDBHeader(header);
     DBHeaderData data;
@@ -278,6 +283,8 @@ bool TableFile::Close() {
     try {
       file->Flush();
       indexWritten = WriteIndexFile(ForceExtension(fileName, "dbi"));
+      // The index holds the counter; the one beside the database need reach no further.
+      if (indexWritten && reservedAuto != 0 && reservedAuto != nextAuto) WriteCounter(nextAuto);
     } catch (const Xfatal&) {
       throw;
     } catch (const Xmsg& failure) {
@@ -345,6 +352,30 @@ void TableFile::RollBackInterruptedRestructure(const LString& path) const {
   SyncFolderOf(path);
 }
 
+LString TableFile::CopyStagingFolder(const LString& path) {
+  return JustPathName(path) + "." + JustFileName(path) + ".copy/";
+}
+
+LString TableFile::ReplacementPath(const LString& path) { return path + ".replacing"; }
+
+// A copy into this database, or a compaction of it, that was killed half-way left its
+// staging behind; neither can be completed, so what they left goes.
+void TableFile::RemoveLeftovers(const LString& path) {
+  const LString building = ReplacementPath(path);
+  for (const LString& leftover :
+       {CreationPath(building), ForceExtension(building, "dbi"), CounterPath(building), building}) {
+    if (!Exists(leftover)) continue;
+    DebugString("TableFile::Open: removing " + leftover + ", left by an interrupted compaction", kSourcePath,
+                __LINE__);
+    FileDelete(leftover);
+  }
+  const LString staging = CopyStagingFolder(path);
+  if (isDir(staging)) {
+    DebugString("TableFile::Open: removing " + staging + ", left by an interrupted copy", kSourcePath, __LINE__);
+    DirNuke(staging, true);
+  }
+}
+
 void TableFile::ReportChange(const LString& tableName, const OId& oid, bool removed) const {
   if (changeCallback != nullptr) changeCallback(changeContext, tableName, oid, removed);
 }
@@ -374,7 +405,7 @@ bool TableFile::ReplaceDatabase(const ListOfTableBase& schema, const RecordList&
 
   // The new database is built beside the old one and renamed over it only when complete; the
   // old files are copied to the backup first, so the old database stays whole on every path.
-  const LString building = oldDBXName + ".replacing";
+  const LString building = ReplacementPath(oldDBXName);
   bool replaced = false;
   bool done = false;
   try {

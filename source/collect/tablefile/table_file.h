@@ -136,6 +136,11 @@ class TableFile {
   // previous database open again) on failure, false and closed when the backup name is taken.
   bool ReplaceDatabase(const ListOfTableBase& tables, const RecordList& records);
   bool NeedsCompaction() const { return false; }
+  // Where a copy into the database at the path is staged before it replaces it (a hidden
+  // folder beside it), and where `ReplaceDatabase` builds the new database. An open removes
+  // what an interrupted copy or compaction left there.
+  static LString CopyStagingFolder(const LString& path);
+  static LString ReplacementPath(const LString& path);
 
   // --- Caches -------------------------------------------------------------------------------
   // Read by the next open: with the record cache on, the open makes the cache ("InternalRecCache")
@@ -208,6 +213,8 @@ class TableFile {
 
   // --- Records ------------------------------------------------------------------------------
   DWORD NextAuto();
+  // The identifier counter kept beside the database at the path.
+  static LString CounterPath(const LString& path);
   OId ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions);
   std::unique_ptr<XDRInOutStream> RecordToStream(_Table2& table, const Record& record) const;
   OId InsertRecord(_Table2& table, const FieldList& fields, baseModel& record);
@@ -220,6 +227,9 @@ class TableFile {
   void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
                    std::vector<std::unique_ptr<TableSecTemplateKey>>* keys = nullptr);
   void UnindexRecord(_Table2& table, const TableLowRecWrap& record);
+  // Throws what `IndexRecord` would when the record (not yet written) would break the primary
+  // index or a unique one; `replacing`: it replaces the stored record of its identifier.
+  void RefuseDuplicateKeys(_Table2& table, const TableLowRecWrap& record, bool replacing) const;
   // The address slot of the record in the primary index, or a constant 0.
   const DWORD& FindAddress(_Table2& table, const OId& oid) const;
   TableLowRecWrap GetLowRec(DWORD address) const;
@@ -254,6 +264,14 @@ class TableFile {
   void CreateDatabase(const LString& path);
   void OpenExisting();
   void RollBackInterruptedRestructure(const LString& path) const;
+  static void RemoveLeftovers(const LString& path);
+  // The identifier counter beside the database: read (0 when there is none or it is not one),
+  // written and committed, taken over after a load, and moved ahead of the identifiers below
+  // `below` before they are handed out.
+  DWORD ReadCounter() const;
+  void WriteCounter(DWORD value);
+  void TakeCounter();
+  void ReserveIdentifiers(DWORD below);
   void ReportChange(const LString& tableName, const OId& oid, bool removed) const;
   // The paged file, which must be open.
   TableInstance& Paged() const;
@@ -277,6 +295,7 @@ class TableFile {
   LString uniqueName;
   std::unique_ptr<_Tables2> tables;
   DWORD nextAuto = 1;
+  DWORD reservedAuto = 0;  // the counter stored beside the database
   WORD nextTable = 1;
   bool isOpen = false;
   std::unique_ptr<TableAbeyance> abeyance;

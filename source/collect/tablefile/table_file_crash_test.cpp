@@ -376,6 +376,77 @@ TEST_F(TableFileCrash, ABatchOfUpdateRecordsStopsBetweenWholeRecords) {
   CutEverywhere("batch", prefix(batch.size()), allowed);
 }
 
+// A batch whose second record is refused (its identifier or its unique name is taken): cut
+// anywhere, the stored records stay as they were, with at most the first record added.
+TEST_F(TableFileCrash, ARefusedInsertionOfABatchLeavesTheStoredRecordsAlone) {
+  struct Case {
+    const char* name;
+    Record refused;
+  };
+  const Case cases[] = {{"identifier taken", CrashRecord(5, "intruder", 1, Record::insertion)},
+                        {"unique name taken", CrashRecord(41, "NAME3", 2, Record::insertion)},
+                        {"changed to a taken name", CrashRecord(6, "Name9", 2, Record::modification)}};
+  for (const Case& refusal : cases) {
+    const auto batch = [&refusal](TableFile& file) {
+      RecordList records;
+      records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+      records.Append(refusal.refused);
+      try {
+        file.UpdateRecords(records, false);
+        ADD_FAILURE() << refusal.name << ": the batch was not refused";
+      } catch (const Xmsg&) {
+      }
+    };
+    const auto first = [](TableFile& file) {
+      RecordList records;
+      records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+      file.UpdateRecords(records, false);
+    };
+    CutEverywhere(refusal.name, batch, {base, DryRunState(first)});
+  }
+}
+
+// An identifier handed out once is never handed out again: not after a clean close, and not
+// after a kill, whose scan finds only the records still stored.
+TEST_F(TableFileCrash, IdentifiersOfDeletedRecordsDoNotComeBackAfterAKill) {
+  const auto insertOne = [this](TableFile& file, const char* name) {
+    CrashModel model;
+    std::snprintf(model.name, sizeof model.name, "%s", name);
+    return file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model).Number();
+  };
+  for (const bool killed : {false, true}) {
+    RestoreBase();
+    DWORD handedOut = 0;
+    {
+      TableFile file;
+      file.Open(Path(), "", false, "", nullptr, nullptr);
+      handedOut = insertOne(file, "passing");
+      RecordList records;
+      Record zap("Crash", Record::zap);
+      zap.Append(RecordField("ObjectId", DWord2Str(handedOut)));
+      records.Append(zap);
+      file.UpdateRecords(records, false);
+      if (killed) {
+        // What a killed process leaves: the files as they are now, no index, no clean close.
+        const std::string data = folder.Get("crash.dbx");
+        const std::string counter = folder.Get("crash.dbn");
+        file.Close();
+        std::filesystem::remove(folder.Native("crash.dbi"));
+        folder.Put("crash.dbx", data);
+        folder.Put("crash.dbn", counter);
+      }
+    }
+    TableFile reopened;
+    reopened.Open(Path(), "", false, "", nullptr, nullptr);
+    ASSERT_EQ(ReadState(reopened).count(handedOut), 0u);
+    const DWORD next = insertOne(reopened, "later");
+    EXPECT_GT(next, handedOut) << (killed ? "killed" : "closed");
+    if (!killed) {
+      EXPECT_EQ(next, handedOut + 1);
+    }
+  }
+}
+
 TEST_F(TableFileCrash, AnInterruptedRestructureIsRolledBack) {
   const auto restructure = [](TableFile& file) { file.Restructure(GetProgramVersion(), CrashSchema(true).get()); };
   const State after = DryRunState(restructure);

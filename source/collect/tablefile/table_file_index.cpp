@@ -216,6 +216,8 @@ void TableFile::LoadFromDisk() {
     for (DWORD address : addresses) ScanRecords(this, address);
     KS_ENSURE(abeyance->Count() == 0);
     abeyance.reset();
+    // Identifiers of records deleted since the last close are above the highest one found.
+    TakeCounter();
   } catch (...) {
     abeyance.reset();
     file = NewPagedFile();
@@ -347,7 +349,11 @@ void TableFile::ScanRecords(void* context, DWORD address) {
       } catch (const Xfatal&) {
         throw;
       } catch (const Xmsg& failure) {
-        LogSalvage("passed over the record at " + DWord2Str(address) + " of " + me->fileName + ": " + failure.why());
+        // A record whose unique key another record holds is freed, so that it cannot join the
+        // database at a later scan (when it might be met first).
+        LogSalvage("passed over and freed the record at " + DWord2Str(address) + " of " + me->fileName + ": " +
+                   failure.why());
+        me->file->Remove(address);
       }
       return;
     }

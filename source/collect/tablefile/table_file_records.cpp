@@ -3,6 +3,7 @@
 #include "collect/tablefile/table_file.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "collect/dbbase/record.h"
@@ -18,9 +19,12 @@
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
 #include "standard/formatters.h"
 #include "standard/memory_stream.h"
 #include "standard/number_tools.h"
+#include "standard/path_tools.h"
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_records"
 
@@ -47,8 +51,67 @@ void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses) {
 
 }  // namespace
 
+// The identifier counter beside the database (N.dbn, 8 bytes): "KSID", then the counter as a
+// big-endian u32. Identifiers below it may have been handed out; a scan (which finds only the
+// records still stored) never starts below it, so identifiers of deleted records never come
+// back after a kill. It is written ahead of use, a stretch of identifiers at a time, and set to
+// the exact counter at a clean close.
+namespace {
+
+constexpr DWORD kIdentifierStretch = 4096;
+constexpr char kCounterTag[4] = {'K', 'S', 'I', 'D'};
+constexpr DWORD kCounterBytes = 8;
+
+}  // namespace
+
+LString TableFile::CounterPath(const LString& path) { return ForceExtension(path, "dbn"); }
+
+DWORD TableFile::ReadCounter() const {
+  const LString path = CounterPath(fileName);
+  if (!Exists(path)) return 0;
+  PhysicalFile counter;
+  unsigned char bytes[kCounterBytes] = {};
+  if (!counter.OpenReadOnly(path, fm_Binary, false, __FILE__, __LINE__) || counter.Length() != kCounterBytes ||
+      counter.Read(bytes, kCounterBytes) != kCounterBytes || std::memcmp(bytes, kCounterTag, 4) != 0) {
+    DebugString("TableFile: ignored the identifier counter " + path + ": it is not one", kSourcePath, __LINE__);
+    return 0;
+  }
+  return DWORD{bytes[4]} << 24 | DWORD{bytes[5]} << 16 | DWORD{bytes[6]} << 8 | DWORD{bytes[7]};
+}
+
+void TableFile::WriteCounter(DWORD value) {
+  const LString path = CounterPath(fileName);
+  unsigned char bytes[kCounterBytes];
+  std::memcpy(bytes, kCounterTag, 4);
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+  PhysicalFile counter;
+  if (!counter.OpenReadWrite(path, fm_Binary, false, fc_Create, __FILE__, __LINE__) || counter.Position(0) != 0 ||
+      counter.Write(bytes, kCounterBytes) != kCounterBytes || !counter.SyncData())
+    ThrowXmsg(path + " failed to keep the next identifier");
+  counter.Close();
+  reservedAuto = value;
+}
+
+void TableFile::TakeCounter() {
+  const DWORD stored = ReadCounter();
+  if (stored > nextAuto) {
+    DebugString("TableFile: identifiers of " + fileName + " continue from " + DWord2Str(stored) +
+                    " (handed out before the last close)",
+                kSourcePath, __LINE__);
+    nextAuto = stored;
+  }
+  reservedAuto = stored;
+}
+
+void TableFile::ReserveIdentifiers(DWORD below) {
+  if (below <= reservedAuto) return;
+  const DWORD room = 0xFFFFFFFFu - below;
+  WriteCounter(below + (room < kIdentifierStretch ? room : kIdentifierStretch));
+}
+
 DWORD TableFile::NextAuto() {
   KS_REQUIRE(nextAuto != 0);
+  ReserveIdentifiers(nextAuto + 1);
   return nextAuto++;
 }
 
@@ -99,6 +162,7 @@ OId TableFile::ResolveTokens(_Table2& table, Record& record, SubstDict& substitu
     }
   }
   if (counter != nextAuto) nextAuto = counter;
+  ReserveIdentifiers(nextAuto);
   if (!found) ThrowXmsg("Error - ResolveTokens - The ObjectId field was missing");
   return objectId;
 }

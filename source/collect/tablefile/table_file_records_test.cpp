@@ -320,7 +320,8 @@ TEST_F(TableFileRecords, AnInsertionThatBreaksAUniqueIndexLeavesNoBlock) {
   file.Open(Path(), "", false, "", nullptr, nullptr);
   EXPECT_EQ(Shop().PrimaryIndex().Count(), 1u);
   std::snprintf(model.title, sizeof model.title, "%s", "desk");
-  EXPECT_EQ(file.InsertRecord(Shop(), ClassFields(), model).Number(), 2u);
+  // The refused insertion was handed identifier 2, which is never handed out again.
+  EXPECT_EQ(file.InsertRecord(Shop(), ClassFields(), model).Number(), 3u);
 }
 
 TEST_F(TableFileRecords, ChangesKeepOrMoveTheirIndexEntries) {
