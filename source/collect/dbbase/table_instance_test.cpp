@@ -259,6 +259,7 @@ TEST_F(TableInstanceTest, DamagedHeadersAreRefusedBeforeAnyWrite) {
   const std::string beyond = std::string(name.c_str()) + " has a header whose page offset lies beyond the end of the file";
   const std::string layout = std::string(name.c_str()) + " has a header that does not describe its layout";
   const std::string control = std::string(name.c_str()) + " has control data that names a place outside its pages";
+  const std::string opens = "(no exception)";
   auto refusal = [&]() {
     TableInstance table;
     return testing_support::XmsgText([&] { table.Init(name, false, true, false); });
@@ -280,7 +281,9 @@ TEST_F(TableInstanceTest, DamagedHeadersAreRefusedBeforeAnyWrite) {
       {10, "00 FF FF FF", beyond},          // the offset field overwritten on a file with records
       {10, "00 00 00 80", beyond},          // 2 GiB
       {25, "02", layout},                   // a moving flag that is neither 0 nor 1
-      {25, "01 00 00 00 00 FF FF 00 00", control},  // a move whose new place lies beyond the file
+      // A move whose new place lies beyond the file: the pages added for it were lost (a power
+      // loss), so nothing of it is there and the file opens.
+      {25, "01 00 00 00 00 FF FF 00 00", opens},
       {25, "01 10 00 00 00 00 00 00 00", control},  // a move whose old place lies in the header
   };
   for (const Case& c : cases) {

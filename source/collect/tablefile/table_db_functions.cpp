@@ -474,6 +474,7 @@ bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, c
     RemoveIfThere(ForceExtension(dataPath, "dbi"));
     RemoveIfThere(ForceExtension(dataPath, "dbs"));
     RemoveIfThere(TableFile::CounterPath(dataPath));
+    RemoveIfThere(TableFile::JournalPath(dataPath));
     if (!RemoveIfThere(dataPath)) ThrowXmsg("failed to delete " + dataPath);
     const LString fullPath = JustPathName(FullPathName(dataPath));
     if (!isDir(fullPath)) ThrowXmsg("KillDatabase: " + fullPath + " is not a folder");

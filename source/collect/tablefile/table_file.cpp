@@ -218,6 +218,7 @@ void TableFile::CreateDatabase(const LString& path) {
   // The index and the identifier counter beside the path belong to the database being replaced.
   DeleteIfPresent(ForceExtension(path, "dbi"));
   DeleteIfPresent(CounterPath(path));
+  DeleteIfPresent(JournalPath(path));
   FileRename(building, path);
   SyncFolderOf(path);
 }
@@ -227,6 +228,7 @@ void TableFile::OpenExisting() {
   try {
     const bool prepared = file->Init(fileName, false, true, false);
     KS_REQUIRE(!prepared);
+    file->KeepFreesUntilCommit(JournalPath(fileName));
     Load();
     TakeCounter();
     DBHeader header;
@@ -308,6 +310,14 @@ bool TableFile::Close() {
     }
   }
   file.reset();
+  // A clean close committed every free: the journal is empty.
+  if (usable && indexWritten) {
+    try {
+      DeleteIfPresent(JournalPath(fileName));
+    } catch (const Xmsg& failure) {
+      DebugString("TableFile::Close: " + failure.why(), kSourcePath, __LINE__);
+    }
+  }
   abeyance.reset();
   changeCallback = nullptr;
   changeContext = nullptr;
@@ -348,6 +358,7 @@ void TableFile::RollBackInterruptedRestructure(const LString& path) const {
   DebugString("TableFile::Open: rolling back the interrupted restructure of " + path + " from " + backup, kSourcePath,
               __LINE__);
   DeleteIfPresent(ForceExtension(path, "dbi"));
+  DeleteIfPresent(JournalPath(path));
   FileRename(backup, path);
   SyncFolderOf(path);
 }
@@ -358,12 +369,15 @@ LString TableFile::CopyStagingFolder(const LString& path) {
 
 LString TableFile::ReplacementPath(const LString& path) { return path + ".replacing"; }
 
+LString TableFile::JournalPath(const LString& path) { return ForceExtension(path, "dbp"); }
+
 // A copy into this database, or a compaction of it, that was killed half-way left its
 // staging behind; neither can be completed, so what they left goes.
 void TableFile::RemoveLeftovers(const LString& path) {
   const LString building = ReplacementPath(path);
   for (const LString& leftover :
-       {CreationPath(building), ForceExtension(building, "dbi"), CounterPath(building), building}) {
+       {CreationPath(building), ForceExtension(building, "dbi"), CounterPath(building), JournalPath(building),
+        building}) {
     if (!Exists(leftover)) continue;
     DebugString("TableFile::Open: removing " + leftover + ", left by an interrupted compaction", kSourcePath,
                 __LINE__);
@@ -523,6 +537,8 @@ void TableFile::SetDBHeaderData(const DBHeaderData& data) {
   sink << data;
   header.dataAddr = Paged().Put(0, sink.DataPtr(), sink.Len());
   KS_ENSURE_AS(header.dataAddr != 0, "header.dataAddr != NULL");
+  // The header names only a committed record: a power loss must not leave it pointing nowhere.
+  Paged().Flush();
   SetDBHeader(header);
   if (oldAddress != 0) Paged().Remove(oldAddress);
 }

@@ -27,7 +27,11 @@
 // new database is built under a temporary name and renamed into place complete. A restructure
 // first commits a copy of the file (N.dbr); a failure rolls the file back from it, and an open
 // that finds one rolls the interrupted restructure back. A change of a record writes its new
-// copy before the old one is freed (the paged file's replacement). The file is opened
+// copy before the old one is freed (the paged file's replacement). Old copies, removed records
+// and replaced blobs are freed only at the next commit (noted at once in the journal N.dbp), so
+// a power loss leaves every record at least as it was at the last commit; a scan applies the
+// frees the journal holds once their replacements read back whole, passes over (and logs) what
+// it cannot read, and opens the rest. The file is opened
 // exclusively: a second open of it fails.
 //
 // One thread at a time (the back-end layer serialises access); nothing here locks. Errors are
@@ -215,11 +219,15 @@ class TableFile {
   DWORD NextAuto();
   // The identifier counter kept beside the database at the path.
   static LString CounterPath(const LString& path);
+  // The journal of the frees kept until the next commit, beside the database at the path.
+  static LString JournalPath(const LString& path);
   OId ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions);
   std::unique_ptr<XDRInOutStream> RecordToStream(_Table2& table, const Record& record) const;
   OId InsertRecord(_Table2& table, const FieldList& fields, baseModel& record);
   void ModifyRecord(_Table2& table, const FieldList& fields, baseModel& record);
   void DeleteRecord(_Table2& table, const TableLowRecWrap& record);
+  // The block addresses of the stored record's blob fields, in field order (0: no blob).
+  std::vector<DWORD> BlobAddresses(const _Table2& table, const TableLowRecWrap& record) const;
 
   // --- Index maintenance and lookup ---------------------------------------------------------
   // `keys`, when given: the record's keys of the secondary indexes in list order, which the
@@ -272,6 +280,14 @@ class TableFile {
   void WriteCounter(DWORD value);
   void TakeCounter();
   void ReserveIdentifiers(DWORD below);
+  // After a load scan: applies the frees the journal held (those whose condition holds),
+  // drops their places from the scanned addresses, and empties the journal.
+  void ApplyStoredFrees(std::vector<DWORD>& addresses);
+  // Whether the block at the place reads back whole, and a stored record also finds every blob
+  // it names.
+  bool BlockWhole(DWORD place) const;
+  // Whether every blob the stored record names starts a block that reads back whole.
+  bool BlobsPresent(const _Table2& table, const TableLowRecWrap& record) const;
   void ReportChange(const LString& tableName, const OId& oid, bool removed) const;
   // The paged file, which must be open.
   TableInstance& Paged() const;

@@ -162,6 +162,8 @@ void TableFile::Clone(FileBase& dbClone, FileInStream* dbIndexClone) {
   KS_REQUIRE(file != NULL);
   KS_REQUIRE(dbClone.IsOpen());
   KS_REQUIRE(IsOpen());
+  // The frees kept until the commit are applied first: the copy holds no old copies.
+  file->Flush();
   file->CloneFile(dbClone);
   if (dbIndexClone == nullptr) return;
   KS_REQUIRE(dbIndexClone->Valid());

@@ -51,6 +51,7 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
   std::vector<std::pair<const Field*, LString>> blobTexts;
   std::vector<DWORD> newBlobs;
   std::vector<DWORD> oldBlobs;
+  const DWORD storedAddress = FindAddress(*table, objectId);
   try {
     for (DWORD i = 0; i < fields.Count(); ++i) {
       const Field& field = fields[i];
@@ -61,7 +62,6 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
       record.Replace(field.Name(), "0");
     }
 
-    const DWORD storedAddress = FindAddress(*table, objectId);
     const bool change = record.Action() == Record::modification && storedAddress != 0;
     if (change) {
       Record stored;
@@ -135,7 +135,7 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
   for (DWORD address : oldBlobs) {
     if (address == 0) continue;
     try {
-      Paged().Remove(address);
+      Paged().RemoveOnceGone(address, storedAddress);
     } catch (const Xmsg& failure) {
       DebugString("TableFile::UpdateRecord: Warning - could not free the replaced blob at " + DWord2Str(address) +
                       ": " + failure.why(),

@@ -41,9 +41,19 @@ bool IsToken(const LString& value) {
 }
 
 // Removes the old blobs of a record that is changed or deleted; the record itself is already
-// gone or replaced, so a blob left behind is a broken database.
-void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses) {
-  if (!RemoveBlocks(paged, addresses)) {
+// gone or replaced, so a blob left behind is a broken database. `oldPlace`: where the record
+// was; after a kill a blob is freed only once no record is there any more.
+void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses, DWORD oldPlace) {
+  bool allRemoved = true;
+  for (DWORD address : addresses) {
+    if (address == 0) continue;
+    try {
+      paged.RemoveOnceGone(address, oldPlace);
+    } catch (...) {
+      allRemoved = false;
+    }
+  }
+  if (!allRemoved) {
     DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
     ThrowXfatal("failed to remove all old blobs");
   }
@@ -302,6 +312,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
 
   // Phase two: the new copy is written before the old one is freed (one replacement of the
   // paged file). When it fails, the entries go back under their old keys and the error is fatal.
+  const DWORD oldPlace = place;
   try {
     XDRInOutStream image;
     fresh->Write(image);
@@ -345,7 +356,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
   }
 
   CacheWritten(*fresh);
-  RemoveOldBlobs(Paged(), oldBlobs);
+  RemoveOldBlobs(Paged(), oldBlobs, oldPlace);
   ReportChange(table.TableName(), id, false);
 }
 
@@ -394,21 +405,25 @@ DWORD SkipStoredValue(const OutStream& reader, dbFieldType type) {
 
 }  // namespace
 
-void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
-  const OId id = RecordOId(table.Header(), record);
+std::vector<DWORD> TableFile::BlobAddresses(const _Table2& table, const TableLowRecWrap& record) const {
   std::vector<DWORD> blobs;
   const TableHeaderFieldList& fields = table.Fields();
   bool anyBlob = false;
   for (DWORD i = 0; i < fields.Count() && !anyBlob; ++i) anyBlob = IsBlobType(fields[i].LogicalType());
-  if (anyBlob) {
-    TableOutStream reader(record.Buffer(), record.BufferSize(), false);
-    for (DWORD i = 0; i < fields.Count(); ++i) {
-      const DWORD address = SkipStoredValue(reader, fields[i].LogicalType());
-      if (IsBlobType(fields[i].LogicalType())) blobs.push_back(address);
-    }
+  if (!anyBlob) return blobs;
+  TableOutStream reader(record.Buffer(), record.BufferSize(), false);
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    const DWORD address = SkipStoredValue(reader, fields[i].LogicalType());
+    if (IsBlobType(fields[i].LogicalType())) blobs.push_back(address);
   }
+  return blobs;
+}
+
+void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
+  const OId id = RecordOId(table.Header(), record);
+  const std::vector<DWORD> blobs = BlobAddresses(table, record);
   UnindexRecord(table, record);
   Paged().Remove(record.Offset());
-  RemoveOldBlobs(Paged(), blobs);
+  RemoveOldBlobs(Paged(), blobs, record.Offset());
   ReportChange(table.TableName(), id, true);
 }
