@@ -52,11 +52,31 @@ class FaultyFile : public PhysicalFile {
     bool stopped = false;
     std::uint64_t bytes = 0;
     std::vector<DWORD> writeLengths;
+    // Power loss for every file of the writer (`ArmPowerLossOfAll`), also those made later.
+    bool powerLoss = false;
+    std::uint32_t seed = 0;
+    std::vector<FaultyFile*> files;  // those alive
   };
 
-  FaultyFile() : writer_(std::make_shared<Writer>()) {}
-  explicit FaultyFile(std::shared_ptr<Writer> writer) : writer_(std::move(writer)) {}
+  FaultyFile() : FaultyFile(std::make_shared<Writer>()) {}
+  explicit FaultyFile(std::shared_ptr<Writer> writer) : writer_(std::move(writer)) {
+    writer_->files.push_back(this);
+  }
+  ~FaultyFile() override { std::erase(writer_->files, this); }
   const std::shared_ptr<Writer>& SharedWriter() const { return writer_; }
+
+  // Power loss over all files of the writer: each one is armed at its next write (with its own
+  // pattern), and `CutPowerOfAll` cuts every open one.
+  static void ArmPowerLossOfAll(Writer& writer, std::uint32_t seed) {
+    writer.powerLoss = true;
+    writer.seed = seed;
+  }
+  static void CutPowerOfAll(Writer& writer) {
+    for (FaultyFile* file : writer.files)
+      if (file->IsOpen() && file->powerLoss_) file->CutPower();
+    writer.powerLoss = false;
+    writer.stopped = true;
+  }
 
   // Counts from here; without a plan nothing fails.
   void Arm() { writer_->armed = true; }
@@ -115,6 +135,7 @@ class FaultyFile : public PhysicalFile {
   DWORD Write(const void* data, const DWORD& length) override {
     Writer& w = *writer_;
     if (w.stopped) throw WriterStopped{};
+    if (w.powerLoss && !powerLoss_) ArmPowerLoss(w.seed + static_cast<std::uint32_t>(w.writeLengths.size()));
     if (powerLoss_) Remember(Position(), static_cast<const unsigned char*>(data), length);
     if (!w.armed) return PhysicalFile::Write(data, length);
     if (w.faulty && (w.writeLengths.size() >= w.plan.writes || w.bytes + length > w.plan.bytes)) {

@@ -400,6 +400,9 @@ void TableInstance::FreeNow(DWORD place) {
 namespace {
 
 constexpr DWORD kJournalEntryBytes = 12;
+// So that a database kept open for long does not grow without end, this many kept frees
+// bring the commit forward.
+constexpr size_t kFreesBeforeCommit = 4096;
 
 }  // namespace
 
@@ -442,6 +445,7 @@ void TableInstance::KeepFree(const PendingFree& free) {
     ThrowXmsg(journalName + " failed to note a free");
   journalLength += kJournalEntryBytes;
   pendingFrees.push_back(free.place);
+  if (pendingFrees.size() >= kFreesBeforeCommit) Flush();
 }
 
 void TableInstance::FreeAtOnce(DWORD place) {

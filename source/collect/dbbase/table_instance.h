@@ -28,8 +28,9 @@
 // Keeping frees until the commit (the table-file engine turns it on, `KeepFreesUntilCommit`).
 // Only `Flush` makes writes durable; a power loss may drop any write after it. So that no
 // committed record loses its only durable copy, a rewrite then leaves its old copy, and a
-// removal its record, in place (and not given out again) until the next `Flush`, which first
-// commits what was written, then frees them and commits again. Each such free is noted at once
+// removal its record, in place (and not given out again) until the next `Flush` (brought
+// forward once some thousands of frees wait), which first commits what was written, then frees
+// them and commits again. Each such free is noted at once
 // in a journal file beside the table (12 bytes each, little-endian: place, witness, condition),
 // so that after a kill, or a power loss that kept part of the journal, the owner finds the
 // frees that were due (`StoredFrees`) and applies each whose condition holds: always, once the

@@ -221,6 +221,8 @@ class TableFile {
   static LString CounterPath(const LString& path);
   // The journal of the frees kept until the next commit, beside the database at the path.
   static LString JournalPath(const LString& path);
+  // Writes and commits an identifier counter file.
+  static void StoreCounter(const LString& path, DWORD value);
   OId ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions);
   std::unique_ptr<XDRInOutStream> RecordToStream(_Table2& table, const Record& record) const;
   OId InsertRecord(_Table2& table, const FieldList& fields, baseModel& record);

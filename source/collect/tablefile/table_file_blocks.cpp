@@ -165,6 +165,8 @@ void TableFile::Clone(FileBase& dbClone, FileInStream* dbIndexClone) {
   // The frees kept until the commit are applied first: the copy holds no old copies.
   file->Flush();
   file->CloneFile(dbClone);
+  // The copy never hands out an identifier this database handed out.
+  StoreCounter(CounterPath(dbClone.FileName()), nextAuto > reservedAuto ? nextAuto : reservedAuto);
   if (dbIndexClone == nullptr) return;
   KS_REQUIRE(dbIndexClone->Valid());
   const LString keep = fileName;

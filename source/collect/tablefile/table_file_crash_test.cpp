@@ -43,6 +43,7 @@ class FaultyTableFile : public TableFile {
   FaultyFile* FaultyJournal() const { return journal; }
   // The writes since `Arm`, also after a close.
   std::vector<DWORD> WriteLengths() const { return writer->writeLengths; }
+  FaultyFile::Writer& Writer() const { return *writer; }
 
  protected:
   std::unique_ptr<TableInstance> NewPagedFile() const override {
@@ -310,17 +311,13 @@ class TableFileCrash : public ::testing::Test {
           FaultyFile::Plan stop;
           stop.writes = i;
           file.Faulty()->Arm(stop);
-          file.Faulty()->ArmPowerLoss(seed * 7919 + static_cast<std::uint32_t>(i));
-          file.FaultyJournal()->ArmPowerLoss(seed * 104729 + static_cast<std::uint32_t>(i));
+          FaultyFile::ArmPowerLossOfAll(file.Writer(), seed * 7919 + static_cast<std::uint32_t>(i));
           try {
             operation(file);
           } catch (const WriterStopped&) {
           } catch (const Xmsg&) {
           }
-          if (file.Faulty() != nullptr && file.IsOpen()) {
-            file.Faulty()->CutPower();
-            file.FaultyJournal()->CutPower();
-          }
+          FaultyFile::CutPowerOfAll(file.Writer());
         }
         TableFile reopened;
         try {
@@ -604,9 +601,15 @@ TEST_F(TableFileCrash, APowerLossKeepsEveryRecordAsCommittedOrLater) {
   PowerCutEverywhere("refused insertion", refused, {base});
 }
 
-TEST_F(TableFileCrash, APowerLossDuringARestructureOrACloseKeepsEveryRecord) {
+TEST_F(TableFileCrash, APowerLossDuringARestructureACompactionOrACloseKeepsEveryRecord) {
   const auto restructure = [](TableFile& file) { file.Restructure(GetProgramVersion(), CrashSchema(true).get()); };
   PowerCutEverywhere("restructure", restructure, {base, DryRunState(restructure)}, 7);
+  const auto compact = [](TableFile& file) {
+    RecordList records;
+    file.ReadRecords(records, "Crash");
+    file.ReplaceDatabase(*CrashSchema(false), records);
+  };
+  PowerCutEverywhere("compaction", compact, {base}, 5);
   const auto changeAndClose = [this](TableFile& file) {
     ChangeRecord(file, 11, "renamed", 42, 2000);
     file.Close();

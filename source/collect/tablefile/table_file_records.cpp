@@ -68,7 +68,7 @@ void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses, D
 // the exact counter at a clean close.
 namespace {
 
-constexpr DWORD kIdentifierStretch = 4096;
+constexpr DWORD kIdentifierStretch = 65536;
 constexpr char kCounterTag[4] = {'K', 'S', 'I', 'D'};
 constexpr DWORD kCounterBytes = 8;
 
@@ -90,7 +90,11 @@ DWORD TableFile::ReadCounter() const {
 }
 
 void TableFile::WriteCounter(DWORD value) {
-  const LString path = CounterPath(fileName);
+  StoreCounter(CounterPath(fileName), value);
+  reservedAuto = value;
+}
+
+void TableFile::StoreCounter(const LString& path, DWORD value) {
   unsigned char bytes[kCounterBytes];
   std::memcpy(bytes, kCounterTag, 4);
   for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
@@ -99,7 +103,6 @@ void TableFile::WriteCounter(DWORD value) {
       counter.Write(bytes, kCounterBytes) != kCounterBytes || !counter.SyncData())
     ThrowXmsg(path + " failed to keep the next identifier");
   counter.Close();
-  reservedAuto = value;
 }
 
 void TableFile::TakeCounter() {
