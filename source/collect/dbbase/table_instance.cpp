@@ -548,6 +548,7 @@ const PhysicalFile& TableInstance::File() const {
 // journal for the next load.
 void TableInstance::Flush() {
   KS_REQUIRE(state == normal);
+  if (beforeCommit != nullptr) beforeCommit(beforeCommitContext);
   Sync();
   if (!keepFrees || pendingFrees.empty() || writeFailed) return;
   try {

@@ -143,6 +143,14 @@ class TableInstance {
   const _HeaderData& Header() const { return *header; }
   const Pages& PageDirectory() const { return *pages; }
 
+  // Told at the start of every commit, so that what the owner keeps beside the file is
+  // committed with it (null: nobody).
+  using BeforeCommit = void (*)(void* context);
+  void OnCommit(BeforeCommit callback, void* context) {
+    beforeCommit = callback;
+    beforeCommitContext = context;
+  }
+
   // Commits every write so far to the disk (the data, not the file's times); the table-file
   // engine calls it where its changes must hold. Frees kept until the commit are applied and
   // committed, and the journal emptied. Xmsg "<file> failed to commit its writes to disk" when
@@ -194,6 +202,8 @@ class TableInstance {
   DWORD journalLength = 0;
   std::vector<DWORD> pendingFrees;        // kept until the next commit, in order
   std::vector<PendingFree> storedFrees;   // found in the journal when it was opened
+  BeforeCommit beforeCommit = nullptr;
+  void* beforeCommitContext = nullptr;
   PlaceFreed placeFreed = nullptr;
   void* placeFreedContext = nullptr;
 };

@@ -100,6 +100,7 @@ void TableFile::ResetState() {
     tables = std::make_unique<_Tables2>();
   nextAuto = 1;
   reservedAuto = 0;
+  counterUncommitted = false;
   nextTable = 1;
   isOpen = false;
   relationsAddress = 0;
@@ -231,6 +232,7 @@ void TableFile::OpenExisting() {
     file->KeepFreesUntilCommit(JournalPath(fileName));
     Load();
     TakeCounter();
+    file->OnCommit(&TableFile::CommitCounter, this);
     DBHeader header;
     GetDBHeader(header);
     DBHeaderData data;
@@ -286,7 +288,7 @@ bool TableFile::Close() {
       file->Flush();
       indexWritten = WriteIndexFile(ForceExtension(fileName, "dbi"));
       // The index holds the counter; the one beside the database need reach no further.
-      if (indexWritten && reservedAuto != 0 && reservedAuto != nextAuto) WriteCounter(nextAuto);
+      if (indexWritten && reservedAuto != 0 && reservedAuto != nextAuto) WriteCounter(nextAuto, true);
     } catch (const Xfatal&) {
       throw;
     } catch (const Xmsg& failure) {

@@ -221,8 +221,8 @@ class TableFile {
   static LString CounterPath(const LString& path);
   // The journal of the frees kept until the next commit, beside the database at the path.
   static LString JournalPath(const LString& path);
-  // Writes and commits an identifier counter file.
-  static void StoreCounter(const LString& path, DWORD value);
+  // Writes an identifier counter file, and commits it when asked.
+  static void StoreCounter(const LString& path, DWORD value, bool commit);
   OId ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions);
   std::unique_ptr<XDRInOutStream> RecordToStream(_Table2& table, const Record& record) const;
   OId InsertRecord(_Table2& table, const FieldList& fields, baseModel& record);
@@ -279,7 +279,8 @@ class TableFile {
   // written and committed, taken over after a load, and moved ahead of the identifiers below
   // `below` before they are handed out.
   DWORD ReadCounter() const;
-  void WriteCounter(DWORD value);
+  void WriteCounter(DWORD value, bool commit);
+  static void CommitCounter(void* context);
   void TakeCounter();
   void ReserveIdentifiers(DWORD below);
   // After a load scan: applies the frees the journal held (those whose condition holds),
@@ -314,6 +315,7 @@ class TableFile {
   std::unique_ptr<_Tables2> tables;
   DWORD nextAuto = 1;
   DWORD reservedAuto = 0;  // the counter stored beside the database
+  bool counterUncommitted = false;
   WORD nextTable = 1;
   bool isOpen = false;
   std::unique_ptr<TableAbeyance> abeyance;

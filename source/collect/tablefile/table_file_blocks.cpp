@@ -166,7 +166,7 @@ void TableFile::Clone(FileBase& dbClone, FileInStream* dbIndexClone) {
   file->Flush();
   file->CloneFile(dbClone);
   // The copy never hands out an identifier this database handed out.
-  StoreCounter(CounterPath(dbClone.FileName()), nextAuto > reservedAuto ? nextAuto : reservedAuto);
+  StoreCounter(CounterPath(dbClone.FileName()), nextAuto > reservedAuto ? nextAuto : reservedAuto, true);
   if (dbIndexClone == nullptr) return;
   KS_REQUIRE(dbIndexClone->Valid());
   const LString keep = fileName;

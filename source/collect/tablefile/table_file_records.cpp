@@ -64,8 +64,8 @@ void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses, D
 // The identifier counter beside the database (N.dbn, 8 bytes): "KSID", then the counter as a
 // big-endian u32. Identifiers below it may have been handed out; a scan (which finds only the
 // records still stored) never starts below it, so identifiers of deleted records never come
-// back after a kill. It is written ahead of use, a stretch of identifiers at a time, and set to
-// the exact counter at a clean close.
+// back after a kill. It is written ahead of use, a stretch of identifiers at a time (committed
+// with the next commit of the database), and set to the exact counter at a clean close.
 namespace {
 
 constexpr DWORD kIdentifierStretch = 65536;
@@ -89,18 +89,32 @@ DWORD TableFile::ReadCounter() const {
   return DWORD{bytes[4]} << 24 | DWORD{bytes[5]} << 16 | DWORD{bytes[6]} << 8 | DWORD{bytes[7]};
 }
 
-void TableFile::WriteCounter(DWORD value) {
-  StoreCounter(CounterPath(fileName), value);
+void TableFile::WriteCounter(DWORD value, bool commit) {
+  StoreCounter(CounterPath(fileName), value, commit);
   reservedAuto = value;
+  counterUncommitted = !commit;
 }
 
-void TableFile::StoreCounter(const LString& path, DWORD value) {
+// A counter moved ahead between commits reaches the disk with the next commit of the file,
+// before any record that holds one of its identifiers, or any removal of one, is committed.
+void TableFile::CommitCounter(void* context) {
+  auto* me = static_cast<TableFile*>(context);
+  if (!me->counterUncommitted) return;
+  const LString path = CounterPath(me->fileName);
+  PhysicalFile counter;
+  if (!counter.OpenReadWrite(path, fm_Binary, false, fc_OpenExisting, __FILE__, __LINE__) || !counter.SyncData())
+    ThrowXmsg(path + " failed to commit its writes to disk");
+  counter.Close();
+  me->counterUncommitted = false;
+}
+
+void TableFile::StoreCounter(const LString& path, DWORD value, bool commit) {
   unsigned char bytes[kCounterBytes];
   std::memcpy(bytes, kCounterTag, 4);
   for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
   PhysicalFile counter;
   if (!counter.OpenReadWrite(path, fm_Binary, false, fc_Create, __FILE__, __LINE__) || counter.Position(0) != 0 ||
-      counter.Write(bytes, kCounterBytes) != kCounterBytes || !counter.SyncData())
+      counter.Write(bytes, kCounterBytes) != kCounterBytes || (commit && !counter.SyncData()))
     ThrowXmsg(path + " failed to keep the next identifier");
   counter.Close();
 }
@@ -119,7 +133,7 @@ void TableFile::TakeCounter() {
 void TableFile::ReserveIdentifiers(DWORD below) {
   if (below <= reservedAuto) return;
   const DWORD room = 0xFFFFFFFFu - below;
-  WriteCounter(below + (room < kIdentifierStretch ? room : kIdentifierStretch));
+  WriteCounter(below + (room < kIdentifierStretch ? room : kIdentifierStretch), false);
 }
 
 DWORD TableFile::NextAuto() {
