@@ -9,6 +9,10 @@
 //   N.dbs  the cache item        by `CacheStore`                   by `CacheItems`
 //   N.dbr  restructure backup    while a restructure runs          at open: an interrupted
 //                                                                  restructure is rolled back
+//   N.dbn  identifier counter    ahead of the identifiers handed   at every open
+//                                out, exact at a clean close
+//   N.dbp  journal of frees      while open: the frees kept until  by a scan, which applies
+//                                the next commit                   them
 //   N<YYYYMMDDhhmmss>.dbx/.dbi   by `ReplaceDatabase`              kept as the backup
 //
 // Blocks (every record of the paged file but the header data starts with its kind word):

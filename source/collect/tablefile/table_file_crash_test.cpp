@@ -506,6 +506,11 @@ TEST_F(TableFileCrash, IdentifiersOfDeletedRecordsDoNotComeBackAfterAKill) {
     EXPECT_GT(next, handedOut) << (killed ? "killed" : "closed");
     if (!killed) {
       EXPECT_EQ(next, handedOut + 1);
+      // A clean close leaves the exact counter: "KSID", then the next identifier (big-endian).
+      reopened.Close();
+      ASSERT_LT(next + 1, 256u);
+      EXPECT_EQ(folder.Get("crash.dbn"), std::string("KSID\0\0\0", 7) + static_cast<char>(next + 1));
+      EXPECT_FALSE(std::filesystem::exists(folder.Native("crash.dbp")));  // the journal goes at a clean close
     }
   }
 }
