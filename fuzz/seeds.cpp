@@ -416,6 +416,15 @@ void TableDatabaseSeeds() {
   indexed += char(index.size() >> 8);
   indexed += char(index.size() & 0xFF);
   Seed("table_database", "indexed", indexed + index + database);
+  // A journal of frees (one of each kind, on the first record's place and beyond) and a counter.
+  std::string journal;
+  for (const unsigned word : {178u, 0u, 0u, 2226u, 178u, 1u, 4274u, 178u, 2u})
+    for (int shift = 0; shift < 32; shift += 8) journal += char(word >> shift & 0xFF);
+  std::string companions(1, '\6');
+  companions += char(journal.size() >> 8);
+  companions += char(journal.size() & 0xFF);
+  companions += journal + std::string("KSID\0\0\1\0", 8);
+  Seed("table_database", "companions", companions + database);
 }
 
 void TextSeeds() {

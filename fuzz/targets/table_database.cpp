@@ -4,8 +4,12 @@
 // included) and walked through each of its indexes; the database is closed (which writes an
 // index file), opened again from that index and walked once more.
 //
-// Input: a choice byte; with an index file, two bytes of its length (big-endian) and its bytes;
-// then the database file's bytes.
+// Beside them may lie a journal of frees not committed (applied by the scan) and an identifier
+// counter (read at every open).
+//
+// Input: a choice byte (bit 0: an index file, bit 1: a journal, bit 2: a counter); with an index
+// file, two bytes of its length (big-endian) and its bytes; with a journal, the same; with a
+// counter, its 8 bytes; then the database file's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,12 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetTheProgramVersion();
   fuzz::FreshScratchFolder();
   fuzz::Input input(data, size);
-  const bool withIndex = (input.Byte() & 1) != 0;
-  if (withIndex) {
+  const std::uint8_t choice = input.Byte();
+  const auto companion = [&input](const char* name) {
     const std::size_t high = input.Byte();
     const std::size_t length = high << 8 | input.Byte();
-    const std::string index = input.Bytes(length);
-    fuzz::WriteScratchFile("db.dbi", reinterpret_cast<const std::uint8_t*>(index.data()), index.size());
+    const std::string bytes = input.Bytes(length);
+    fuzz::WriteScratchFile(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  };
+  if ((choice & 1) != 0) companion("db.dbi");
+  if ((choice & 2) != 0) companion("db.dbp");
+  if ((choice & 4) != 0) {
+    const std::string counter = input.Bytes(8);
+    fuzz::WriteScratchFile("db.dbn", reinterpret_cast<const std::uint8_t*>(counter.data()), counter.size());
   }
   const std::string database = input.Rest();
   const LString path =

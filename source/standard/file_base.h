@@ -151,7 +151,7 @@ class PhysicalFile : public FileBase {
   void CloneFile(const int& descriptor) override;
   // Commits the data written so far to the disk now (not the file's times); false when the
   // system refuses. Throws nothing but the fatal pre-condition that the file is open.
-  bool SyncData();
+  virtual bool SyncData();
 
   // Whether a read may return fewer bytes than asked (set by every open form but the
   // three-argument `Open`).

@@ -166,7 +166,12 @@ bool Database::Restructure(const VersionInfo& version, const ListOfTableBase* ta
       DebugString("Database::Restructure: init now " + params->location + ";" + params->name, kSourcePath,
                   __LINE__);
     }
-    Functions(true).RestructureDatabase(version, tables);
+    // The back-end answers false when it refused the restructure and rolled it back.
+    if (!Functions(true).RestructureDatabase(version, tables)) {
+      DebugString("Database::Restructure: Error - Failed restructure " + Params().Description(), kSourcePath,
+                  __LINE__);
+      return false;
+    }
     return true;
   } catch (const Xfatal&) {
     throw;

@@ -6,12 +6,14 @@
 
 #include "collect/dbbase/cache_items.h"
 #include "collect/dbbase/schema.h"
+#include "collect/dbbase/table_base.h"
 #include "collect_testing/expect_fatal.h"
 #include "kernel_testing/fresh_thread.h"
 #include "system/ticks.h"
 #include "system/wait_manager.h"
 #include "db_testing/test_databases.h"
 #include "standard/memory_stream.h"
+#include "standard/program_version.h"
 #include "standard/version_info.h"
 #include "support/debug_log_capture.h"
 #include "support/lstring_text.h"
@@ -234,6 +236,34 @@ TEST(Database, DropCacheOpensAClosedDatabaseAndClosesItAgain) {
   database.Close();
   EXPECT_TRUE(database.DropCache("MacroWorldData", "Current"));
   EXPECT_FALSE(database.IsOpen());
+}
+
+// A restructure the back-end refuses (a new unique index the stored records break) and rolls
+// back is reported as refused, and the database keeps its records and its former indexes.
+TEST(Database, RefusedRestructureIsReportedAndChangesNothing) {
+  if (!db_testing::OnTableFileEngine()) GTEST_SKIP() << "only the table-file engine checks unique indexes";
+  db_testing::ProgramVersionScope program(5, 63);
+  ScratchFolder folder;
+  Database database;
+  CreateFirmDatabase(database, ParametersIn(folder, "game"));
+  std::string text = db_testing::kFirmDefinition;
+  const std::string firmIndex = "Firm=NONUNIQUE,CASE,Firm_OID,Period\n";
+  // Both periods are period 1.
+  text.replace(text.find(firmIndex), firmIndex.size(), firmIndex + "ByPeriod=UNIQUE,CASE,Period\n");
+  DatabaseDefinition broken;
+  ASSERT_TRUE(broken.Read(*ProfileOf(text)));
+  DebugLogCapture log;
+  EXPECT_FALSE(database.Restructure(GetProgramVersion(), &broken.Tables()));
+  EXPECT_TRUE(log.Contains("Database::Restructure: Error - Failed restructure"));
+  EXPECT_EQ(CountRecords(database), 4u);
+  ListOfTableBase tables;
+  ASSERT_TRUE(database.Examine(tables));
+  ASSERT_NE(tables.Find("firmper"), nullptr);
+  EXPECT_EQ(tables.Find("firmper")->SecondaryIndexes().Count(), 1u);
+  // A restructure the data allows still goes through.
+  DatabaseDefinition plain;
+  ASSERT_TRUE(plain.Read(*ProfileOf(db_testing::kFirmDefinition)));
+  EXPECT_TRUE(database.Restructure(GetProgramVersion(), &plain.Tables()));
 }
 
 TEST(Database, KillDeletesTheStoredDatabase) {

@@ -97,8 +97,15 @@ std::unique_ptr<TableInstance::_HeaderData> DefaultHeader() {
 TableInstance::TableInstance() : TableInstance(std::make_unique<PhysicalFile>()) {}
 
 TableInstance::TableInstance(std::unique_ptr<PhysicalFile> fileObject)
-    : pages(std::make_unique<Pages>(*this)), file(std::move(fileObject)), header(DefaultHeader()) {
+    : TableInstance(std::move(fileObject), std::make_unique<PhysicalFile>()) {}
+
+TableInstance::TableInstance(std::unique_ptr<PhysicalFile> fileObject, std::unique_ptr<PhysicalFile> journalObject)
+    : pages(std::make_unique<Pages>(*this)),
+      file(std::move(fileObject)),
+      header(DefaultHeader()),
+      journal(std::move(journalObject)) {
   KS_REQUIRE(file != NULL);
+  KS_REQUIRE(journal != NULL);
 }
 
 TableInstance::~TableInstance() = default;
@@ -190,6 +197,15 @@ void TableInstance::CheckHeader() const {
   // A change cut short names places on the pages; the new place may lie on the page that was
   // being added at the end of the file when the writer stopped.
   const QWord newPlaceLimit = QWord{length} + PAGESIZE;
+  // A new place beyond the end: the pages added for it were lost with the power, so nothing of
+  // the new record is there to repair.
+  if (h.moving == 1 && h.newplace != 0 && h.newplace >= newPlaceLimit) {
+    DebugString(filename + ": the control data names the new place " + DWord2Str(h.newplace) +
+                    " beyond the end of the file; nothing of it was written",
+                kSourcePath, __LINE__);
+    header->newplace = 0;
+    if (h.oldplace == 0) header->moving = 0;
+  }
   for (DWORD place : {h.oldplace, h.newplace})
     if (h.moving == 1 && place != 0 &&
         (place < h.offset + PAGEOVERHEAD || place >= (place == h.newplace ? newPlaceLimit : QWord{length})))
@@ -304,13 +320,18 @@ DWORD TableInstance::Put(DWORD oldplace, const void* record, DWORD length) {
 
   try {
     const DWORD newplace = segmented ? pages->AllocateSlot(length) : pages->AllocateSpanned(0);
-    const bool noted = oldplace != 0 || !segmented;
-    if (noted) BeginChange(oldplace, newplace);
+    // A kept free leaves the old copy whole: only a new chain needs the control data.
+    const bool keep = keepFrees && oldplace != 0;
+    const bool noted = (oldplace != 0 && !keep) || !segmented;
+    if (noted) BeginChange(keep ? 0 : oldplace, newplace);
     if (segmented)
       pages->WriteSegmented(newplace, record, length);
     else
       pages->WriteSpanned(newplace, record, length);
-    if (oldplace != 0) RemoveRecord(oldplace);
+    if (keep)
+      KeepFree({oldplace, newplace, FreeWhen::witnessWhole});
+    else if (oldplace != 0)
+      RemoveRecord(oldplace);
     if (noted) EndChange();
     return newplace;
   } catch (...) {
@@ -340,14 +361,134 @@ void TableInstance::Remove(DWORD place) {
   KS_REQUIRE(page != NULL);
   if (page->type != pageSegmented && page->type != pageSpanned) KS_ASSERT(false);
   try {
-    const bool noted = page->type == pageSpanned;
-    if (noted) BeginChange(place, 0);
-    RemoveRecord(place);
-    if (noted) EndChange();
+    if (keepFrees)
+      KeepFree({place, 0, FreeWhen::always});
+    else
+      FreeNow(place);
   } catch (...) {
     writeFailed = true;
     throw;
   }
+}
+
+void TableInstance::RemoveOnceGone(DWORD place, DWORD witness) {
+  if (!keepFrees) {
+    Remove(place);
+    return;
+  }
+  KS_REQUIRE(state == normal);
+  RequireWritable();
+  KS_REQUIRE(pages->AddressToPage(place) != NULL);
+  try {
+    KeepFree({place, witness, FreeWhen::witnessGone});
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
+}
+
+void TableInstance::FreeNow(DWORD place) {
+  const bool noted = pages->AddressToPage(place)->type == pageSpanned;
+  if (noted) BeginChange(place, 0);
+  RemoveRecord(place);
+  if (noted) EndChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frees kept until the commit
+
+namespace {
+
+constexpr DWORD kJournalEntryBytes = 12;
+// So that a database kept open for long does not grow without end, this many kept frees
+// bring the commit forward.
+constexpr size_t kFreesBeforeCommit = 4096;
+
+}  // namespace
+
+void TableInstance::KeepFreesUntilCommit(const LString& journalPath) {
+  KS_REQUIRE(state == normal);
+  journalName = journalPath;
+  if (journal->IsOpen()) journal->Close();
+  if (!journal->OpenReadWrite(journalName, fm_Binary, false, fc_Create, __FILE__, __LINE__))
+    ThrowXmsg(journalName + " failed to open during init");
+  storedFrees.clear();
+  pendingFrees.clear();
+  const DWORD length = journal->Length();
+  if (length >= kJournalEntryBytes) {
+    std::vector<BYTE> bytes(length);
+    if (journal->ReadAt(0, bytes.data(), length) != length) ThrowXmsg(journalName + " failed to read");
+    // A last entry cut short by a kill or a power loss was never due.
+    for (DWORD at = 0; at + kJournalEntryBytes <= length; at += kJournalEntryBytes) {
+      const DWORD when = GetDWordLE(bytes.data() + at + 8);
+      if (when > static_cast<DWORD>(FreeWhen::witnessGone)) {
+        DebugString("TableInstance: passed over a free of unknown kind " + DWord2Str(when) + " in " + journalName,
+                    kSourcePath, __LINE__);
+        continue;
+      }
+      storedFrees.push_back({GetDWordLE(bytes.data() + at), GetDWordLE(bytes.data() + at + 4), FreeWhen(when)});
+    }
+  }
+  journalLength = length;
+  keepFrees = true;
+  if (storedFrees.empty() && length != 0) EmptyJournal();
+}
+
+void TableInstance::KeepFree(const PendingFree& free) {
+  // Frees found in the journal are applied and forgotten before anything changes.
+  KS_REQUIRE(storedFrees.empty());
+  BYTE bytes[kJournalEntryBytes];
+  PutDWordLE(bytes, free.place);
+  PutDWordLE(bytes + 4, free.witness);
+  PutDWordLE(bytes + 8, static_cast<DWORD>(free.when));
+  if (journal->WriteAt(journalLength, bytes, kJournalEntryBytes) != kJournalEntryBytes)
+    ThrowXmsg(journalName + " failed to note a free");
+  journalLength += kJournalEntryBytes;
+  pendingFrees.push_back(free.place);
+  if (pendingFrees.size() >= kFreesBeforeCommit) Flush();
+}
+
+void TableInstance::FreeAtOnce(DWORD place) {
+  KS_REQUIRE(state == normal);
+  RequireWritable();
+  if (!RecordStartsAt(place)) return;
+  try {
+    FreeNow(place);
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
+}
+
+void TableInstance::ForgetStoredFrees() {
+  KS_REQUIRE(keepFrees);
+  Sync();
+  EmptyJournal();
+  storedFrees.clear();
+}
+
+bool TableInstance::HoldsRecord(DWORD place) const {
+  KS_REQUIRE(state == normal);
+  return RecordStartsAt(place);
+}
+
+bool TableInstance::HoldsWholeRecord(DWORD place) const {
+  KS_REQUIRE(state == normal);
+  return RecordIsWhole(place);
+}
+
+void TableInstance::Sync() {
+  if (!file->SyncData()) ThrowXmsg(filename + " failed to commit its writes to disk");
+}
+
+// The journal is emptied by making it anew, and that is committed before any place it named
+// can be given out again.
+void TableInstance::EmptyJournal() {
+  journal->Close();
+  if (!journal->OpenReadWrite(journalName, fm_Binary, false, fc_CreateOrTruncate, __FILE__, __LINE__) ||
+      !journal->SyncData())
+    ThrowXmsg(journalName + " failed to commit its writes to disk");
+  journalLength = 0;
 }
 
 void TableInstance::RemoveRecord(DWORD place) {
@@ -402,9 +543,23 @@ const PhysicalFile& TableInstance::File() const {
   return *file;
 }
 
+// What was written is committed before the kept frees are written, and they are committed
+// before the journal that notes them is emptied. After a failed write the frees stay in the
+// journal for the next load.
 void TableInstance::Flush() {
   KS_REQUIRE(state == normal);
-  if (!file->SyncData()) ThrowXmsg(filename + " failed to commit its writes to disk");
+  if (beforeCommit != nullptr) beforeCommit(beforeCommitContext);
+  Sync();
+  if (!keepFrees || pendingFrees.empty() || writeFailed) return;
+  try {
+    for (DWORD place : pendingFrees) FreeNow(place);
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
+  pendingFrees.clear();
+  Sync();
+  EmptyJournal();
 }
 
 void TableInstance::CloneFile(FileBase& clone) {

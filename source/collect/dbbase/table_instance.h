@@ -23,12 +23,26 @@
 // The instance owns its file, its page directory and its header. Only the directory stays in
 // memory; every change reaches the file at once. A write that fails leaves the file as a
 // crash there would, and the instance refuses further changes until the directory is rebuilt
-// (`LoadScan`, or opening the file again). One thread at a time; nothing locks. Failures of the
-// file and malformed file bytes (also a header whose offsets do not fit the file) raise `Xmsg`
+// (`LoadScan`, or opening the file again). One thread at a time; nothing locks.
+//
+// Keeping frees until the commit (the table-file engine turns it on, `KeepFreesUntilCommit`).
+// Only `Flush` makes writes durable; a power loss may drop any write after it. So that no
+// committed record loses its only durable copy, a rewrite then leaves its old copy, and a
+// removal its record, in place (and not given out again) until the next `Flush` (brought
+// forward once some thousands of frees wait), which first commits what was written, then frees
+// them and commits again. Each such free is noted at once
+// in a journal file beside the table (12 bytes each, little-endian: place, witness, condition),
+// so that after a kill, or a power loss that kept part of the journal, the owner finds the
+// frees that were due (`StoredFrees`) and applies each whose condition holds: always, once the
+// record at the witness place reads back whole (a rewrite), or once no record starts at the
+// witness place any more (a blob of a record removed or rewritten).
+//
+// Failures of the file and malformed file bytes (also a header whose offsets do not fit the file) raise `Xmsg`
 // (the texts are the system's own where it has one); fatal checks guard the caller's contract.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "standard/lstring.h"
 #include "standard/stream.h"
@@ -66,6 +80,8 @@ class TableInstance {
   // The same over a file object of the caller's (not yet open), through which every read and
   // write goes; tests give one that fails on purpose.
   explicit TableInstance(std::unique_ptr<PhysicalFile> fileObject);
+  // The same with the file object of the journal of frees.
+  TableInstance(std::unique_ptr<PhysicalFile> fileObject, std::unique_ptr<PhysicalFile> journalObject);
   ~TableInstance();
   TableInstance(const TableInstance&) = delete;
   TableInstance& operator=(const TableInstance&) = delete;
@@ -84,6 +100,29 @@ class TableInstance {
   std::unique_ptr<char[]> Get(DWORD place, DWORD& length);
   void Remove(DWORD place);
   bool Valid(DWORD place) const;
+
+  // When a free that is kept until the commit may be applied after a kill (see the class note).
+  enum class FreeWhen : DWORD { always = 0, witnessWhole = 1, witnessGone = 2 };
+  struct PendingFree {
+    DWORD place = 0;
+    DWORD witness = 0;
+    FreeWhen when = FreeWhen::always;
+  };
+  // Opens (creating) the journal at the path and keeps every later free until the next
+  // `Flush`. The frees the journal already holds are read (`StoredFrees`) and kept in it until
+  // `ForgetStoredFrees`.
+  void KeepFreesUntilCommit(const LString& journalPath);
+  // Removes the record at the commit, and after a kill only once no record starts at the
+  // witness place (a blob of the record that was there).
+  void RemoveOnceGone(DWORD place, DWORD witness);
+  const std::vector<PendingFree>& StoredFrees() const { return storedFrees; }
+  // Frees the record at once, outside the journal (applying a stored free after a load).
+  void FreeAtOnce(DWORD place);
+  // Commits the file and empties the journal (after the stored frees were applied).
+  void ForgetStoredFrees();
+  // Whether a record starts at the place, and whether it also reads back whole.
+  bool HoldsRecord(DWORD place) const;
+  bool HoldsWholeRecord(DWORD place) const;
   // Told of every place whose record a change or removal frees, before the place can be given
   // out again (null: nobody).
   using PlaceFreed = void (*)(void* context, DWORD place);
@@ -104,9 +143,18 @@ class TableInstance {
   const _HeaderData& Header() const { return *header; }
   const Pages& PageDirectory() const { return *pages; }
 
+  // Told at the start of every commit, so that what the owner keeps beside the file is
+  // committed with it (null: nobody).
+  using BeforeCommit = void (*)(void* context);
+  void OnCommit(BeforeCommit callback, void* context) {
+    beforeCommit = callback;
+    beforeCommitContext = context;
+  }
+
   // Commits every write so far to the disk (the data, not the file's times); the table-file
-  // engine calls it where its changes must hold. Xmsg "<file> failed to commit its writes to
-  // disk" when the system refuses.
+  // engine calls it where its changes must hold. Frees kept until the commit are applied and
+  // committed, and the journal emptied. Xmsg "<file> failed to commit its writes to disk" when
+  // the system refuses.
   void Flush();
 
   void CloneFile(FileBase& clone);
@@ -136,6 +184,11 @@ class TableInstance {
   bool RecordStartsAt(DWORD place) const;
   bool RecordIsWhole(DWORD place) const;
   void DropRecord(DWORD place);
+  // Frees now: a slot in one write, a chain under the control data.
+  void FreeNow(DWORD place);
+  void KeepFree(const PendingFree& free);
+  void Sync();
+  void EmptyJournal();
 
   LString filename;
   std::unique_ptr<Pages> pages;
@@ -143,6 +196,14 @@ class TableInstance {
   State state = startup;
   std::unique_ptr<_HeaderData> header;
   bool writeFailed = false;  // a write failed: the directory may not match the file
+  std::unique_ptr<PhysicalFile> journal;
+  LString journalName;
+  bool keepFrees = false;
+  DWORD journalLength = 0;
+  std::vector<DWORD> pendingFrees;        // kept until the next commit, in order
+  std::vector<PendingFree> storedFrees;   // found in the journal when it was opened
+  BeforeCommit beforeCommit = nullptr;
+  void* beforeCommitContext = nullptr;
   PlaceFreed placeFreed = nullptr;
   void* placeFreedContext = nullptr;
 };

@@ -206,6 +206,40 @@ TEST_F(TableInstanceTest, PutOverAnOldPlaceFreesItAndClearsTheControlData) {
   EXPECT_EQ(Get(*table, newPlace).substr(0, 40), second);
 }
 
+// With frees kept until the commit, a rewrite and a removal leave the old records in place
+// (on the disk and in the directory) and note them in the journal, 12 bytes each; the commit
+// frees them, empties the journal, and only then are their places given out again. Many kept
+// frees bring the commit forward.
+TEST_F(TableInstanceTest, KeptFreesWaitForTheCommitAndAreJournaled) {
+  auto table = Create();
+  const LString journal = folder / "data/table.dbp";
+  table->KeepFreesUntilCommit(journal);
+  EXPECT_TRUE(table->StoredFrees().empty());
+  const std::string first = Record(40, 1);
+  const DWORD place = table->Put(0, first.data(), 40);
+  const std::string second = Record(40, 2);
+  const DWORD moved = table->Put(place, second.data(), 40);
+  const DWORD blob = table->Put(0, first.data(), 40);
+  table->RemoveOnceGone(blob, moved);
+  EXPECT_TRUE(table->HoldsRecord(place));
+  EXPECT_EQ(Get(*table, place).substr(0, 40), first);
+  BYTE expected[24];
+  for (const auto& [at, word] : std::vector<std::pair<int, DWORD>>{
+           {0, place}, {4, moved}, {8, 1}, {12, blob}, {16, moved}, {20, 2}})
+    PutDWordLE(expected + at, word);
+  EXPECT_EQ(Hex(folder.Get("data/table.dbp")), Hex(expected, sizeof expected));
+  table->Flush();
+  EXPECT_FALSE(table->HoldsRecord(place));
+  EXPECT_FALSE(table->HoldsRecord(blob));
+  EXPECT_EQ(folder.Get("data/table.dbp"), "");
+  EXPECT_EQ(table->Put(0, first.data(), 40), place);  // given out again after the commit
+
+  // Rewriting one record over and over: the commits brought forward keep the file small.
+  DWORD at = moved;
+  for (int i = 0; i < 10000; ++i) at = table->Put(at, second.data(), 40);
+  EXPECT_LT(folder.Get("data/table.dbx").size(), 154u + 512u * 700u);  // 1112 pages without them
+}
+
 TEST_F(TableInstanceTest, ChangedDataByteIsReportedAsCorruption) {
   DWORD slotPlace, chainPlace;
   {
@@ -259,6 +293,7 @@ TEST_F(TableInstanceTest, DamagedHeadersAreRefusedBeforeAnyWrite) {
   const std::string beyond = std::string(name.c_str()) + " has a header whose page offset lies beyond the end of the file";
   const std::string layout = std::string(name.c_str()) + " has a header that does not describe its layout";
   const std::string control = std::string(name.c_str()) + " has control data that names a place outside its pages";
+  const std::string opens = "(no exception)";
   auto refusal = [&]() {
     TableInstance table;
     return testing_support::XmsgText([&] { table.Init(name, false, true, false); });
@@ -280,7 +315,9 @@ TEST_F(TableInstanceTest, DamagedHeadersAreRefusedBeforeAnyWrite) {
       {10, "00 FF FF FF", beyond},          // the offset field overwritten on a file with records
       {10, "00 00 00 80", beyond},          // 2 GiB
       {25, "02", layout},                   // a moving flag that is neither 0 nor 1
-      {25, "01 00 00 00 00 FF FF 00 00", control},  // a move whose new place lies beyond the file
+      // A move whose new place lies beyond the file: the pages added for it were lost (a power
+      // loss), so nothing of it is there and the file opens.
+      {25, "01 00 00 00 00 FF FF 00 00", opens},
       {25, "01 10 00 00 00 00 00 00 00", control},  // a move whose old place lies in the header
   };
   for (const Case& c : cases) {

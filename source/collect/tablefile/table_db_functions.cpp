@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collect/list.h"
@@ -103,7 +104,7 @@ bool RemoveIfThere(const LString& path) { return !Exists(path) || FileDelete(pat
 class CopyStaging {
  public:
   explicit CopyStaging(const LString& targetData)
-      : target(targetData), folder(JustPathName(targetData) + "." + JustFileName(targetData) + ".copy/") {
+      : target(targetData), folder(TableFile::CopyStagingFolder(targetData)) {
     DirNuke(folder, true);
     if (!DirMake(folder)) ThrowXmsg("failed to create path " + folder);
   }
@@ -114,17 +115,23 @@ class CopyStaging {
 
   LString Data() const { return folder + JustFileName(target); }
   LString Index() const { return ForceExtension(Data(), "dbi"); }
+  LString Counter() const { return TableFile::CounterPath(Data()); }
+  LString Journal() const { return TableFile::JournalPath(Data()); }
 
-  // Puts the staged copy in place of the target: the target's index file goes first (it
-  // describes the former data file), then the data file is renamed over the target, then the
-  // index file (when one was staged) follows.
+  // Puts the staged copy in place of the target: the target's index file, identifier counter
+  // and journal of frees go first (they belong to the former data file), then the data file is
+  // renamed over the target, then the staged companions (those there are) follow.
   void Commit() const {
     const LString targetIndex = ForceExtension(target, "dbi");
-    if (!RemoveIfThere(targetIndex)) ThrowXmsg("failed to delete " + targetIndex);
+    for (const LString& former : {targetIndex, TableFile::CounterPath(target), TableFile::JournalPath(target)})
+      if (!RemoveIfThere(former)) ThrowXmsg("failed to delete " + former);
     SyncFolderOf(Data());
     if (FileRename(Data(), target) != 0) ThrowXmsg("failed to rename " + Data() + " to " + target);
-    if (Exists(Index()) && FileRename(Index(), targetIndex) != 0)
-      ThrowXmsg("failed to rename " + Index() + " to " + targetIndex);
+    const std::pair<LString, LString> companions[] = {{Index(), targetIndex},
+                                                      {Counter(), TableFile::CounterPath(target)},
+                                                      {Journal(), TableFile::JournalPath(target)}};
+    for (const auto& [staged, placed] : companions)
+      if (Exists(staged) && FileRename(staged, placed) != 0) ThrowXmsg("failed to rename " + staged + " to " + placed);
     SyncFolderOf(target);
   }
 
@@ -458,6 +465,9 @@ bool TableDBFunctions::CopyDatabase(const LString& fromLocation, const LString& 
     CopyStaging staging(target);
     CopyFileCommitted(source, staging.Data());
     if (withIndex && ::Exists(sourceIndex)) CopyFileCommitted(sourceIndex, staging.Index());
+    // The identifier counter, and the frees a killed session left due, go with the data.
+    if (::Exists(TableFile::CounterPath(source))) CopyFileCommitted(TableFile::CounterPath(source), staging.Counter());
+    if (::Exists(TableFile::JournalPath(source))) CopyFileCommitted(TableFile::JournalPath(source), staging.Journal());
     staging.Commit();
     return true;
   } catch (Xmsg& x) {
@@ -489,6 +499,8 @@ bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, c
     // same name must not inherit.
     RemoveIfThere(ForceExtension(dataPath, "dbi"));
     RemoveIfThere(ForceExtension(dataPath, "dbs"));
+    RemoveIfThere(TableFile::CounterPath(dataPath));
+    RemoveIfThere(TableFile::JournalPath(dataPath));
     if (!RemoveIfThere(dataPath)) ThrowXmsg("failed to delete " + dataPath);
     const LString fullPath = JustPathName(FullPathName(dataPath));
     if (!isDir(fullPath)) ThrowXmsg("KillDatabase: " + fullPath + " is not a folder");

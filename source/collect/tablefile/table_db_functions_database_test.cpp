@@ -6,6 +6,7 @@
 // database's whole life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -25,6 +26,7 @@
 #include "collect_testing/expect_fatal.h"
 #include "standard/file_operations.h"
 #include "standard/formatters.h"
+#include "standard/number_tools.h"
 #include "standard/profile.h"
 #include "standard/program_version.h"
 #include "standard/registry.h"
@@ -396,13 +398,56 @@ TEST_F(DbxFunctionsTest, CopiesOfClosedDatabasesFollowTheReplaceAndIndexFlags) {
   EXPECT_TRUE(std::filesystem::exists(folder.Native("to/copy.dbx")));
   ASSERT_TRUE(object->CopyTo(Location(), "game", "", Location("to"), "copy", "", true, false));
   EXPECT_FALSE(std::filesystem::exists(folder.Native("to/copy.dbi")));
-  // Nothing of the staging is left beside the copy.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native("to")), {}), 1);
+  // Nothing of the staging is left beside the copy (its data file and identifier counter).
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native("to")), {}), 2);
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("to/copy.dbn")));
 
   LString location = Location("to");
   LString name = "copy";
   ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
   EXPECT_EQ(Walk(*object, "ByName"), "ann Bob Cid dora ");
+}
+
+// A copy (of a closed or an open database, without its index, so that it is opened by a scan)
+// never hands out an identifier that its source handed out, also one of a deleted record.
+TEST_F(DbxFunctionsTest, CopiesKeepTheIdentifiersHandedOut) {
+  const auto port = [](DBFunctions& functions, const char* oid, Record::Actions action) {
+    RecordList records;
+    Record record("Port", action);
+    record.Append(RecordField("ObjectId", oid));
+    if (action != Record::zap) record.Append(RecordField("City", "Hull"));
+    records.Append(record);
+    EXPECT_TRUE(functions.UpdateRecords(records));
+  };
+  // The identifier of the newest port.
+  const auto newest = [](DBFunctions& functions) {
+    RecordList records;
+    StringList names;
+    names.Append("Port");
+    EXPECT_TRUE(functions.ReadRecords(records, &names));
+    std::uint32_t highest = 0;
+    for (DWORD i = 0; i < records.Count(); ++i) {
+      std::uint32_t oid = 0;
+      Str2Word(records[i].Find("ObjectId")->Value(), oid);
+      highest = std::max(highest, oid);
+    }
+    return highest;
+  };
+  OpenWithCrew(*object, Location(), "game");
+  port(*object, "[gone]", Record::insertion);
+  const std::uint32_t handedOut = newest(*object);
+  port(*object, std::to_string(handedOut).c_str(), Record::zap);
+  ASSERT_TRUE(object->CopyTo(Location("open"), "copy", "", false, false));
+  ASSERT_TRUE(object->CloseDatabase());
+  ASSERT_TRUE(object->CopyTo(Location(), "game", "", Location("closed"), "copy", "", false, false));
+  for (const char* where : {"open", "closed"}) {
+    LString location = Location(where);
+    LString name = "copy";
+    ASSERT_TRUE(object->InitDatabase(location, name, "", "")) << where;
+    port(*object, "[later]", Record::insertion);
+    EXPECT_GT(newest(*object), handedOut) << where;
+    ASSERT_TRUE(object->CloseDatabase());
+  }
 }
 
 TEST_F(DbxFunctionsTest, AnInterruptedCloneLeavesTheSourceAndTheFormerTargetWhole) {
@@ -442,11 +487,35 @@ TEST_F(DbxFunctionsTest, AnInterruptedCloneLeavesTheSourceAndTheFormerTargetWhol
   cloner.plan = {};
   ASSERT_TRUE(cloner.CopyTo(Location("to"), "copy", "", true, true));
   ASSERT_TRUE(cloner.CloseDatabase());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native("to")), {}), 2);
+  // The data file, its index and its identifier counter.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native("to")), {}), 3);
   LString location = Location("to");
   LString name = "copy";
   ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
   EXPECT_EQ(Walk(*object, "ByTeamName"), "Bob Cid ann dora ");
+}
+
+// A killed copy leaves its staging folder in the target, a killed compaction its half-built
+// database beside the database: the next open of that database removes them.
+TEST_F(DbxFunctionsTest, AnOpenRemovesWhatAKilledCopyOrCompactionLeft) {
+  OpenWithCrew(*object, Location(), "game");
+  ASSERT_TRUE(object->CloseDatabase());
+  const std::vector<std::string> leftovers = {"db/.game.dbx.copy/game.dbx", "db/.game.dbx.copy/game.dbi",
+                                              "db/game.dbx.replacing", "db/game.dbx.replacing.new",
+                                              "db/game.dbx.dbi"};
+  for (const std::string& leftover : leftovers) folder.Put(leftover.c_str(), "half");
+  // Another database's staging stays.
+  folder.Put("db/.other.dbx.copy/other.dbx", "half");
+  DebugLogCapture log;
+  LString location = Location();
+  LString name = "game";
+  ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
+  for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.Native(leftover.c_str()))) << leftover;
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("db/.game.dbx.copy")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("db/.other.dbx.copy/other.dbx")));
+  EXPECT_TRUE(log.Contains("left by an interrupted copy"));
+  EXPECT_TRUE(log.Contains("left by an interrupted compaction"));
+  EXPECT_EQ(Walk(*object, "ByName"), "ann Bob Cid dora ");
 }
 
 TEST_F(DbxFunctionsTest, CompactionRebuildsTheDatabaseFromItsOwnTablesAndRecords) {

@@ -21,6 +21,7 @@
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
 #include "standard/file_stream.h"
+#include "standard/folders.h"
 #include "standard/formatters.h"
 #include "standard/memory_stream.h"
 #include "standard/path_tools.h"
@@ -98,6 +99,8 @@ void TableFile::ResetState() {
   else
     tables = std::make_unique<_Tables2>();
   nextAuto = 1;
+  reservedAuto = 0;
+  counterUncommitted = false;
   nextTable = 1;
   isOpen = false;
   relationsAddress = 0;
@@ -126,6 +129,7 @@ bool TableFile::Open(const LString& path, const LString& params, bool overwrite,
       ThrowXmsg(path + " failed to open during init");
     RollBackInterruptedRestructure(path);
     DeleteIfPresent(CreationPath(path));
+    RemoveLeftovers(path);
   }
   // An empty file is what an interrupted creation (or a caller's placeholder) leaves: it holds
   // no database, so one is made in its place.
@@ -212,8 +216,10 @@ void TableFile::CreateDatabase(const LString& path) {
     }
     throw;
   }
-  // The index beside the path belongs to the database being replaced.
+  // The index and the identifier counter beside the path belong to the database being replaced.
   DeleteIfPresent(ForceExtension(path, "dbi"));
+  DeleteIfPresent(CounterPath(path));
+  DeleteIfPresent(JournalPath(path));
   FileRename(building, path);
   SyncFolderOf(path);
 }
@@ -223,7 +229,10 @@ void TableFile::OpenExisting() {
   try {
     const bool prepared = file->Init(fileName, false, true, false);
     KS_REQUIRE(!prepared);
+    file->KeepFreesUntilCommit(JournalPath(fileName));
     Load();
+    TakeCounter();
+    file->OnCommit(&TableFile::CommitCounter, this);
     DBHeader header;
     GetDBHeader(header);
     DBHeaderData data;
@@ -278,6 +287,8 @@ bool TableFile::Close() {
     try {
       file->Flush();
       indexWritten = WriteIndexFile(ForceExtension(fileName, "dbi"));
+      // The index holds the counter; the one beside the database need reach no further.
+      if (indexWritten && reservedAuto != 0 && reservedAuto != nextAuto) WriteCounter(nextAuto, true);
     } catch (const Xfatal&) {
       throw;
     } catch (const Xmsg& failure) {
@@ -301,6 +312,14 @@ bool TableFile::Close() {
     }
   }
   file.reset();
+  // A clean close committed every free: the journal is empty.
+  if (usable && indexWritten) {
+    try {
+      DeleteIfPresent(JournalPath(fileName));
+    } catch (const Xmsg& failure) {
+      DebugString("TableFile::Close: " + failure.why(), kSourcePath, __LINE__);
+    }
+  }
   abeyance.reset();
   changeCallback = nullptr;
   changeContext = nullptr;
@@ -341,8 +360,36 @@ void TableFile::RollBackInterruptedRestructure(const LString& path) const {
   DebugString("TableFile::Open: rolling back the interrupted restructure of " + path + " from " + backup, kSourcePath,
               __LINE__);
   DeleteIfPresent(ForceExtension(path, "dbi"));
+  DeleteIfPresent(JournalPath(path));
   FileRename(backup, path);
   SyncFolderOf(path);
+}
+
+LString TableFile::CopyStagingFolder(const LString& path) {
+  return JustPathName(path) + "." + JustFileName(path) + ".copy/";
+}
+
+LString TableFile::ReplacementPath(const LString& path) { return path + ".replacing"; }
+
+LString TableFile::JournalPath(const LString& path) { return ForceExtension(path, "dbp"); }
+
+// A copy into this database, or a compaction of it, that was killed half-way left its
+// staging behind; neither can be completed, so what they left goes.
+void TableFile::RemoveLeftovers(const LString& path) {
+  const LString building = ReplacementPath(path);
+  for (const LString& leftover :
+       {CreationPath(building), ForceExtension(building, "dbi"), CounterPath(building), JournalPath(building),
+        building}) {
+    if (!Exists(leftover)) continue;
+    DebugString("TableFile::Open: removing " + leftover + ", left by an interrupted compaction", kSourcePath,
+                __LINE__);
+    FileDelete(leftover);
+  }
+  const LString staging = CopyStagingFolder(path);
+  if (isDir(staging)) {
+    DebugString("TableFile::Open: removing " + staging + ", left by an interrupted copy", kSourcePath, __LINE__);
+    DirNuke(staging, true);
+  }
 }
 
 void TableFile::ReportChange(const LString& tableName, const OId& oid, bool removed) const {
@@ -374,7 +421,7 @@ bool TableFile::ReplaceDatabase(const ListOfTableBase& schema, const RecordList&
 
   // The new database is built beside the old one and renamed over it only when complete; the
   // old files are copied to the backup first, so the old database stays whole on every path.
-  const LString building = oldDBXName + ".replacing";
+  const LString building = ReplacementPath(oldDBXName);
   bool replaced = false;
   bool done = false;
   try {
@@ -492,6 +539,8 @@ void TableFile::SetDBHeaderData(const DBHeaderData& data) {
   sink << data;
   header.dataAddr = Paged().Put(0, sink.DataPtr(), sink.Len());
   KS_ENSURE_AS(header.dataAddr != 0, "header.dataAddr != NULL");
+  // The header names only a committed record: a power loss must not leave it pointing nowhere.
+  Paged().Flush();
   SetDBHeader(header);
   if (oldAddress != 0) Paged().Remove(oldAddress);
 }

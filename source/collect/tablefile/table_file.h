@@ -9,6 +9,10 @@
 //   N.dbs  the cache item        by `CacheStore`                   by `CacheItems`
 //   N.dbr  restructure backup    while a restructure runs          at open: an interrupted
 //                                                                  restructure is rolled back
+//   N.dbn  identifier counter    ahead of the identifiers handed   at every open
+//                                out, exact at a clean close
+//   N.dbp  journal of frees      while open: the frees kept until  by a scan, which applies
+//                                the next commit                   them
 //   N<YYYYMMDDhhmmss>.dbx/.dbi   by `ReplaceDatabase`              kept as the backup
 //
 // Blocks (every record of the paged file but the header data starts with its kind word):
@@ -27,7 +31,11 @@
 // new database is built under a temporary name and renamed into place complete. A restructure
 // first commits a copy of the file (N.dbr); a failure rolls the file back from it, and an open
 // that finds one rolls the interrupted restructure back. A change of a record writes its new
-// copy before the old one is freed (the paged file's replacement). The file is opened
+// copy before the old one is freed (the paged file's replacement). Old copies, removed records
+// and replaced blobs are freed only at the next commit (noted at once in the journal N.dbp), so
+// a power loss leaves every record at least as it was at the last commit; a scan applies the
+// frees the journal holds once their replacements read back whole, passes over (and logs) what
+// it cannot read, and opens the rest. The file is opened
 // exclusively: a second open of it fails.
 //
 // One thread at a time (the back-end layer serialises access); nothing here locks. Errors are
@@ -136,6 +144,11 @@ class TableFile {
   // previous database open again) on failure, false and closed when the backup name is taken.
   bool ReplaceDatabase(const ListOfTableBase& tables, const RecordList& records);
   bool NeedsCompaction() const { return false; }
+  // Where a copy into the database at the path is staged before it replaces it (a hidden
+  // folder beside it), and where `ReplaceDatabase` builds the new database. An open removes
+  // what an interrupted copy or compaction left there.
+  static LString CopyStagingFolder(const LString& path);
+  static LString ReplacementPath(const LString& path);
 
   // --- Caches -------------------------------------------------------------------------------
   // Read by the next open: with the record cache on, the open makes the cache ("InternalRecCache")
@@ -208,11 +221,19 @@ class TableFile {
 
   // --- Records ------------------------------------------------------------------------------
   DWORD NextAuto();
+  // The identifier counter kept beside the database at the path.
+  static LString CounterPath(const LString& path);
+  // The journal of the frees kept until the next commit, beside the database at the path.
+  static LString JournalPath(const LString& path);
+  // Writes an identifier counter file, and commits it when asked.
+  static void StoreCounter(const LString& path, DWORD value, bool commit);
   OId ResolveTokens(_Table2& table, Record& record, SubstDict& substitutions);
   std::unique_ptr<XDRInOutStream> RecordToStream(_Table2& table, const Record& record) const;
   OId InsertRecord(_Table2& table, const FieldList& fields, baseModel& record);
   void ModifyRecord(_Table2& table, const FieldList& fields, baseModel& record);
   void DeleteRecord(_Table2& table, const TableLowRecWrap& record);
+  // The block addresses of the stored record's blob fields, in field order (0: no blob).
+  std::vector<DWORD> BlobAddresses(const _Table2& table, const TableLowRecWrap& record) const;
 
   // --- Index maintenance and lookup ---------------------------------------------------------
   // `keys`, when given: the record's keys of the secondary indexes in list order, which the
@@ -220,6 +241,9 @@ class TableFile {
   void IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
                    std::vector<std::unique_ptr<TableSecTemplateKey>>* keys = nullptr);
   void UnindexRecord(_Table2& table, const TableLowRecWrap& record);
+  // Throws what `IndexRecord` would when the record (not yet written) would break the primary
+  // index or a unique one; `replacing`: it replaces the stored record of its identifier.
+  void RefuseDuplicateKeys(_Table2& table, const TableLowRecWrap& record, bool replacing) const;
   // The address slot of the record in the primary index, or a constant 0.
   const DWORD& FindAddress(_Table2& table, const OId& oid) const;
   TableLowRecWrap GetLowRec(DWORD address) const;
@@ -254,6 +278,23 @@ class TableFile {
   void CreateDatabase(const LString& path);
   void OpenExisting();
   void RollBackInterruptedRestructure(const LString& path) const;
+  static void RemoveLeftovers(const LString& path);
+  // The identifier counter beside the database: read (0 when there is none or it is not one),
+  // written and committed, taken over after a load, and moved ahead of the identifiers below
+  // `below` before they are handed out.
+  DWORD ReadCounter() const;
+  void WriteCounter(DWORD value, bool commit);
+  static void CommitCounter(void* context);
+  void TakeCounter();
+  void ReserveIdentifiers(DWORD below);
+  // After a load scan: applies the frees the journal held (those whose condition holds),
+  // drops their places from the scanned addresses, and empties the journal.
+  void ApplyStoredFrees(std::vector<DWORD>& addresses);
+  // Whether the block at the place reads back whole, and a stored record also finds every blob
+  // it names.
+  bool BlockWhole(DWORD place) const;
+  // Whether every blob the stored record names starts a block that reads back whole.
+  bool BlobsPresent(const _Table2& table, const TableLowRecWrap& record) const;
   void ReportChange(const LString& tableName, const OId& oid, bool removed) const;
   // The paged file, which must be open.
   TableInstance& Paged() const;
@@ -277,6 +318,8 @@ class TableFile {
   LString uniqueName;
   std::unique_ptr<_Tables2> tables;
   DWORD nextAuto = 1;
+  DWORD reservedAuto = 0;  // the counter stored beside the database
+  bool counterUncommitted = false;
   WORD nextTable = 1;
   bool isOpen = false;
   std::unique_ptr<TableAbeyance> abeyance;

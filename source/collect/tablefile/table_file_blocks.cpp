@@ -162,7 +162,11 @@ void TableFile::Clone(FileBase& dbClone, FileInStream* dbIndexClone) {
   KS_REQUIRE(file != NULL);
   KS_REQUIRE(dbClone.IsOpen());
   KS_REQUIRE(IsOpen());
+  // The frees kept until the commit are applied first: the copy holds no old copies.
+  file->Flush();
   file->CloneFile(dbClone);
+  // The copy never hands out an identifier this database handed out.
+  StoreCounter(CounterPath(dbClone.FileName()), nextAuto > reservedAuto ? nextAuto : reservedAuto, true);
   if (dbIndexClone == nullptr) return;
   KS_REQUIRE(dbIndexClone->Valid());
   const LString keep = fileName;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,35 +34,31 @@ using testing_support::WriterStopped;
 
 namespace {
 
-// A faulty file that leaves its write lengths behind when the paged file deletes it at close.
-class RecordingFaultyFile : public FaultyFile {
- public:
-  explicit RecordingFaultyFile(std::shared_ptr<std::vector<DWORD>> sink) : lengths(std::move(sink)) {}
-  ~RecordingFaultyFile() override { *lengths = WriteLengths(); }
-
- private:
-  // Shared: the table file may go before its paged file does.
-  std::shared_ptr<std::vector<DWORD>> lengths;
-};
-
-// A table file whose paged file writes through a file that stops or fails on purpose.
+// A table file whose paged file and journal write through files that stop or fail on purpose,
+// together, as the files of one process do.
 class FaultyTableFile : public TableFile {
  public:
   // Valid while the paged file is open.
   FaultyFile* Faulty() const { return faulty; }
+  FaultyFile* FaultyJournal() const { return journal; }
   // The writes since `Arm`, also after a close.
-  std::vector<DWORD> WriteLengths() const { return IsOpen() ? faulty->WriteLengths() : *closedLengths; }
+  std::vector<DWORD> WriteLengths() const { return writer->writeLengths; }
+  FaultyFile::Writer& Writer() const { return *writer; }
 
  protected:
   std::unique_ptr<TableInstance> NewPagedFile() const override {
-    auto file = std::make_unique<RecordingFaultyFile>(closedLengths);
+    auto file = std::make_unique<FaultyFile>(writer);
+    auto journalFile = std::make_unique<FaultyFile>(writer);
     faulty = file.get();
-    return std::make_unique<TableInstance>(std::move(file));
+    journal = journalFile.get();
+    return std::make_unique<TableInstance>(std::move(file), std::move(journalFile));
   }
 
  private:
   mutable FaultyFile* faulty = nullptr;
-  std::shared_ptr<std::vector<DWORD>> closedLengths = std::make_shared<std::vector<DWORD>>();
+  mutable FaultyFile* journal = nullptr;
+  // Shared: the table file may go before its paged file does.
+  std::shared_ptr<FaultyFile::Writer> writer = std::make_shared<FaultyFile::Writer>();
 };
 
 struct CrashModel : baseModel {
@@ -293,6 +290,70 @@ class TableFileCrash : public ::testing::Test {
     }
   }
 
+  // Kills the operation at writes across it (every `stride`-th) and then cuts the power, which
+  // drops or tears at random the writes not yet committed, with a few patterns each time. The
+  // reopened database must open and hold each record as one of the states has it (untouched
+  // records as they were, a changed one as committed or later, never lost), with indexes that
+  // agree with the records.
+  void PowerCutEverywhere(const char* name, const std::function<void(TableFile&)>& operation,
+                          const std::vector<State>& allowed, size_t stride = 1) {
+    State whole;
+    const std::vector<DWORD> lengths = DryRun(operation, whole);
+    int trials = 0;
+    for (size_t i = 0; i <= lengths.size(); i += stride) {
+      for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::string trial = std::string(name) + " power cut at write " + std::to_string(i) + " of " +
+                                  std::to_string(lengths.size()) + ", pattern " + std::to_string(seed);
+        RestoreBase();
+        {
+          FaultyTableFile file;
+          file.Open(Path(), "", false, "", nullptr, nullptr);
+          FaultyFile::Plan stop;
+          stop.writes = i;
+          file.Faulty()->Arm(stop);
+          FaultyFile::ArmPowerLossOfAll(file.Writer(), seed * 7919 + static_cast<std::uint32_t>(i));
+          try {
+            operation(file);
+          } catch (const WriterStopped&) {
+          } catch (const Xmsg&) {
+          }
+          FaultyFile::CutPowerOfAll(file.Writer());
+        }
+        TableFile reopened;
+        try {
+          reopened.Open(Path(), "", false, "", nullptr, nullptr);
+        } catch (const Xmsg& failure) {
+          ADD_FAILURE() << trial << ": does not open: " << failure.why().c_str();
+          continue;
+        }
+        State state;
+        try {
+          state = ReadState(reopened);
+        } catch (const Xmsg& failure) {
+          ADD_FAILURE() << trial << ": the records cannot be read: " << failure.why().c_str();
+          continue;
+        }
+        std::set<DWORD> oids;
+        for (const auto& [oid, record] : state) oids.insert(oid);
+        for (const State& one : allowed)
+          for (const auto& [oid, record] : one) oids.insert(oid);
+        for (DWORD oid : oids) {
+          const auto held = state.find(oid);
+          bool fits = false;
+          for (const State& one : allowed) {
+            const auto expected = one.find(oid);
+            fits = fits || (held == state.end() ? expected == one.end()
+                                                : expected != one.end() && held->second.SameAs(expected->second));
+          }
+          EXPECT_TRUE(fits) << trial << ": record " << oid << (held == state.end() ? " is lost" : " is no allowed version");
+        }
+        ExpectIndexesAgree(reopened, trial.c_str());
+        ++trials;
+      }
+    }
+    EXPECT_GT(trials, 0) << name;
+  }
+
   // The state the operation leaves when nothing stops it.
   State DryRunState(const std::function<void(TableFile&)>& operation) {
     RestoreBase();
@@ -374,6 +435,191 @@ TEST_F(TableFileCrash, ABatchOfUpdateRecordsStopsBetweenWholeRecords) {
   std::vector<State> allowed;
   for (size_t count = 0; count <= batch.size(); ++count) allowed.push_back(DryRunState(prefix(count)));
   CutEverywhere("batch", prefix(batch.size()), allowed);
+}
+
+// A batch whose second record is refused (its identifier or its unique name is taken): cut
+// anywhere, the stored records stay as they were, with at most the first record added.
+TEST_F(TableFileCrash, ARefusedInsertionOfABatchLeavesTheStoredRecordsAlone) {
+  struct Case {
+    const char* name;
+    Record refused;
+  };
+  const Case cases[] = {{"identifier taken", CrashRecord(5, "intruder", 1, Record::insertion)},
+                        {"unique name taken", CrashRecord(41, "NAME3", 2, Record::insertion)},
+                        {"changed to a taken name", CrashRecord(6, "Name9", 2, Record::modification)}};
+  for (const Case& refusal : cases) {
+    const auto batch = [&refusal](TableFile& file) {
+      RecordList records;
+      records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+      records.Append(refusal.refused);
+      try {
+        file.UpdateRecords(records, false);
+        ADD_FAILURE() << refusal.name << ": the batch was not refused";
+      } catch (const Xmsg&) {
+      }
+    };
+    const auto first = [](TableFile& file) {
+      RecordList records;
+      records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+      file.UpdateRecords(records, false);
+    };
+    CutEverywhere(refusal.name, batch, {base, DryRunState(first)});
+  }
+}
+
+// An identifier handed out once is never handed out again: not after a clean close, and not
+// after a kill, whose scan finds only the records still stored.
+TEST_F(TableFileCrash, IdentifiersOfDeletedRecordsDoNotComeBackAfterAKill) {
+  const auto insertOne = [this](TableFile& file, const char* name) {
+    CrashModel model;
+    std::snprintf(model.name, sizeof model.name, "%s", name);
+    return file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model).Number();
+  };
+  for (const bool killed : {false, true}) {
+    RestoreBase();
+    DWORD handedOut = 0;
+    {
+      TableFile file;
+      file.Open(Path(), "", false, "", nullptr, nullptr);
+      handedOut = insertOne(file, "passing");
+      RecordList records;
+      Record zap("Crash", Record::zap);
+      zap.Append(RecordField("ObjectId", DWord2Str(handedOut)));
+      records.Append(zap);
+      file.UpdateRecords(records, false);
+      if (killed) {
+        // What a killed process leaves: the files as they are now, no index, no clean close.
+        const std::string data = folder.Get("crash.dbx");
+        const std::string counter = folder.Get("crash.dbn");
+        const std::string journal = folder.Get("crash.dbp");
+        file.Close();
+        std::filesystem::remove(folder.Native("crash.dbi"));
+        folder.Put("crash.dbx", data);
+        folder.Put("crash.dbn", counter);
+        folder.Put("crash.dbp", journal);
+      }
+    }
+    TableFile reopened;
+    reopened.Open(Path(), "", false, "", nullptr, nullptr);
+    ASSERT_EQ(ReadState(reopened).count(handedOut), 0u);
+    const DWORD next = insertOne(reopened, "later");
+    EXPECT_GT(next, handedOut) << (killed ? "killed" : "closed");
+    if (!killed) {
+      EXPECT_EQ(next, handedOut + 1);
+      // A clean close leaves the exact counter: "KSID", then the next identifier (big-endian).
+      reopened.Close();
+      ASSERT_LT(next + 1, 256u);
+      EXPECT_EQ(folder.Get("crash.dbn"), std::string("KSID\0\0\0", 7) + static_cast<char>(next + 1));
+      EXPECT_FALSE(std::filesystem::exists(folder.Native("crash.dbp")));  // the journal goes at a clean close
+    }
+  }
+}
+
+// Power losses over every kind of operation: what was committed before it survives.
+TEST_F(TableFileCrash, APowerLossKeepsEveryRecordAsCommittedOrLater) {
+  const auto insert = [this](TableFile& file) {
+    CrashModel model;
+    std::snprintf(model.name, sizeof model.name, "%s", "newcomer");
+    model.rank = 7;
+    const std::string bytes = Notes(99, 1500);
+    Blob blob;
+    blob.Set(bytes.data(), static_cast<DWORD>(bytes.size()));
+    model.notes.Replace(blob);
+    file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model);
+  };
+  PowerCutEverywhere("insert", insert, {base, DryRunState(insert)});
+
+  const auto change = [this](TableFile& file) {
+    ChangeRecord(file, 11, "renamed", 42, 2000);
+    ChangeRecord(file, 7, "seventh", 8, 30);
+    ChangeRecord(file, 11, "renamed again", 43, 600);
+  };
+  const auto firstChange = [this](TableFile& file) { ChangeRecord(file, 11, "renamed", 42, 2000); };
+  const auto twoChanges = [this](TableFile& file) {
+    ChangeRecord(file, 11, "renamed", 42, 2000);
+    ChangeRecord(file, 7, "seventh", 8, 30);
+  };
+  PowerCutEverywhere("modify", change,
+                     {base, DryRunState(firstChange), DryRunState(twoChanges), DryRunState(change)});
+
+  const auto erase = [](TableFile& file) {
+    _Table2& table = file.FindTable("Crash");
+    file.DeleteRecord(table, file.GetLowRec(file.FindAddress(table, OId(3))));
+    file.DeleteRecord(table, file.GetLowRec(file.FindAddress(table, OId(7))));
+  };
+  const auto eraseFirst = [](TableFile& file) {
+    _Table2& table = file.FindTable("Crash");
+    file.DeleteRecord(table, file.GetLowRec(file.FindAddress(table, OId(3))));
+  };
+  const auto eraseSecond = [](TableFile& file) {
+    _Table2& table = file.FindTable("Crash");
+    file.DeleteRecord(table, file.GetLowRec(file.FindAddress(table, OId(7))));
+  };
+  // The two removals may reach the disk each without the other.
+  PowerCutEverywhere("delete", erase, {base, DryRunState(eraseFirst), DryRunState(eraseSecond), DryRunState(erase)});
+
+  // A batch through the records path: a new record, a change, a removal, then a refused one.
+  const auto batch = [](TableFile& file) {
+    RecordList records;
+    records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+    records.Append(CrashRecord(7, "seventh", 9, Record::modification));
+    Record zap("Crash", Record::zap);
+    zap.Append(RecordField("ObjectId", "11"));
+    records.Append(zap);
+    records.Append(CrashRecord(41, "NAME3", 2, Record::insertion));
+    try {
+      file.UpdateRecords(records, false);
+      ADD_FAILURE() << "the batch was not refused";
+    } catch (const Xmsg&) {
+    }
+  };
+  std::vector<State> batchStates = {base};
+  for (int mask = 1; mask < 8; ++mask) {
+    batchStates.push_back(DryRunState([mask](TableFile& file) {
+      RecordList records;
+      if (mask & 1) records.Append(CrashRecord(40, "fresh", 3, Record::insertion));
+      if (mask & 2) records.Append(CrashRecord(7, "seventh", 9, Record::modification));
+      if (mask & 4) {
+        Record zap("Crash", Record::zap);
+        zap.Append(RecordField("ObjectId", "11"));
+        records.Append(zap);
+      }
+      file.UpdateRecords(records, false);
+    }));
+  }
+  PowerCutEverywhere("batch", batch, batchStates);
+
+  // A refused insertion through the cursor path.
+  const auto refused = [this](TableFile& file) {
+    CrashModel model;
+    std::snprintf(model.name, sizeof model.name, "%s", "name5");
+    const std::string bytes = Notes(5, 700);
+    Blob blob;
+    blob.Set(bytes.data(), static_cast<DWORD>(bytes.size()));
+    model.notes.Replace(blob);
+    try {
+      file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model);
+      ADD_FAILURE() << "the insertion was not refused";
+    } catch (const Xmsg&) {
+    }
+  };
+  PowerCutEverywhere("refused insertion", refused, {base});
+}
+
+TEST_F(TableFileCrash, APowerLossDuringARestructureACompactionOrACloseKeepsEveryRecord) {
+  const auto restructure = [](TableFile& file) { file.Restructure(GetProgramVersion(), CrashSchema(true).get()); };
+  PowerCutEverywhere("restructure", restructure, {base, DryRunState(restructure)}, 7);
+  const auto compact = [](TableFile& file) {
+    RecordList records;
+    file.ReadRecords(records, "Crash");
+    file.ReplaceDatabase(*CrashSchema(false), records);
+  };
+  PowerCutEverywhere("compaction", compact, {base}, 5);
+  const auto changeAndClose = [this](TableFile& file) {
+    ChangeRecord(file, 11, "renamed", 42, 2000);
+    file.Close();
+  };
+  PowerCutEverywhere("change and close", changeAndClose, {base, DryRunState(changeAndClose)});
 }
 
 TEST_F(TableFileCrash, AnInterruptedRestructureIsRolledBack) {

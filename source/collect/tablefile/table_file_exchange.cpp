@@ -30,9 +30,11 @@ DWORD AddressText(const LString& text) { return static_cast<DWORD>(std::strtoull
 
 }  // namespace
 
-// A change of a stored record is checked against the unique indexes first, then the new copy
-// replaces the old one in a single replacement of the paged file (the new copy is written
-// before the old one is freed), so a change that fails leaves the stored record as it was.
+// A record is checked against the primary and the unique indexes before any byte of it (or of
+// its blobs) is written, so a refused record leaves nothing in the file that a scan after a
+// kill could take for a stored record. A change then replaces the old copy in a single
+// replacement of the paged file (the new copy is written before the old one is freed), so a
+// change that fails leaves the stored record as it was.
 void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, bool skipUnknownTables) {
   Record record(original);
   _Table2* table = FindTableByHash(record.TableHash());
@@ -44,27 +46,22 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
   KS_ENSURE(::Valid(objectId));
   const bool removal = record.Action() == Record::zap;
   const TableHeaderFieldList& fields = table->Fields();
+  // The blob fields given a content: written only once the record passed its checks. Until
+  // then they hold 0 (no key is made of a blob field).
+  std::vector<std::pair<const Field*, LString>> blobTexts;
   std::vector<DWORD> newBlobs;
   std::vector<DWORD> oldBlobs;
+  const DWORD storedAddress = FindAddress(*table, objectId);
   try {
     for (DWORD i = 0; i < fields.Count(); ++i) {
       const Field& field = fields[i];
       if (!IsBlobType(field.LogicalType())) continue;
       const RecordField* value = record.Find(field.Name());
       if (value == nullptr) continue;
-      if (value->Value().length() == 0 || removal) {
-        record.Replace(field.Name(), "0");
-        continue;
-      }
-      Blob blob;
-      StringToBlob(value->Value(), field, blob);
-      const DWORD address =
-          WriteBlob(table->TableNumber(), field.Number(), objectId, blob.Data(), blob.Size(), DateTime::Now());
-      newBlobs.push_back(address);
-      record.Replace(field.Name(), DWord2Str(address));
+      if (value->Value().length() != 0 && !removal) blobTexts.emplace_back(&field, value->Value());
+      record.Replace(field.Name(), "0");
     }
 
-    const DWORD storedAddress = FindAddress(*table, objectId);
     const bool change = record.Action() == Record::modification && storedAddress != 0;
     if (change) {
       Record stored;
@@ -82,9 +79,8 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
     }
 
     std::unique_ptr<XDRInOutStream> encoded = RecordToStream(*table, record);
-    TableLowRecWrap fresh(table->TableNumber(), *encoded);
-
     if (removal) {
+      TableLowRecWrap fresh(table->TableNumber(), *encoded);
       const DWORD pos2 = FindAddress(*table, RecordOId(table->Header(), fresh));
       if (pos2 == 0)
         ThrowXmsg("Cannot locate record " + OID2Str(objectId) + " to remove in " + table->TableName() +
@@ -92,23 +88,23 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
       DeleteRecord(*table, GetLowRec(pos2));
       return;
     }
+    RefuseDuplicateKeys(*table, TableLowRecWrap(table->TableNumber(), *encoded), change);
+
+    for (const auto& [field, text] : blobTexts) {
+      Blob blob;
+      StringToBlob(text, *field, blob);
+      const DWORD address =
+          WriteBlob(table->TableNumber(), field->Number(), objectId, blob.Data(), blob.Size(), DateTime::Now());
+      newBlobs.push_back(address);
+      record.Replace(field->Name(), DWord2Str(address));
+    }
+    if (!blobTexts.empty()) encoded = RecordToStream(*table, record);
+    TableLowRecWrap fresh(table->TableNumber(), *encoded);
 
     XDRInOutStream image;
     fresh.Write(image);
     if (change) {
       const TableLowRecWrap old = GetLowRec(storedAddress);
-      TableSecondaryIndexList& secondaries = table->SecondaryIndexes();
-      for (DWORD i = 0; i < secondaries.Count(); ++i) {
-        TableSecondaryIndex& index = secondaries[i];
-        if (!index.Unique()) continue;
-        const iAVLTreeBase::Node* holder = index.Find(*index.MakeKey(fresh), EQ);
-        if (holder != nullptr && TableDataIndex::At(holder)->Oid() != objectId) {
-          const LString text = "TableFile::IndexRecord: non-unique record added to unique index, tableName=" +
-                               table->TableName() + ", indexName=" + index.Name();
-          DebugString(text, kSourcePath, __LINE__);
-          ThrowXmsg(text);
-        }
-      }
       UnindexRecord(*table, old);
       DWORD addr = 0;
       try {
@@ -139,7 +135,7 @@ void TableFile::UpdateRecord(const Record& original, SubstDict& substitutions, b
   for (DWORD address : oldBlobs) {
     if (address == 0) continue;
     try {
-      Paged().Remove(address);
+      Paged().RemoveOnceGone(address, storedAddress);
     } catch (const Xmsg& failure) {
       DebugString("TableFile::UpdateRecord: Warning - could not free the replaced blob at " + DWord2Str(address) +
                       ": " + failure.why(),

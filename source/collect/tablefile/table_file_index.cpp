@@ -18,6 +18,7 @@
 //   check value                u32    1234
 #include "collect/tablefile/table_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "collect/containers/string_hash.h"
@@ -157,6 +158,13 @@ void TableFile::Load() {
   const LString indexPath = ForceExtension(fileName, "dbi");
   DBHeader header;
   GetDBHeader(header);
+  if (Exists(indexPath) && !file->StoredFrees().empty()) {
+    // Frees that were due at a commit that never came: only a scan can apply them.
+    DebugString("TableFile::Load: " + fileName + " holds frees not committed; its index file is not used", kSourcePath,
+                __LINE__);
+    FileDelete(indexPath);
+    SyncFolderOf(indexPath);
+  }
   if (header.working && Exists(indexPath)) {
     // The database was not closed cleanly after the index was written: the index may not
     // match the file.
@@ -210,12 +218,16 @@ void TableFile::LoadFromDisk() {
     KS_REQUIRE_AS(::Exists(fileName), "::Exists(fileName)");
     if (file->Init(fileName, false, true, false))
       ThrowXmsg("Can't open file " + fileName + " probably an invalid disk header");
+    file->KeepFreesUntilCommit(JournalPath(fileName));
     std::vector<DWORD> addresses;
     file->LoadScan(&addresses, &CollectScanAddress, true);
     for (DWORD address : addresses) ScanTableHeaders(this, address);
+    ApplyStoredFrees(addresses);
     for (DWORD address : addresses) ScanRecords(this, address);
     KS_ENSURE(abeyance->Count() == 0);
     abeyance.reset();
+    // Identifiers of records deleted since the last close are above the highest one found.
+    TakeCounter();
   } catch (...) {
     abeyance.reset();
     file = NewPagedFile();
@@ -259,6 +271,81 @@ std::unique_ptr<char[]> ReadScannedBlock(TableInstance& paged, DWORD address, DW
 void LogSalvage(const LString& text) { DebugString("TableFile: salvage: " + text, kSourcePath, __LINE__); }
 
 }  // namespace
+
+bool TableFile::BlockWhole(DWORD place) const {
+  if (!file->HoldsWholeRecord(place)) return false;
+  DWORD length = 0;
+  std::unique_ptr<char[]> bytes = ReadScannedBlock(*file, place, length, fileName);
+  if (!bytes || length < 2) return false;
+  auto block = std::make_unique<TableOutStream>(std::move(bytes), length);
+  unsigned short kind = 0;
+  *block >> kind;
+  if (kind != kRecordBlock) return kind != 0;
+  try {
+    const TableLowRecWrap record(place, block);
+    const _Table2* table = tables->FindByNumber(record.Table());
+    if (table == nullptr) return false;
+    for (DWORD blob : BlobAddresses(*table, record)) {
+      if (blob == 0) continue;
+      if (!file->HoldsWholeRecord(blob)) return false;
+      DWORD blobLength = 0;
+      std::unique_ptr<char[]> blobBytes = ReadScannedBlock(*file, blob, blobLength, fileName);
+      if (!blobBytes || blobLength < 2) return false;
+      TableOutStream blobBlock(std::move(blobBytes), blobLength);
+      unsigned short blobKind = 0;
+      blobBlock >> blobKind;
+      if (blobKind != kBlobBlock && blobKind != kCompressedBlobBlock) return false;
+    }
+  } catch (const Xfatal&) {
+    throw;
+  } catch (const Xmsg&) {
+    return false;
+  }
+  return true;
+}
+
+bool TableFile::BlobsPresent(const _Table2& table, const TableLowRecWrap& record) const {
+  for (DWORD blob : BlobAddresses(table, record))
+    if (blob != 0 && !file->HoldsWholeRecord(blob)) return false;
+  return true;
+}
+
+// In the order they were noted: a rewrite's old copy goes once its new copy reads back whole
+// (else the new copy, cut short or naming a blob that was lost, goes); a blob goes once the
+// record that named it is gone; a removal always.
+void TableFile::ApplyStoredFrees(std::vector<DWORD>& addresses) {
+  const std::vector<TableInstance::PendingFree> stored = file->StoredFrees();
+  if (stored.empty()) return;
+  DebugString("TableFile: applying " + DWord2Str(static_cast<DWORD>(stored.size())) + " frees not committed in " +
+                  fileName,
+              kSourcePath, __LINE__);
+  std::vector<DWORD> freed;
+  const auto freeAt = [&](DWORD place) {
+    if (!file->HoldsRecord(place)) return;
+    file->FreeAtOnce(place);
+    freed.push_back(place);
+  };
+  for (const TableInstance::PendingFree& free : stored) {
+    switch (free.when) {
+      case TableInstance::FreeWhen::always: freeAt(free.place); break;
+      case TableInstance::FreeWhen::witnessWhole:
+        if (BlockWhole(free.witness)) {
+          freeAt(free.place);
+        } else if (file->HoldsRecord(free.place)) {
+          LogSalvage("kept the record at " + DWord2Str(free.place) + " of " + fileName + ": its new copy at " +
+                     DWord2Str(free.witness) + " did not reach the disk whole");
+          freeAt(free.witness);
+        }
+        break;
+      case TableInstance::FreeWhen::witnessGone:
+        if (!file->HoldsRecord(free.witness)) freeAt(free.place);
+        break;
+    }
+  }
+  file->ForgetStoredFrees();
+  std::sort(freed.begin(), freed.end());
+  std::erase_if(addresses, [&freed](DWORD address) { return std::binary_search(freed.begin(), freed.end(), address); });
+}
 
 void TableFile::ScanTableHeaders(void* context, DWORD address) {
   TableFile* me = static_cast<TableFile*>(context);
@@ -333,6 +420,13 @@ void TableFile::ScanRecords(void* context, DWORD address) {
         return;
       }
       if (me->nextAuto <= oid.Number()) me->nextAuto = oid.Number() + 1;
+      // A record written after the last commit may have reached the disk without its blob.
+      if (!me->BlobsPresent(*table, *record)) {
+        LogSalvage("passed over and freed the record at " + DWord2Str(address) + " of " + me->fileName +
+                   ": a blob it names is not there");
+        me->file->Remove(address);
+        return;
+      }
       // Two copies of one record: the first met stays, the other is freed so that it cannot
       // come back after a later change.
       if (const iAVLTreeBase::Node* kept = table->PrimaryIndex().FindOid(oid)) {
@@ -347,7 +441,11 @@ void TableFile::ScanRecords(void* context, DWORD address) {
       } catch (const Xfatal&) {
         throw;
       } catch (const Xmsg& failure) {
-        LogSalvage("passed over the record at " + DWord2Str(address) + " of " + me->fileName + ": " + failure.why());
+        // A record whose unique key another record holds is freed, so that it cannot join the
+        // database at a later scan (when it might be met first).
+        LogSalvage("passed over and freed the record at " + DWord2Str(address) + " of " + me->fileName + ": " +
+                   failure.why());
+        me->file->Remove(address);
       }
       return;
     }
@@ -356,6 +454,11 @@ void TableFile::ScanRecords(void* context, DWORD address) {
     case kHeaderDataBlock:
     case kCompressedBlobBlock: return;
     case kRelationsBlock: me->relationsAddress = address; return;
+    case 0:
+      // A slot whose used flag reached the disk without its data.
+      LogSalvage("passed over and freed the empty block at " + DWord2Str(address) + " of " + me->fileName);
+      me->file->Remove(address);
+      return;
     default:
       ThrowXmsg("Unknown signature found in " + me->fileName + " at location " + DWord2Str(address) +
                 ".\nSignature was " + HexL(kind));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collect/tablefile/check_text.h"
+#include "collect/tablefile/field_codec.h"
 #include "collect/tablefile/internal_rec_cache.h"
 #include "collect/tablefile/stored_record.h"
 #include "collect/tablefile/table_cursor.h"
@@ -16,6 +17,37 @@
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_indexing"
 
+namespace {
+
+[[noreturn]] void ThrowIndexingDuplicateOid(const _Table2& table, const OId& oid) {
+  const LString text = "TableFile::IndexRecord: Attempted to add duplicate primary key on " + table.TableName() +
+                       ", oid=" + OID2Str(oid);
+  DebugString(text, kSourcePath, __LINE__);
+  ThrowXmsg(text);
+}
+
+[[noreturn]] void ThrowIndexingDuplicateKey(const _Table2& table, const TableSecondaryIndex& index) {
+  const LString text = "TableFile::IndexRecord: non-unique record added to unique index, tableName=" +
+                       table.TableName() + ", indexName=" + index.Name();
+  DebugString(text, kSourcePath, __LINE__);
+  ThrowXmsg(text);
+}
+
+}  // namespace
+
+void TableFile::RefuseDuplicateKeys(_Table2& table, const TableLowRecWrap& record, bool replacing) const {
+  const OId oid = RecordOId(table.Header(), record);
+  if (!replacing && table.PrimaryIndex().FindOid(oid) != nullptr) ThrowIndexingDuplicateOid(table, oid);
+  TableSecondaryIndexList& secondaries = table.SecondaryIndexes();
+  for (DWORD i = 0; i < secondaries.Count(); ++i) {
+    TableSecondaryIndex& index = secondaries[i];
+    if (!index.Unique()) continue;
+    const iAVLTreeBase::Node* holder = index.Find(*index.MakeKey(record), EQ);
+    if (holder != nullptr && (!replacing || TableDataIndex::At(holder)->Oid() != oid))
+      ThrowIndexingDuplicateKey(table, index);
+  }
+}
+
 void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool checkUnique,
                             std::vector<std::unique_ptr<TableSecTemplateKey>>* keys) {
   KS_REQUIRE_AS(record.Offset() != 0, "rec.Offset() != NULL");
@@ -25,24 +57,14 @@ void TableFile::IndexRecord(_Table2& table, const TableLowRecWrap& record, bool 
   iAVLTreeBase::Node* primaryNode = nullptr;
   std::vector<std::pair<TableSecondaryIndex*, iAVLTreeBase::Node*>> added;
   try {
-    if (checkUnique && primary.FindOid(entry.Oid()) != nullptr) {
-      const LString text = "TableFile::IndexRecord: Attempted to add duplicate primary key on " + table.TableName() +
-                           ", oid=" + OID2Str(entry.Oid());
-      DebugString(text, kSourcePath, __LINE__);
-      ThrowXmsg(text);
-    }
+    if (checkUnique && primary.FindOid(entry.Oid()) != nullptr) ThrowIndexingDuplicateOid(table, entry.Oid());
     primaryNode = primary.InsertEntry(std::move(owned));
     TableSecondaryIndexList& secondaries = table.SecondaryIndexes();
     KS_REQUIRE(keys == nullptr || keys->size() == secondaries.Count());
     for (DWORD i = 0; i < secondaries.Count(); ++i) {
       TableSecondaryIndex& index = secondaries[i];
       std::unique_ptr<TableSecTemplateKey> key = keys != nullptr ? std::move((*keys)[i]) : index.MakeEntryKey(record);
-      if (checkUnique && index.Unique() && index.Find(*key, EQ) != nullptr) {
-        const LString text = "TableFile::IndexRecord: non-unique record added to unique index, tableName=" +
-                             table.TableName() + ", indexName=" + index.Name();
-        DebugString(text, kSourcePath, __LINE__);
-        ThrowXmsg(text);
-      }
+      if (checkUnique && index.Unique() && index.Find(*key, EQ) != nullptr) ThrowIndexingDuplicateKey(table, index);
       auto secondary = std::make_unique<SecondaryKey>(entry);
       // The key is known: the entry need not read the record back to find its place.
       index.PrimeKey(*secondary, std::move(key));

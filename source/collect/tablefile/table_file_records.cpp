@@ -3,6 +3,7 @@
 #include "collect/tablefile/table_file.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "collect/dbbase/record.h"
@@ -18,9 +19,12 @@
 #include "standard/date_time.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/file_base.h"
+#include "standard/file_operations.h"
 #include "standard/formatters.h"
 #include "standard/memory_stream.h"
 #include "standard/number_tools.h"
+#include "standard/path_tools.h"
 
 #define kSourcePath "source\\collect\\tablefile\\table_file_records"
 
@@ -37,9 +41,19 @@ bool IsToken(const LString& value) {
 }
 
 // Removes the old blobs of a record that is changed or deleted; the record itself is already
-// gone or replaced, so a blob left behind is a broken database.
-void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses) {
-  if (!RemoveBlocks(paged, addresses)) {
+// gone or replaced, so a blob left behind is a broken database. `oldPlace`: where the record
+// was; after a kill a blob is freed only once no record is there any more.
+void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses, DWORD oldPlace) {
+  bool allRemoved = true;
+  for (DWORD address : addresses) {
+    if (address == 0) continue;
+    try {
+      paged.RemoveOnceGone(address, oldPlace);
+    } catch (...) {
+      allRemoved = false;
+    }
+  }
+  if (!allRemoved) {
     DebugString("failed to remove all old blobs", kSourcePath, __LINE__);
     ThrowXfatal("failed to remove all old blobs");
   }
@@ -47,8 +61,84 @@ void RemoveOldBlobs(TableInstance& paged, const std::vector<DWORD>& addresses) {
 
 }  // namespace
 
+// The identifier counter beside the database (N.dbn, 8 bytes): "KSID", then the counter as a
+// big-endian u32. Identifiers below it may have been handed out; a scan (which finds only the
+// records still stored) never starts below it, so identifiers of deleted records never come
+// back after a kill. It is written ahead of use, a stretch of identifiers at a time (committed
+// with the next commit of the database), and set to the exact counter at a clean close.
+namespace {
+
+constexpr DWORD kIdentifierStretch = 65536;
+constexpr char kCounterTag[4] = {'K', 'S', 'I', 'D'};
+constexpr DWORD kCounterBytes = 8;
+
+}  // namespace
+
+LString TableFile::CounterPath(const LString& path) { return ForceExtension(path, "dbn"); }
+
+DWORD TableFile::ReadCounter() const {
+  const LString path = CounterPath(fileName);
+  if (!Exists(path)) return 0;
+  PhysicalFile counter;
+  unsigned char bytes[kCounterBytes] = {};
+  if (!counter.OpenReadOnly(path, fm_Binary, false, __FILE__, __LINE__) || counter.Length() != kCounterBytes ||
+      counter.Read(bytes, kCounterBytes) != kCounterBytes || std::memcmp(bytes, kCounterTag, 4) != 0) {
+    DebugString("TableFile: ignored the identifier counter " + path + ": it is not one", kSourcePath, __LINE__);
+    return 0;
+  }
+  return DWORD{bytes[4]} << 24 | DWORD{bytes[5]} << 16 | DWORD{bytes[6]} << 8 | DWORD{bytes[7]};
+}
+
+void TableFile::WriteCounter(DWORD value, bool commit) {
+  StoreCounter(CounterPath(fileName), value, commit);
+  reservedAuto = value;
+  counterUncommitted = !commit;
+}
+
+// A counter moved ahead between commits reaches the disk with the next commit of the file,
+// before any record that holds one of its identifiers, or any removal of one, is committed.
+void TableFile::CommitCounter(void* context) {
+  auto* me = static_cast<TableFile*>(context);
+  if (!me->counterUncommitted) return;
+  const LString path = CounterPath(me->fileName);
+  PhysicalFile counter;
+  if (!counter.OpenReadWrite(path, fm_Binary, false, fc_OpenExisting, __FILE__, __LINE__) || !counter.SyncData())
+    ThrowXmsg(path + " failed to commit its writes to disk");
+  counter.Close();
+  me->counterUncommitted = false;
+}
+
+void TableFile::StoreCounter(const LString& path, DWORD value, bool commit) {
+  unsigned char bytes[kCounterBytes];
+  std::memcpy(bytes, kCounterTag, 4);
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+  PhysicalFile counter;
+  if (!counter.OpenReadWrite(path, fm_Binary, false, fc_Create, __FILE__, __LINE__) || counter.Position(0) != 0 ||
+      counter.Write(bytes, kCounterBytes) != kCounterBytes || (commit && !counter.SyncData()))
+    ThrowXmsg(path + " failed to keep the next identifier");
+  counter.Close();
+}
+
+void TableFile::TakeCounter() {
+  const DWORD stored = ReadCounter();
+  if (stored > nextAuto) {
+    DebugString("TableFile: identifiers of " + fileName + " continue from " + DWord2Str(stored) +
+                    " (handed out before the last close)",
+                kSourcePath, __LINE__);
+    nextAuto = stored;
+  }
+  reservedAuto = stored;
+}
+
+void TableFile::ReserveIdentifiers(DWORD below) {
+  if (below <= reservedAuto) return;
+  const DWORD room = 0xFFFFFFFFu - below;
+  WriteCounter(below + (room < kIdentifierStretch ? room : kIdentifierStretch), false);
+}
+
 DWORD TableFile::NextAuto() {
   KS_REQUIRE(nextAuto != 0);
+  ReserveIdentifiers(nextAuto + 1);
   return nextAuto++;
 }
 
@@ -99,6 +189,7 @@ OId TableFile::ResolveTokens(_Table2& table, Record& record, SubstDict& substitu
     }
   }
   if (counter != nextAuto) nextAuto = counter;
+  ReserveIdentifiers(nextAuto);
   if (!found) ThrowXmsg("Error - ResolveTokens - The ObjectId field was missing");
   return objectId;
 }
@@ -238,6 +329,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
 
   // Phase two: the new copy is written before the old one is freed (one replacement of the
   // paged file). When it fails, the entries go back under their old keys and the error is fatal.
+  const DWORD oldPlace = place;
   try {
     XDRInOutStream image;
     fresh->Write(image);
@@ -281,7 +373,7 @@ void TableFile::ModifyRecord(_Table2& table, const FieldList& fields, baseModel&
   }
 
   CacheWritten(*fresh);
-  RemoveOldBlobs(Paged(), oldBlobs);
+  RemoveOldBlobs(Paged(), oldBlobs, oldPlace);
   ReportChange(table.TableName(), id, false);
 }
 
@@ -330,21 +422,25 @@ DWORD SkipStoredValue(const OutStream& reader, dbFieldType type) {
 
 }  // namespace
 
-void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
-  const OId id = RecordOId(table.Header(), record);
+std::vector<DWORD> TableFile::BlobAddresses(const _Table2& table, const TableLowRecWrap& record) const {
   std::vector<DWORD> blobs;
   const TableHeaderFieldList& fields = table.Fields();
   bool anyBlob = false;
   for (DWORD i = 0; i < fields.Count() && !anyBlob; ++i) anyBlob = IsBlobType(fields[i].LogicalType());
-  if (anyBlob) {
-    TableOutStream reader(record.Buffer(), record.BufferSize(), false);
-    for (DWORD i = 0; i < fields.Count(); ++i) {
-      const DWORD address = SkipStoredValue(reader, fields[i].LogicalType());
-      if (IsBlobType(fields[i].LogicalType())) blobs.push_back(address);
-    }
+  if (!anyBlob) return blobs;
+  TableOutStream reader(record.Buffer(), record.BufferSize(), false);
+  for (DWORD i = 0; i < fields.Count(); ++i) {
+    const DWORD address = SkipStoredValue(reader, fields[i].LogicalType());
+    if (IsBlobType(fields[i].LogicalType())) blobs.push_back(address);
   }
+  return blobs;
+}
+
+void TableFile::DeleteRecord(_Table2& table, const TableLowRecWrap& record) {
+  const OId id = RecordOId(table.Header(), record);
+  const std::vector<DWORD> blobs = BlobAddresses(table, record);
   UnindexRecord(table, record);
   Paged().Remove(record.Offset());
-  RemoveOldBlobs(Paged(), blobs);
+  RemoveOldBlobs(Paged(), blobs, record.Offset());
   ReportChange(table.TableName(), id, true);
 }

@@ -211,6 +211,7 @@ TEST_F(TableFileRecords, RecordCacheServesRereadsAndNeverAFreedPlace) {
   const DWORD desk = file.FindAddress(Shop(), OId(2));
   EXPECT_EQ(Value(2, "Title"), "desk");
   Apply({Item("2", "", Record::zap)});
+  file.Flush();  // freed places are given out again once the change is committed
   Apply({Item("3", "chair")});
   const DWORD chair = file.FindAddress(Shop(), OId(3));
   EXPECT_TRUE(chair == lamp || chair == desk) << chair;  // a place read (and cached) before
@@ -320,7 +321,8 @@ TEST_F(TableFileRecords, AnInsertionThatBreaksAUniqueIndexLeavesNoBlock) {
   file.Open(Path(), "", false, "", nullptr, nullptr);
   EXPECT_EQ(Shop().PrimaryIndex().Count(), 1u);
   std::snprintf(model.title, sizeof model.title, "%s", "desk");
-  EXPECT_EQ(file.InsertRecord(Shop(), ClassFields(), model).Number(), 2u);
+  // The refused insertion was handed identifier 2, which is never handed out again.
+  EXPECT_EQ(file.InsertRecord(Shop(), ClassFields(), model).Number(), 3u);
 }
 
 TEST_F(TableFileRecords, ChangesKeepOrMoveTheirIndexEntries) {
@@ -356,6 +358,7 @@ TEST_F(TableFileRecords, DeletingARecordFreesItsBlobsAndIsReported) {
   ASSERT_NE(note, 0u);
   file.DeleteRecord(Shop(), file.GetLowRec(file.FindAddress(Shop(), OId(1))));
   EXPECT_EQ(file.FindAddress(Shop(), OId(1)), 0u);
+  file.Flush();  // the blob is freed when the removal is committed
   Blob blob;
   DateTime stamp;
   EXPECT_THROW(file.ReadBlob(blob, note, Shop().TableNumber(), 4, OId(1), stamp), Xmsg);

@@ -70,6 +70,7 @@ void TableFile::Restructure(const VersionInfo& codeVersion, const ListOfTableBas
     const LString path = fileName;
     Abandon();
     RemoveIfPresent(ForceExtension(path, "dbi"));
+    RemoveIfPresent(JournalPath(path));
     FileRename(backup, path);
     SyncFolderOf(path);
     Open(path, LString(), false, dbParams, callback, context);

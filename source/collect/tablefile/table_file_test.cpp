@@ -287,6 +287,40 @@ TEST_F(TableFileLife, ABlockOfAnUnknownKindStopsTheScan) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+// A block of zeros (a slot whose used flag reached the disk without its data) holds nothing:
+// the scan logs it, frees it and opens the rest.
+TEST_F(TableFileLife, ABlockOfZerosIsPassedOverAndFreed) {
+  MakePeople(Path());
+  FileDelete(folder / "people.dbi");
+  DWORD place = 0;
+  {
+    TableInstance paged;
+    paged.Init(Path(), false, true, false);
+    std::vector<DWORD> places;
+    paged.LoadScan(&places, [](void* context, DWORD at) { static_cast<std::vector<DWORD>*>(context)->push_back(at); });
+    const char zeros[8] = {};
+    place = paged.Put(0, zeros, sizeof zeros);
+  }
+  RecordList before;
+  {
+    TableFile file;
+    DebugLogCapture log;
+    file.Open(Path(), "", false, "", nullptr, nullptr);
+    EXPECT_TRUE(log.Contains(("passed over and freed the empty block at " + std::to_string(place)).c_str()));
+    file.ReadRecords(before, "People");
+    EXPECT_GT(before.Count(), 0u);
+    file.Close();
+  }
+  FileDelete(folder / "people.dbi");
+  DebugLogCapture log;
+  TableFile file;
+  file.Open(Path(), "", false, "", nullptr, nullptr);
+  EXPECT_FALSE(log.Contains("empty block"));  // it was freed
+  RecordList after;
+  file.ReadRecords(after, "People");
+  EXPECT_EQ(after.Count(), before.Count());
+}
+
 TEST_F(TableFileLife, ASecondOpenOfTheFileFails) {
   MakePeople(Path());
   TableFile first;
