@@ -31,6 +31,10 @@
 #include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_lookup.h"
 #include "document/values/aged_value_list.h"
+#include "document/server/app_create.h"
+#include "document/server/known_servers.h"
+#include "document/server/server_info.h"
+#include "document/server/server_registration.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
 #include "system/class_init.h"
@@ -121,5 +125,21 @@ KS_RECORD_CLASS_INIT(GLManufacturingData);
 // Firm names exchanged when games are created.
 KS_RECORD_CLASS_INIT(FirmNameItem);
 KS_RECORD_CLASS_INIT(FirmNameList);
+KS_RECORD_CLASS_INIT(UserFirmItem);
+KS_RECORD_CLASS_INIT(UserFirmList);
+KS_RECORD_CLASS_INIT(AppCreateItem);
+KS_RECORD_CLASS_INIT(AppCreateList);
+
+// Server registry and login records.
+KS_RECORD_CLASS_INIT(ServerLocation);
+KS_RECORD_CLASS_INIT(ServerDbLocation);
+KS_RECORD_CLASS_INIT(ServerLocationList);
+KS_RECORD_CLASS_INIT(ServerInfo);
+KS_RECORD_CLASS_INIT(ServerInfoList);
+KS_RECORD_CLASS_INIT(ServerRegistrationData);
+KS_RECORD_CLASS_INIT(LDSClientRegistrationData);
+KS_RECORD_CLASS_INIT(ServerManagerRegistrationData);
+KS_RECORD_CLASS_INIT(KnownServerDelta);
+KS_RECORD_CLASS_INIT(KnownServerDeltaTransferList);
 
 }  // namespace
