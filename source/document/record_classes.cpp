@@ -33,7 +33,10 @@
 #include "document/values/aged_value_list.h"
 #include "document/server/app_create.h"
 #include "document/server/known_servers.h"
+#include "document/server/game_login.h"
+#include "document/server/process_request.h"
 #include "document/server/server_info.h"
+#include "document/server/server_manager_info.h"
 #include "document/server/server_registration.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
@@ -42,6 +45,14 @@
 #define kSourcePath "source\\document\\decndata"
 
 namespace {
+
+// Process requests register with the login data store's records, before the documents.
+constexpr unsigned int kLoginStoreClassPriority = 9050;
+baseClassInit g_initProcessRequest(&RegisterRecordClass<ProcessRequest>, &UnregisterRecordClass<ProcessRequest>,
+                                   kLoginStoreClassPriority, kSourcePath, __LINE__);
+baseClassInit g_initProcessRequestList(&RegisterRecordClass<ProcessRequestList>,
+                                       &UnregisterRecordClass<ProcessRequestList>, kLoginStoreClassPriority,
+                                       kSourcePath, __LINE__);
 
 KS_RECORD_CLASS_INIT(TaggedValueItem);
 KS_RECORD_EXAMPLE(TaggedValueList);
@@ -141,5 +152,8 @@ KS_RECORD_CLASS_INIT(LDSClientRegistrationData);
 KS_RECORD_CLASS_INIT(ServerManagerRegistrationData);
 KS_RECORD_CLASS_INIT(KnownServerDelta);
 KS_RECORD_CLASS_INIT(KnownServerDeltaTransferList);
+KS_RECORD_CLASS_INIT(ServerManagerInfo);
+KS_RECORD_CLASS_INIT(ServerManagerInfoList);
+KS_RECORD_CLASS_INIT(GamData2);
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Small pieces the server and administration records share.
+#pragma once
+
+#include <memory>
+
+#include "document/dataclass/data_record.h"
+
+// An optional owned object that copies deeply: a copy holds its own copy of the object (none
+// when the source has none).
+template <class T>
+class OwnedCopy {
+ public:
+  OwnedCopy() = default;
+  OwnedCopy(const OwnedCopy& other) : object_(other.object_ ? std::make_unique<T>(*other.object_) : nullptr) {}
+  OwnedCopy& operator=(const OwnedCopy& other) {
+    if (this != &other) object_ = other.object_ ? std::make_unique<T>(*other.object_) : nullptr;
+    return *this;
+  }
+  T* get() const { return object_.get(); }
+  void reset(std::unique_ptr<T> object) { object_ = std::move(object); }
+
+ private:
+  std::unique_ptr<T> object_;
+};
+
+// The old-form header of records whose oldest forms are no longer read: a version read at or
+// below `Floor` is malformed input and raises `Xmsg` "<class>: unsupported version <n>";
+// writing such a version is the fatal check "::Compare(a.loadVersion, <Floor>) > 0".
+void CheckVersionAboveFloor(const RecordIo& io, const VersionId& version, DWORD floor, const char* className);
+template <DWORD Floor>
+struct VersionAboveFloor {
+  static void Before(VersionId&) {}
+  static void After(RecordIo& io, VersionId& version, const char* className) {
+    CheckVersionAboveFloor(io, version, Floor, className);
+  }
+};
