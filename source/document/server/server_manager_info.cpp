@@ -18,6 +18,11 @@ namespace {
 // Above this share of used memory the planner is warned.
 constexpr double kHighMemoryPercent = 85;
 
+// The checks of the application list, under the texts its reports use.
+void RequireAppList(bool holds, const char* conditionText, int line) {
+  ::CheckCondition(!holds, kSourcePath, line, conditionText, kPreCondition, true);
+}
+
 }  // namespace
 
 DWORD ServerManagerInfo::NumApps() const { return appList.get() != nullptr ? appList.get()->Count() : numApps; }
@@ -44,12 +49,12 @@ DWORD ServerManagerInfo::AvgMemUsedPerApp() {
 }
 
 void ServerManagerInfo::SetAppList(const ServerInfoList& list) {
-  KS_REQUIRE(appList.get() == nullptr);
+  RequireAppList(appList.get() == nullptr, "appList == NULL", __LINE__);
   appList.reset(std::make_unique<ServerInfoList>(list));
 }
 
 const ServerInfoList& ServerManagerInfo::GetAppList() const {
-  KS_REQUIRE(appList.get() != nullptr);
+  RequireAppList(appList.get() != nullptr, "appList != NULL", __LINE__);
   return *appList.get();
 }
 
@@ -69,7 +74,7 @@ void ServerManagerInfo::AddApp(const bool& active) {
 }
 
 ServerInfo ServerManagerInfo::RemoveApp() {
-  KS_REQUIRE(appList.get() != nullptr);
+  RequireAppList(appList.get() != nullptr, "appList != NULL", __LINE__);
   ServerInfoList& list = *appList.get();
   ServerInfoList::Cursor cursor(list);
   KS_REQUIRE(cursor.Valid());
