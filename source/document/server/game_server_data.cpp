@@ -15,6 +15,10 @@ constexpr char kServersFileName[] = "servers.ini";
 constexpr char kServersSection[] = "Server";
 constexpr int kBuiltInServerName = 1;
 
+void RequireServerIndex(unsigned int serverIndex, DWORD count, int line) {
+  ::CheckCondition(serverIndex >= count, kSourcePath, line, "serverIndex < (*serverArray).Count()", kPreCondition, true);
+}
+
 }  // namespace
 
 ServerData::ServerData() : gameList(std::make_unique<ServerLocationList>()) {}
@@ -84,11 +88,11 @@ void GameServerData::AddServer(const LString& name, const LString& address) {
 }
 
 void GameServerData::SetGameList(unsigned int serverIndex, const ServerLocationList& list) {
-  KS_REQUIRE(serverIndex < (*this).Count());
+  RequireServerIndex(serverIndex, Count(), __LINE__);
   serverArray[serverIndex].GameList(list);
 }
 
 const ServerData& GameServerData::operator[](unsigned int serverIndex) const {
-  KS_REQUIRE(serverIndex < (*this).Count());
+  RequireServerIndex(serverIndex, Count(), __LINE__);
   return serverArray[serverIndex];
 }
