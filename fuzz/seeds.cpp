@@ -27,6 +27,7 @@
 #include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
 #include "document/firm/cash_tree.h"
+#include "document/server/login_server_data.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
 #include "document/scenario/world_lookup.h"
@@ -922,6 +923,51 @@ void DecisionRecordSeeds() {
 // The older forms of the firm documents: sample objects forced to the versions their gates
 // name (the versions standing late in the stream, the old-form headers "tag" and "version"),
 // and a cash-flow tree three levels deep.
+// The older forms of the server records at each version gate, a server list with reserved
+// state bits and the login data store's lists (not registered: streamed by name).
+void ServerRecordSeeds() {
+  struct ServerForm {
+    const char* className;
+    DWORD version;
+  } forms[] = {{"ServerLocation", 10},   {"ServerDbLocation", 10},  {"ServerInfo", 9},
+               {"ServerInfo", 10},       {"ServerInfoList", 9},     {"ServerManagerInfo", 5},
+               {"ServerManagerInfo", 6}, {"ServerManagerInfo", 7},  {"ServerManagerInfo", 8},
+               {"GamData2", 0},          {"ProcessRequest", 1},     {"ProcessRequestList", 1},
+               {"ServerRegistrationData", 10}};
+  for (const ServerForm& form : forms) {
+    ForEachRecordClass([&](const RecordClassInfo& info) {
+      if (std::string(info.name) != form.className) return;
+      const std::unique_ptr<NamedDefinition> object = info.create();
+      info.fillSample(*object);
+      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
+      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
+                 [&](InStream& sink) { info.write(*object, sink); });
+    });
+  }
+  LoginServerData::User user;
+  user.Name("Ann");
+  user.Login("ann");
+  user.PrivilegeLevel(0x100);
+  user.InstitutionOID(OID_Institution(2));
+  LoginServerData::UserList users;
+  users.Add(user);
+  users.Add(LoginServerData::User());
+  RecordSeed("LoginServerData_UserList", "LoginServerData::UserList", [&](InStream& sink) { sink << users; });
+  LoginServerData::Course course;
+  course.CourseName("Bikes 101");
+  course.Status(0x102);
+  course.CurrentVersion(VersionInfo(6, 84, 1, 0));
+  LoginServerData::CourseList courses;
+  courses.Add(course);
+  RecordSeed("LoginServerData_CourseList", "LoginServerData::CourseList", [&](InStream& sink) { sink << courses; });
+  LoginServerData::Institution institution;
+  institution.InstitutionName("College");
+  LoginServerData::InstitutionList institutions;
+  institutions.Add(institution);
+  RecordSeed("LoginServerData_InstitutionList", "LoginServerData::InstitutionList",
+             [&](InStream& sink) { sink << institutions; });
+}
+
 void FirmRecordSeeds() {
   struct FirmForm {
     const char* className;
@@ -1037,6 +1083,7 @@ int main(int argc, char** argv) {
   ScenarioRecordSeeds();
   DecisionRecordSeeds();
   FirmRecordSeeds();
+  ServerRecordSeeds();
   InvestmentValuesSeeds();
   return 0;
 }
