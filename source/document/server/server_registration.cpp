@@ -4,6 +4,7 @@
 #include "document/dataclass/data_record_impl.h"
 #include "standard/check.h"
 #include "standard/string_stream.h"
+#include "system/change_codes.h"
 
 #define kSourcePath "source\\document\\srvregistration"
 
@@ -12,16 +13,6 @@ KS_DEFINE_DERIVED_ITEM(LDSClientRegistrationData)
 KS_DEFINE_DERIVED_ITEM(ServerManagerRegistrationData)
 
 namespace {
-
-// The change codes that stand for kinds of server, with their names.
-struct ServerKindName {
-  DWORD code;
-  const char* name;
-};
-constexpr ServerKindName kServerKindNames[] = {{102, "whApp"},          {1000, "whBoss"},
-                                               {1001, "whRouter"},      {1002, "whLoginServer"},
-                                               {1003, "whChatServer"},  {1005, "whServerManager"},
-                                               {1006, "whAppServerTask"}};
 
 LString LowerCaseAddress(const LString& address) { return to_lower(address); }
 
@@ -46,9 +37,7 @@ void ServerRegistrationData::Clear() {
 }
 
 LString ServerRegistrationData::TypeStr(const ServerConnectionType& type) {
-  for (const ServerKindName& kind : kServerKindNames)
-    if (kind.code == type) return kind.name;
-  return "Unknown";
+  return ModelWhatChangedText(static_cast<ModelWhatChanged>(type));
 }
 
 ServerRegistrationData::ServerConnectionType ServerRegistrationData::Type() const {
