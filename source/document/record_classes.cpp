@@ -2,6 +2,9 @@
 // at priority 15050 (their field tables are built when the library starts its class
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
+#include "document/admin/external_tool_group.h"
+#include "document/admin/search_user_info.h"
+#include "document/admin/user_item.h"
 #include "document/dataclass/record_classes.h"
 #include "document/decisions/agency.h"
 #include "document/decisions/bond_decision.h"
@@ -155,5 +158,12 @@ KS_RECORD_CLASS_INIT(KnownServerDeltaTransferList);
 KS_RECORD_CLASS_INIT(ServerManagerInfo);
 KS_RECORD_CLASS_INIT(ServerManagerInfoList);
 KS_RECORD_CLASS_INIT(GamData2);
+
+// Administration documents.
+KS_RECORD_CLASS_INIT(UserItem);
+KS_RECORD_CLASS_INIT(UserList);
+KS_RECORD_CLASS_INIT(SearchUserInfo);
+KS_RECORD_CLASS_INIT(ExternalToolGroupItem);
+KS_RECORD_CLASS_INIT(ExternalToolGroupList);
 
 }  // namespace
