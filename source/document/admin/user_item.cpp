@@ -19,7 +19,6 @@ KS_DEFINE_DATA_LIST(UserList)
 namespace {
 
 constexpr DWORD kNoId = 0xFFFFFFFF;
-constexpr unsigned int kLongestLoginBeforeDigits = 13;
 constexpr unsigned int kMostLoginDigits = 999;
 
 bool SameLogin(const LString& a, const LString& b) { return a.length() == b.length() && to_lower(a) == to_lower(b); }
@@ -155,7 +154,8 @@ bool LoginExist(const LString& login, const UserList& users) {
 
 void AddDigitToLogin(UserItem& user, const UserList& users) {
   KS_REQUIRE(user.Login().length() > 0);
-  KS_REQUIRE(user.Login().length() <= kLongestLoginBeforeDigits);
+  // Three digits more make at most 16 characters.
+  KS_REQUIRE(user.Login().length() <= 13);
   for (unsigned int n = 1; n <= kMostLoginDigits; ++n) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%03u", n);
