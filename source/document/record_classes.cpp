@@ -3,6 +3,7 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/admin/external_tool_group.h"
+#include "document/admin/institution_item.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
 #include "document/dataclass/record_classes.h"
@@ -165,5 +166,8 @@ KS_RECORD_CLASS_INIT(UserList);
 KS_RECORD_CLASS_INIT(SearchUserInfo);
 KS_RECORD_CLASS_INIT(ExternalToolGroupItem);
 KS_RECORD_CLASS_INIT(ExternalToolGroupList);
+KS_RECORD_CLASS_INIT(InstitutionItem);
+KS_RECORD_CLASS_INIT(InstitutionList);
+KS_RECORD_CLASS_INIT(AdminControlItem);
 
 }  // namespace
