@@ -2,6 +2,7 @@
 // at priority 15050 (their field tables are built when the library starts its class
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
+#include "document/admin/course_item.h"
 #include "document/admin/external_tool_group.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/search_user_info.h"
@@ -169,5 +170,6 @@ KS_RECORD_CLASS_INIT(ExternalToolGroupList);
 KS_RECORD_CLASS_INIT(InstitutionItem);
 KS_RECORD_CLASS_INIT(InstitutionList);
 KS_RECORD_CLASS_INIT(AdminControlItem);
+KS_RECORD_CLASS_INIT(CourseItem);
 
 }  // namespace
