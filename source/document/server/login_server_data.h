@@ -23,12 +23,16 @@
 // serves, and nothing here logs them.
 #pragma once
 
+#include "document/admin/course_item.h"
 #include "document/dataclass/record_lists.h"
 #include "gen/model/gameoid.h"
 #include "standard/date_time.h"
 #include "standard/md5.h"
 #include "standard/time_zone.h"
 #include "standard/version_info.h"
+
+class InstitutionItem;
+class UserItem;
 
 namespace LoginServerData {
 
@@ -95,18 +99,15 @@ class Course : public DataRecord<Course, NamedVersioned> {
   KS_RECORD_FIELDS(Course, KS_LOGIN_COURSE_FIELDS)
 
   const OId& OID() const { return oid; }
-  // The state in the low four bits of the status word, and two flags.
-  bool IsInPrep() const { return State() == 1; }
-  bool IsActive() const { return State() == 2; }
-  bool IsFinished() const { return State() == 3; }
-  bool IsReadyForDelete() const { return State() == 4; }
-  bool IsZapped() const { return State() == 5; }
-  bool IsReadyForDeleteSP() const { return State() == 6; }
-  bool IsTemplate() const { return (status & 0x100) != 0; }
-  bool CanOfflineWebApp() const { return (status & (1u << 21)) != 0; }
-
- private:
-  DWORD State() const { return status & 0xF; }
+  // The course record's predicates on the status word.
+  bool IsInPrep() const { return CourseItem::IsInPrep(status); }
+  bool IsActive() const { return CourseItem::IsActive(status); }
+  bool IsFinished() const { return CourseItem::IsFinished(status); }
+  bool IsReadyForDelete() const { return CourseItem::IsReadyForDelete(status); }
+  bool IsZapped() const { return CourseItem::IsZapped(status); }
+  bool IsReadyForDeleteSP() const { return CourseItem::IsReadyForDeleteSP(status); }
+  bool IsTemplate() const { return CourseItem::IsTemplate(status); }
+  bool CanOfflineWebApp() const { return CourseItem::CanOfflineWebApp(status); }
 };
 
 #define KS_LOGIN_INSTITUTION_FIELDS(X)                                   \
@@ -149,6 +150,14 @@ class InstitutionList : public LoginList<InstitutionList, Institution> {
 };
 
 }  // namespace LoginServerData
+
+// Fill the administration documents from the login data store's records through their
+// setters; the document's other fields keep their values. A user's password digest and text
+// password, its outside identifier, a course's start and its users' right to create
+// single-player games and its serial code, and an institution's keywords are not carried.
+UserItem& operator<<(UserItem& item, const LoginServerData::User& user);
+CourseItem& operator<<(CourseItem& item, const LoginServerData::Course& course);
+InstitutionItem& operator<<(InstitutionItem& item, const LoginServerData::Institution& institution);
 
 KS_DECLARE_TYPED_ITEM(LoginServerData::User)
 KS_DECLARE_TYPED_ITEM(LoginServerData::Course)

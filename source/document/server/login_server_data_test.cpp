@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "document/admin/institution_item.h"
+#include "document/admin/user_item.h"
 #include "standard/string_stream.h"
 #include "support/lstring_text.h"
 #include "support/xdr_hex.h"
@@ -86,6 +88,45 @@ TEST(LoginServerDataLists, StreamTheirItemsUnderList) {
   text << institutions;
   EXPECT_NE(Str(text.Text()).find("list"), std::string::npos);
   EXPECT_EQ(XdrHexOf(institutions), "00 00 00 00");
+}
+
+TEST(LoginServerDataConversions, FillTheDocumentsWithoutSecretsTheyDoNotHold) {
+  LoginServerData::User user;
+  user.Name("Ann");
+  user.Password(MD5Hash("secret"));
+  user.TextPassword("secret");
+  user.ExternalId("ext");
+  user.PrivilegeLevel(0x100);
+  UserItem item;
+  item.Phone("555");
+  item << user;
+  EXPECT_EQ(Str(item.Name()), "Ann");
+  EXPECT_TRUE(item.IsCourseAdministrator());
+  EXPECT_EQ(Str(item.Password()), "");
+  EXPECT_EQ(Str(item.ExternalId()), "");
+  EXPECT_EQ(Str(item.Phone()), "555");
+
+  LoginServerData::Course course;
+  course.CourseName("Bikes");
+  course.Status(0x102);
+  course.NumGamesSP(2);
+  course.WhenStart(DateTime::GetUTCSystemDateTime());
+  CourseItem courseItem;
+  const DateTime start = courseItem.WhenStart();
+  courseItem.Notes("kept");
+  courseItem << course;
+  EXPECT_EQ(Str(courseItem.Name()), "Bikes");
+  EXPECT_EQ(courseItem.Status(), 0x102u);
+  EXPECT_EQ(courseItem.NumGamesSP(), 2u);
+  EXPECT_EQ(courseItem.WhenStart(), start);
+  EXPECT_EQ(Str(courseItem.Notes()), "kept");
+
+  LoginServerData::Institution institution;
+  institution.InstitutionName("College");
+  institution.Keywords("k");
+  InstitutionItem institutionItem;
+  institutionItem << institution;
+  EXPECT_EQ(Str(institutionItem.Name()), "College");
 }
 
 }  // namespace
