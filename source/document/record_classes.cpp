@@ -3,6 +3,7 @@
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
 #include "document/admin/course_item.h"
+#include "document/admin/course_list.h"
 #include "document/admin/external_tool_group.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/search_user_info.h"
@@ -171,5 +172,6 @@ KS_RECORD_CLASS_INIT(InstitutionItem);
 KS_RECORD_CLASS_INIT(InstitutionList);
 KS_RECORD_CLASS_INIT(AdminControlItem);
 KS_RECORD_CLASS_INIT(CourseItem);
+KS_RECORD_CLASS_INIT(CourseList);
 
 }  // namespace

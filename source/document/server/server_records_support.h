@@ -34,3 +34,14 @@ struct VersionAboveFloor {
     CheckVersionAboveFloor(io, version, Floor, className);
   }
 };
+
+// A data class built on another whose load version it shares: the base part is streamed
+// whole, and asking or forcing the version goes to the base.
+template <class D, class Base>
+class SharedVersionItem : public DerivedItem<D, Base> {
+ public:
+  using DerivedItem<D, Base>::DerivedItem;
+  static constexpr bool kStreamsVersion = false;
+  VersionId GetLoadVersion() const override { return Base::GetLoadVersion(); }
+  void ForceLoadVersion(const VersionId& version) override { Base::ForceLoadVersion(version); }
+};

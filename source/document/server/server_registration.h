@@ -17,6 +17,7 @@
 #include "collect/containers/two_tuple.h"
 #include "document/dataclass/data_record.h"
 #include "document/server/property_values.h"
+#include "document/server/server_records_support.h"
 #include "standard/date_time.h"
 #include "standard/program_version.h"
 
@@ -76,13 +77,7 @@ class ServerRegistrationData : public DataRecord<ServerRegistrationData, NamedVe
 
 // What the two derived records share: the base record streamed whole, the base's load version.
 template <class D>
-class DerivedRegistration : public DerivedItem<D, ServerRegistrationData> {
- public:
-  using DerivedItem<D, ServerRegistrationData>::DerivedItem;
-  static constexpr bool kStreamsVersion = false;
-  VersionId GetLoadVersion() const override { return ServerRegistrationData::GetLoadVersion(); }
-  void ForceLoadVersion(const VersionId& version) override { ServerRegistrationData::ForceLoadVersion(version); }
-};
+using DerivedRegistration = SharedVersionItem<D, ServerRegistrationData>;
 
 #define KS_DERIVED_REGISTRATION_FIELDS(X) X(BASE, ServerRegistrationData, "ServerRegistrationData", Always)
 
