@@ -5,6 +5,7 @@
 #include "document/admin/course_item.h"
 #include "document/admin/course_list.h"
 #include "document/admin/external_tool_group.h"
+#include "document/admin/game_list.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
@@ -173,5 +174,7 @@ KS_RECORD_CLASS_INIT(InstitutionList);
 KS_RECORD_CLASS_INIT(AdminControlItem);
 KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
+KS_RECORD_CLASS_INIT(GameListItem);
+KS_RECORD_CLASS_INIT(GameList);
 
 }  // namespace

@@ -20,6 +20,7 @@ void StorePropertyValue(TwoTupleList& list, const char* key, const T& value) {
   template T StoredPropertyValue<T>(const TwoTupleList&, const char*, const T&);        \
   template void StorePropertyValue<T>(TwoTupleList&, const char*, const T&);
 KS_PROPERTY_TYPE_(bool)
+KS_PROPERTY_TYPE_(short)
 KS_PROPERTY_TYPE_(DWORD)
 KS_PROPERTY_TYPE_(double)
 KS_PROPERTY_TYPE_(LString)

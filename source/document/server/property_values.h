@@ -12,7 +12,7 @@
 // and `KS_PROPERTY_ACCESSORS(KS_PROBE_KEYS)` inside the class declares the accessor pairs over
 // the class's members `PropertyList()` and `MutablePropertyList()`.
 //
-// Stored types: bool, DWORD (the original's unsigned long), double, LString, OId (typed
+// Stored types: bool, short, DWORD (the original's unsigned long), double, LString, OId (typed
 // identifiers are stored as their OId and read back through their number) and DateTime. A
 // stored value of another type is converted by the named value's own conversion.
 #pragma once

@@ -136,7 +136,7 @@ TEST(ServerInfo, OldVersionsWriteTheNestedRecordsInTheirOldestForm) {
   ReadXdrHex(XdrHexOf(info), read);
   EXPECT_EQ(read.Port(), 80u);
   EXPECT_EQ(read.OID().Number(), 12u);
-  EXPECT_EQ(read.ProductType(), kWorldServerProductType);  // the old form carries 1
+  EXPECT_EQ(read.ProductType(), kWorldServerProdType);  // the old form carries 1
   info.ForceLoadVersion(VersionId(10));
   EXPECT_EQ(info.GetGameLocation().GetLoadVersion().Number(), 10u);
   EXPECT_EQ(info.GetDbLocation().GetLoadVersion().Number(), 10u);

@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kLastOldProductTypeVersion = 10;
 
 void MapOldWorldServerType(DWORD& productType) {
-  if (productType == kOldWorldServerProductType) productType = kWorldServerProductType;
+  if (productType == kOldWorldServerProductType) productType = kWorldServerProdType;
 }
 
 // The database location as compared: lower case, without the folder separators ("\" or "/")

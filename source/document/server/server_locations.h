@@ -25,9 +25,9 @@
 
 #include "document/dataclass/record_lists.h"
 #include "gen/model/gameoid.h"
+#include "standard/app_kinds.h"
 
-// The application-kind code of the world server, and the code old streams carry for it.
-inline constexpr DWORD kWorldServerProductType = 0x0FFF0001;
+// The code old streams carry for the world server (kWorldServerProdType).
 inline constexpr DWORD kOldWorldServerProductType = 1;
 
 #define KS_SERVER_LOCATION_FIELDS(X)                                     \

@@ -41,9 +41,9 @@ TEST(ServerLocation, OldFormsCarryProductTypeOneAndReadItAsTheWorldServer) {
     DWORD heldAfterwards;   // held after writing
   } forms[] = {
       {11, 4096, "00 00 10 00", 4096},
-      {11, 1, "00 00 00 01", kWorldServerProductType},
-      {10, 4096, "00 00 00 01", kWorldServerProductType},
-      {10, kWorldServerProductType, "00 00 00 01", kWorldServerProductType},
+      {11, 1, "00 00 00 01", kWorldServerProdType},
+      {10, 4096, "00 00 00 01", kWorldServerProdType},
+      {10, kWorldServerProdType, "00 00 00 01", kWorldServerProdType},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.version);
@@ -59,7 +59,7 @@ TEST(ServerLocation, OldFormsCarryProductTypeOneAndReadItAsTheWorldServer) {
   // Read: a version-10 stream holding 1 gives the world server; one holding 4096 keeps it.
   ServerLocation read;
   ReadXdrHex("00 00 FF 00 00 00 00 0A 00 00 00 01 " + kLocationTail, read);
-  EXPECT_EQ(read.ProductType(), kWorldServerProductType);
+  EXPECT_EQ(read.ProductType(), kWorldServerProdType);
   EXPECT_EQ(read.GetLoadVersion().Number(), 10u);
   ReadXdrHex("00 00 FF 00 00 00 00 0A 00 00 10 00 " + kLocationTail, read);
   EXPECT_EQ(read.ProductType(), 4096u);
@@ -94,7 +94,7 @@ TEST(ServerDbLocation, ThePasswordJoinsAtVersionEleven) {
   // Product type 1 reads as the world server, and is written as it is held.
   ServerDbLocation world(1, OId(9), "x", "y", "", "");
   EXPECT_EQ(XdrHexOf(world).substr(24, 11), "00 00 00 01");
-  EXPECT_EQ(world.ProductType(), kWorldServerProductType);
+  EXPECT_EQ(world.ProductType(), kWorldServerProdType);
 }
 
 TEST(ServerDbLocation, EqualityIgnoresCaseAndATrailingSeparatorFromEitherSide) {
