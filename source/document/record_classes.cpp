@@ -7,6 +7,7 @@
 #include "document/admin/external_tool_group.h"
 #include "document/admin/game_list.h"
 #include "document/admin/institution_item.h"
+#include "document/admin/scenario_list.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
 #include "document/dataclass/record_classes.h"
@@ -176,5 +177,7 @@ KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
 KS_RECORD_CLASS_INIT(GameListItem);
 KS_RECORD_CLASS_INIT(GameList);
+KS_RECORD_CLASS_INIT(ScenarioItem);
+KS_RECORD_CLASS_INIT(ScenarioList);
 
 }  // namespace
