@@ -6,6 +6,7 @@
 #include "document/admin/course_list.h"
 #include "document/admin/external_tool_group.h"
 #include "document/admin/game_list.h"
+#include "document/admin/import_users.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/scenario_list.h"
 #include "document/admin/search_user_info.h"
@@ -168,6 +169,11 @@ KS_RECORD_CLASS_INIT(GamData2);
 KS_RECORD_CLASS_INIT(UserItem);
 KS_RECORD_CLASS_INIT(UserList);
 KS_RECORD_CLASS_INIT(SearchUserInfo);
+KS_RECORD_CLASS_INIT(ImportUser);
+KS_RECORD_CLASS_INIT(ImportUserList);
+KS_RECORD_CLASS_INIT(ImportUserConflict);
+KS_RECORD_CLASS_INIT(ImportUserConflictList);
+KS_RECORD_CLASS_INIT(ImportUserResult);
 KS_RECORD_CLASS_INIT(ExternalToolGroupItem);
 KS_RECORD_CLASS_INIT(ExternalToolGroupList);
 KS_RECORD_CLASS_INIT(InstitutionItem);
