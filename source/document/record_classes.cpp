@@ -11,6 +11,7 @@
 #include "document/admin/scenario_list.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
+#include "document/admin/version_records.h"
 #include "document/dataclass/record_classes.h"
 #include "document/decisions/agency.h"
 #include "document/decisions/bond_decision.h"
@@ -179,6 +180,12 @@ KS_RECORD_CLASS_INIT(ExternalToolGroupList);
 KS_RECORD_CLASS_INIT(InstitutionItem);
 KS_RECORD_CLASS_INIT(InstitutionList);
 KS_RECORD_CLASS_INIT(AdminControlItem);
+KS_RECORD_CLASS_INIT(ProductVersionItem);
+KS_RECORD_CLASS_INIT(ProductVersionList);
+KS_RECORD_CLASS_INIT(UpgradeProductVersionItem);
+KS_RECORD_CLASS_INIT(UpgradeProductVersionList);
+KS_RECORD_CLASS_INIT(KnownVersionItem);
+KS_RECORD_CLASS_INIT(KnownVersionList);
 KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
 KS_RECORD_CLASS_INIT(GameListItem);
