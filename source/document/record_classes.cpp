@@ -186,6 +186,8 @@ KS_RECORD_CLASS_INIT(UpgradeProductVersionItem);
 KS_RECORD_CLASS_INIT(UpgradeProductVersionList);
 KS_RECORD_CLASS_INIT(KnownVersionItem);
 KS_RECORD_CLASS_INIT(KnownVersionList);
+KS_RECORD_CLASS_INIT(UpgradeItem);
+KS_RECORD_CLASS_INIT(UpgradeList);
 KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
 KS_RECORD_CLASS_INIT(GameListItem);

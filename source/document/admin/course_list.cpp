@@ -1,10 +1,8 @@
 #include "document/admin/course_list.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "document/dataclass/record_lists_impl.h"
 #include "document/scenario/logic_types.h"
+#include "document/server/server_records_support.h"
 #include "standard/check.h"
 
 #define kSourcePath "source\\document\\coursdat"
@@ -30,17 +28,9 @@ int ByInstitutionThenCourse(const CourseItem& a, const CourseItem& b) {
 
 using CourseCompare = int (*)(const CourseItem&, const CourseItem&);
 
-// Orders the list by the compare, keeping the former order of equal records; descending is the
-// reverse of that.
 void SortCourses(CourseList& list, CourseCompare compare, bool ascending) {
-  std::vector<CourseItem> sorted;
-  sorted.reserve(list.Count());
-  for (DWORD i = 0; i < list.Count(); ++i) sorted.push_back(list[i]);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [compare](const CourseItem& a, const CourseItem& b) { return compare(a, b) < 0; });
-  if (!ascending) std::reverse(sorted.begin(), sorted.end());
-  list.Empty();
-  for (const CourseItem& course : sorted) list.Append(course);
+  SortListStably(
+      list, [compare](const CourseItem& a, const CourseItem& b) { return compare(a, b) < 0; }, ascending);
 }
 
 // The ten sorts with a key followed by the institution and course names.

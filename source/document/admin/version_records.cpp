@@ -1,9 +1,7 @@
 #include "document/admin/version_records.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "document/dataclass/record_lists_impl.h"
+#include "document/server/server_records_support.h"
 #include "standard/check.h"
 
 #define kSourcePath "source\\document\\upgradedata"
@@ -24,6 +22,8 @@ KS_DEFINE_TYPED_ITEM(UpgradeProductVersionItem)
 KS_DEFINE_DATA_LIST(UpgradeProductVersionList)
 KS_DEFINE_TYPED_ITEM(KnownVersionItem)
 KS_DEFINE_DATA_LIST(KnownVersionList)
+KS_DEFINE_TYPED_ITEM(UpgradeItem)
+KS_DEFINE_DATA_LIST(UpgradeList)
 
 namespace {
 
@@ -112,17 +112,38 @@ void KnownVersionItem::ForceLoadVersion(const VersionId& x) {
 }
 
 void KnownVersionList::SortByVersionNum(const bool& ascending) {
-  std::vector<KnownVersionItem> sorted;
-  for (DWORD i = 0; i < Count(); ++i) sorted.push_back((*this)[i]);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const KnownVersionItem& a, const KnownVersionItem& b) {
-    return a.Version().Compare(b.Version()) < 0;
-  });
-  if (!ascending) std::reverse(sorted.begin(), sorted.end());
-  Empty();
-  for (const KnownVersionItem& item : sorted) Append(item);
+  SortListStably(
+      *this,
+      [](const KnownVersionItem& a, const KnownVersionItem& b) { return a.Version().Compare(b.Version()) < 0; },
+      ascending);
 }
 
 void KnownVersionList::ForceLoadVersion(const VersionId& x) {
+  RequireUpgradeDataVersion(x);
+  Shape::ForceLoadVersion(x);
+}
+
+UpgradeItem::UpgradeItem() : isClientSide(true), isPatch(true) {}
+
+void UpgradeItem::ForceLoadVersion(const VersionId& x) {
+  RequireUpgradeDataVersion(x);
+  loadVersion = x;
+  upgradeProductVersions.ForceLoadVersion(x);
+}
+
+void UpgradeList::SortByVersionNum(const bool& ascending) {
+  // By to-version, then from-version; an upgrade without a from-version (0.0.0.0, the least
+  // version) comes first among those to the same version.
+  SortListStably(
+      *this,
+      [](const UpgradeItem& a, const UpgradeItem& b) {
+        const int byTarget = a.ToVersion().Compare(b.ToVersion());
+        return byTarget != 0 ? byTarget < 0 : a.FromVersion().Compare(b.FromVersion()) < 0;
+      },
+      ascending);
+}
+
+void UpgradeList::ForceLoadVersion(const VersionId& x) {
   RequireUpgradeDataVersion(x);
   Shape::ForceLoadVersion(x);
 }

@@ -12,6 +12,7 @@
 //   KnownVersionItem     "loadVersion", "objectId", "version", "status" (u32), "notes",
 //                        "whenMade", "productVersions"
 //   KnownVersionList     "loadVersion", "data"; searches act on the first match
+//   UpgradeItem, UpgradeList  the upgrade steps (below)
 // The twins differ from the product-version pair only in their names.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include "gen/model/gameoid.h"
 #include "standard/app_kinds.h"
 #include "standard/date_time.h"
+#include "standard/md5.h"
 #include "standard/version_info.h"
 
 inline constexpr DWORD versionUpgradeData = 1;
@@ -129,11 +131,54 @@ class KnownVersionList : public DataList<KnownVersionList, KnownVersionItem, OID
   void ForceLoadVersion(const VersionId& x) override;
 };
 
+#define KS_UPGRADE_ITEM_FIELDS(X)                                                                        \
+  X(FIELD, OID_Upgrade, objectId, OID, "objectId", Always)                                               \
+  X(FIELD, OID_KnownVersion, fromVersionOID, FromVersionOID, "fromVersionOID", Always)                   \
+  X(FIELD, OID_KnownVersion, toVersionOID, ToVersionOID, "toVersionOID", Always)                         \
+  X(FIELD, DWORD, fileSize, FileSize, "fileSize", Always)                                                \
+  X(FIELD, LString, fileName, FileName, "fileName", Always)                                              \
+  X(FIELD, MD5Hash, fileHash, FileHash, "fileHash", Always)                                              \
+  X(FIELD, bool, isClientSide, IsClientSide, "isClientSide", Always)                                     \
+  X(FIELD, bool, isPatch, IsPatch, "isPatch", Always)                                                    \
+  X(FIELD, LString, description, Description, "description", Always)                                    \
+  X(FIELD, UpgradeProductVersionList, upgradeProductVersions, UpgradeProductVersions, "upgradeProductVersions", Always) \
+  X(FIELD, VersionInfo, fromVersion, FromVersion, "fromVersion", Always)                                 \
+  X(FIELD, VersionInfo, toVersion, ToVersion, "toVersion", Always)                                       \
+  X(FIELD, LString, localFileName, LocalFileName, "localFileName", Always)
+
+// One upgrade step between two known versions, with its file and the product kinds it applies
+// to: "loadVersion" and the fields above in their order.
+class UpgradeItem : public TypedItem<UpgradeItem, OID_Upgrade> {
+ public:
+  static constexpr char kClassName[] = "UpgradeItem";
+  static constexpr DWORD kCurrentVersion = versionUpgradeData;
+  static constexpr const char* kVersionName = "loadVersion";
+  KS_RECORD_FIELDS(UpgradeItem, KS_UPGRADE_ITEM_FIELDS)
+
+  // Client side and a patch, no file.
+  UpgradeItem();
+  void ForceLoadVersion(const VersionId& x) override;
+};
+
+// "loadVersion", "data" (the upgrades); searches act on the first match.
+class UpgradeList : public DataList<UpgradeList, UpgradeItem, OID_Upgrade> {
+ public:
+  static constexpr char kClassName[] = "UpgradeList";
+  static constexpr DWORD kCurrentVersion = versionUpgradeData;
+  static constexpr const char* kVersionName = "loadVersion";
+
+  // By to-version, then from-version (none first); equal ones keep their order ascending.
+  void SortByVersionNum(const bool& ascending);
+  void ForceLoadVersion(const VersionId& x) override;
+};
+
 KS_DECLARE_TYPED_ITEM(ProductVersionItem)
 KS_DECLARE_DATA_LIST(ProductVersionList)
 KS_DECLARE_TYPED_ITEM(UpgradeProductVersionItem)
 KS_DECLARE_DATA_LIST(UpgradeProductVersionList)
 KS_DECLARE_TYPED_ITEM(KnownVersionItem)
 KS_DECLARE_DATA_LIST(KnownVersionList)
+KS_DECLARE_TYPED_ITEM(UpgradeItem)
+KS_DECLARE_DATA_LIST(UpgradeList)
 extern template class ProductVersionRecords<ProductVersionList, ProductVersionItem>;
 extern template class ProductVersionRecords<UpgradeProductVersionList, UpgradeProductVersionItem>;

@@ -82,3 +82,44 @@ TEST(KnownVersionList, SortsByVersionKeepingTheOrderOfEqualVersions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpgradeList, SortsByTargetThenStartWithUnknownStartsFirst) {
+  const UpgradeItem fresh;
+  EXPECT_TRUE(fresh.IsClientSide() && fresh.IsPatch());
+  EXPECT_EQ(fresh.FileSize(), 0u);
+  struct Step {
+    DWORD id;
+    const char* from;
+    const char* to;
+  } steps[] = {{1, "2.0.0.0", "3.0.0.0"}, {2, "0.0.0.0", "3.0.0.0"}, {3, "1.0.0.0", "2.0.0.0"}, {4, "2.0.0.0", "3.0.0.0"}};
+  UpgradeList list;
+  for (const Step& step : steps) {
+    UpgradeItem item;
+    item.OID(OID_Upgrade(step.id));
+    item.FromVersion(VersionInfo(LString(step.from)));
+    item.ToVersion(VersionInfo(LString(step.to)));
+    list.Append(item);
+  }
+  const auto ids = [&list] {
+    std::string text;
+    for (DWORD i = 0; i < list.Count(); ++i) text += std::to_string(list[i].OID().Number()) + " ";
+    return text;
+  };
+  list.SortByVersionNum(true);
+  EXPECT_EQ(ids(), "3 2 1 4 ");
+  list.SortByVersionNum(false);
+  EXPECT_EQ(ids(), "4 1 2 3 ");
+
+  UpgradeItem old = list[0];
+  old.ForceLoadVersion(VersionId(0));
+  const UpgradeItem copy(old);
+  EXPECT_EQ(copy.GetLoadVersion().Number(), 1u);
+  EXPECT_EQ(copy.UpgradeProductVersions().GetLoadVersion().Number(), 1u);
+  UpgradeItem read;
+  ReadXdrHex(XdrHexOf(old), read);
+  EXPECT_EQ(read.ToVersion().MajorVersion(), 3u);
+}
+
+}  // namespace

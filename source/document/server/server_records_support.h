@@ -1,7 +1,9 @@
 // Small pieces the server and administration records share.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/dataclass/data_record.h"
 
@@ -45,3 +47,16 @@ class SharedVersionItem : public DerivedItem<D, Base> {
   VersionId GetLoadVersion() const override { return Base::GetLoadVersion(); }
   void ForceLoadVersion(const VersionId& version) override { Base::ForceLoadVersion(version); }
 };
+
+// Reorders a data list by `less`, keeping the former order of items that compare equal;
+// descending is the exact reverse of ascending. The list ends holding fresh copies.
+template <class List, class Less>
+void SortListStably(List& list, Less less, bool ascending) {
+  std::vector<typename List::ItemType> sorted;
+  sorted.reserve(list.Count());
+  for (DWORD i = 0; i < list.Count(); ++i) sorted.push_back(list[i]);
+  std::stable_sort(sorted.begin(), sorted.end(), less);
+  if (!ascending) std::reverse(sorted.begin(), sorted.end());
+  list.Empty();
+  for (const auto& item : sorted) list.Append(item);
+}
