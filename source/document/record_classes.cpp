@@ -2,6 +2,7 @@
 // at priority 15050 (their field tables are built when the library starts its class
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
+#include "document/admin/chat_groups.h"
 #include "document/admin/course_item.h"
 #include "document/admin/course_list.h"
 #include "document/admin/external_tool_group.h"
@@ -194,5 +195,7 @@ KS_RECORD_CLASS_INIT(GameListItem);
 KS_RECORD_CLASS_INIT(GameList);
 KS_RECORD_CLASS_INIT(ScenarioItem);
 KS_RECORD_CLASS_INIT(ScenarioList);
+KS_RECORD_CLASS_INIT(ChatGroupItem);
+KS_RECORD_CLASS_INIT(ChatGroupList);
 
 }  // namespace
