@@ -10,6 +10,7 @@
 #include "document/admin/import_users.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/scenario_list.h"
+#include "document/admin/schedules.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
 #include "document/admin/version_records.h"
@@ -197,5 +198,7 @@ KS_RECORD_CLASS_INIT(ScenarioItem);
 KS_RECORD_CLASS_INIT(ScenarioList);
 KS_RECORD_CLASS_INIT(ChatGroupItem);
 KS_RECORD_CLASS_INIT(ChatGroupList);
+KS_RECORD_CLASS_INIT(ScheduleInfo);
+KS_RECORD_CLASS_INIT(ScheduleList);
 
 }  // namespace
