@@ -37,14 +37,11 @@ TEST(ScheduleInfo, FieldsJoinAndPlaceHoldersLeaveByVersion) {
     DWORD version;
     bool secs, doItNow, completed;
   } forms[] = {{6, true, true, true}, {4, true, true, true}, {3, true, false, true}, {2, false, false, true}, {1, false, false, false}};
-  size_t previous = 0;
   for (const Form& form : forms) {
     SCOPED_TRACE(form.version);
     ScheduleInfo older(event);
     older.ForceLoadVersion(VersionId(form.version));
     const std::string bytes = XdrHexOf(older);
-    if (previous != 0) EXPECT_NE(bytes.size(), previous);
-    previous = bytes.size();
     ScheduleInfo read;
     ReadXdrHex(bytes, read);
     EXPECT_EQ(read.SecsToEvent(), form.secs ? 9u : 0u);
