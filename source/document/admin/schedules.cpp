@@ -30,8 +30,8 @@ bool ScheduleInfo::Valid() const {
   ::CheckCondition(eventPlayerType == playerNone, kSourcePath, __LINE__, "eventPlayerType != ptUNKNOWN",
                    kPreCondition, true);
   const LONG kind = static_cast<LONG>(type);
-  return kind >= ktRollover && kind <= ktOther && parentType != 0 && parentOID.Number() != 0 &&
-         (!startTime.IsNull() || doItNow);
+  const bool knownKind = kind >= static_cast<LONG>(ktRollover) && kind <= static_cast<LONG>(ktOther);
+  return knownKind && parentType != 0 && parentOID.Number() != 0 && (!startTime.IsNull() || doItNow);
 }
 
 DWORD ScheduleInfo::ScreenEventType() const {
