@@ -941,7 +941,9 @@ void ServerRecordSeeds() {
                {"ExternalToolGroupItem", 0}, {"ScheduleInfo", 1},    {"ScheduleInfo", 2},
                {"ScheduleInfo", 3},       {"ScheduleInfo", 4},       {"ScheduleInfo", 5},
                {"ChatGroupItem", 1},      {"ScenarioItem", 11},      {"ScenarioItem", 12},
-               {"GameList", 9},           {"ImportUserList", 3},     {"KnownVersionItem", 0}};
+               {"GameList", 9},           {"ImportUserList", 3},     {"KnownVersionItem", 0},
+               {"DownloadVersion", 1},    {"DownloadVersion", 3},    {"DownloadVersionList", 0},
+               {"ClientUpgradeCheck", 1}, {"ClientUpgradeCheck", 3}};
   for (const ServerForm& form : forms) {
     ForEachRecordClass([&](const RecordClassInfo& info) {
       if (std::string(info.name) != form.className) return;

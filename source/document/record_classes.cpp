@@ -5,6 +5,7 @@
 #include "document/admin/chat_groups.h"
 #include "document/admin/course_item.h"
 #include "document/admin/course_list.h"
+#include "document/admin/download_versions.h"
 #include "document/admin/external_tool_group.h"
 #include "document/admin/game_list.h"
 #include "document/admin/import_users.h"
@@ -190,6 +191,9 @@ KS_RECORD_CLASS_INIT(KnownVersionItem);
 KS_RECORD_CLASS_INIT(KnownVersionList);
 KS_RECORD_CLASS_INIT(UpgradeItem);
 KS_RECORD_CLASS_INIT(UpgradeList);
+KS_RECORD_CLASS_INIT(DownloadVersion);
+KS_RECORD_CLASS_INIT(DownloadVersionList);
+KS_RECORD_CLASS_INIT(ClientUpgradeCheck);
 KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
 KS_RECORD_CLASS_INIT(GameListItem);

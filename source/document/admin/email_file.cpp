@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "collect/containers/container_stream.h"
-#include "document/dataclass/data_record_impl.h"
+#include "document/dataclass/record_lists_impl.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 #include "standard/path_tools.h"
