@@ -26,7 +26,9 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
+#include "document/admin/email_file.h"
 #include "document/firm/cash_tree.h"
+#include "document/server/login_server_data.h"
 #include "document/scenario/robot_data.h"
 #include "document/scenario/scenario_info.h"
 #include "document/scenario/world_lookup.h"
@@ -931,6 +933,68 @@ void DecisionRecordSeeds() {
 // The older forms of the firm documents: sample objects forced to the versions their gates
 // name (the versions standing late in the stream, the old-form headers "tag" and "version"),
 // and a cash-flow tree three levels deep.
+// The older forms of the server and administration records at each version gate, a server list with reserved
+// state bits and the login data store's lists (not registered: streamed by name).
+void ServerRecordSeeds() {
+  struct ServerForm {
+    const char* className;
+    DWORD version;
+  } forms[] = {{"ServerLocation", 10},   {"ServerDbLocation", 10},  {"ServerInfo", 9},
+               {"ServerInfo", 10},       {"ServerInfoList", 9},     {"ServerManagerInfo", 5},
+               {"ServerManagerInfo", 6}, {"ServerManagerInfo", 7},  {"ServerManagerInfo", 8},
+               {"GamData2", 0},          {"ProcessRequest", 1},     {"ProcessRequestList", 1},
+               {"ServerRegistrationData", 10}, {"UserItem", 3},   {"UserItem", 4},
+               {"UserItem", 5},           {"SearchUserInfo", 1},     {"SearchUserInfo", 3},
+               {"InstitutionItem", 0},    {"InstitutionItem", 1},    {"CourseItem", 0},
+               {"CourseItem", 7},         {"CourseItem", 15},        {"CourseItem", 17},
+               {"ExternalToolGroupItem", 0}, {"ScheduleInfo", 1},    {"ScheduleInfo", 2},
+               {"ScheduleInfo", 3},       {"ScheduleInfo", 4},       {"ScheduleInfo", 5},
+               {"ChatGroupItem", 1},      {"ScenarioItem", 11},      {"ScenarioItem", 12},
+               {"GameList", 9},           {"ImportUserList", 3},     {"KnownVersionItem", 0},
+               {"DownloadVersion", 1},    {"DownloadVersion", 3},    {"DownloadVersionList", 0},
+               {"ClientUpgradeCheck", 1}, {"ClientUpgradeCheck", 3}};
+  for (const ServerForm& form : forms) {
+    ForEachRecordClass([&](const RecordClassInfo& info) {
+      if (std::string(info.name) != form.className) return;
+      const std::unique_ptr<NamedDefinition> object = info.create();
+      info.fillSample(*object);
+      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
+      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
+                 [&](InStream& sink) { info.write(*object, sink); });
+    });
+  }
+  LoginServerData::User user;
+  user.Name("Ann");
+  user.Login("ann");
+  user.PrivilegeLevel(0x100);
+  user.InstitutionOID(OID_Institution(2));
+  LoginServerData::UserList users;
+  users.Add(user);
+  users.Add(LoginServerData::User());
+  RecordSeed("LoginServerData_UserList", "LoginServerData::UserList", [&](InStream& sink) { sink << users; });
+  LoginServerData::Course course;
+  course.CourseName("Bikes 101");
+  course.Status(0x102);
+  course.CurrentVersion(VersionInfo(6, 84, 1, 0));
+  LoginServerData::CourseList courses;
+  courses.Add(course);
+  RecordSeed("LoginServerData_CourseList", "LoginServerData::CourseList", [&](InStream& sink) { sink << courses; });
+  LoginServerData::Institution institution;
+  institution.InstitutionName("College");
+  LoginServerData::InstitutionList institutions;
+  institutions.Add(institution);
+  RecordSeed("LoginServerData_InstitutionList", "LoginServerData::InstitutionList",
+             [&](InStream& sink) { sink << institutions; });
+  EmailFileHeader mail;
+  mail.SetHeaderEntry("From", "admin", true);
+  mail.SetHeaderEntry("Subject", "Period 3", true);
+  mail.SetOption(EmailFileHeader::kIncludePasswordOption, 0, true);
+  mail.SetOption(EmailFileHeader::kIncludeFirmInformationOption, 1, true);
+  mail.Append(EmailSegment("notes.txt", 12, EmailSegment::EncodingOf("notes.txt")));
+  RecordSeed("EmailFileHeader", "EmailFileHeader", [&](InStream& sink) { sink << mail; });
+  RecordSeed("EmailFileHeader_empty", "EmailFileHeader", [&](InStream& sink) { sink << EmailFileHeader(); });
+}
+
 void FirmRecordSeeds() {
   struct FirmForm {
     const char* className;
@@ -1046,6 +1110,7 @@ int main(int argc, char** argv) {
   ScenarioRecordSeeds();
   DecisionRecordSeeds();
   FirmRecordSeeds();
+  ServerRecordSeeds();
   InvestmentValuesSeeds();
   return 0;
 }

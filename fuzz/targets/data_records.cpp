@@ -1,7 +1,10 @@
 // The data classes as they arrive in game files and remote calls: any registered data class read
 // from a stream in any encoding (nested value lists, old-form version headers, optional parts,
 // item counts), and the budget's cash-flow tree, which streams like them but is not registered
-// (the name "CashTree").
+// (the name "CashTree"), and the login data store's user, course and institution lists, which
+// stream like them but are not registered (the names "LoginServerData::UserList",
+// "LoginServerData::CourseList", "LoginServerData::InstitutionList"), and the header of the
+// stored mail file (the name "EmailFileHeader").
 //
 // Input: one byte choosing the encoding (the byte: XDR, flat text, structured text), the class
 // name up to a zero byte, then the stream bytes. A record accepted by its reader is written in
@@ -17,7 +20,9 @@
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/named_values.h"
 #include "document/dataclass/record_classes.h"
+#include "document/admin/email_file.h"
 #include "document/firm/cash_tree.h"
+#include "document/server/login_server_data.h"
 #include "document/values/aged_value_list.h"
 #include "exercise.h"
 #include "fuzz_support.h"
@@ -119,6 +124,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = input.UntilZero();
   if (name == "CashTree") {
     fuzz::ReadRecord<CashTree>(encoding, input.Rest(), [](const CashTree& tree) { (void)CashTreeNodes(tree.Root()); });
+    return 0;
+  }
+  if (name == "EmailFileHeader") {
+    fuzz::ReadRecord<EmailFileHeader>(encoding, input.Rest(), [](const EmailFileHeader& header) {
+      (void)header.Valid();
+      for (unsigned int i = 0; i < header.Options(); ++i) (void)header.GetOption(i);
+      for (unsigned int i = 0; i < header.HeaderEntries(); ++i) (void)header.GetHeaderEntry(i);
+      (void)header.FindHeaderEntry("From");
+    });
+    return 0;
+  }
+  if (name == "LoginServerData::UserList") {
+    fuzz::ReadRecord<LoginServerData::UserList>(encoding, input.Rest(), [](const LoginServerData::UserList& list) {
+      for (DWORD i = 0; i < list.Count(); ++i) (void)list[i].IsSuperUser();
+    });
+    return 0;
+  }
+  if (name == "LoginServerData::CourseList") {
+    fuzz::ReadRecord<LoginServerData::CourseList>(encoding, input.Rest(), [](const LoginServerData::CourseList& list) {
+      for (DWORD i = 0; i < list.Count(); ++i) (void)list[i].IsActive();
+    });
+    return 0;
+  }
+  if (name == "LoginServerData::InstitutionList") {
+    fuzz::ReadRecord<LoginServerData::InstitutionList>(encoding, input.Rest(),
+                                                        [](const LoginServerData::InstitutionList&) {});
     return 0;
   }
   const RecordClassInfo* info = RecordClassNamed(name);

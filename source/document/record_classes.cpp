@@ -2,6 +2,19 @@
 // at priority 15050 (their field tables are built when the library starts its class
 // registrations), and the example lists also by name for `BaseExample::CreateInstance`, each
 // between its item class and itself, taking effect at once. The exits run in reverse order.
+#include "document/admin/chat_groups.h"
+#include "document/admin/course_item.h"
+#include "document/admin/course_list.h"
+#include "document/admin/download_versions.h"
+#include "document/admin/external_tool_group.h"
+#include "document/admin/game_list.h"
+#include "document/admin/import_users.h"
+#include "document/admin/institution_item.h"
+#include "document/admin/scenario_list.h"
+#include "document/admin/schedules.h"
+#include "document/admin/search_user_info.h"
+#include "document/admin/user_item.h"
+#include "document/admin/version_records.h"
 #include "document/dataclass/record_classes.h"
 #include "document/decisions/agency.h"
 #include "document/decisions/bond_decision.h"
@@ -31,6 +44,13 @@
 #include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_lookup.h"
 #include "document/values/aged_value_list.h"
+#include "document/server/app_create.h"
+#include "document/server/known_servers.h"
+#include "document/server/game_login.h"
+#include "document/server/process_request.h"
+#include "document/server/server_info.h"
+#include "document/server/server_manager_info.h"
+#include "document/server/server_registration.h"
 #include "document/values/tagged_value_list.h"
 #include "standard/example_registry.h"
 #include "system/class_init.h"
@@ -38,6 +58,14 @@
 #define kSourcePath "source\\document\\decndata"
 
 namespace {
+
+// Process requests register with the login data store's records, before the documents.
+constexpr unsigned int kLoginStoreClassPriority = 9050;
+baseClassInit g_initProcessRequest(&RegisterRecordClass<ProcessRequest>, &UnregisterRecordClass<ProcessRequest>,
+                                   kLoginStoreClassPriority, kSourcePath, __LINE__);
+baseClassInit g_initProcessRequestList(&RegisterRecordClass<ProcessRequestList>,
+                                       &UnregisterRecordClass<ProcessRequestList>, kLoginStoreClassPriority,
+                                       kSourcePath, __LINE__);
 
 KS_RECORD_CLASS_INIT(TaggedValueItem);
 KS_RECORD_EXAMPLE(TaggedValueList);
@@ -121,5 +149,60 @@ KS_RECORD_CLASS_INIT(GLManufacturingData);
 // Firm names exchanged when games are created.
 KS_RECORD_CLASS_INIT(FirmNameItem);
 KS_RECORD_CLASS_INIT(FirmNameList);
+KS_RECORD_CLASS_INIT(UserFirmItem);
+KS_RECORD_CLASS_INIT(UserFirmList);
+KS_RECORD_CLASS_INIT(AppCreateItem);
+KS_RECORD_CLASS_INIT(AppCreateList);
+
+// Server registry and login records.
+KS_RECORD_CLASS_INIT(ServerLocation);
+KS_RECORD_CLASS_INIT(ServerDbLocation);
+KS_RECORD_CLASS_INIT(ServerLocationList);
+KS_RECORD_CLASS_INIT(ServerInfo);
+KS_RECORD_CLASS_INIT(ServerInfoList);
+KS_RECORD_CLASS_INIT(ServerRegistrationData);
+KS_RECORD_CLASS_INIT(LDSClientRegistrationData);
+KS_RECORD_CLASS_INIT(ServerManagerRegistrationData);
+KS_RECORD_CLASS_INIT(KnownServerDelta);
+KS_RECORD_CLASS_INIT(KnownServerDeltaTransferList);
+KS_RECORD_CLASS_INIT(ServerManagerInfo);
+KS_RECORD_CLASS_INIT(ServerManagerInfoList);
+KS_RECORD_CLASS_INIT(GamData2);
+
+// Administration documents.
+KS_RECORD_CLASS_INIT(UserItem);
+KS_RECORD_CLASS_INIT(UserList);
+KS_RECORD_CLASS_INIT(SearchUserInfo);
+KS_RECORD_CLASS_INIT(ImportUser);
+KS_RECORD_CLASS_INIT(ImportUserList);
+KS_RECORD_CLASS_INIT(ImportUserConflict);
+KS_RECORD_CLASS_INIT(ImportUserConflictList);
+KS_RECORD_CLASS_INIT(ImportUserResult);
+KS_RECORD_CLASS_INIT(ExternalToolGroupItem);
+KS_RECORD_CLASS_INIT(ExternalToolGroupList);
+KS_RECORD_CLASS_INIT(InstitutionItem);
+KS_RECORD_CLASS_INIT(InstitutionList);
+KS_RECORD_CLASS_INIT(AdminControlItem);
+KS_RECORD_CLASS_INIT(ProductVersionItem);
+KS_RECORD_CLASS_INIT(ProductVersionList);
+KS_RECORD_CLASS_INIT(UpgradeProductVersionItem);
+KS_RECORD_CLASS_INIT(UpgradeProductVersionList);
+KS_RECORD_CLASS_INIT(KnownVersionItem);
+KS_RECORD_CLASS_INIT(KnownVersionList);
+KS_RECORD_CLASS_INIT(UpgradeItem);
+KS_RECORD_CLASS_INIT(UpgradeList);
+KS_RECORD_CLASS_INIT(DownloadVersion);
+KS_RECORD_CLASS_INIT(DownloadVersionList);
+KS_RECORD_CLASS_INIT(ClientUpgradeCheck);
+KS_RECORD_CLASS_INIT(CourseItem);
+KS_RECORD_CLASS_INIT(CourseList);
+KS_RECORD_CLASS_INIT(GameListItem);
+KS_RECORD_CLASS_INIT(GameList);
+KS_RECORD_CLASS_INIT(ScenarioItem);
+KS_RECORD_CLASS_INIT(ScenarioList);
+KS_RECORD_CLASS_INIT(ChatGroupItem);
+KS_RECORD_CLASS_INIT(ChatGroupList);
+KS_RECORD_CLASS_INIT(ScheduleInfo);
+KS_RECORD_CLASS_INIT(ScheduleList);
 
 }  // namespace

@@ -17,9 +17,12 @@ TEST(RecordClasses, TheLibraryRegistersItsClassesInOrder) {
     names.push_back(info.name);
     if (info.equal != nullptr) withEquality.push_back(info.name);
   });
-  ASSERT_GE(names.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-            (std::vector<std::string>{"TaggedValueItem", "TaggedValueList", "AgedValueItem", "AgedValueList"}));
+  // The process requests register at the login data store's earlier priority, then the
+  // documents in their order.
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
+            (std::vector<std::string>{"ProcessRequest", "ProcessRequestList", "TaggedValueItem", "TaggedValueList",
+                                      "AgedValueItem", "AgedValueList"}));
   // Only the classes with an equality of their own are compared (the aged values have none).
   EXPECT_EQ(std::vector<std::string>(withEquality.begin(), withEquality.begin() + 2),
             (std::vector<std::string>{"TaggedValueItem", "TaggedValueList"}));
