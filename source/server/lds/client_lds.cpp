@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "network/client_context_stack.h"
 #include "standard/app_kinds.h"
@@ -43,6 +44,33 @@ void AddContext(TwoTupleList& list, unsigned long& counter, const ClientContext&
 }
 
 LString YesNo(bool on) { return on ? LString("Yes") : LString("No"); }
+
+LString WebAppDisabledMessage() {
+  return LString("<p>Sorry, the Web Applications have been disabled for this course.</p>\n"
+                 "<p>You will need to download and run the Windows installation.</p>\n<p>Please contact ") +
+         GetHelpSupportEmail() + LString(" for more details.</p>\n");
+}
+
+LString WindowsDisabledMessage() {
+  return LString("Sorry, the Windows Applications have been disabled for this course.\n\n") +
+         LString("You must log in to www.") + GetHelpSupportDomain() + LString(" and use the Tallowin instead.\n\n");
+}
+
+// A context holding only the institution, course and user identifiers of another: the start
+// of a world context.
+ClientContext IdentifiersOf(const ClientContext& context) {
+  ClientContext ids;
+  ids.InstitutionOID(context.InstitutionOID());
+  ids.CourseOID(context.CourseOID());
+  ids.UserOID(context.UserOID());
+  return ids;
+}
+
+// Adds every named value of `from` to `to`.
+void CopyValues(ClientContext& to, const TwoTuple& from) {
+  const TwoTupleList* values = from.Value().ListValue();
+  if (values != nullptr) to += *values;
+}
 
 LString DisabledLoginMessage(const LString& institutionName, const LString& courseName) {
   return LString("Sorry, your user login has been disabled.  Please contact ") + GetHelpSupportEmail() +
@@ -224,6 +252,9 @@ void ClientLDS2::LoadAllInstCourseContexts(TwoTupleList& list, const LoginServer
   }
   CLIENT_LDS_REQUIRE(courses != nullptr, "courses != NULL");
   const bool oneCourse = ::Valid(course);
+  std::optional<LoginServerData::Course> worldsOfCourse;
+  std::optional<ClientContext> lastCourseContext;
+  const LoginServerData::Course* worldsOf = nullptr;
   for (const iAVLTreeBase::Node* node = oneCourse ? courses->Find(course, EQ) : courses->First(); node != nullptr;
        node = oneCourse ? nullptr : courses->Next(node)) {
     const LoginServerData::Course& stored = LoginCourseList::At(node);
@@ -237,9 +268,24 @@ void ClientLDS2::LoadAllInstCourseContexts(TwoTupleList& list, const LoginServer
     CourseToClientContext(context, stored);
     context.LoginErrorMsg(ArchivedCourseMessage(stored, institution.InstitutionName()));
     AddContext(list, counter, context);
+    if (oneCourse) {
+      worldsOfCourse = stored;
+      worldsOf = &*worldsOfCourse;
+      lastCourseContext = context;
+    }
   }
-  // The world contexts of a given course come from the world lists, which this store does not
-  // build yet: a given course yields its course context alone.
+  if (!oneCourse || worldsOf == nullptr) return;
+  // The worlds of the given course, for any client, each with the course's identifiers.
+  CLIENT_LDS_REQUIRE(prodType == kAnyClient, "prodType == any");
+  TwoTupleList worlds;
+  _GetAppAndAttachToListForUser(worlds, counter, user.ObjectId(), *worldsOf, kAnyClient, true, true);
+  const LString web = (worldsOf->AllowedClientTypes() & clientWebApp) == 0 ? WebAppDisabledMessage() : LString();
+  for (DWORD i = 0; i < worlds.Count(); ++i) {
+    ClientContext world = IdentifiersOf(*lastCourseContext);
+    CopyValues(world, worlds[i]);
+    if (web.length() > 0) world.LoginErrorMsg(web);
+    AddContext(list, counter, world);
+  }
 }
 
 void ClientLDS2::_LoadCourseStudentContext(TwoTupleList& list, unsigned long& counter,
@@ -312,8 +358,25 @@ void ClientLDS2::_GetCourseUserContext(TwoTupleList& list, unsigned long& counte
         ClientContext courseContext(context);
         courseContext.IsCourseContext(true);
         AddContext(list, counter, courseContext);
-        // The world contexts of the course come from the world lists, which this store does
-        // not build yet.
+        const DWORD kind = prodType == kAnyClient ? stored.CurrProductType() : static_cast<DWORD>(prodType);
+        const bool soloOrOffline = IsSolo(static_cast<DWORD>(prodType)) || IsOffline(static_cast<DWORD>(prodType)) ||
+                                   prodType == kAnyClient;
+        TwoTupleList worlds;
+        _GetAppAndAttachToListForUser(worlds, counter, user.ObjectId(), stored, kind, true, soloOrOffline);
+        LString note;
+        if (prodType == kAnyClient && (stored.AllowedClientTypes() & clientWebApp) == 0)
+          note = WebAppDisabledMessage();
+        else if (prodType != kAnyClient && (stored.AllowedClientTypes() & clientWin32) == 0)
+          note = WindowsDisabledMessage();
+        const bool identifiersOnly =
+            prodType == kAnyClient && (user.IsCourseAdministrator() || user.IsInternalUser());
+        for (DWORD i = 0; i < worlds.Count(); ++i) {
+          ClientContext world = identifiersOnly ? IdentifiersOf(context) : ClientContext(context);
+          CopyValues(world, worlds[i]);
+          if (note.length() > 0) world.LoginErrorMsg(note);
+          if (world.LoginErrorMsg().length() == 0) world.AccessHash(access);
+          AddContext(list, counter, world);
+        }
         continue;
       }
     }

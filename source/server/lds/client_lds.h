@@ -76,6 +76,21 @@ class ClientLDS2 : public virtual CoreLDS {
   // ("Contexts", the contexts of that user in that course, or of the course student login).
   void GetCourseUserContext(TwoTupleList& result, const OID_User& user, const OID_Course& course);
 
+  // World lists. The worlds of a course that the user may see: all of them for an internal
+  // user or a course administrator, otherwise those the user holds a firm of (ascending id).
+  void GetGameListForUser(ServerInfoList& list, const OID_User& userOID, const OID_Course& courseOID);
+  void GetAppListForUser2(ServerInfoList& list, const OID_User& userOID, const OID_Course& oidCourse);
+  // Appends one context per world and firm the user may join, or the refusal.
+  void _GetAppAndAttachToListForUser(TwoTupleList& list, unsigned long& counter, const OID_User& userOID,
+                                     const LoginServerData::Course& course, const unsigned long& prodCode,
+                                     const bool& multi, const bool& soloOrOffline);
+  void GetAppAndAttachToListForUser(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
+                                    const unsigned long& prodCode);
+  void GetAppAndAttachToListForUser2(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
+                                     const unsigned long& prodCode, const bool& multi, const bool& soloOrOffline);
+  // The firms of a world the user may join; with no user, the firm of every link of the world.
+  void GetFirms(FirmDataBlock& block, const OID_Game& gameOID, const OID_User& userOID);
+
  private:
   DWORD lastId = 0;
 };

@@ -13,6 +13,7 @@ constexpr DWORD kActive = 2;     // course state: active
 constexpr DWORD kFinished = 3;   // course state: finished
 constexpr DWORD kTemplate = 1u << 8;
 constexpr DWORD kSomeProgram = 0x12345;  // a program of a given kind
+constexpr DWORD kSoloProgram = 0x10000001;  // a single-player program
 
 LoginServerData::User StoreUser(DWORD id, DWORD inst, const char* login, const char* password, DWORD privilege = 1) {
   LoginServerData::User user;
@@ -71,7 +72,7 @@ class LoginCheck : public ::testing::Test {
     store.Modify(control);
   }
 
-  // The contexts of a login as "user:course" texts, in list order.
+  // The contexts of a login as "user:course" texts, in list order; "!" marks a refusal.
   std::vector<std::string> Login(const char* login, const char* password, DWORD prodType = ClientLDS2::kAnyClient) {
     TwoTupleList result;
     store.IsPasswordCorrect5(result, login, MD5Hash(LString(password)), prodType);
@@ -83,7 +84,8 @@ class LoginCheck : public ::testing::Test {
     for (DWORD i = 0; i < entries.Count(); ++i) {
       const ClientContext context(entries[i]);
       contexts.push_back(std::to_string(context.UserOID().Number()) + ":" +
-                         std::to_string(context.CourseOID().Number()));
+                         std::to_string(context.CourseOID().Number()) +
+                         (context.LoginErrorMsg().length() > 0 ? "!" : ""));
     }
     return contexts;
   }
@@ -104,11 +106,11 @@ TEST_F(LoginCheck, Table) {
   };
   const std::string admin = std::to_string(ClientLDS2::kAdminUserOID);
   const std::vector<Case> cases = {
-      {"right password", "", "", "smith", "apple", ClientLDS2::kAnyClient, {"1:100"}},
-      {"login case does not count", "", "", "SmItH", "apple", ClientLDS2::kAnyClient, {"1:100"}},
+      {"right password", "", "", "smith", "apple", ClientLDS2::kAnyClient, {"1:100", "1:100!"}},
+      {"login case does not count", "", "", "SmItH", "apple", ClientLDS2::kAnyClient, {"1:100", "1:100!"}},
       {"password case counts in the digest", "", "", "smith", "APPLE", ClientLDS2::kAnyClient, {}},
       {"wrong password", "", "", "smith", "plum", ClientLDS2::kAnyClient, {}},
-      {"second user of a shared login", "", "", "smith", "pear", ClientLDS2::kAnyClient, {"2:100", "2:101"}},
+      {"second user of a shared login", "", "", "smith", "pear", ClientLDS2::kAnyClient, {"2:100", "2:100!", "2:101!"}},
       {"unknown login", "", "", "nobody", "apple", ClientLDS2::kAnyClient, {}},
       {"administrator with digest", kAdminDigest, "", " admin\t", "password", ClientLDS2::kAnyClient, {admin + ":100"}},
       {"administrator client", kAdminDigest, "", "admin", "password", ClientLDS2::kAdminClient,
@@ -117,8 +119,8 @@ TEST_F(LoginCheck, Table) {
       {"administrator without digest", "", "", "admin", "password", ClientLDS2::kAnyClient, {}},
       {"administrator without digest, empty password", "", "", "admin", "", ClientLDS2::kAnyClient, {}},
       {"universal password opens every non-internal smith", "", "master", "smith", "master",
-       ClientLDS2::kAnyClient, {"1:100", "2:100", "2:101"}},
-      {"own password with universal set", "", "master", "smith", "apple", ClientLDS2::kAnyClient, {"1:100"}},
+       ClientLDS2::kAnyClient, {"1:100", "1:100!", "2:100", "2:100!", "2:101!"}},
+      {"own password with universal set", "", "master", "smith", "apple", ClientLDS2::kAnyClient, {"1:100", "1:100!"}},
       {"universal password unset", "", "", "smith", "master", ClientLDS2::kAnyClient, {}},
       {"empty password with universal unset", "", "", "smith", "", ClientLDS2::kAnyClient, {}},
       {"universal never opens an internal user", "", "master", "staff", "master", ClientLDS2::kAnyClient, {}},
@@ -127,10 +129,11 @@ TEST_F(LoginCheck, Table) {
       {"course student login", "", "", " class1 ", "secret", ClientLDS2::kAnyClient, {"0:100"}},
       {"student password compared in lower case", "", "", "class1", "Secret", ClientLDS2::kAnyClient, {}},
       {"student login only for any client", "", "", "class1", "secret", kSomeProgram, {}},
-      {"program of a given kind drops plain course contexts", "", "", "smith", "pear", kSomeProgram, {"2:101"}},
+      // The worlds of course 100 are not this program's: a wrong-program refusal instead.
+      {"program of a given kind drops plain course contexts", "", "", "smith", "pear", kSomeProgram, {"2:100!", "2:101!"}},
       {"course administrator with the administrator client", "", "", "boss", "bosspw", ClientLDS2::kAdminClient,
        {"5:100"}},
-      {"ordinary user with the administrator client", "", "", "smith", "apple", ClientLDS2::kAdminClient, {"1:100"}},
+      {"ordinary user with the administrator client", "", "", "smith", "apple", ClientLDS2::kAdminClient, {"1:100!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,9 +147,12 @@ TEST_F(LoginCheck, RefusalsTravelAsMessages) {
   TwoTupleList result;
   store.IsPasswordCorrect5(result, "smith", MD5Hash(LString("pear")), ClientLDS2::kAnyClient);
   const TwoTupleList& contexts = (*result.Find("Contexts")->Value().ListValue());
-  ASSERT_EQ(contexts.Count(), 2u);
+  ASSERT_EQ(contexts.Count(), 3u);
   const ClientContext open(contexts[0]);
-  const ClientContext archived(contexts[1]);
+  const ClientContext noWorlds(contexts[1]);
+  const ClientContext archived(contexts[2]);
+  EXPECT_EQ(noWorlds.LoginErrorMsg().find("You can not log in as you are not assigned to any worlds.Please contact ", 0),
+            0u);
   EXPECT_TRUE(open.IsCourseContext());
   EXPECT_EQ(open.LoginErrorMsg(), LString());
   EXPECT_EQ(static_cast<LString>(*open.Find("LoginType")), LString("User"));
@@ -198,6 +204,7 @@ TEST(SinglePlayerLogin, FilledStoreLogsThePlayerIn) {
     institution.LogicalName("local");
     store.Add(institution);
     LoginServerData::Course course = StoreCourse(2, 1, "My Course", kActive);
+    course.CurrProductType(kSoloProgram);
     store.Add(course);
     store.Add(StoreUser(3, 1, "player", "bike"));
     store.Add(OID_User(3), OID_Course(2), 8u);
@@ -205,11 +212,14 @@ TEST(SinglePlayerLogin, FilledStoreLogsThePlayerIn) {
     world.OID(OId(4));
     world.Course_OID(OID_Course(2));
     world.Name("World 1");
+    world.ProductType(kSoloProgram);
     world.ActiveState(ServerInfo::notActive);
     store.Add(world);
     Firm_Data firm;
     firm.GameFirmOID(OID_GameFirm(5));
     firm.GameOID(OID_Game(4));
+    firm.FirmOID(OId(6));
+    firm.Name("Fast Bikes");
     store.Add(firm);
     store.Add(OID_User(3), OID_Game(4), OID_GameFirm(5), true);
     AdminControlItem control;
@@ -225,9 +235,30 @@ TEST(SinglePlayerLogin, FilledStoreLogsThePlayerIn) {
   TwoTupleList result;
   store.IsPasswordCorrect5(result, "Player ", MD5Hash(LString("bike")), ClientLDS2::kAnyClient);
   const TwoTupleList& contexts = (*result.Find("Contexts")->Value().ListValue());
-  ASSERT_EQ(contexts.Count(), 1u);
+  ASSERT_EQ(contexts.Count(), 2u);
   EXPECT_EQ(contexts[0].Name(), LString("0"));
   const ClientContext context(contexts[0]);
+  EXPECT_TRUE(context.IsCourseContext());
+  // The world and firm the player opens, with the course's identifiers.
+  const ClientContext worldContext(contexts[1]);
+  EXPECT_EQ(worldContext.LoginErrorMsg(), LString());
+  EXPECT_EQ(worldContext.AppOID().Number(), 4u);
+  EXPECT_EQ(worldContext.AppName(), LString("World 1"));
+  EXPECT_EQ(worldContext.AppAttachToAdminOID().Number(), 5u);
+  EXPECT_EQ(worldContext.AppAttachToOID().Number(), 6u);
+  EXPECT_EQ(worldContext.AppAttachToName(), LString("Fast Bikes"));
+  EXPECT_EQ(worldContext.CourseOID().Number(), 2u);
+  EXPECT_EQ(worldContext.UserOID().Number(), 3u);
+
+  // The single-player module's world list.
+  ServerInfoList worlds;
+  store.GetAppListForUser2(worlds, OID_User(3), OID_Course(2));
+  ASSERT_EQ(worlds.Count(), 1u);
+  EXPECT_EQ(worlds[0].OID().Number(), 4u);
+  TwoTupleList multiPlayerOnly;
+  store.GetAppAndAttachToListForUser(multiPlayerOnly, OID_User(3), OID_Course(2), ClientLDS2::kAnyClient);
+  ASSERT_EQ(multiPlayerOnly.Count(), 1u);
+  EXPECT_EQ(ClientContext(multiPlayerOnly[0]).LoginErrorMsg().find("You can not log in as you are not assigned to any worlds.", 0), 0u);
   EXPECT_EQ(context.UserOID().Number(), 3u);
   EXPECT_EQ(context.CourseOID().Number(), 2u);
   EXPECT_EQ(context.InstitutionName(), LString("Local"));
