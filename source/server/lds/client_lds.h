@@ -15,8 +15,13 @@
 #pragma once
 
 #include "collect/containers/two_tuple.h"
+#include "gen/model/converseoid.h"
 #include "network/client_context.h"
 #include "server/lds/core_lds.h"
+
+class ChatGroupItem;
+class ChatGroupList;
+class Context;
 
 // The administrator digest that opens the built-in administrator login.
 class AdminHash : public MD5Hash {
@@ -90,6 +95,19 @@ class ClientLDS2 : public virtual CoreLDS {
                                      const unsigned long& prodCode, const bool& multi, const bool& soloOrOffline);
   // The firms of a world the user may join; with no user, the firm of every link of the world.
   void GetFirms(FirmDataBlock& block, const OID_Game& gameOID, const OID_User& userOID);
+
+  // Chat groups. The caller's function attaches a conversation to each node it is given; it is
+  // called with the store's lock held.
+  using ChatMatchFunc = void (*)(ChatGroupItem&, const OID_User&);
+  // Empties the list and fills it with the tree of groups the user of the context may see:
+  // children before their parents, the root ("RootNode") last.
+  void GetChatGroupTree(ChatGroupList& list, const Context& context, ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Institution& instOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Course& courseOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Game& gameOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
 
  private:
   DWORD lastId = 0;
