@@ -26,6 +26,7 @@
 #include "collect/dbbase/table_instance.h"
 #include "collect/tablefile/table_file.h"
 #include "document/dataclass/record_classes.h"
+#include "document/admin/email_file.h"
 #include "document/firm/cash_tree.h"
 #include "document/server/login_server_data.h"
 #include "document/scenario/robot_data.h"
@@ -923,7 +924,7 @@ void DecisionRecordSeeds() {
 // The older forms of the firm documents: sample objects forced to the versions their gates
 // name (the versions standing late in the stream, the old-form headers "tag" and "version"),
 // and a cash-flow tree three levels deep.
-// The older forms of the server records at each version gate, a server list with reserved
+// The older forms of the server and administration records at each version gate, a server list with reserved
 // state bits and the login data store's lists (not registered: streamed by name).
 void ServerRecordSeeds() {
   struct ServerForm {
@@ -933,7 +934,16 @@ void ServerRecordSeeds() {
                {"ServerInfo", 10},       {"ServerInfoList", 9},     {"ServerManagerInfo", 5},
                {"ServerManagerInfo", 6}, {"ServerManagerInfo", 7},  {"ServerManagerInfo", 8},
                {"GamData2", 0},          {"ProcessRequest", 1},     {"ProcessRequestList", 1},
-               {"ServerRegistrationData", 10}};
+               {"ServerRegistrationData", 10}, {"UserItem", 3},   {"UserItem", 4},
+               {"UserItem", 5},           {"SearchUserInfo", 1},     {"SearchUserInfo", 3},
+               {"InstitutionItem", 0},    {"InstitutionItem", 1},    {"CourseItem", 0},
+               {"CourseItem", 7},         {"CourseItem", 15},        {"CourseItem", 17},
+               {"ExternalToolGroupItem", 0}, {"ScheduleInfo", 1},    {"ScheduleInfo", 2},
+               {"ScheduleInfo", 3},       {"ScheduleInfo", 4},       {"ScheduleInfo", 5},
+               {"ChatGroupItem", 1},      {"ScenarioItem", 11},      {"ScenarioItem", 12},
+               {"GameList", 9},           {"ImportUserList", 3},     {"KnownVersionItem", 0},
+               {"DownloadVersion", 1},    {"DownloadVersion", 3},    {"DownloadVersionList", 0},
+               {"ClientUpgradeCheck", 1}, {"ClientUpgradeCheck", 3}};
   for (const ServerForm& form : forms) {
     ForEachRecordClass([&](const RecordClassInfo& info) {
       if (std::string(info.name) != form.className) return;
@@ -966,6 +976,14 @@ void ServerRecordSeeds() {
   institutions.Add(institution);
   RecordSeed("LoginServerData_InstitutionList", "LoginServerData::InstitutionList",
              [&](InStream& sink) { sink << institutions; });
+  EmailFileHeader mail;
+  mail.SetHeaderEntry("From", "admin", true);
+  mail.SetHeaderEntry("Subject", "Period 3", true);
+  mail.SetOption(EmailFileHeader::kIncludePasswordOption, 0, true);
+  mail.SetOption(EmailFileHeader::kIncludeFirmInformationOption, 1, true);
+  mail.Append(EmailSegment("notes.txt", 12, EmailSegment::EncodingOf("notes.txt")));
+  RecordSeed("EmailFileHeader", "EmailFileHeader", [&](InStream& sink) { sink << mail; });
+  RecordSeed("EmailFileHeader_empty", "EmailFileHeader", [&](InStream& sink) { sink << EmailFileHeader(); });
 }
 
 void FirmRecordSeeds() {

@@ -3,7 +3,8 @@
 // item counts), and the budget's cash-flow tree, which streams like them but is not registered
 // (the name "CashTree"), and the login data store's user, course and institution lists, which
 // stream like them but are not registered (the names "LoginServerData::UserList",
-// "LoginServerData::CourseList", "LoginServerData::InstitutionList").
+// "LoginServerData::CourseList", "LoginServerData::InstitutionList"), and the header of the
+// stored mail file (the name "EmailFileHeader").
 //
 // Input: one byte choosing the encoding (the byte: XDR, flat text, structured text), the class
 // name up to a zero byte, then the stream bytes. A record accepted by its reader is written in
@@ -19,6 +20,7 @@
 #include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/named_values.h"
 #include "document/dataclass/record_classes.h"
+#include "document/admin/email_file.h"
 #include "document/firm/cash_tree.h"
 #include "document/server/login_server_data.h"
 #include "document/values/aged_value_list.h"
@@ -122,6 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = input.UntilZero();
   if (name == "CashTree") {
     fuzz::ReadRecord<CashTree>(encoding, input.Rest(), [](const CashTree& tree) { (void)CashTreeNodes(tree.Root()); });
+    return 0;
+  }
+  if (name == "EmailFileHeader") {
+    fuzz::ReadRecord<EmailFileHeader>(encoding, input.Rest(), [](const EmailFileHeader& header) {
+      (void)header.Valid();
+      for (unsigned int i = 0; i < header.Options(); ++i) (void)header.GetOption(i);
+      for (unsigned int i = 0; i < header.HeaderEntries(); ++i) (void)header.GetHeaderEntry(i);
+      (void)header.FindHeaderEntry("From");
+    });
     return 0;
   }
   if (name == "LoginServerData::UserList") {

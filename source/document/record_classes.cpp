@@ -5,11 +5,13 @@
 #include "document/admin/chat_groups.h"
 #include "document/admin/course_item.h"
 #include "document/admin/course_list.h"
+#include "document/admin/download_versions.h"
 #include "document/admin/external_tool_group.h"
 #include "document/admin/game_list.h"
 #include "document/admin/import_users.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/scenario_list.h"
+#include "document/admin/schedules.h"
 #include "document/admin/search_user_info.h"
 #include "document/admin/user_item.h"
 #include "document/admin/version_records.h"
@@ -189,6 +191,9 @@ KS_RECORD_CLASS_INIT(KnownVersionItem);
 KS_RECORD_CLASS_INIT(KnownVersionList);
 KS_RECORD_CLASS_INIT(UpgradeItem);
 KS_RECORD_CLASS_INIT(UpgradeList);
+KS_RECORD_CLASS_INIT(DownloadVersion);
+KS_RECORD_CLASS_INIT(DownloadVersionList);
+KS_RECORD_CLASS_INIT(ClientUpgradeCheck);
 KS_RECORD_CLASS_INIT(CourseItem);
 KS_RECORD_CLASS_INIT(CourseList);
 KS_RECORD_CLASS_INIT(GameListItem);
@@ -197,5 +202,7 @@ KS_RECORD_CLASS_INIT(ScenarioItem);
 KS_RECORD_CLASS_INIT(ScenarioList);
 KS_RECORD_CLASS_INIT(ChatGroupItem);
 KS_RECORD_CLASS_INIT(ChatGroupList);
+KS_RECORD_CLASS_INIT(ScheduleInfo);
+KS_RECORD_CLASS_INIT(ScheduleList);
 
 }  // namespace

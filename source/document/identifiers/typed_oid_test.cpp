@@ -139,7 +139,7 @@ TEST(TypedOId, EveryKindHoldsItsNumberAloneAndStreamsItUnderItsName) {
   KS_CONVERSEOID_KINDS(KS_CHECK_KIND)
   KS_GAMEOID_KINDS(KS_CHECK_KIND)
   KS_MODELOID_KINDS(KS_CHECK_KIND)
-  EXPECT_EQ(kinds, 3 + 19 + 71);
+  EXPECT_EQ(kinds, 3 + 20 + 71);
 }
 
 TEST(TypedOId, NamedFormIsTheGroupHoldingOIdAndOid) {

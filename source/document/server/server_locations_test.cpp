@@ -125,10 +125,16 @@ TEST(ServerDbLocation, OrderingIsAStrictWeakOrderingConsistentWithEquality) {
       const bool equivalent = !(a < b) && !(b < a);
       EXPECT_EQ(equivalent, a == b);
       EXPECT_EQ(a == b, b == a);
-      if (a < b) EXPECT_FALSE(b < a);
+      if (a < b) {
+        EXPECT_FALSE(b < a);
+      }
       for (const ServerDbLocation& c : records) {
-        if (a < b && b < c) EXPECT_TRUE(a < c);
-        if (a == b && b == c) EXPECT_TRUE(a == c);
+        if (a < b && b < c) {
+          EXPECT_TRUE(a < c);
+        }
+        if (a == b && b == c) {
+          EXPECT_TRUE(a == c);
+        }
       }
     }
   }
