@@ -6,6 +6,7 @@
 #include "standard/app_kinds.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "system/change_codes.h"
 
 #define kSourcePath "source\\server\\baselds"
 
@@ -74,6 +75,7 @@ void CoreLDS::InitMembers() {
   games = std::make_unique<LoginGameList>();
   userGameFirms = std::make_unique<UserGameFirmList>();
   gameFirms = std::make_unique<GameFirmList>();
+  schedules = std::make_unique<LoginScheduleList>();
   adminControls = std::make_unique<AdminControlList>();
   knownVersions = std::make_unique<LoginKnownVersionList>();
   upgradeList = std::make_unique<LoginUpgradeList>();
@@ -89,6 +91,7 @@ void CoreLDS::EmptyMembers() {
   games.reset();
   userGameFirms.reset();
   gameFirms.reset();
+  schedules.reset();
   adminControls.reset();
   knownVersions.reset();
   upgradeList.reset();
@@ -256,6 +259,56 @@ void CoreLDS::Remove(const OID_User& user, const OID_Game& game, const OID_GameF
   LDS_REQUIRE(::Valid(game), "::Valid(game)");
   LDS_REQUIRE(::Valid(gameFirm), "::Valid(gameFirm)");
   RemoveByKey(*userGameFirms, LoginUserGameFirm(user, game, gameFirm, false));
+}
+
+// ---- schedules
+
+namespace {
+
+// The store orders schedules by course: one that targets no valid course cannot be placed.
+void RequireCourseTarget(const ScheduleInfo& schedule) {
+  LDS_REQUIRE(schedule.TargetType() == whCourse, "schedule1.TargetType() == whCourse && schedule2.TargetType() == whCourse");
+  LDS_REQUIRE(::Valid(schedule.TargetOID()), "::Valid(schedule1.TargetOID()) && ::Valid(schedule2.TargetOID())");
+}
+
+}  // namespace
+
+void CoreLDS::Add(const ScheduleInfo& item) {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
+  RequireCourseTarget(item);
+  schedules->Insert(item);
+}
+
+void CoreLDS::Remove(const OID_Schedule& oid) {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
+  RemoveByKey(*schedules, oid);
+}
+
+void CoreLDS::Modify(const ScheduleInfo& item) {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
+  if (schedules->Find(item.OID(), EQ) != nullptr) RequireCourseTarget(item);
+  ModifyByKey(*schedules, item, item.OID());
+}
+
+void CoreLDS::GetLDSCourseScheduleList(ScheduleList& list, const OID_Course& courseOID, const OID_Game& gameOID) const {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
+  LDS_REQUIRE(::Valid(courseOID), "::Valid(courseOID)");
+  list.Clear();
+  ScheduleInfo probe;
+  probe.TargetOID(courseOID);
+  probe.TargetType(whCourse);
+  probe.StartTime(DateTime(Date(1, 1, 1980), Time(0, 0, 1)));
+  const auto& secondary = schedules->SecondaryIndex();
+  for (const Node* entry = secondary.Seek(probe, GE); entry != nullptr; entry = secondary.Next(entry)) {
+    const ScheduleInfo& schedule = LoginScheduleList::At(LoginScheduleList::Secondary::Target(entry));
+    if (schedule.TargetOID().Number() != courseOID.Number()) break;
+    if (schedule.ParentType() == whCourse || !::Valid(gameOID) || schedule.ParentOID().Number() == gameOID.Number())
+      list.Append(schedule);
+  }
 }
 
 // ---- administration control, versions, upgrades, transfer locations

@@ -22,6 +22,7 @@
 
 #include "collect/dbbase/oid.h"
 #include "document/admin/institution_item.h"
+#include "document/admin/schedules.h"
 #include "document/admin/version_records.h"
 #include "document/firm/firm_data.h"
 #include "document/server/login_server_data.h"
@@ -84,6 +85,18 @@ inline DWORD KnownVersionId(const KnownVersionItem& r) { return r.OID().Number()
 inline DWORD UpgradeId(const UpgradeItem& r) { return r.OID().Number(); }
 inline DWORD TransferLocationId(const TransferLocation& r) { return r.OID().Number(); }
 inline DWORD AdminControlKey(const AdminControlItem&) { return 1; }
+inline DWORD ScheduleId(const ScheduleInfo& r) { return r.OID().Number(); }
+
+// Schedules of a course in time order: target course, start time, identifier. Every stored
+// schedule targets a valid course (checked before it is inserted).
+struct ScheduleTraits : ById<ScheduleInfo, OID_Schedule, ScheduleId> {
+  static constexpr bool kSecondary = true;
+  static signed char CompareSecondary(const Record& a, const Record& b) {
+    signed char c = Order(a.TargetOID().Number(), b.TargetOID().Number());
+    if (c == 0) c = a.StartTime() < b.StartTime() ? -1 : (b.StartTime() < a.StartTime() ? 1 : 0);
+    return c != 0 ? c : Order(ScheduleId(a), ScheduleId(b));
+  }
+};
 
 struct CourseTraits : ById<LoginServerData::Course, OID_Course, CourseId> {
   static constexpr bool kSecondary = true;
@@ -170,6 +183,7 @@ class CoreLDS {
   using LoginTransferLocationList =
       LdsIndex<lds_detail::ById<TransferLocation, OID_FtpLocation, lds_detail::TransferLocationId>>;
   using AdminControlList = LdsIndex<lds_detail::ById<AdminControlItem, DWORD, lds_detail::AdminControlKey>>;
+  using LoginScheduleList = LdsIndex<lds_detail::ScheduleTraits>;
   using Node = iAVLTreeBase::Node;
 
   CoreLDS();
@@ -214,6 +228,13 @@ class CoreLDS {
   // Adds the link or, when it is stored with another flag, sets the flag.
   void Add(const OID_User& user, const OID_Game& game, const OID_GameFirm& gameFirm, const bool& flag);
   void Remove(const OID_User& user, const OID_Game& game, const OID_GameFirm& gameFirm);
+  // A schedule must target a valid course.
+  void Add(const ScheduleInfo& item);
+  void Remove(const OID_Schedule& oid);
+  void Modify(const ScheduleInfo& item);
+  // Copies of the course's schedules from 1 January 1980 00:00:01 on, in start-time order; with
+  // a valid game only those owned by the course itself or by that game.
+  void GetLDSCourseScheduleList(ScheduleList& list, const OID_Course& courseOID, const OID_Game& gameOID) const;
   // Replace-or-insert of the one administration-control record.
   void Add(const AdminControlItem& item) { Modify(item); }
   void Modify(const AdminControlItem& item);
@@ -285,6 +306,7 @@ class CoreLDS {
   std::unique_ptr<LoginGameList> games;
   std::unique_ptr<UserGameFirmList> userGameFirms;
   std::unique_ptr<GameFirmList> gameFirms;
+  std::unique_ptr<LoginScheduleList> schedules;
   std::unique_ptr<AdminControlList> adminControls;
   std::unique_ptr<LoginKnownVersionList> knownVersions;
   std::unique_ptr<LoginUpgradeList> upgradeList;

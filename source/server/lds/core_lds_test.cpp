@@ -4,6 +4,7 @@
 
 #include "collect/containers/oid_list.h"
 #include "standard/exceptions.h"
+#include "system/change_codes.h"
 
 namespace {
 
@@ -237,6 +238,54 @@ TEST(CoreLDS, DigestComparison) {
   EXPECT_TRUE(DigestsEqual(MD5Hash(LString("abc")), MD5Hash(LString("abc"))));
   EXPECT_FALSE(DigestsEqual(MD5Hash(LString("abc")), MD5Hash(LString("abd"))));
   EXPECT_FALSE(DigestsEqual(MD5Hash(), MD5Hash(LString())));
+}
+
+}  // namespace
+
+namespace {
+
+ScheduleInfo MakeSchedule(DWORD id, DWORD course, unsigned int day, unsigned int hour, DWORD parentType, DWORD parent) {
+  ScheduleInfo schedule;
+  schedule.OID(OID_Schedule(id));
+  schedule.TargetType(whCourse);
+  schedule.TargetOID(OId(course));
+  schedule.StartTime(DateTime(Date(day, 3, 2026), Time(hour, 0, 0)));
+  schedule.ParentType(parentType);
+  schedule.ParentOID(OId(parent));
+  return schedule;
+}
+
+std::vector<DWORD> ScheduleIds(const ScheduleList& list) {
+  std::vector<DWORD> ids;
+  for (DWORD i = 0; i < list.Count(); ++i) ids.push_back(list[i].OID().Number());
+  return ids;
+}
+
+TEST(CoreLDS, CourseSchedulesComeInTimeOrderAndFollowAModifiedTime) {
+  CoreLDS store;
+  store.Add(MakeSchedule(1, 10, 5, 10, whCourse, 10));
+  store.Add(MakeSchedule(2, 10, 5, 9, whCourse, 10));
+  store.Add(MakeSchedule(3, 10, 4, 9, whGame, 77));
+  store.Add(MakeSchedule(4, 10, 5, 9, whGame, 78));
+  store.Add(MakeSchedule(5, 11, 1, 1, whCourse, 11));
+  ScheduleList list;
+  store.GetLDSCourseScheduleList(list, OID_Course(10), OID_Game());
+  EXPECT_EQ(ScheduleIds(list), (std::vector<DWORD>{3, 2, 4, 1}));
+  store.GetLDSCourseScheduleList(list, OID_Course(10), OID_Game(77));
+  EXPECT_EQ(ScheduleIds(list), (std::vector<DWORD>{3, 2, 1}));
+  // A new start time moves the schedule in the course's order.
+  store.Modify(MakeSchedule(3, 10, 6, 9, whGame, 77));
+  store.GetLDSCourseScheduleList(list, OID_Course(10), OID_Game());
+  EXPECT_EQ(ScheduleIds(list), (std::vector<DWORD>{2, 4, 1, 3}));
+  store.Remove(OID_Schedule(2));
+  store.GetLDSCourseScheduleList(list, OID_Course(10), OID_Game());
+  EXPECT_EQ(ScheduleIds(list), (std::vector<DWORD>{4, 1, 3}));
+  // A schedule that targets no course is refused and the store keeps what it had.
+  ScheduleInfo stray = MakeSchedule(9, 10, 1, 1, whCourse, 10);
+  stray.TargetType(whGame);
+  EXPECT_THROW(store.Add(stray), Xfatal);
+  store.GetLDSCourseScheduleList(list, OID_Course(10), OID_Game());
+  EXPECT_EQ(ScheduleIds(list), (std::vector<DWORD>{4, 1, 3}));
 }
 
 }  // namespace
