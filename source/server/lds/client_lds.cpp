@@ -314,6 +314,8 @@ void ClientLDS2::LoadCourseStudentContext(TwoTupleList& list, unsigned long& cou
   for (const iAVLTreeBase::Node* node = courses->First(); node != nullptr; node = courses->Next(node)) {
     const LoginServerData::Course& course = LoginCourseList::At(node);
     if (course.StudentLogin().icompare(wanted) != 0) continue;
+    // A course without a student password has no student login either.
+    if (course.StudentPassword().length() == 0) continue;
     if (!DigestsEqual(MD5Hash(to_lower(course.StudentPassword())), digest)) continue;
     _LoadCourseStudentContext(list, counter, course);
   }

@@ -52,7 +52,9 @@ class LoginCheck : public ::testing::Test {
     active.StudentLogin("Class1");
     active.StudentPassword("Secret");
     store.Add(active);
-    store.Add(StoreCourse(101, 10, "Old Strategy", kFinished));
+    LoginServerData::Course finished = StoreCourse(101, 10, "Old Strategy", kFinished);
+    finished.StudentLogin("class2");
+    store.Add(finished);
     store.Add(StoreCourse(102, 10, "Template", kActive | kTemplate));
     store.Add(StoreUser(1, 10, "smith", "apple"));
     store.Add(StoreUser(2, 10, "SMITH", "pear"));
@@ -129,6 +131,8 @@ TEST_F(LoginCheck, Table) {
       {"course student login", "", "", " class1 ", "secret", ClientLDS2::kAnyClient, {"0:100"}},
       {"student password compared in lower case", "", "", "class1", "Secret", ClientLDS2::kAnyClient, {}},
       {"student login only for any client", "", "", "class1", "secret", kSomeProgram, {}},
+      {"empty login opens no course without student login", "", "", "", "", ClientLDS2::kAnyClient, {}},
+      {"student login without student password", "", "", "class2", "", ClientLDS2::kAnyClient, {}},
       // The worlds of course 100 are not this program's: a wrong-program refusal instead.
       {"program of a given kind drops plain course contexts", "", "", "smith", "pear", kSomeProgram, {"2:100!", "2:101!"}},
       {"course administrator with the administrator client", "", "", "boss", "bosspw", ClientLDS2::kAdminClient,
