@@ -1,0 +1,117 @@
+// ClientLDS2: the client store of the login data store, which answers the login road.
+//
+// A `CoreLDS` filled by the administration data system (or by replication) that checks a login
+// and password digest and builds the contexts the logged-in client may open: one per course of
+// the user, with the refusal a course carries (archived course, disabled login, wrong program,
+// web application or Windows programs disabled). In single-player play one store serves the
+// process: filled once, then marked with `ThisIsASoloApp`.
+//
+// The administrator digest is a setting with no built-in value (`AdminHash::Configure`); while
+// it is empty the administrator login is disabled and "admin" is an ordinary login. The
+// universal password is the administration-control record's; while it is empty it opens
+// nothing. Digests are compared in constant time. Nothing here logs a password or a digest.
+//
+// Every operation takes the store's lock for its whole run (re-entrant).
+#pragma once
+
+#include "collect/containers/two_tuple.h"
+#include "gen/model/converseoid.h"
+#include "network/client_context.h"
+#include "server/lds/core_lds.h"
+
+class ChatGroupItem;
+class ChatGroupList;
+class Context;
+
+// The administrator digest that opens the built-in administrator login.
+class AdminHash : public MD5Hash {
+ public:
+  // The process-wide setting: the readable form of an MD5 digest (32 hexadecimal digits), or
+  // the empty text for none. Raises `Xmsg` for a text that is not such a digest and keeps the
+  // previous setting then. Configure before the first login check.
+  static void Configure(const LString& readable);
+  // Whether `digest` is the configured administrator digest (false while none is configured).
+  static bool Matches(const MD5Hash& digest);
+};
+
+class ClientLDS2 : public virtual CoreLDS {
+ public:
+  // The user identifier of the built-in administrator.
+  static constexpr DWORD kAdminUserOID = 0xFFFFFFFE;
+  // Client product codes: any client, and the administrator client.
+  static constexpr DWORD kAnyClient = 0xFFFF;
+  static constexpr DWORD kAdminClient = 0x20001;
+
+  ClientLDS2() = default;
+  ~ClientLDS2() override;
+
+  void EmptyMembers() override;
+  DWORD LastId() const { return lastId; }
+
+  // Every world allows logins: the store serves a single-player program.
+  void ThisIsASoloApp();
+  // The administration-control record's universal password; empty when there is none.
+  LString UniversalPassword() const;
+
+  // The login check: adds ("Contexts", list of contexts) to `result`; an empty list is a
+  // failed login. A failed login from a program of a given kind goes to the login log.
+  void IsPasswordCorrect5(TwoTupleList& result, const LString& login, const MD5Hash& digest,
+                          const unsigned long& clientProdType);
+  // Whether the login and digest belong to the administrator, an internal user or a course
+  // administrator.
+  bool IsValidAdmin(const LString& login, const MD5Hash& digest);
+
+  // Context builders.
+  static void UserToClientContext(ClientContext& context, const LoginServerData::User& user);
+  static void CourseStudentLoginToClientContext(ClientContext& context, const LoginServerData::Course& course);
+  static void InstitutionToClientContext(ClientContext& context, const LoginServerData::Institution& institution);
+  static void CourseToClientContext(ClientContext& context, const LoginServerData::Course& course);
+
+  // The contexts of every course a super user or internal user may enter (or of the given
+  // course); replaces the list's content.
+  void LoadAllInstCourseContexts(TwoTupleList& list, const LoginServerData::User& user, const OID_Course& course,
+                                 const unsigned long& prodType);
+  void _LoadCourseStudentContext(TwoTupleList& list, unsigned long& counter, const LoginServerData::Course& course);
+  // Adds a course student context for every course whose student login and password match.
+  void LoadCourseStudentContext(TwoTupleList& list, unsigned long& counter, const LString& login,
+                                const MD5Hash& digest);
+  // Adds the course contexts and refusals of an ordinary user.
+  void _GetCourseUserContext(TwoTupleList& list, unsigned long& counter, const LoginServerData::User& user,
+                             const OID_Course& course, const unsigned long& prodType);
+  // ("Contexts", the contexts of that user in that course, or of the course student login).
+  void GetCourseUserContext(TwoTupleList& result, const OID_User& user, const OID_Course& course);
+
+  // World lists. The worlds of a course that the user may see: all of them for an internal
+  // user or a course administrator, otherwise those the user holds a firm of (ascending id).
+  void GetGameListForUser(ServerInfoList& list, const OID_User& userOID, const OID_Course& courseOID);
+  void GetAppListForUser2(ServerInfoList& list, const OID_User& userOID, const OID_Course& oidCourse);
+  // Appends one context per world and firm the user may join, or the refusal.
+  void _GetAppAndAttachToListForUser(TwoTupleList& list, unsigned long& counter, const OID_User& userOID,
+                                     const LoginServerData::Course& course, const unsigned long& prodCode,
+                                     const bool& multi, const bool& soloOrOffline);
+  void GetAppAndAttachToListForUser(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
+                                    const unsigned long& prodCode);
+  void GetAppAndAttachToListForUser2(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
+                                     const unsigned long& prodCode, const bool& multi, const bool& soloOrOffline);
+  // The firms of a world the user may join; with no user, the firm of every link of the world.
+  void GetFirms(FirmDataBlock& block, const OID_Game& gameOID, const OID_User& userOID);
+
+  // Chat groups. The caller's function attaches a conversation to each node it is given; it is
+  // called with the store's lock held.
+  using ChatMatchFunc = void (*)(ChatGroupItem&, const OID_User&);
+  // Empties the list and fills it with the tree of groups the user of the context may see:
+  // children before their parents, the root ("RootNode") last.
+  void GetChatGroupTree(ChatGroupList& list, const Context& context, ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Institution& instOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Course& courseOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
+  OID_Conversation _GetChatGroupNode(ChatGroupList& list, const OID_Game& gameOID, const OID_User& userOID,
+                                     ChatMatchFunc matchFunc);
+
+ private:
+  DWORD lastId = 0;
+};
+
+// The archived-course message of a course, or the empty text when it is not archived.
+LString ArchivedCourseMessage(const LoginServerData::Course& course, const LString& institutionName);
