@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned kMaxPath = 260;
+constexpr unsigned MAX_PATH = 260;
 
 _SysCriticalSection& ModuleLock() {
   static _SysCriticalSection lock(kSourcePath, __LINE__);
@@ -48,18 +48,18 @@ _SysCriticalSection& PHPCacheLock() {
   return lock;
 }
 
-void SetPHPDll(const LString& name) {
-  LString stored = name;
-  LString base = stored;
+void SetPHPDll(const LString& given) {
+  LString name = given;
+  LString base = name;
   unsigned slash = base.rfind("/");
   unsigned backslash = base.rfind("\\");
   unsigned cut = slash == LString::npos ? backslash : (backslash == LString::npos ? slash : std::max(slash, backslash));
   if (cut != LString::npos) base = base.substr(cut + 1);
-  if (base.find(".") == LString::npos) stored += ".dll";
-  KS_REQUIRE(stored.length() <= kMaxPath);
+  if (base.find(".") == LString::npos) name += ".dll";
+  KS_REQUIRE(name.length() <= MAX_PATH);
   {
     _BeginCriticalSection guard(ModuleLock());
-    ModuleFileName() = stored;
+    ModuleFileName() = name;
   }
   PHPCacheData::Instance();
   PHPSessionCache::Instance();

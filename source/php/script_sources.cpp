@@ -62,22 +62,23 @@ const ScriptSourceType kSourceTypes[] = {
     {nullptr, "help_jpg", "image/jpeg", "", 0, true, true, &GetHelpBuffer, ".chm", true},
 };
 
-TwoTupleList* g_webSources = nullptr;
+constexpr unsigned MAX_PATH = 260;
+TwoTupleList* webSources = nullptr;
 
 void LogSources(const LString& text) { DebugString(text, kSourcePath, __LINE__); }
 
 void CreateWebSources() {
-  KS_REQUIRE(g_webSources == NULL);
-  g_webSources = new TwoTupleList();
+  KS_REQUIRE(webSources == NULL);
+  webSources = new TwoTupleList();
 }
 
 void DeleteWebSources() {
-  KS_REQUIRE(g_webSources != NULL);
-  delete g_webSources;
-  g_webSources = nullptr;
+  KS_REQUIRE(webSources != NULL);
+  delete webSources;
+  webSources = nullptr;
 }
 
-baseClassInit g_webSourcesInit(&CreateWebSources, &DeleteWebSources, 1001, kSourcePath, __LINE__);
+baseClassInit webSourcesInit(&CreateWebSources, &DeleteWebSources, 1001, kSourcePath, __LINE__);
 
 bool EndsWithSeparator(const LString& text) {
   return text.length() > 0 && (text[text.length() - 1] == '\\' || text[text.length() - 1] == '/');
@@ -298,21 +299,21 @@ void SetWebSourceDirectory(const LString& value) {
   }
   KS_REQUIRE(tag.length() > 0);
   _BeginCriticalSection guard(PHPCacheLock());
-  KS_REQUIRE(g_webSources != NULL);
-  *g_webSources -= tag;
-  *g_webSources += TwoTuple(Variable(tag), Variable(directory));
+  KS_REQUIRE(webSources != NULL);
+  *webSources -= tag;
+  *webSources += TwoTuple(Variable(tag), Variable(directory));
 }
 
 void SetWebSourceDirectory(const char* value) {
   const char* name = value == nullptr ? "" : value;
-  KS_REQUIRE(::strlen(name) <= 260);
+  KS_REQUIRE(::strlen(name) <= MAX_PATH);
   SetWebSourceDirectory(LString(name));
 }
 
 LString GetWebSourceDirectory(const LString& tag) {
   _BeginCriticalSection guard(PHPCacheLock());
-  if (g_webSources == nullptr) return LString();
-  const TwoTuple* found = g_webSources->Find(tag.length() > 0 ? tag : LString("default"));
+  if (webSources == nullptr) return LString();
+  const TwoTuple* found = webSources->Find(tag.length() > 0 ? tag : LString("default"));
   return found != nullptr ? static_cast<LString>(found->Value()) : LString();
 }
 

@@ -226,9 +226,10 @@ const char* PHP_Web::Env(void* h, const char* name, std::uint32_t len) {
     const LString key = TextOf(name, len);
     if (key == "QF_COOKIES") {
       if (!web->cookieBlockBuilt) {
-        const Variable field = web->request.HeaderField("Cookie");
+        const Variable field = web->request.HasHeaderField("Cookie") ? web->request.HeaderField("Cookie") : Variable();
         std::vector<LString> entries;
-        if (field.Type() == variable_type::kStringList) {
+        if (field.Type() == variable_type::kNull) {
+        } else if (field.Type() == variable_type::kStringList) {
           const StringList list = static_cast<StringList>(field);
           for (DWORD i = 0; i < list.Count(); ++i) entries.push_back(list[i]);
         } else if (static_cast<LString>(field).length() > 0) {
