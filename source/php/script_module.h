@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "php/run_script_args.h"
 #include "standard/lstring.h"
