@@ -23,6 +23,7 @@
 #include "php/script_web.h"
 #include "standard/directory.h"
 #include "standard/program_facts.h"
+#include "support/chm_fixture.h"
 #include "support/debug_log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -248,6 +249,18 @@ TEST_F(ScriptHost, SourceNamesAreResolvedInsideTheWebFolders) {
             "noextension=null\nmissing.js=\nmissing.php=null\nhere.js=var a;\nCAPS.PHP=write caps\n\n"
             "../secret.php=null\n..\\secret.php=null\nphp:../secret=null\n//etc/passwd.txt=null\n"
             "\\etc\\passwd.txt=null\nC:\\x.php=null\nincluded");
+}
+
+TEST_F(ScriptHost, HelpPagesAreConvertedFromCompiledHelpFiles) {
+  using testing_support::HelpFile;
+  using testing_support::Ivb;
+  WriteFile(web / "help" / "manual.chm", HelpFile({{"/#IVB", Ivb({{1000, 1}})},
+                                                   {"/#STRINGS", std::string("\0page.htm\0", 10)},
+                                                   {"/page.htm", "<p>help</p>"}}));
+  EXPECT_EQ(Body(Page("help.php", "header HTTP/1.1 200 OK\nread help_html:manual:page.htm\n"
+                                  "read help_context:manual:1000\nread help_html:none:page.htm\n")),
+            "help_html:manual:page.htm=<p>help</p>\nhelp_context:manual:1000=<p>help</p>\n"
+            "help_html:none:page.htm=null\n");
 }
 
 TEST_F(ScriptHost, WebSourceDirectoriesByTag) {
