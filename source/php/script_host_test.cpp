@@ -12,6 +12,8 @@
 #include "collect/containers/var_array.h"
 #include "collect/containers/variable.h"
 #include "collect_testing/expect_fatal.h"
+#include "network/client_context.h"
+#include "network/client_context_stack.h"
 #include "network/http_request.h"
 #include "network/rpc_table.h"
 #include "php/run_script_args.h"
@@ -446,6 +448,29 @@ TEST_F(ScriptHost, SessionStore) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // expiry times count whole seconds
   PHPSessionCache::Instance()->CleanUp();
   EXPECT_FALSE(static_cast<bool>(Rpc("SessionExists", {Variable("short")})));
+}
+
+TEST_F(ScriptHost, SessionsServeOnlyTheSystemsServersFromOutside) {
+  ClientContext player;
+  player.SetProdType(0x10000002);
+  ClientContext server;
+  server.SetProdType(0x0FFF0001);
+  VarArray params;
+  params.Append(Variable("S9"));
+  params.Append(Variable("item"));
+  params.Append(Variable(ListOf("v")));
+  Variable result;
+  LString error;
+  {
+    RPCClientContextScope scope(player);
+    EXPECT_FALSE(CallScriptRPC("StoreSessionData", params, result, error));
+    EXPECT_EQ(std::string(error.c_str()), "StoreSessionData: Error: only the system's servers may reach web sessions");
+  }
+  {
+    RPCClientContextScope scope(server);
+    EXPECT_TRUE(CallScriptRPC("StoreSessionData", params, result, error)) << error.c_str();
+  }
+  Rpc("NukeSession", {Variable("S9")});
 }
 
 }  // namespace

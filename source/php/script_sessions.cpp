@@ -3,6 +3,8 @@
 
 #include "collect/containers/var_array.h"
 #include "collect/containers/variable.h"
+#include "network/client_context.h"
+#include "network/client_context_stack.h"
 #include "network/rpc_table.h"
 #include "php/script_module.h"
 #include "standard/check.h"
@@ -132,6 +134,16 @@ void PHPSessionCache::CleanUp() {
 
 namespace {
 
+// Sessions belong to the web front end: scripts of this process reach them directly (no caller
+// on the thread's stack); a remote caller must be one of the system's servers.
+void CheckSessionCaller(const char* function) {
+  if (!HasRPCClientContext()) return;
+  ClientContext caller;
+  GetTipRPCClientContext(caller);
+  if (!IsServerContext(caller))
+    throw Xmsg(LString(function) + ": Error: only the system's servers may reach web sessions");
+}
+
 LString TextParam(const VarArray& params, unsigned i) { return static_cast<LString>(params[i].Value()); }
 VarArray ListParam(const VarArray& params, unsigned i) { return VarArray(static_cast<TwoTupleList>(params[i].Value())); }
 bool BoolParam(const VarArray& params, unsigned i) { return static_cast<bool>(params[i].Value()); }
@@ -163,17 +175,20 @@ VarArray SessionItem(const LString& session, const LString& item, bool renew, bo
 }
 
 void SessionExists(Variable& result, const VarArray& params) {
+  CheckSessionCaller("SessionExists");
   KS_REQUIRE(params.Count() == 1);
   _BeginCriticalSection guard(PHPCacheLock());
   result = Variable(PHPSessionCache::Instance()->Find(TextParam(params, 0), false) != nullptr);
 }
 
 void NukeSession(const VarArray& params) {
+  CheckSessionCaller("NukeSession");
   KS_REQUIRE(params.Count() == 1);
   PHPSessionCache::Instance()->Remove(TextParam(params, 0));
 }
 
 void NukeSessionData(const VarArray& params) {
+  CheckSessionCaller("NukeSessionData");
   KS_REQUIRE(params.Count() == 2);
   _BeginCriticalSection guard(PHPCacheLock());
   if (TwoTuple* found = PHPSessionCache::Instance()->Find(TextParam(params, 0), false)) {
@@ -184,18 +199,21 @@ void NukeSessionData(const VarArray& params) {
 }
 
 void StoreSessionData(Variable& result, const VarArray& params) {
+  CheckSessionCaller("StoreSessionData");
   KS_REQUIRE(params.Count() == 3);
   result = Variable(StoreSessionItem(TextParam(params, 0), TextParam(params, 1), ListParam(params, 2),
                                      PHPSessionCache::kUnsetSecs));
 }
 
 void StoreSessionData2(Variable& result, const VarArray& params) {
+  CheckSessionCaller("StoreSessionData2");
   KS_REQUIRE(params.Count() == 5);
   result = Variable(
       StoreSessionItem(TextParam(params, 0), TextParam(params, 1), ListParam(params, 2), SecsParam(params, 4)));
 }
 
 void GetSessionData(Variable& result, const VarArray& params) {
+  CheckSessionCaller("GetSessionData");
   KS_REQUIRE(params.Count() == 3);
   result = Variable(static_cast<const TwoTupleList&>(SessionItem(TextParam(params, 0), TextParam(params, 1),
                                                                  BoolParam(params, 2), false,
@@ -203,6 +221,7 @@ void GetSessionData(Variable& result, const VarArray& params) {
 }
 
 void GetSessionData2(Variable& result, const VarArray& params) {
+  CheckSessionCaller("GetSessionData2");
   KS_REQUIRE(params.Count() == 5);
   result = Variable(static_cast<const TwoTupleList&>(SessionItem(TextParam(params, 0), TextParam(params, 1),
                                                                  BoolParam(params, 2), BoolParam(params, 3),
@@ -210,6 +229,7 @@ void GetSessionData2(Variable& result, const VarArray& params) {
 }
 
 void SessionDataExists(Variable& result, const VarArray& params) {
+  CheckSessionCaller("SessionDataExists");
   KS_REQUIRE(params.Count() == 2);
   _BeginCriticalSection guard(PHPCacheLock());
   bool exists = false;
