@@ -329,10 +329,8 @@ TEST_F(ScriptHost, FunctionRemoteCallsServeOnlyTheOwningRun) {
   EXPECT_NE(std::string(error.c_str()).find("no function run of handle"), std::string::npos) << error.c_str();
   EXPECT_FALSE(CallScriptRPC("SetFunctionResult", params, result, error));
 
-  // A parameter index beyond the run's parameters fails the run.
+  // The run's own calls are served.
   WriteFile(web / "g.php", "write x\n");
-  const LString script = "require_once('res://g.php');\n$p0 = qf_call_rpc('GetFunctionParam',Array(1,5),true,\"\");\n";
-  (void)script;
   Variable answer;
   VarArray one;
   one.Append(Variable("only"));
@@ -351,6 +349,12 @@ TEST_F(ScriptHost, ConsoleRuns) {
   EXPECT_TRUE(log.Contains("argc >= 1"));
   const char* missing[] = {"absent.php"};
   EXPECT_EQ(PhpConsoleScript(1, missing), 0);
+  // The script name is quoted into the generated include as web runs quote theirs.
+  WriteFile(web / "it's.php", "args\n");
+  const char* quoted[] = {"it's.php"};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(PhpConsoleScript(1, quoted), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "1 it's.php\r\n");
 }
 
 TEST_F(ScriptHost, SourceCacheEntries) {
@@ -421,13 +425,10 @@ VarArray ListOf(const char* text) {
 }
 
 TEST_F(ScriptHost, SessionStore) {
-  const Variable none;
   EXPECT_FALSE(static_cast<bool>(Rpc("SessionExists", {Variable("S1")})));
   EXPECT_TRUE(static_cast<bool>(Rpc("StoreSessionData", {Variable("S1"), Variable("item"), Variable(ListOf("one"))})));
   EXPECT_TRUE(static_cast<bool>(Rpc("StoreSessionData", {Variable("s1"), Variable("item"), Variable(ListOf("two"))})));
   EXPECT_TRUE(static_cast<bool>(Rpc("SessionExists", {Variable("s1")})));
-  VarArray value(static_cast<TwoTupleList>(Rpc("GetSessionData", {Variable("S1"), Variable("ITEM"), Variable(true)})));
-  (void)value;
   VarArray got(static_cast<TwoTupleList>(Rpc("GetSessionData", {Variable("S1"), Variable("item"), Variable(true)})));
   ASSERT_EQ(got.Count(), 1u);
   EXPECT_EQ(std::string(static_cast<LString>(got[0u].Value()).c_str()), "two");
