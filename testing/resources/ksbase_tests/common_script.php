@@ -1,0 +1,2 @@
+<?php
+function CommonGreeting($who) { return "hello " . $who; }
