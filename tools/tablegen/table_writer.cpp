@@ -1,5 +1,6 @@
 #include "table_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -66,12 +67,22 @@ const std::set<std::string> kReservedNames = {
 // (source/model) defines them. Nested cursor classes are declared here and defined there.
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
     {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
-    {"FirmPeriod", {"class PeriodRangeCursor;"}},
     {"ProductPeriod", {"class FirmPeriodProductCursor;", "class FirmProductPeriodCursor;", "bool IsDeleted() const;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
     {"Project", {"class FirmPeriodRangeCursor;"}},
     {"World", {"::WORD StartPeriod() const;"}},
     {"WorldPeriod", {"class WorldPeriodPeriodRangeCursor;"}},
+};
+
+// The model tables whose entity class is written by hand, with the header that declares it
+// (one line per table). The generated header declares the class ahead and includes these
+// headers at its end, where every record, key and cursor class of the file is complete; an
+// entity header includes both generated headers itself, so either order of inclusion works.
+const std::map<std::string, std::string> kHandWrittenEntities = {
+    {"Firm", "model/firm.h"},
+    {"FirmPeriod", "model/firm.h"},
+    {"Decision", "model/decision.h"},
+    {"OwnershipDecision", "model/decision.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
@@ -225,6 +236,7 @@ unsigned BlobCount(const TableDefinition& table) {
 // The stand-in entity class: the record class and the members the entity layer already has.
 std::string StandInEntity(const TableDefinition& table, const TableUnit& unit) {
   const std::string t = table.className;
+  if (unit.folder == "gen/model" && kHandWrittenEntities.count(t)) return "class " + t + ";\n\n";
   const auto members = kModelEntityMembers.find(t);
   if (unit.folder != "gen/model" || members == kModelEntityMembers.end())
     return "class " + t + " : public " + t + "Data {};\n\n";
@@ -342,6 +354,15 @@ std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit) {
     for (unsigned i = 0; i < table->indexes.size(); ++i) text += CursorClass(*table, table->indexes[i], i);
     text += "KS_MODEL_TABLE_FUNCTIONS(" + table->className + ")\n\n";
   }
+  std::vector<std::string> entityHeaders;
+  for (const TableDefinition* table : tables) {
+    const auto entity = kHandWrittenEntities.find(table->className);
+    if (unit.folder != "gen/model" || entity == kHandWrittenEntities.end()) continue;
+    if (std::find(entityHeaders.begin(), entityHeaders.end(), entity->second) == entityHeaders.end())
+      entityHeaders.push_back(entity->second);
+  }
+  if (!entityHeaders.empty()) text += "// The entity classes of this file's tables that are written by hand.\n";
+  for (const std::string& header : entityHeaders) text += "#include \"" + header + "\"\n";
   return text;
 }
 
