@@ -9,10 +9,3 @@
 // Bit 0 of the state: the product was deleted (abandoned) in this period.
 bool ProductPeriod::IsDeleted() const { return (State() & 0x1) != 0; }
 
-// The world's first period: the lowest Period of the WorldPeriod table.
-WORD World::StartPeriod() const {
-  WorldPeriodPeriodCursor cursor;
-  cursor.ToFirst();
-  KS_REQUIRE(cursor.Valid());
-  return static_cast<WORD>(cursor->Period());
-}

@@ -1,7 +1,6 @@
 // The range cursors nested in the generated stand-ins of the model's entity classes (declared
 // there, defined here): `Project::FirmPeriodRangeCursor`,
-// `FirmChannel::FirmChannelPeriodRangeCursor`, `WorldPeriod::WorldPeriodPeriodRangeCursor`
-// (bounds), `ProductPeriod::FirmPeriodProductCursor` and `ProductPeriod::FirmProductPeriodCursor`
+// `FirmChannel::FirmChannelPeriodRangeCursor` (bounds), `ProductPeriod::FirmPeriodProductCursor` and `ProductPeriod::FirmProductPeriodCursor`
 // (bounds, firm, deleted) and `ProductSegment::FirmSegmentPeriodCursor` (firm). The filter they
 // share is `ModelRangeCursor` (model/model_range_cursor.h); an entity written by hand declares
 // its range cursor in its own header.
@@ -27,16 +26,6 @@ class FirmChannel::FirmChannelPeriodRangeCursor
   using ModelRangeCursor::ModelRangeCursor;
   FirmChannelPeriodRangeCursor(const FirmChannelPeriodRangeCursor& c) : ModelRangeCursor(c) {}
   void operator=(const FirmChannelPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
-  using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::ToPeriod;
-};
-
-class WorldPeriod::WorldPeriodPeriodRangeCursor
-    : public ModelRangeCursor<WorldPeriodPeriodCursor, WorldPeriod::WorldPeriodPeriodRangeCursor> {
- public:
-  using ModelRangeCursor::ModelRangeCursor;
-  WorldPeriodPeriodRangeCursor(const WorldPeriodPeriodRangeCursor& c) : ModelRangeCursor(c) {}
-  void operator=(const WorldPeriodPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
   using ModelRangeCursor::FromPeriod;
   using ModelRangeCursor::ToPeriod;
 };

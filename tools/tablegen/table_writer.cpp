@@ -70,8 +70,6 @@ const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
     {"ProductPeriod", {"class FirmPeriodProductCursor;", "class FirmProductPeriodCursor;", "bool IsDeleted() const;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
     {"Project", {"class FirmPeriodRangeCursor;"}},
-    {"World", {"::WORD StartPeriod() const;"}},
-    {"WorldPeriod", {"class WorldPeriodPeriodRangeCursor;"}},
 };
 
 // The model tables whose entity class is written by hand, with the header that declares it
@@ -83,6 +81,12 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"FirmPeriod", "model/firm.h"},
     {"Decision", "model/decision.h"},
     {"OwnershipDecision", "model/decision.h"},
+    {"World", "model/world.h"},
+    {"WorldPeriod", "model/world.h"},
+    {"SegmentPoint", "model/world.h"},
+    {"SCurve", "model/scurve.h"},
+    {"Industry", "model/industry.h"},
+    {"IndustryPeriod", "model/industry.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
