@@ -14,6 +14,7 @@
 // Only for the sources of the entity modules: it pulls in the database core's definers.
 #pragma once
 
+#include "collect/database/base_db.h"
 #include "collect/database/table_creator.h"
 #include "modproc/model_schema.h"
 #include "system/class_init.h"
@@ -34,6 +35,14 @@ class EntityMethods {
  private:
   Database& database;
 };
+
+// A derived value of another entity read through its registered report method (for entities
+// whose classes live in modules that this one does not call directly); `Xmsg` "Could not find
+// Read Float method <table>::<name>" when no such method is registered.
+template <class E>
+double RegisteredEntityValue(const E& record, const char* name) {
+  return E::TableDB()->GetVirtualFloat(name, nullptr, record);
+}
 
 // The class-init priority at which the entity modules add their registrations: after the
 // generated tables registered theirs.

@@ -52,6 +52,76 @@ class FirmPeriod : public FirmPeriodData {
   OID_Firm OwnerOID() const;
   OId OwnerObjectId() const { return OwnerOID(); }  // OwnerOID as reports read it
   bool HasOwnedAFirm() const;
+
+  // Performance, value added and share values. An owned firm counted in a period is the owned
+  // firm of a holding of this firm in that period that was not sold (SalesRealisation 0).
+  double NewDERatio() const { return DebtEquityRatio(); }
+  double InterestCharge() const;
+  double NoPAT() const;
+  double InvestmentEarnings() const;
+  double EquityCharge() const;
+  double EVA() const;
+  double EVA_Combined() const;
+  double EVA_Subsidiaries() const;
+  double TotalEVA() const;
+  double TotalEVA_Combined() const;
+  double TotalEVA_Subsidiaries() const;
+  double WACC() const;
+  double EarningsPerShare() const;
+  double CompanyTaxToPay() const { return CompanyTax() - TaxCredit(); }
+  double PrevCompanyTaxToPay() const;
+  double Dividend() const;
+  double ReportCumulativeValueChange() const { return (CumulativeValueChange() - 1) * 100; }
+  bool WasBankruptcyPrevented() const { return BankruptcyPrevented(); }
+  bool HasReceivedInjections() const;
+  double SharePrice_Market() const;
+  double SharePrice_SubsidiariesWeighted() const;
+  double SharePrice_Issue() const;
+  double MarketCapitalization() const;
+  double TotalShareholderValue() const;
+  DWORD OriginalNumberSharesOutstanding() const;
+  double MaxEquityIssue() const;
+  double MaxEquityRepurchase() const;
+  double EqRepurchPcIssuedShares() const;
+  double MaxInvestorPR() const;
+  // The first period of the EVA totals and the injection check.
+  short TotalsStartPeriod() const;
+
+  // The cash plan of the period, from the firm's decisions of the period (its investment
+  // decision written ID below) and the previous period: received money positive, paid money
+  // negative. `CashSurplus` is the root of the tree.
+  double CashSurplus() const;
+  double StartingCash() const;
+  double PrevOverdraftLimit() const;
+  double UnusedOverdraft() const;
+  double MajorCashFlows() const;
+  double MajorInvestmentCashflows() const;
+  double PlantToPurchase() const;
+  double TakeoverCashflows() const;
+  double OwnedCoCapitalTransferCashflows() const;
+  double CapitalTransferCashflows() const;
+  double Equity() const;
+  double ProposedDividends() const;
+  double Loan() const;
+  double Interest() const;
+  double MajorFinanceCashflows() const;
+  double EquityCashflows() const;
+  double DebtCashflows() const;
+  double MinorCashReqmts() const;
+  double EstOpsCashFlows() const;
+  double EstProductCashFlows() const;
+  double EstDistributionCashFlows() const;
+  double EstManufacturingCashFlows() const;
+  double ResponsivenessCashFlows() const;
+  double EstWageCost() const;
+  double QualityCashFlows() const;
+  double EstTrainingCost() const;
+  double EstInspectionCost() const;
+  double ProductDevptCashFlows() const;
+  double EstFinanceCashFlows() const;
+  double EstInterestOnLTDebt() const;
+  double AdjustedThisPeriodBudget() const;
+  double Zero() const { return 0; }
 };
 
 class FirmPeriod::PeriodRangeCursor : public ModelRangeCursor<FirmPeriodFirmCursor, FirmPeriod::PeriodRangeCursor> {
