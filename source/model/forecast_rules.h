@@ -9,44 +9,44 @@
 // Investment decision: the most plant (in SCU) that may be sold this period, SCUSoldMaxPc of the
 // previous plant to three significant figures, so that the plant never falls below the
 // industry's minimum through sales (0 when it is at or below it already).
-double PlantSaleLimit(const double& previousPlantSCU, const double& soldMaxPc, const double& minPlantSCU);
+double PlantSaleLimit(double previousPlantSCU, double soldMaxPc, double minPlantSCU);
 
 // Investment decision: the most workers that may be fired, the whole part of WorkersFiredMaxPc
 // of the previous workforce, so that it never falls below the industry's minimum.
-std::int32_t WorkersFiredLimit(const std::int32_t& previousWorkforce, const double& firedMaxPc,
-                               const std::uint32_t& minWorkers);
+std::int32_t WorkersFiredLimit(std::int32_t previousWorkforce, double firedMaxPc,
+                               std::uint32_t minWorkers);
 
 // Investment decision, bicycle product: (0.2 x last efficiency + 0.8) x (1 - 0.0005 x training).
-double BicycleForecastEfficiency(const double& previousEfficiency, const double& training);
+double BicycleForecastEfficiency(double previousEfficiency, double training);
 
 // Investment decision, bicycle product: the square root of the labour (workers x capacity per
 // worker x effectiveness, 0 when negative) times the square root of the plant, times the
 // efficiency. The workforce change is whole-number arithmetic.
-double BicycleForecastCapacity(const std::int32_t& factoryWorkforce, const std::int32_t& hired,
-                               const std::int32_t& fired, const double& capacityPerWorker,
-                               const double& effectiveness, const double& plantSCU, const double& efficiency);
+double BicycleForecastCapacity(std::int32_t factoryWorkforce, std::int32_t hired,
+                               std::int32_t fired, double capacityPerWorker,
+                               double effectiveness, double plantSCU, double efficiency);
 
 // Investment decision, lite variant: the plant's accumulated efficiency per SCU after this
 // period's purchases, sales and spending (0 without plant), before the efficiency curve.
-double AccumulatedEfficiencyPerSCU(const double& previousPlantSCU, const double& previousAccumulated,
-                                   const double& purchased, const double& sold, const double& spending,
-                                   const double& decay);
+double AccumulatedEfficiencyPerSCU(double previousPlantSCU, double previousAccumulated,
+                                   double purchased, double sold, double spending,
+                                   double decay);
 
 // Product decision: the value realised from old stock that is dumped (DumpedInventoryValuePc of
 // it, or all of it when that share is not positive) and the value lost.
-double DumpedStockValue(const double& stockValue, const double& dumpedValuePc);
-double DumpedStockLoss(const double& stockValue, const double& dumpedValuePc);
+double DumpedStockValue(double stockValue, double dumpedValuePc);
+double DumpedStockLoss(double stockValue, double dumpedValuePc);
 
 // Product decision: the unit sales that leave `inventoryWeeks` weeks of them in stock.
-double UnitSalesLeavingStockWeeks(const double& production, const double& openingUnits,
-                                  const double& inventoryWeeks, const double& weeksPerYear);
+double UnitSalesLeavingStockWeeks(double production, double openingUnits,
+                                  double inventoryWeeks, double weeksPerYear);
 
 // Product decision: the value of the finished goods left at the end of the period for sales S,
 // opening units O worth `openingValue` and production P at `unitCost`; the stock already held
 // is sold first.
-double ClosingFinishedGoodsValue(const double& sales, const double& openingUnits, const double& openingValue,
-                                 const double& production, const double& unitCost);
+double ClosingFinishedGoodsValue(double sales, double openingUnits, double openingValue,
+                                 double production, double unitCost);
 
 // Project: how deep a design lies inside a segment's circle, from 0 at the rim (or outside)
 // towards 1 at the centre; a design exactly at the centre gives 0.
-double DesignDistanceIndex(const double& dx, const double& dy, const double& radius);
+double DesignDistanceIndex(double dx, double dy, double radius);

@@ -1,8 +1,13 @@
 #include "model/industry.h"
 
+// The row objects that cursors hand out may be refilled when another cursor of the table moves,
+// so values that open cursors of their own work on copies of the rows they read.
+
 #include <utility>
 
 #include "model/entity_methods.h"
+#include "model/firm.h"
+#include "model/scurve.h"
 #include "model/world.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -124,6 +129,8 @@ WorldObjectCursor Industry::World() const {
 
 // IndustryPeriod: lookups
 
+SCurves IndustryPeriod::SCurves() const { return ::SCurves(Period(), Industry_OID()); }
+
 AttributePeriodPeriodCursor IndustryPeriod::AttributePeriods() const {
   AttributePeriodPeriodCursor cursor;
   cursor.Restrict(AttributePeriodPeriodKey(Period()));
@@ -152,8 +159,89 @@ void RegisterIndustryMethods(Database& db) {
       .Add("MinPlantSCU", &Industry::MinPlantSCU)
       .Add("MinWorkers", &Industry::MinWorkers)
       .Add("GetBudgetMax", &Industry::GetBudgetMax);
+  EntityMethods<IndustryPeriod>(db)
+      .Add("TotalProductAdvertising", &IndustryPeriod::TotalProductAdvertising)
+      .Add("TotalBrandAdvertising", &IndustryPeriod::TotalBrandAdvertising)
+      .Add("TotalSalesRevenue", &IndustryPeriod::TotalSalesRevenue)
+      .Add("SalesConcentrationIndex", &IndustryPeriod::SalesConcentrationIndex)
+      .Add("TotalProductDevpt", &IndustryPeriod::TotalProductDevpt)
+      .Add("TotalCapacity", &IndustryPeriod::TotalCapacity)
+      .Add("TotalNumberOfProducts", &IndustryPeriod::TotalNumberOfProducts)
+      .Add("TotalNumberOfProjects", &IndustryPeriod::TotalNumberOfProjects)
+      .Add("TotalRetailSales", &IndustryPeriod::TotalRetailSales)
+      .Add("TotalProfit", &IndustryPeriod::TotalProfit)
+      .Add("TotalBookEquityValue", &IndustryPeriod::TotalBookEquityValue)
+      .Add("TotalMarketEquityValue", &IndustryPeriod::TotalMarketEquityValue)
+      .Add("TotalEndingCash", &IndustryPeriod::TotalEndingCash)
+      .Add("TotalShortTermDebt", &IndustryPeriod::TotalShortTermDebt)
+      .Add("TotalLongTermDebt", &IndustryPeriod::TotalLongTermDebt)
+      .Add("AverageQualityIndex", &IndustryPeriod::AverageQualityIndex)
+      .Add("AverageManufacturingCycleTime", &IndustryPeriod::AverageManufacturingCycleTime)
+      .Add("TotalCostOfGoodsManufactured", &IndustryPeriod::TotalCostOfGoodsManufactured)
+      .Add("TotalProductionSCU", &IndustryPeriod::TotalProductionSCU)
+      .Add("TotalIdleCapacitySCU", &IndustryPeriod::TotalIdleCapacitySCU)
+      .Add("ConsumerSurplus", &IndustryPeriod::ConsumerSurplus)
+      .Add("TotalAdvertising", &IndustryPeriod::TotalAdvertising);
 }
 
 }  // namespace
 
 KS_MODEL_ENTITY_METHODS(RegisterIndustryMethods)
+
+// IndustryPeriod: totals
+
+const IndustryPeriodTotals& IndustryPeriod::Totals() const {
+  if (totals.computed) return totals;
+  FirmPeriodPeriodCursor firmPer;
+  firmPer.Restrict(FirmPeriodPeriodKey(Period()));
+  KS_REQUIRE(firmPer.Valid());
+  IndustryPeriodTotals sums;
+  sums.consumerSurplus = totals.consumerSurplus;
+  double leadTimeSum = 0;
+  int count = 0;
+  for (; firmPer.Valid(); firmPer++) {
+    const FirmPeriod f = *std::as_const(firmPer);
+    sums.totalProductAdvertising += f.TotalAdvertising();
+    sums.totalBrandAdvertising += f.Branding();
+    sums.totalSalesRevenue += f.SalesDollars();
+    sums.totalProductDevpt += f.TotalRandDCost();
+    sums.totalCapacity += f.TheoreticalCapacity();
+    sums.totalNumberOfProducts += RegisteredEntityValue(f, "NumProducts");
+    sums.totalNumberOfProjects += RegisteredEntityValue(f, "NumProdDevptProjects");
+    sums.totalRetailSales += RegisteredEntityValue(f, "RetailSales");
+    sums.totalProfit += f.NetProfitAfterTax();
+    sums.totalBookEquityValue += f.ShareholderFunds();
+    sums.totalMarketEquityValue += f.NumberSharesOutstanding() * f.SharePrice_Market();
+    sums.totalEndingCash += f.EndingCash();
+    sums.totalShortTermDebt += f.Overdraft() + f.CompanyTaxToPay();
+    sums.totalLongTermDebt += f.LongTermDebt() + f.DebtToOwningCo();
+    sums.totalCostOfGoodsManufactured += RegisteredEntityValue(f, "TotalCostofGoodsManufactured");
+    sums.totalProductionSCU += f.TotalProdnSCU();
+    sums.totalIdleCapacitySCU += f.TotalIdleTimeSCU();
+    leadTimeSum += RegisteredEntityValue(f, "LeadTimeInDays");
+    ++count;
+  }
+  sums.computed = true;
+  for (firmPer.ToFirst(); firmPer.Valid(); firmPer++) {
+    const FirmPeriod f = *std::as_const(firmPer);
+    if (sums.totalSalesRevenue > 0) {
+      const double share = f.SalesDollars() / sums.totalSalesRevenue;
+      sums.salesConcentrationIndex += share * share;
+    }
+    if (sums.totalRetailSales > 0)
+      sums.averageQualityIndex += f.QualityIndex() * RegisteredEntityValue(f, "RetailSales") / sums.totalRetailSales;
+  }
+  if (count > 0) sums.averageManufacturingCycleTime = leadTimeSum / count;
+  totals = sums;
+  return totals;
+}
+
+double IndustryPeriod::ConsumerSurplus() const {
+  if (totals.consumerSurplus == 0) {
+    SegmentPeriodPeriodCursor segPer;
+    segPer.Restrict(SegmentPeriodPeriodKey(Period()));
+    KS_REQUIRE(segPer.Valid());
+    for (; segPer.Valid(); segPer++) totals.consumerSurplus += std::as_const(segPer)->ConsumerSurplus();
+  }
+  return totals.consumerSurplus;
+}

@@ -1,7 +1,6 @@
 // The range cursors nested in the generated stand-ins of the model's entity classes (declared
 // there, defined here): `Project::FirmPeriodRangeCursor`,
-// `FirmChannel::FirmChannelPeriodRangeCursor` (bounds), `ProductPeriod::FirmPeriodProductCursor` and `ProductPeriod::FirmProductPeriodCursor`
-// (bounds, firm, deleted) and `ProductSegment::FirmSegmentPeriodCursor` (firm). The filter they
+// `FirmChannel::FirmChannelPeriodRangeCursor` (bounds) and `ProductSegment::FirmSegmentPeriodCursor` (firm). The filter they
 // share is `ModelRangeCursor` (model/model_range_cursor.h); an entity written by hand declares
 // its range cursor in its own header.
 #pragma once
@@ -27,30 +26,6 @@ class FirmChannel::FirmChannelPeriodRangeCursor
   FirmChannelPeriodRangeCursor(const FirmChannelPeriodRangeCursor& c) : ModelRangeCursor(c) {}
   void operator=(const FirmChannelPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
   using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::ToPeriod;
-};
-
-class ProductPeriod::FirmPeriodProductCursor
-    : public ModelRangeCursor<ProductPeriodPeriodCursor, ProductPeriod::FirmPeriodProductCursor> {
- public:
-  using ModelRangeCursor::ModelRangeCursor;
-  FirmPeriodProductCursor(const FirmPeriodProductCursor& c) : ModelRangeCursor(c) {}
-  void operator=(const FirmPeriodProductCursor& c) const { ModelRangeCursor::operator=(c); }
-  using ModelRangeCursor::ExcludeDeleted;
-  using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::SetFirm;
-  using ModelRangeCursor::ToPeriod;
-};
-
-class ProductPeriod::FirmProductPeriodCursor
-    : public ModelRangeCursor<ProductPeriodProductCursor, ProductPeriod::FirmProductPeriodCursor> {
- public:
-  using ModelRangeCursor::ModelRangeCursor;
-  FirmProductPeriodCursor(const FirmProductPeriodCursor& c) : ModelRangeCursor(c) {}
-  void operator=(const FirmProductPeriodCursor& c) const { ModelRangeCursor::operator=(c); }
-  using ModelRangeCursor::ExcludeDeleted;
-  using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::SetFirm;
   using ModelRangeCursor::ToPeriod;
 };
 

@@ -67,7 +67,6 @@ const std::set<std::string> kReservedNames = {
 // (source/model) defines them. Nested cursor classes are declared here and defined there.
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
     {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
-    {"ProductPeriod", {"class FirmPeriodProductCursor;", "class FirmProductPeriodCursor;", "bool IsDeleted() const;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
     {"Project", {"class FirmPeriodRangeCursor;"}},
 };
@@ -87,6 +86,10 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"SCurve", "model/scurve.h"},
     {"Industry", "model/industry.h"},
     {"IndustryPeriod", "model/industry.h"},
+    {"InvestmentDecision", "model/investment_decision.h"},
+    {"ProductDecision", "model/product_decision.h"},
+    {"Product", "model/product.h"},
+    {"ProductPeriod", "model/product.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
