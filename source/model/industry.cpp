@@ -1,8 +1,5 @@
 #include "model/industry.h"
 
-// The row objects that cursors hand out may be refilled when another cursor of the table moves,
-// so values that open cursors of their own work on copies of the rows they read.
-
 #include <utility>
 
 #include "model/entity_methods.h"
@@ -190,6 +187,8 @@ KS_MODEL_ENTITY_METHODS(RegisterIndustryMethods)
 
 // IndustryPeriod: totals
 
+// The row objects that cursors hand out may be refilled when another cursor of the table moves,
+// so the walk works on copies of the firm periods (their values open cursors of their own).
 const IndustryPeriodTotals& IndustryPeriod::Totals() const {
   if (totals.computed) return totals;
   FirmPeriodPeriodCursor firmPer;
