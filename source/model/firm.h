@@ -122,6 +122,50 @@ class FirmPeriod : public FirmPeriodData {
   double EstInterestOnLTDebt() const;
   double AdjustedThisPeriodBudget() const;
   double Zero() const { return 0; }
+
+  // Operations, overhead and market values. The firm's live products are its product periods of
+  // this period that are not deleted. Overhead pools depend on the world's product type code
+  // (4096 and 4101 the full product, 4097 the lite variant; any other code with a pool needed
+  // is the fatal assertion `false`).
+  double ReworkPercent() const;
+  double SetupPercent() const;
+  double BreakdownPercent() const;
+  double StockoutPercent() const;
+  double ProductionPercent() const;
+  double IdlePercent() const;
+  double WastagePercent() const;
+  double WorkforceSCU() const;
+  double EffectivePlantSCU() const { return PlantSCU() - SCUPurchased() + SCUSold(); }
+  double SetupTimeInHours() const { return ActualSetUpTime() * 60; }
+  double BreakdownDowntimeProportion() const { return 1 - MaintenanceIndex(); }
+  double TrainingTimePercent() const { return TrainingTimePCent() * 100; }
+  unsigned short LeadTimeInDays() const;
+  double AdminSalaries() const;
+  double MarketingSalaries() const;
+  double ProductionAdminSalaries() const;
+  double FactoryWorkforceWages() const;
+  double ReworkMaterialCost() const;
+  double TotalDirectMaterialCost() const;
+  double TotalDirectLaborHours() const;
+  double TotalDirectMachineHours() const;
+  double MaterialOHRate() const;
+  double LaborOHRate() const;
+  double MachineOHRate() const;
+  double UnallocatedFactoryOverhead() const;
+  double Advertising() const;
+  double NumProducts() const;
+  double NumProdDevptProjects() const;
+  double SoldGoodsCost() const;
+  double TotalCostofGoodsManufactured() const;
+  double RetailSales() const;
+  double CustomerValue() const;
+  double LossOnDumpedStock() const { return LossOnDumpGoods() - SaleOfDumpedStock(); }
+  double CumNetMktgContribution() const;
+  double DemandForecastAccuracy() const;
+  double NewPlantAccumulatedEfficiencyPerSCU() const;
+  double NewPlantAccumulatedQualSysPerSCU() const;
+  // The firm's live products of this period.
+  ProductPeriod::FirmPeriodProductCursor LiveProducts() const;
 };
 
 class FirmPeriod::PeriodRangeCursor : public ModelRangeCursor<FirmPeriodFirmCursor, FirmPeriod::PeriodRangeCursor> {
