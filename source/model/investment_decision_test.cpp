@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "collect_testing/expect_fatal.h"
+#include "model/entity_methods.h"
 #include "model/product_decision.h"
 #include "model/world.h"
 #include "standard/app_kinds.h"
@@ -119,7 +120,7 @@ TEST_F(InvestmentDecisionForecast, BudgetAndMarketResearch) {
   EXPECT_DOUBLE_EQ(id.MktResearchExpense(), 350);
   // By report name too.
   const InvestmentDecisionObjectCursor cursor{InvestmentDecisionObjectKey(investmentA)};
-  EXPECT_DOUBLE_EQ(InvestmentDecision::TableDB()->GetVirtualFloat("AdjustedThisPeriodBudget", nullptr, *cursor), 700500);
+  EXPECT_DOUBLE_EQ(RegisteredEntityValue(*cursor, "AdjustedThisPeriodBudget"), 700500);
 }
 
 TEST_F(InvestmentDecisionForecast, ProductTypesWithoutABranchAndFirstPeriods) {

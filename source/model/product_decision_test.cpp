@@ -5,6 +5,7 @@
 #include <string>
 
 #include "collect_testing/expect_fatal.h"
+#include "model/entity_methods.h"
 #include "model/investment_decision.h"
 #include "model/world.h"
 #include "standard/app_kinds.h"
@@ -124,7 +125,7 @@ TEST_F(ProductDecisionForecast, ClosingStockAndCostOfGoodsSold) {
     // The music product holds its stock at a rate on its value.
     EXPECT_DOUBLE_EQ(d.ForecastFGHoldingCost(), (80 + c.closingUnits) * 0.5 * 12 * 0.1);
     const ProductDecisionObjectCursor cursor{ProductDecisionObjectKey(productDecision)};
-    EXPECT_DOUBLE_EQ(ProductDecision::TableDB()->GetVirtualFloat("ForecastCOGS", nullptr, *cursor), c.cogs);
+    EXPECT_DOUBLE_EQ(RegisteredEntityValue(*cursor, "ForecastCOGS"), c.cogs);
   }
   // Without production the unit cost is 0 and the goods sold are the old stock's value.
   const ProductDecision idle = Decided([](ProductDecision& r) {
