@@ -205,19 +205,19 @@ const IndustryPeriodTotals& IndustryPeriod::Totals() const {
     sums.totalSalesRevenue += f.SalesDollars();
     sums.totalProductDevpt += f.TotalRandDCost();
     sums.totalCapacity += f.TheoreticalCapacity();
-    sums.totalNumberOfProducts += RegisteredEntityValue(f, "NumProducts");
-    sums.totalNumberOfProjects += RegisteredEntityValue(f, "NumProdDevptProjects");
-    sums.totalRetailSales += RegisteredEntityValue(f, "RetailSales");
+    sums.totalNumberOfProducts += f.NumProducts();
+    sums.totalNumberOfProjects += f.NumProdDevptProjects();
+    sums.totalRetailSales += f.RetailSales();
     sums.totalProfit += f.NetProfitAfterTax();
     sums.totalBookEquityValue += f.ShareholderFunds();
     sums.totalMarketEquityValue += f.NumberSharesOutstanding() * f.SharePrice_Market();
     sums.totalEndingCash += f.EndingCash();
     sums.totalShortTermDebt += f.Overdraft() + f.CompanyTaxToPay();
     sums.totalLongTermDebt += f.LongTermDebt() + f.DebtToOwningCo();
-    sums.totalCostOfGoodsManufactured += RegisteredEntityValue(f, "TotalCostofGoodsManufactured");
+    sums.totalCostOfGoodsManufactured += f.TotalCostofGoodsManufactured();
     sums.totalProductionSCU += f.TotalProdnSCU();
     sums.totalIdleCapacitySCU += f.TotalIdleTimeSCU();
-    leadTimeSum += RegisteredEntityValue(f, "LeadTimeInDays");
+    leadTimeSum += f.LeadTimeInDays();
     ++count;
   }
   sums.computed = true;
@@ -228,7 +228,7 @@ const IndustryPeriodTotals& IndustryPeriod::Totals() const {
       sums.salesConcentrationIndex += share * share;
     }
     if (sums.totalRetailSales > 0)
-      sums.averageQualityIndex += f.QualityIndex() * RegisteredEntityValue(f, "RetailSales") / sums.totalRetailSales;
+      sums.averageQualityIndex += f.QualityIndex() * f.RetailSales() / sums.totalRetailSales;
   }
   if (count > 0) sums.averageManufacturingCycleTime = leadTimeSum / count;
   totals = sums;

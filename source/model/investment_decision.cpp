@@ -1,6 +1,7 @@
 #include "model/investment_decision.h"
 
 #include "model/entity_methods.h"
+#include "model/decision_children.h"
 #include "model/firm.h"
 #include "model/forecast_rules.h"
 #include "model/industry.h"
@@ -141,12 +142,12 @@ double InvestmentDecision::ForecastMfgOverhead() const {
   switch (World::ProductType()) {
     case 4096:
     case 4101:
-      return prev.RawMtrlsHoldingCost() + SuppRelations() + RegisteredEntityValue(prev, "ReworkMaterialCost") + prev.SetupLaborCost() +
+      return prev.RawMtrlsHoldingCost() + SuppRelations() + prev.ReworkMaterialCost() + prev.SetupLaborCost() +
              prev.TrainingLaborCost() + prev.ReworkLaborCost() + prev.OtherLaborCost() + prev.InspectionCost() +
-             prev.TrainingExpenses() + prev.WorkforceChangeCost() + RegisteredEntityValue(prev, "ProductionAdminSalaries") + Maintenance() +
+             prev.TrainingExpenses() + prev.WorkforceChangeCost() + prev.ProductionAdminSalaries() + Maintenance() +
              prev.Depreciation() + SetupReduction() + QualitySystems();
     case 4097:
-      return prev.RawMtrlsHoldingCost() + RegisteredEntityValue(prev, "ProductionAdminSalaries") + ProductionEfficiency() + QualitySystems() +
+      return prev.RawMtrlsHoldingCost() + prev.ProductionAdminSalaries() + ProductionEfficiency() + QualitySystems() +
              prev.Depreciation() + prev.OtherFactoryOverheads();
     case 4098:
     case 4099:
@@ -191,7 +192,7 @@ double InvestmentDecision::ForecastIncome() const {
     case 4096:
     case 4097:
     case 4101: {
-      operating = RegisteredEntityValue(prev, "MarketingSalaries") + Branding() + prev.TotalDistributionCost() + prev.WarrantyCost() +
+      operating = prev.MarketingSalaries() + Branding() + prev.TotalDistributionCost() + prev.WarrantyCost() +
                   MktResearchExpense() + productCosts;
       // Extra channel support moves from last period's plans to this period's.
       DistributionDecisionFirmPeriodCursor last;
@@ -207,19 +208,19 @@ double InvestmentDecision::ForecastIncome() const {
       distribution.Restrict(DistributionDecisionDecisionKey(Decision_OID()));
       double salesRepCost = 0;
       for (distribution.ToFirst(); distribution.Valid(); distribution++)
-        salesRepCost += RegisteredEntityValue(*std::as_const(distribution), "ForecastSalesRepCost");
-      operating = RegisteredEntityValue(prev, "MarketingSalaries") + Branding() + salesRepCost + prev.WarrantyCost() + MktResearchExpense() +
+        salesRepCost += std::as_const(distribution)->ForecastSalesRepCost();
+      operating = prev.MarketingSalaries() + Branding() + salesRepCost + prev.WarrantyCost() + MktResearchExpense() +
                   productCosts;
       break;
     }
     case 4099:
-      operating = RegisteredEntityValue(prev, "MarketingSalaries") + Branding() + prev.WarrantyCost() + MktResearchExpense() + productCosts;
+      operating = prev.MarketingSalaries() + Branding() + prev.WarrantyCost() + MktResearchExpense() + productCosts;
       break;
     default:
       KS_ASSERT(false);
       return 0;
   }
-  const double overheads = RegisteredEntityValue(prev, "AdminSalaries") + InvestorPR() + MiscCashExp();
+  const double overheads = prev.AdminSalaries() + InvestorPR() + MiscCashExp();
   const double interestPaid = (prev.ShortTermInterest() < 0 ? -prev.ShortTermInterest() : 0) +
                               prev.DebtToOwningCoInterest() + prev.LongTermInterest();
   const double otherIncome =

@@ -7,6 +7,7 @@
 #include "document/decisions/agency.h"
 #include "document/decisions/option_lists.h"
 #include "model/entity_methods.h"
+#include "model/firm.h"
 #include "model/forecast_rules.h"
 #include "model/industry.h"
 #include "model/investment_decision.h"
@@ -27,10 +28,6 @@ IndustryObjectCursor IndustryOfProductDecision() {
   industry.ToFirst();
   return industry;
 }
-
-// The retail value of a firm period's product sales, read by its report name (the firm
-// period's derived values live with the firm).
-double FirmRetailSales(const ::FirmPeriod& firmPeriod) { return RegisteredEntityValue(firmPeriod, "RetailSales"); }
 
 }  // namespace
 
@@ -292,7 +289,7 @@ double ProductDecision::EstProductSales() const {
   if (IsDeleted()) return 0;
   const FirmPeriodFirmCursor cursor{FirmPeriodFirmKey(Firm_OID(), static_cast<short>(Period() - 1))};
   KS_REQUIRE(cursor.Valid());
-  const double retail = FirmRetailSales(*cursor);
+  const double retail = cursor->RetailSales();
   const double ratio = retail != 0 ? cursor->SalesDollars() / retail : 0.5;
   return Price() * EstProductUnitSales() * ratio;
 }
@@ -378,7 +375,7 @@ double ProductDecision::RepForecastMargin() const {
   {
     const FirmPeriodFirmCursor firmPer = FirmPeriod();
     KS_REQUIRE(firmPer.Valid());
-    const double retail = FirmRetailSales(*firmPer);
+    const double retail = firmPer->RetailSales();
     if (retail > 0) margin = firmPer->SalesDollars() / retail;
   }
   if (!IsNew()) {
