@@ -9,16 +9,6 @@
 #include "gen/model/fwdmodel_2.h"
 #include "model/model_range_cursor.h"
 
-class Project::FirmPeriodRangeCursor
-    : public ModelRangeCursor<ProjectFirmPeriodCursor, Project::FirmPeriodRangeCursor> {
- public:
-  using ModelRangeCursor::ModelRangeCursor;
-  FirmPeriodRangeCursor(const FirmPeriodRangeCursor& c) : ModelRangeCursor(c) {}
-  void operator=(const FirmPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
-  using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::ToPeriod;
-};
-
 class FirmChannel::FirmChannelPeriodRangeCursor
     : public ModelRangeCursor<FirmChannelFirmChannelCursor, FirmChannel::FirmChannelPeriodRangeCursor> {
  public:

@@ -68,7 +68,6 @@ const std::set<std::string> kReservedNames = {
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
     {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
-    {"Project", {"class FirmPeriodRangeCursor;"}},
 };
 
 // The model tables whose entity class is written by hand, with the header that declares it
@@ -90,6 +89,12 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"ProductDecision", "model/product_decision.h"},
     {"Product", "model/product.h"},
     {"ProductPeriod", "model/product.h"},
+    {"Segment", "model/segment.h"},
+    {"SegmentPeriod", "model/segment.h"},
+    {"Project", "model/project.h"},
+    {"ProjectDecision", "model/project.h"},
+    {"ProductAttribute", "model/project.h"},
+    {"ProjectAttribute", "model/project.h"},
     {"FirmOwnershipPeriod", "model/ownership.h"},
     {"FirmSegmentChannel", "model/ownership.h"},
     {"MarketResearchDecision", "model/decision_children.h"},
