@@ -6,6 +6,7 @@
 #include "collect/containers/string_list.h"
 #include "document/decisions/agency.h"
 #include "document/decisions/option_lists.h"
+#include "model/channels.h"
 #include "model/entity_methods.h"
 #include "model/firm.h"
 #include "model/forecast_rules.h"
@@ -639,6 +640,20 @@ double ProductDecision::AgencyCost() const {
   return 0;
 }
 
+// ProdChannelDecision
+
+LString ProdChannelDecision::FirmName() const { return FirmObjectCursor(FirmObjectKey(Firm_OID()))->FirmName(); }
+
+LString ProdChannelDecision::ProductName() const {
+  return ProductDecisionObjectCursor(ProductDecisionObjectKey(ProductDecision_OID()))->ProductName();
+}
+
+LString ProdChannelDecision::ChannelName() const { return ChannelObjectCursor(ChannelObjectKey(Channel_OID()))->Name(); }
+
+bool ProdChannelDecision::IsDeleted() const {
+  return ProductDecisionObjectCursor(ProductDecisionObjectKey(ProductDecision_OID()))->IsDeleted();
+}
+
 namespace {
 
 void RegisterProductDecisionMethods(Database& db) {
@@ -675,7 +690,13 @@ void RegisterProductDecisionMethods(Database& db) {
       .Add("ForSegment_OID", &ProductDecision::ForSegmentObjectId)
       .Add("RepSalesPromotion", &ProductDecision::RepSalesPromotion)
       .Add("RepCustServiceExpenditure", &ProductDecision::RepCustServiceExpenditure)
-      .Add("AgencyCost", &ProductDecision::AgencyCost);
+      .Add("AgencyCost", &ProductDecision::AgencyCost)
+      .Add("SCUPerUnit", &ProductDecision::SCUPerUnit);
+  EntityMethods<ProdChannelDecision>(db)
+      .Add("FirmName", &ProdChannelDecision::FirmName)
+      .Add("ProductName", &ProdChannelDecision::ProductName)
+      .Add("ChannelName", &ProdChannelDecision::ChannelName)
+      .Add("IsDeleted", &ProdChannelDecision::IsDeleted);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ class ProductDecision : public ProductDecisionData {
   double ProdCost() const;
   double ProdSCU() const;
   double ProjectSCU() const;
+  // Capacity units per unit of the product, as the firm's cash plan reads it.
+  double SCUPerUnit() const { return ProdSCU(); }
   LString ProjectName() const;
   double DevelopmentExpenditure() const;
   double MktResearchCost() const;
@@ -108,4 +110,15 @@ class ProductDecision : public ProductDecisionData {
   // The segment period of the target segment in the decision period (fatal "segPer.Valid()").
   SegmentPeriodObjectCursor TargetSegmentPeriod() const;
   double ChosenOptionsCost(const StringList& chosen, const AdvertMessageList& options, const char* countCheck) const;
+};
+
+// `ProdChannelDecision`: the channel part of a product decision (one DECNPCHAN row): whether the
+// product goes through the channel, the channel's discount and the forecast through it.
+class ProdChannelDecision : public ProdChannelDecisionData {
+ public:
+  LString FirmName() const;
+  LString ProductName() const;
+  LString ChannelName() const;
+  // A channel row of a deleted product reads as deleted.
+  bool IsDeleted() const;
 };

@@ -1,23 +1,12 @@
 // The range cursors nested in the generated stand-ins of the model's entity classes (declared
-// there, defined here): `Project::FirmPeriodRangeCursor`,
-// `FirmChannel::FirmChannelPeriodRangeCursor` (bounds) and `ProductSegment::FirmSegmentPeriodCursor` (firm). The filter they
-// share is `ModelRangeCursor` (model/model_range_cursor.h); an entity written by hand declares
+// there, defined here): `ProductSegment::FirmSegmentPeriodCursor` (firm). The filter it uses
+// is `ModelRangeCursor` (model/model_range_cursor.h); an entity written by hand declares
 // its range cursor in its own header.
 #pragma once
 
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/model_range_cursor.h"
-
-class FirmChannel::FirmChannelPeriodRangeCursor
-    : public ModelRangeCursor<FirmChannelFirmChannelCursor, FirmChannel::FirmChannelPeriodRangeCursor> {
- public:
-  using ModelRangeCursor::ModelRangeCursor;
-  FirmChannelPeriodRangeCursor(const FirmChannelPeriodRangeCursor& c) : ModelRangeCursor(c) {}
-  void operator=(const FirmChannelPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
-  using ModelRangeCursor::FromPeriod;
-  using ModelRangeCursor::ToPeriod;
-};
 
 class ProductSegment::FirmSegmentPeriodCursor
     : public ModelRangeCursor<ProductSegmentPeriodCursor, ProductSegment::FirmSegmentPeriodCursor> {

@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "model/channels.h"
 #include "model/entity_methods.h"
+#include "model/segment.h"
 #include "standard/app_kinds.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
@@ -184,6 +186,16 @@ void WorldPeriod::World(const WorldObjectCursor& w) {
   World_OID(w->ObjectId());
 }
 
+// Shopping
+
+LString Shopping::SegmentName() const {
+  return SegmentPeriodObjectCursor(SegmentPeriodObjectKey(SegmentPeriod_OID()))->Name();
+}
+
+LString Shopping::ChannelName() const {
+  return ChannelPeriodObjectCursor(ChannelPeriodObjectKey(ChannelPeriod_OID()))->Name();
+}
+
 namespace {
 
 void RegisterWorldMethods(Database& db) {
@@ -203,6 +215,7 @@ void RegisterWorldMethods(Database& db) {
       .Add("GLIntroNewPlantAccumulatedEfficiency", &World::GLIntroNewPlantAccumulatedEfficiency)
       .Add("GLIntroNewPlantAccumulatedQualSys", &World::GLIntroNewPlantAccumulatedQualSys)
       .Add("GLATakeoverIncreaseInValueRetainedEarningsFixed", &World::GLATakeoverIncreaseInValueRetainedEarningsFixed);
+  EntityMethods<Shopping>(db).Add("SegmentName", &Shopping::SegmentName).Add("ChannelName", &Shopping::ChannelName);
 }
 
 }  // namespace

@@ -100,3 +100,10 @@ class WorldPeriod::WorldPeriodPeriodRangeCursor
 };
 
 class SegmentPoint : public SegmentPointData {};
+
+class Shopping : public ShoppingData {
+ public:
+  // The names of the segment period's segment and of the channel period's channel.
+  LString SegmentName() const;
+  LString ChannelName() const;
+};

@@ -66,7 +66,6 @@ const std::set<std::string> kReservedNames = {
 // the stand-in stands for it: the stand-in declares these members and the entity layer
 // (source/model) defines them. Nested cursor classes are declared here and defined there.
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
-    {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
 };
 
@@ -95,6 +94,14 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"ProjectDecision", "model/project.h"},
     {"ProductAttribute", "model/project.h"},
     {"ProjectAttribute", "model/project.h"},
+    {"Shopping", "model/world.h"},
+    {"ProdChannelDecision", "model/product_decision.h"},
+    {"InterestPeriod", "model/interest.h"},
+    {"Robot", "model/robot.h"},
+    {"RobotControl", "model/robot.h"},
+    {"FirmChannel", "model/firm_channel.h"},
+    {"Media", "model/media_habit.h"},
+    {"MediaHabit", "model/media_habit.h"},
     {"FirmOwnershipPeriod", "model/ownership.h"},
     {"FirmSegmentChannel", "model/ownership.h"},
     {"MarketResearchDecision", "model/decision_children.h"},
