@@ -28,6 +28,25 @@ FirmPeriod RequiredPrevious(const FirmPeriod& period) {
 // Bit 0 of a product decision's State: the product is dropped in this period.
 bool PlannedProductDeleted(const ProductDecision& decision) { return (decision.State() & 0x1) != 0; }
 
+// State bits of a product decision: new this period, redeveloped on another project.
+constexpr LONG kNewProduct = 0x4;
+constexpr LONG kChangedProject = 0x8;
+
+// Capacity units per unit of a product decision: a new or redeveloped product's from its
+// project decision's target ("project.Valid()"), a continuing product's from its previous
+// product period ("cursor.Valid()").
+double PlannedSCUPerUnit(const ProductDecision& decision) {
+  if ((decision.State() & (kNewProduct | kChangedProject)) != 0) {
+    const ProjectDecisionObjectCursor project{ProjectDecisionObjectKey(decision.ProjectDecision_OID())};
+    KS_REQUIRE(project.Valid());
+    return project->TargetSCU();
+  }
+  const ProductPeriodProductCursor cursor{
+      ProductPeriodProductKey(decision.Product_OID(), static_cast<short>(decision.Period() - 1))};
+  KS_REQUIRE(cursor.Valid());
+  return cursor->StandardCapacity();
+}
+
 // The workforce of the period: the previous period's plus hired less fired, in 32-bit integers
 // that wrap as the stored 32-bit words do.
 LONG PlannedWorkforce(const FirmPeriod& prev, const InvestmentDecision& id) {
@@ -188,7 +207,7 @@ double FirmPeriod::EstInspectionCost() const {
   const double units = SumOverFirmPeriod<ProductDecisionFirmPeriodCursor, ProductDecisionFirmPeriodKey>(
       *this, [](const ProductDecision& decision) {
         if (PlannedProductDeleted(decision)) return 0.0;
-        return decision.Production() * RegisteredEntityValue(decision, "SCUPerUnit");
+        return decision.Production() * PlannedSCUPerUnit(decision);
       });
   return units * PlannedInvestment(*this).Inspection() * PlanIndustry(*this).UnitInspectionCost();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/database/table_creator.h"
 #include "collect_testing/expect_fatal.h"
 #include "model/decision.h"
 #include "support/model_entity_fixture.h"
@@ -37,6 +38,31 @@ TEST_F(FirmEntity, CursorsHandOutTheEntityAndReportsReachItsMethodsByName) {
   EXPECT_EQ(Text(cursor.GetStringFromFieldName("Period")), "2");
   EXPECT_EQ(Text(cursor.GetStringFromFieldName("Name")), "Alpha");
   EXPECT_EQ(Text(FirmPeriod::TableDB()->GetVirtualString("Name", nullptr, *cursor)), "Alpha");
+}
+
+namespace {
+
+// A report method named like a stored field of the table.
+class PeriodShadowProbe : public FirmPeriod {
+ public:
+  double ShadowPeriod() const { return 99; }
+};
+
+}  // namespace
+
+TEST_F(FirmEntity, AStoredFieldWinsOverAReportMethodOfTheSameName) {
+  methodDefiner(model.Get(), "FirmPeriod", "Period", &DeclareTableFirmPeriod, &PeriodShadowProbe::ShadowPeriod);
+  AddFirmPeriod(AddFirm("Alpha"), 4);
+  const FirmPeriodPeriodCursor cursor{FirmPeriodPeriodKey(short{4})};
+  ASSERT_TRUE(cursor.Valid());
+  EXPECT_EQ(Text(cursor.GetStringFromFieldName("Period")), "4");
+  EXPECT_EQ(Text(FirmPeriod_TB().GetStringFromFieldName(*cursor, "Period")), "4");
+  try {
+    cursor.GetStringFromFieldName("NoSuchValue");
+    ADD_FAILURE() << "an unknown name gave a text";
+  } catch (const Xmsg& failure) {
+    EXPECT_EQ(Text(failure.why()), "Failed virtual field find on FirmPeriod::NoSuchValue");
+  }
 }
 
 TEST_F(FirmEntity, FirmLookupsFindItsPeriodsProductsAndIndustry) {

@@ -29,17 +29,15 @@ void ExpectWorkedValues(const FirmPeriod& period, const std::vector<WorkedValue>
   }
 }
 
-// Stands in for the product decision's own forecasts, which the cash plan reads by name.
+// Stands in for the product decision's own forecast, which the cash plan reads by name.
 class CashPlanProductProbe : public ProductDecision {
  public:
   double EstProductCashFlow() const { return 2 * Production(); }
-  double SCUPerUnit() const { return 1.5; }
 };
 
 void RegisterCashPlanProbes(Database& db) {
   methodDefiner(db, "ProductDecision", "EstProductCashFlow", &DeclareTableProductDecision,
                 &CashPlanProductProbe::EstProductCashFlow);
-  methodDefiner(db, "ProductDecision", "SCUPerUnit", &DeclareTableProductDecision, &CashPlanProductProbe::SCUPerUnit);
 }
 
 class FirmValues : public testing_support::ModelEntityTest {
@@ -137,12 +135,19 @@ TEST_F(FirmValues, CashPlanOnASmallFixture) {
     d.Period(2);
     d.ProjectExpenditure(30);
   });
-  // A live product of 100 units and a dropped one of 40 (its flow counts, its units are not
-  // inspected).
+  // A continuing product of 100 units at 1.5 capacity units each (its previous period's
+  // standard) and a dropped one of 40 (its flow counts, its units are not inspected).
+  const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(a); });
+  Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+    p.Product_OID(product);
+    p.Period(1);
+    p.StandardCapacity(1.5);
+  });
   for (const auto& [production, state] : {std::pair{100.0, 0}, std::pair{40.0, 0x1}})
     Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
       d.Firm_OID(a);
       d.Period(2);
+      d.Product_OID(product);
       d.Production(production);
       d.State(state);
     });
@@ -207,6 +212,34 @@ TEST_F(FirmValues, CashPlanOnASmallFixture) {
   EXPECT_FATAL(first.EstInterestOnLTDebt(), "prev.Valid()");
   // A period without its decision stops at the decision lookup.
   EXPECT_FATAL(FirmPeriodOf(b, 1).PlantToPurchase(), "cursor.Valid()");
+}
+
+TEST_F(FirmValues, InspectionCountsNewProductsAtTheirProjectsTarget) {
+  Add<IndustryObjectCursor>([](Industry& industry) { industry.UnitInspectionCost(3); });
+  const OID_Firm a = AddFirm("A");
+  AddFirmPeriod(a, 1);
+  AddPlannedDecision(a, 1, [](InvestmentDecision& id) { id.Inspection(0.5); });
+  const OID_ProjectDecision project = Add<ProjectDecisionObjectCursor>([](ProjectDecision& d) { d.TargetSCU(2); });
+  const OID_ProductDecision launch = Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
+    d.Firm_OID(a);
+    d.Period(1);
+    d.Production(10);
+    d.State(0x4);
+    d.ProjectDecision_OID(project);
+  });
+  EXPECT_DOUBLE_EQ(FirmPeriodOf(a, 1).EstInspectionCost(), 30);
+  {
+    ProductDecisionObjectCursor unprojected{ProductDecisionObjectKey(launch)};
+    unprojected->ProjectDecision_OID(OID_ProjectDecision());
+    unprojected.Update();
+  }
+  EXPECT_FATAL(FirmPeriodOf(a, 1).EstInspectionCost(), "project.Valid()");
+  {
+    ProductDecisionObjectCursor continuing{ProductDecisionObjectKey(launch)};
+    continuing->State(0);
+    continuing.Update();
+  }
+  EXPECT_FATAL(FirmPeriodOf(a, 1).EstInspectionCost(), "cursor.Valid()");  // no previous product period
 }
 
 class FirmValuesWithoutProbes : public FirmValues {

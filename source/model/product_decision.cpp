@@ -690,8 +690,7 @@ void RegisterProductDecisionMethods(Database& db) {
       .Add("ForSegment_OID", &ProductDecision::ForSegmentObjectId)
       .Add("RepSalesPromotion", &ProductDecision::RepSalesPromotion)
       .Add("RepCustServiceExpenditure", &ProductDecision::RepCustServiceExpenditure)
-      .Add("AgencyCost", &ProductDecision::AgencyCost)
-      .Add("SCUPerUnit", &ProductDecision::SCUPerUnit);
+      .Add("AgencyCost", &ProductDecision::AgencyCost);
   EntityMethods<ProdChannelDecision>(db)
       .Add("FirmName", &ProdChannelDecision::FirmName)
       .Add("ProductName", &ProdChannelDecision::ProductName)

@@ -62,8 +62,6 @@ class ProductDecision : public ProductDecisionData {
   double ProdCost() const;
   double ProdSCU() const;
   double ProjectSCU() const;
-  // Capacity units per unit of the product, as the firm's cash plan reads it.
-  double SCUPerUnit() const { return ProdSCU(); }
   LString ProjectName() const;
   double DevelopmentExpenditure() const;
   double MktResearchCost() const;
