@@ -38,17 +38,12 @@ double MediaHabit::PRMaxReach() const {
   return PRAudienceHabit() * curve.Maximum();
 }
 
-BlobListCache<TaggedValue>& MediaHabit::Cache() const {
-  if (!cache) cache = std::make_unique<BlobListCache<TaggedValue>>();
-  return *cache;
-}
-
 TaggedValueObjectCursor MediaHabit::AdvtgSubCatNewProductValues() const {
-  return Cache().GetValue([this] { return AdvtgSubCatNewProduct(); }, "AdvtgSubCatNewProduct");
+  return CachedValues([this] { return AdvtgSubCatNewProduct(); }, "AdvtgSubCatNewProduct");
 }
 
 DWORD MediaHabit::LowAdvtgSubCat() const {
-  Cache();
+  ListCache();
   const AgedValueList ages = AdvtgSubCat();
   if (ages.Count() == 0) return 0;
   DWORD low = ages[0].Age();
@@ -58,7 +53,7 @@ DWORD MediaHabit::LowAdvtgSubCat() const {
 }
 
 DWORD MediaHabit::HighAdvtgSubCat() const {
-  Cache();
+  ListCache();
   const AgedValueList ages = AdvtgSubCat();
   DWORD high = 0;
   for (DWORD i = 0; i < ages.Count(); ++i)
@@ -80,7 +75,7 @@ TaggedValueObjectCursor MediaHabit::AdvtgSubCatValues(const VariantList& params)
   const DWORD age = static_cast<DWORD>(params.Get(0, none));
   if (ages.Count() == 0 || age < LowAdvtgSubCat() || age > HighAdvtgSubCat())
     ThrowXmsg("MediaHabit::AdvtgSubCatValues: Error - " + DWord2Str(age) + " is out of range");
-  return Cache().GetValue([this, age] { return GetAdvtgSubCat(*this, age); }, DWord2Str(age) + "_AdvtgSubCat");
+  return CachedValues([this, age] { return GetAdvtgSubCat(*this, age); }, DWord2Str(age) + "_AdvtgSubCat");
 }
 
 namespace {

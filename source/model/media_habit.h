@@ -9,31 +9,16 @@
 // Rows, caches and cursors belong to the thread whose model database they read.
 #pragma once
 
-#include <memory>
-
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
-#include "model/blob_tables.h"
+#include "model/entity_list_cache.h"
 
 class VariantList;
 
 class Media : public MediaData {};
 
-class MediaHabit : public MediaHabitData {
+class MediaHabit : public EntityWithListCache<MediaHabitData> {
  public:
-  MediaHabit() = default;
-  MediaHabit(const MediaHabit& other) : MediaHabitData(other) {}
-  MediaHabit& operator=(const MediaHabit& other) {
-    cache.reset();
-    MediaHabitData::operator=(other);
-    return *this;
-  }
-  ~MediaHabit() override = default;
-  // The type buffer's record copy: the cached lists belong to the row they came from.
-  void Clone(const ::Cloner& i) override {
-    cache.reset();
-    MediaHabitData::Clone(i);
-  }
 
   LString SegmentName() const;
   LString MediaName() const;
@@ -53,8 +38,5 @@ class MediaHabit : public MediaHabitData {
   static TaggedValueList GetAdvtgSubCat(const MediaHabit& habit, DWORD age);
 
  private:
-  BlobListCache<TaggedValue>& Cache() const;
   IndustryPeriodPeriodCursor HabitIndustryPeriod() const;
-
-  mutable std::unique_ptr<BlobListCache<TaggedValue>> cache;
 };

@@ -7,7 +7,9 @@
 #include "collect/containers/variant.h"
 #include "collect_testing/expect_fatal.h"
 #include "document/values/aged_value_list.h"
+#include "model/channels.h"
 #include "model/industry.h"
+#include "model/product.h"
 #include "model/scurve.h"
 #include "support/model_entity_fixture.h"
 
@@ -122,4 +124,30 @@ TEST_F(MediaHabitEntity, CachedListsFollowTheRecord) {
   MediaHabit_TB().Assign(viaTypeBuffer, other);
   EXPECT_EQ(viaTypeBuffer.AdvtgSubCatValues(Age(2)).Get().Value(), 99);
   EXPECT_EQ(first.Get().Value(), 20);  // a cursor handed out keeps its list
+}
+
+TEST_F(MediaHabitEntity, ProductMediaAndChannelRowsReadTheirProductPeriod) {
+  const OID_Product product = Add<ProductObjectCursor>([](Product& p) { p.ProdName("Tune"); });
+  const OID_ProductPeriod period = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+    p.Product_OID(product);
+    p.State(0x1);
+  });
+  const OID_Channel channel = Add<ChannelObjectCursor>([](Channel& c) { c.Name("Online"); });
+  ProductChannel channelRow;
+  channelRow.ProductPeriod_OID(period);
+  channelRow.Channel_OID(channel);
+  TaggedValueList split;
+  split.Append(TaggedValueItem("Coupons", 0.25));
+  channelRow.SalesPromotionSubCat(split);
+  EXPECT_EQ(std::string(channelRow.ProductName().c_str()), "Tune");
+  EXPECT_EQ(std::string(channelRow.ChannelName().c_str()), "Online");
+  EXPECT_TRUE(channelRow.IsDeleted());
+  EXPECT_EQ(channelRow.SalesPromotionSubCatValues().Get().Value(), 0.25);
+
+  ProductMedia mediaRow;
+  mediaRow.ProductPeriod_OID(period);
+  EXPECT_TRUE(mediaRow.IsDeleted());
+  EXPECT_FALSE(mediaRow.AdvtgSubCatValues().Valid());  // an empty list
+  mediaRow.ProductPeriod_OID(OID_ProductPeriod(999));
+  EXPECT_FATAL(mediaRow.ProductName(), "cursor.Items() == 1");
 }

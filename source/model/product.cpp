@@ -1,6 +1,8 @@
 #include "model/product.h"
 
+#include "model/channels.h"
 #include "model/entity_methods.h"
+#include "model/media_habit.h"
 #include "model/product_decision.h"
 #include "standard/check.h"
 
@@ -57,6 +59,42 @@ KS_OPENING_STOCK_VALUE(OpeningFGInventoryUnits, FinGoodsInvUnits)
 KS_OPENING_STOCK_VALUE(OpeningFGInventoryValue, FinGoodsInvDollars)
 #undef KS_OPENING_STOCK_VALUE
 
+// Product media and product channel
+
+ProductPeriodObjectCursor ProductMedia::ProductPeriod() const {
+  ProductPeriodObjectCursor cursor;
+  cursor.Restrict(ProductPeriodObjectKey(ProductPeriod_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+LString ProductMedia::ProductName() const { return ProductPeriod()->Name(); }
+
+LString ProductMedia::MediaName() const { return MediaObjectCursor(MediaObjectKey(Media_OID()))->Name(); }
+
+bool ProductMedia::IsDeleted() const { return ProductPeriod()->IsDeleted(); }
+
+TaggedValueObjectCursor ProductMedia::AdvtgSubCatValues() const {
+  return CachedValues([this] { return AdvtgSubCat(); }, "AdvtgSubCat");
+}
+
+ProductPeriodObjectCursor ProductChannel::ProductPeriod() const {
+  ProductPeriodObjectCursor cursor;
+  cursor.Restrict(ProductPeriodObjectKey(ProductPeriod_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+LString ProductChannel::ProductName() const { return ProductPeriod()->Name(); }
+
+LString ProductChannel::ChannelName() const { return ChannelObjectCursor(ChannelObjectKey(Channel_OID()))->Name(); }
+
+bool ProductChannel::IsDeleted() const { return ProductPeriod()->IsDeleted(); }
+
+TaggedValueObjectCursor ProductChannel::SalesPromotionSubCatValues() const {
+  return CachedValues([this] { return SalesPromotionSubCat(); }, "SalesPromotionSubCat");
+}
+
 namespace {
 
 void RegisterProductPeriodMethods(Database& db) {
@@ -72,6 +110,16 @@ void RegisterProductPeriodMethods(Database& db) {
       .Add("OpeningRMStockValue", &ProductPeriod::OpeningRMStockValue)
       .Add("OpeningFGInventoryUnits", &ProductPeriod::OpeningFGInventoryUnits)
       .Add("OpeningFGInventoryValue", &ProductPeriod::OpeningFGInventoryValue);
+  EntityMethods<ProductMedia>(db)
+      .Add("ProductName", &ProductMedia::ProductName)
+      .Add("MediaName", &ProductMedia::MediaName)
+      .Add("IsDeleted", &ProductMedia::IsDeleted)
+      .Add("AdvtgSubCatValues", &ProductMedia::AdvtgSubCatValues);
+  EntityMethods<ProductChannel>(db)
+      .Add("ProductName", &ProductChannel::ProductName)
+      .Add("ChannelName", &ProductChannel::ChannelName)
+      .Add("IsDeleted", &ProductChannel::IsDeleted)
+      .Add("SalesPromotionSubCatValues", &ProductChannel::SalesPromotionSubCatValues);
 }
 
 }  // namespace

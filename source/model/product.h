@@ -9,6 +9,7 @@
 
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
+#include "model/entity_list_cache.h"
 #include "model/model_range_cursor.h"
 
 class Product : public ProductData {
@@ -72,4 +73,25 @@ class ProductPeriod::FirmProductPeriodCursor
   using ModelRangeCursor::FromPeriod;
   using ModelRangeCursor::SetFirm;
   using ModelRangeCursor::ToPeriod;
+};
+
+// The detail rows of a product period: what the firm spent in one advertising medium
+// (`ProductMedia`) and how the product went through one channel (`ProductChannel`), each with
+// its sub-category list as a cursor over a list kept in the object.
+class ProductMedia : public EntityWithListCache<ProductMediaData> {
+ public:
+  ProductPeriodObjectCursor ProductPeriod() const;  // fatal "cursor.Items() == 1"
+  LString ProductName() const;
+  LString MediaName() const;
+  bool IsDeleted() const;
+  TaggedValueObjectCursor AdvtgSubCatValues() const;
+};
+
+class ProductChannel : public EntityWithListCache<ProductChannelData> {
+ public:
+  ProductPeriodObjectCursor ProductPeriod() const;  // fatal "cursor.Items() == 1"
+  LString ProductName() const;
+  LString ChannelName() const;
+  bool IsDeleted() const;
+  TaggedValueObjectCursor SalesPromotionSubCatValues() const;
 };

@@ -102,6 +102,8 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"FirmChannel", "model/firm_channel.h"},
     {"Media", "model/media_habit.h"},
     {"MediaHabit", "model/media_habit.h"},
+    {"ProductMedia", "model/product.h"},
+    {"ProductChannel", "model/product.h"},
     {"FirmOwnershipPeriod", "model/ownership.h"},
     {"FirmSegmentChannel", "model/ownership.h"},
     {"MarketResearchDecision", "model/decision_children.h"},
