@@ -125,3 +125,10 @@ void RegisterProductPeriodMethods(Database& db) {
 }  // namespace
 
 KS_MODEL_ENTITY_METHODS(RegisterProductPeriodMethods)
+
+// The firm test of the range cursors over product rows.
+bool ProductOfFirm(const OID_Product& productId, const OID_Firm& firm) {
+  const ProductObjectCursor product{ProductObjectKey(productId)};
+  KS_REQUIRE(product.Valid());
+  return product->Firm_OID() == firm;
+}
