@@ -89,6 +89,8 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"ProductPeriod", "model/product.h"},
     {"Segment", "model/segment.h"},
     {"SegmentPeriod", "model/segment.h"},
+    {"SegmentDistribution", "model/segment.h"},
+    {"SegmentProject", "model/segment.h"},
     {"Project", "model/project.h"},
     {"ProjectDecision", "model/project.h"},
     {"ProductAttribute", "model/project.h"},
