@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pubdata/reports/report_data.h"
+#include "report/report_parser.h"
 #include "report/server_report_cache.h"
 #include "support/scratch_folder.h"
 #include "support/trigger_fixture.h"
@@ -69,5 +70,28 @@ void BM_ReportCacheHit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReportCacheHit)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A report header line of N unclosed "[" before one tag, and a body line of N "[" before a
+// display token: both are read in one pass, so the time grows linearly with N.
+void BM_HeaderOfManyBrackets(benchmark::State& state) {
+  const std::string opens(static_cast<size_t>(state.range(0)), '[');
+  const std::string header = "// bench\n[REPORT]\n" + opens + "[NAME x]\n\nbody\n";
+  const std::string line = opens + "[B]x";
+  for (auto _ : state) {
+    ParseReportData parser;
+    parser.SetSource(header.c_str());
+    LString marked = line.c_str();
+    parser.ParseDisplayTokens(marked);
+    benchmark::DoNotOptimize(marked);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HeaderOfManyBrackets)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

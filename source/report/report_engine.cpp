@@ -22,12 +22,16 @@ void AppendReportError(ReportData& data, const LString& text) {
   data.ErrorMsg(previous.empty() ? text : previous + ", " + text);
 }
 
-// One CSV field.
-std::string CsvField(std::string field) {
+// One CSV field (RFC 4180): a field holding a comma or a double quote is enclosed in double
+// quotes with its quotes doubled. A field holding a comma loses its leading blanks, except in the
+// first column, which keeps them.
+std::string CsvField(std::string field, bool firstColumn) {
   const bool comma = field.find(',') != std::string::npos;
   if (!comma && field.find_first_of("\"\r\n") == std::string::npos) return field;
-  if (comma) field.erase(0, field.find_first_not_of(' ') == std::string::npos ? field.size()
-                                                                               : field.find_first_not_of(' '));
+  if (comma && !firstColumn) {
+    const size_t text = field.find_first_not_of(' ');
+    field.erase(0, text == std::string::npos ? field.size() : text);
+  }
   std::string quoted = "\"";
   for (char c : field) {
     if (c == '"') quoted += '"';
@@ -93,7 +97,7 @@ void ReportEngine3::ExportCSVStr(LString& csv, const ReportData& data) {
     size_t start = 0;
     for (;;) {
       const size_t at = line.find("\\t", start);
-      all += CsvField(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
+      all += CsvField(line.substr(start, at == std::string::npos ? std::string::npos : at - start), start == 0);
       if (at == std::string::npos) break;
       all += ',';
       start = at + 2;

@@ -33,6 +33,11 @@ TEST(ReportEngine, CsvExport) {
   } cases[] = {
       {"Sales\\t1,234\\t5", "Sales,\"1,234\",5\n"},
       {"a\\t   1,2\\tb", "a,\"1,2\",b\n"},
+      // The first column keeps the blanks in front of a comma; later columns lose them.
+      {"  1,2\\t  3,4", "\"  1,2\",\"3,4\"\n"},
+      {"  1\\t  2", "  1,  2\n"},
+      // A column after one that lost more than two blanks has its comma found too.
+      {"  \\t     ,   a\\t,", "  ,\",   a\",\",\"\n"},
       {"say \"hi\"\\t1,5", "\"say \"\"hi\"\"\",\"1,5\"\n"},
       {"x,\\ty", "\"x,\",y\n"},
       {"[B][COLOR Red]", "\n"},

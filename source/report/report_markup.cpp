@@ -6,6 +6,7 @@
 
 #include "collect/containers/variable.h"
 #include "report/report_parser.h"
+#include "report/report_tags.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
@@ -19,6 +20,7 @@ namespace {
 // The display tokens, in the order they are matched.
 const char* const kDisplayTokens[] = {"b",   "i", "u",       "st",  "bi",          "bu", "iu", "font",
                                       "tab", "color", "n", "t", "setfont", "img", "endsegments", "h"};
+constexpr size_t kLongestDisplayToken = LongestTagWord(kDisplayTokens);
 
 // The cell separator the script function "Cell" writes: a backslash and the letter t.
 const char kChartCellSeparator[] = "\\t";
@@ -64,11 +66,15 @@ void ParseReportData::ParseOutput(const LString& text) {
 
 bool ParseReportData::ParseDisplayTokens(LString& line) {
   bool any = false;
-  std::string s(line.c_str(), line.length());
+  const std::string s(line.c_str(), line.length());
+  const ReportTagScan tags(s);
+  std::string made;  // the line with the tokens replaced so far
+  size_t copied = 0;  // where the part of the line not yet in `made` starts
   size_t at = 0;
   while ((at = s.find('[', at)) != std::string::npos) {
     size_t wordEnd = 0, close = 0;
-    if (!TagAt(s, at, wordEnd, close)) {
+    // No display token is longer than kLongestDisplayToken: a longer word is passed over unread.
+    if (!tags.TagAt(at, wordEnd, close) || wordEnd - at - 1 > kLongestDisplayToken) {
       ++at;
       continue;
     }
@@ -85,12 +91,16 @@ bool ParseReportData::ParseDisplayTokens(LString& line) {
     }
     const std::string arg = wordEnd == close ? std::string() : s.substr(wordEnd + 1, close - wordEnd - 1);
     const LString replacement = Replacement(static_cast<unsigned int>(token), LString(arg.c_str()));
-    s.replace(at, close - at + 1, replacement.c_str(), replacement.length());
-    at += replacement.length();
+    made.append(s, copied, at - copied);
+    made.append(replacement.c_str(), replacement.length());
+    copied = close + 1;
+    at = close + 1;
     any = true;
   }
-  line = LString(s.c_str(), 0, static_cast<unsigned int>(s.size()));
-  return any;
+  if (!any) return false;
+  made.append(s, copied, std::string::npos);
+  line = LString(made.c_str(), 0, static_cast<unsigned int>(made.size()));
+  return true;
 }
 
 LString ParseReportData::Replacement(unsigned int token, const LString& argument) {

@@ -1,11 +1,15 @@
 #include "report/report_parser.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "exdata/triggers/trigger_report.h"
 #include "pubdata/reports/rep_resource.h"
 #include "report/report_cursor.h"
+#include "report/report_tags.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -26,6 +30,15 @@ const char* const kHeaderKeywords[] = {
     "groupby",     "orderby",    "showpercent", "xlabel",   "ylabel",       "cheat",         "section",
     "competitor",  "fromperiod", "name",        "logscale", "multilist",    "percentrange",  "sortdescending",
     "minlimit",    "maxlimit",   "abletocache", "trigger",  "background",   "backgroundcolor"};
+
+constexpr size_t kLongestHeaderKeyword = LongestTagWord(kHeaderKeywords);
+
+// The position of a (lower-case) header keyword in kHeaderKeywords, or -1.
+int HeaderKeywordIndex(const LString& keyword) {
+  for (size_t i = 0; i < std::size(kHeaderKeywords); ++i)
+    if (keyword == kHeaderKeywords[i]) return static_cast<int>(i);
+  return -1;
+}
 
 const char* const kChartTypeWords[] = {"line", "pie", "bar", "spider", "quadrant", "perceptual_map"};
 
@@ -92,7 +105,8 @@ void ParseReportData::ReadHeader() {
       const size_t end = text.find('\n', pos);
       std::string physical = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
       pos = end == std::string::npos ? text.size() : end + 1;
-      line = TrimHeaderLineEnd(line + physical);
+      line += physical;
+      line = TrimHeaderLineEnd(std::move(line));
       if (line.empty() || line.back() != '\\' || pos >= text.size()) break;
       line.pop_back();
     }
@@ -112,53 +126,44 @@ void ParseReportData::ReadHeader() {
   throw Xmsg("Error: Could not find the end of the report header for report " + name);
 }
 
-bool ParseReportData::TagAt(const std::string& s, size_t at, size_t& wordEnd, size_t& close) {
-  wordEnd = at + 1;
-  while (wordEnd < s.size() && !HeaderBlank(s[wordEnd]) && s[wordEnd] != ']') ++wordEnd;
-  int depth = 0;
-  close = std::string::npos;
-  for (size_t i = at; i < s.size(); ++i) {
-    if (s[i] == '[') ++depth;
-    if (s[i] == ']' && --depth == 0) {
-      close = i;
-      break;
-    }
-  }
-  return close != std::string::npos && wordEnd <= close;
-}
-
 // Applies the header tags of the line from left to right, removing each applied tag.
 bool ParseReportData::ApplyHeaderTags(LString& line) {
   bool any = false;
-  std::string s(line.c_str(), line.length());
+  const std::string s(line.c_str(), line.length());
+  const ReportTagScan tags(s);
+  std::string kept;  // the line without the tags applied so far
+  size_t copied = 0;  // where the part of the line not yet in `kept` starts
   size_t at = 0;
   while ((at = s.find('[', at)) != std::string::npos) {
     size_t wordEnd = 0, close = 0;
-    if (!TagAt(s, at, wordEnd, close)) {
+    // No keyword is longer than kLongestHeaderKeyword: a longer word is passed over unread.
+    if (!tags.TagAt(at, wordEnd, close) || wordEnd - at - 1 > kLongestHeaderKeyword) {
       ++at;
       continue;
     }
     const LString keyword = Locase(DefinitionText(s.substr(at + 1, wordEnd - at - 1)));
-    const LString argument = wordEnd == close ? LString() : DefinitionText(s.substr(wordEnd + 1, close - wordEnd - 1));
-    if (ApplyHeaderTag(keyword, argument)) {
-      s.erase(at, close - at + 1);
+    const int index = HeaderKeywordIndex(keyword);
+    const std::string_view argument =
+        wordEnd == close ? std::string_view() : std::string_view(s).substr(wordEnd + 1, close - wordEnd - 1);
+    if (index >= 0 && ApplyHeaderTag(index, keyword, argument)) {
+      kept.append(s, copied, at - copied);
+      copied = close + 1;
+      at = close + 1;
       any = true;
     } else {
       ++at;
     }
   }
-  line = DefinitionText(s);
-  return any;
+  if (!any) return false;
+  kept.append(s, copied, std::string::npos);
+  line = DefinitionText(kept);
+  return true;
 }
 
-bool ParseReportData::ApplyHeaderTag(const LString& keyword, const LString& argument) {
-  int index = -1;
-  for (size_t i = 0; i < std::size(kHeaderKeywords); ++i)
-    if (keyword == kHeaderKeywords[i]) {
-      index = static_cast<int>(i);
-      break;
-    }
-  if (index < 0) return false;
+bool ParseReportData::ApplyHeaderTag(int index, const LString& keyword, std::string_view argumentText) {
+  // A chart tag reads only the first word of its argument.
+  if (index == 1) return ApplyChartTag(argumentText);
+  const LString argument = DefinitionText(std::string(argumentText));
   const bool chart = type == graph;
   const ChartKind kind = chart_type;
   const auto notAllowed = [&keyword]() { return Xmsg("Invalid Report Syntax - " + keyword + " is not allowed"); };
@@ -169,8 +174,6 @@ bool ParseReportData::ApplyHeaderTag(const LString& keyword, const LString& argu
     case 0:
       type = report;
       return true;
-    case 1:
-      return ApplyChartTag(argument);
     case 2:
       title = argument;
       return true;
@@ -255,16 +258,20 @@ bool ParseReportData::ApplyHeaderTag(const LString& keyword, const LString& argu
   }
 }
 
-bool ParseReportData::ApplyChartTag(const LString& argument) {
+bool ParseReportData::ApplyChartTag(std::string_view argument) {
   type = graph;
-  const std::string arg = Locase(argument).c_str();
-  const size_t end = arg.find_first_of(" \t");
-  const std::string word = arg.substr(0, end);
+  const size_t end = argument.find_first_of(" \t");
+  const std::string_view word = argument.substr(0, end);
   for (size_t i = 0; i < std::size(kChartTypeWords); ++i) {
-    if (word != kChartTypeWords[i]) continue;
+    const std::string_view chartWord = kChartTypeWords[i];
+    if (word.size() != chartWord.size()) continue;
+    bool same = true;
+    for (size_t j = 0; j < word.size() && same; ++j)
+      same = std::tolower(static_cast<unsigned char>(word[j])) == chartWord[j];
+    if (!same) continue;
     chart_type = static_cast<ChartKind>(i + 1);
     inSegments = chart_type == perceptualMap;
-    return end == std::string::npos || arg.find_first_not_of(" \t", end) == std::string::npos;
+    return end == std::string_view::npos || argument.find_first_not_of(" \t", end) == std::string_view::npos;
   }
   return false;
 }

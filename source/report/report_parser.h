@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "pubdata/reports/report_data.h"
 #include "standard/lstring.h"
@@ -61,11 +62,9 @@ class ParseReportData : public ReportData {
  private:
   void ReadHeader();
   bool ApplyHeaderTags(LString& line);
-  // The tag whose "[" stands at `at` in `s`: where its word ends (at a blank or "]") and where
-  // its matching "]" stands (brackets nest). False when that "[" opens no whole tag.
-  static bool TagAt(const std::string& s, size_t at, size_t& wordEnd, size_t& close);
-  bool ApplyHeaderTag(const LString& keyword, const LString& argument);
-  bool ApplyChartTag(const LString& argument);
+  // The tag of the keyword at `index` of the header keywords; false when it is not applied.
+  bool ApplyHeaderTag(int index, const LString& keyword, std::string_view argument);
+  bool ApplyChartTag(std::string_view argument);
   LString Replacement(unsigned int token, const LString& argument);
   LString FontReplacement(const LString& argument);
   bool ClientAtLeast(unsigned int major, unsigned int minor) const;

@@ -58,6 +58,36 @@ TEST(ReportParser, HeaderTagsSetTheRecord) {
   EXPECT_EQ(Str(extra->Source().substr(extra->StartOfBody())), "[NAME x]\n");
 }
 
+TEST(ReportParser, ManyBracketsAreReadInOnePass) {
+  // Unclosed brackets before a tag: the tag applies, the rest ends the header with that line.
+  const std::string opens(40000, '[');
+  auto unclosed = HeaderOf("[REPORT]\n" + opens + "[NAME x]\n\nbody");
+  EXPECT_EQ(Str(unclosed->LogicalName()), "x");
+  EXPECT_EQ(Str(unclosed->Source().substr(unclosed->StartOfBody())), "\nbody");
+  // Brackets nest: a title holds the nested brackets whole; a chart word is only its first word.
+  auto nested = HeaderOf("[REPORT][TITLE " + opens + std::string(40000, ']') + "]\n\nbody");
+  EXPECT_EQ(Str(nested->Title()).size(), 80000u);
+  auto charts = HeaderOf("[REPORT]\n[CHART [CHART [CHART LINE]]][NAME y]\n\nbody");
+  EXPECT_EQ(Str(charts->LogicalName()), "y");
+  EXPECT_EQ(Str(charts->Source().substr(charts->StartOfBody())), "\nbody");
+  EXPECT_EQ(charts->Type(), ReportData::graph);
+  // Lines continued many times are joined.
+  std::string continued = "[REPORT]";
+  for (int i = 0; i < 20000; ++i) continued += "\\\n";
+  auto joined = HeaderOf(continued + "[NAME z]\n\nbody");
+  EXPECT_EQ(Str(joined->LogicalName()), "z");
+  EXPECT_EQ(Str(joined->Source().substr(joined->StartOfBody())), "body");
+
+  // Display tokens: a token after many unclosed brackets, tokens inside nested brackets.
+  ParseReportData parser;
+  LString line = (opens + "[B]x").c_str();
+  parser.ParseDisplayTokens(line);
+  EXPECT_EQ(Str(line), opens + "\x01x");
+  LString inner = "[[B]][[N]]";
+  parser.ParseDisplayTokens(inner);
+  EXPECT_EQ(Str(inner), "[\x01][\x0b]");
+}
+
 TEST(ReportParser, HeaderErrors) {
   const struct {
     const char* text;

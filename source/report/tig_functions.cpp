@@ -1,6 +1,5 @@
 #include "report/tig_functions.h"
 
-#include "collect/containers/string_hash.h"
 #include "collect/containers/string_list.h"
 #include "report/older/report_value_older.h"
 #include "report/report_cursor.h"
@@ -17,8 +16,6 @@
 SoftFunctionParser::~SoftFunctionParser() = default;
 
 // ---- the dictionaries ---------------------------------------------------------------------
-
-DWORD TigNameHash(const LString& name) { return StringHash(to_lower(name)); }
 
 HardFunction::HardFunction(const LString& functionName, TigFunctionPtr handler, std::int32_t count)
     : name(functionName), funcPtr(handler), paramCount(count) {}

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "collect/containers/variant.h"
-#include "collect/dict.h"
+#include "collect/caseless_dict.h"
 #include "standard/lstring.h"
 
 class StringList;
@@ -53,18 +53,16 @@ class HardFunction {
   std::int32_t paramCount;
 };
 
-// StringHash of the lower-cased name.
-DWORD TigNameHash(const LString& name);
-
 // Owning dictionaries of 100 buckets keyed by name, hashed and matched ignoring case.
 template <class T>
-class TigNameDictionary : public DictionaryRef<T, LString> {
+const LString& TigNameOf(const T& item) {
+  return item.name;
+}
+
+template <class T>
+class TigNameDictionary : public CaselessNameDictionary<T, &TigNameOf<T>> {
  public:
-  TigNameDictionary() : DictionaryRef<T, LString>(100) { this->Owner(true); }
-  DWORD ItemHash(const T& item) const override { return TigNameHash(item.name); }
-  DWORD KeyHash(const LString& key) const override { return TigNameHash(key); }
-  bool ItemEquals(const T& a, const T& b) const override { return a.name.icompare(b.name) == 0; }
-  bool KeyEquals(const T& item, const LString& key) const override { return item.name.icompare(key) == 0; }
+  TigNameDictionary() : CaselessNameDictionary<T, &TigNameOf<T>>(100, true) {}
 };
 
 class HardFunctions : public TigNameDictionary<HardFunction> {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "standard/exceptions.h"
+#include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
 
 namespace {
@@ -202,30 +203,53 @@ class Cutter {
   unsigned int position_ = 0;
 };
 
+// The evaluations running on this thread, nested: groups, and expressions evaluated for an
+// operand while another one runs (function arguments). Their total is bounded apart from the
+// depth of groups within one text, so that no mix of the two exhausts the stack.
+thread_local int tEvaluationsRunning = 0;
+constexpr int kMaxEvaluationsRunning = 256;
+
 }  // namespace
 
 Evaluation::~Evaluation() = default;
 
 LString Evaluation::Variable(const LString&) const { return LString(); }
 
-LString Evaluation::EvalExpression(const LString& expression) const { return Evaluate(expression, 0); }
+LString Evaluation::EvalExpression(const LString& expression) const { return Evaluate(expression, 0, nullptr); }
 
-LString Evaluation::Evaluate(const LString& expression, unsigned int depth) const {
+LString Evaluation::EvalExpression(const LString& expression, ValueSpans& spans) const {
+  spans.clear();
+  return Evaluate(expression, 0, &spans);
+}
+
+LString Evaluation::Evaluate(const LString& expression, unsigned int depth, ValueSpans* spans) const {
   if (depth > kMaxDepth) ThrowXmsg("Expression nested too deeply");
+  const NestingGuard running(tEvaluationsRunning, kMaxEvaluationsRunning, "Expression nested too deeply");
   Operand first;
   std::vector<Step> steps;
   if (!Cutter(expression).Cut(first, steps)) return LString();
 
-  auto value = [&](const Operand& operand) {
-    LString result = operand.literal ? operand.text
-                     : operand.group ? Evaluate(operand.text, depth + 1)
-                                     : Detirmine(operand.text);
+  // The value of an operand; with `into`, the spans of it that operands gave.
+  auto value = [&](const Operand& operand, ValueSpans* into) {
+    LString result;
+    if (operand.literal) {
+      result = operand.text;
+    } else if (operand.group) {
+      result = Evaluate(operand.text, depth + 1, into);
+    } else {
+      result = Detirmine(operand.text);
+      if (into != nullptr && !result.empty() && (operand.text.empty() || operand.text[0] != '"'))
+        into->emplace_back(0u, result.length());
+    }
+    if (operand.nots > 0 && into != nullptr) into->clear();
     for (unsigned int i = 0; i < operand.nots; ++i) result = AtoF(result) == 0 ? "1" : "0";
     return result;
   };
 
-  LString left = value(first);
+  ValueSpans rightSpans;
+  LString left = value(first, spans);
   for (const Step& step : steps) {
+    if (step.op != Op::Join && spans != nullptr) spans->clear();
     if (step.op == Op::And && AtoF(left) == 0) {
       left = "0";
       continue;
@@ -234,7 +258,8 @@ LString Evaluation::Evaluate(const LString& expression, unsigned int depth) cons
       left = "1";
       continue;
     }
-    const LString right = value(step.operand);
+    rightSpans.clear();
+    const LString right = value(step.operand, step.op == Op::Join && spans != nullptr ? &rightSpans : nullptr);
     const long double a = AtoF(left);
     const long double b = AtoF(right);
     switch (step.op) {
@@ -257,7 +282,10 @@ LString Evaluation::Evaluate(const LString& expression, unsigned int depth) cons
       case Op::Divide: left = FtoA(b == 0 ? 0.0 : static_cast<double>(a / b)); break;
       case Op::Add: left = FtoA(static_cast<double>(a + b)); break;
       case Op::Subtract: left = FtoA(static_cast<double>(a - b)); break;
-      case Op::Join: left = left + right; break;
+      case Op::Join:
+        for (const auto& span : rightSpans) spans->emplace_back(span.first + left.length(), span.second);
+        left = left + right;
+        break;
       case Op::Not: ThrowXmsg("No matching operator on not");  // never cut as a step
     }
   }

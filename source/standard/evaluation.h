@@ -48,11 +48,16 @@
 //  9. An empty expression (or "()") gives the empty text; one operand gives its value unchanged.
 // 10. A quoted constant keeps its backslashes: `Detirmine` gets the text with its quotes, and
 //     the standard rule returns what stands between them unchanged.
-// 11. Groups nest at most 64 deep ("Expression nested too deeply").
+// 11. Groups nest at most 64 deep within one text ("Expression nested too deeply"), and at most
+//     256 evaluations run nested on one thread, counting groups and the expressions evaluated for
+//     an operand while another one runs (function arguments), with the same error.
 //
 // Evaluators hold no state of their own: one object may evaluate on several threads at once
 // when its `Detirmine` and `Variable` allow it.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "standard/lstring.h"
 
@@ -69,8 +74,15 @@ class Evaluation {
   // The value of an expression text; see above. Throws `Xmsg`.
   LString EvalExpression(const LString& expression) const;
 
+  // Where the characters of a value came from: (start, length) spans of the text that operands
+  // other than quoted constants gave, in order. Joining keeps the spans of both sides; every
+  // other operator gives a number or a truth and so no span.
+  using ValueSpans = std::vector<std::pair<unsigned int, unsigned int>>;
+  // As above, also filling `spans` for the value returned.
+  LString EvalExpression(const LString& expression, ValueSpans& spans) const;
+
  private:
-  LString Evaluate(const LString& expression, unsigned int depth) const;
+  LString Evaluate(const LString& expression, unsigned int depth, ValueSpans* spans) const;
 };
 
 class StandardEvaluation : public Evaluation {

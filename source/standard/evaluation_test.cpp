@@ -161,6 +161,64 @@ TEST(Evaluation, GroupsNestSixtyFourDeep) {
   EXPECT_EQ(evaluation.EvalExpression(deep.c_str()), LString("1"));
 }
 
+// Evaluates an operand "g(...)" as the expression inside, as a function library evaluates its
+// arguments: from inside the running evaluation.
+class NestingEvaluation : public StandardEvaluation {
+ public:
+  LString Detirmine(const LString& operand) const override {
+    if (operand.length() > 3 && operand.substr(0, 2) == "g(")
+      return EvalExpression(operand.substr(2, operand.length() - 3));
+    return StandardEvaluation::Detirmine(operand);
+  }
+};
+
+TEST(Evaluation, NestedEvaluationsCountTowardsTheDepth) {
+  NestingEvaluation evaluation;
+  const auto nested = [](int depth, const std::string& inner = "1") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "g(";
+    return text + inner + std::string(static_cast<size_t>(depth), ')');
+  };
+  const auto groups = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
+  // 256 evaluations run at most: the outer one and 255 nested, groups counting with them.
+  EXPECT_EQ(evaluation.EvalExpression(nested(255).c_str()), LString("1"));
+  EXPECT_EQ(evaluation.EvalExpression(nested(200, groups(55)).c_str()), LString("1"));
+  for (const std::string& deep : {nested(256), nested(200, groups(56))}) {
+    try {
+      evaluation.EvalExpression(deep.c_str());
+      ADD_FAILURE() << deep;
+    } catch (const Xmsg& x) {
+      EXPECT_EQ(x.why(), LString("Expression nested too deeply"));
+    }
+  }
+  // The count is back at zero after an error.
+  EXPECT_EQ(evaluation.EvalExpression(nested(255).c_str()), LString("1"));
+}
+
+TEST(Evaluation, ValueSpansMarkWhatOperandsGave) {
+  RecordingEvaluation evaluation;
+  using Spans = Evaluation::ValueSpans;
+  const struct {
+    const char* expression;
+    const char* value;
+    Spans spans;
+  } cases[] = {
+      {"name", "Kelk", {{0, 4}}},
+      {"\"<\" & name & \">\"", "<Kelk>", {{1, 4}}},
+      {"name & (\"-\" & name)", "Kelk-Kelk", {{0, 4}, {5, 4}}},
+      {"name == \"Kelk\"", "1", {}},
+      {"name & \"x\" == \"Kelkx\"", "1", {}},
+      {"\"a\" & b & !name", "a01", {{1, 1}}},
+      {"\"lit\"", "lit", {}},
+      {"", "", {}},
+  };
+  for (const auto& c : cases) {
+    Spans spans{{9, 9}};
+    EXPECT_EQ(evaluation.EvalExpression(c.expression, spans), LString(c.value)) << c.expression;
+    EXPECT_EQ(spans, c.spans) << c.expression;
+  }
+}
+
 TEST(StandardEvaluation, OperandRule) {
   RecordingEvaluation evaluation;
   EXPECT_EQ(evaluation.StandardEvaluation::Detirmine("\"x y\""), LString("x y"));

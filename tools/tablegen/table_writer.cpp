@@ -176,8 +176,9 @@ std::string Member(const TableDefinition& t, const FieldDefinition& f) { return 
 std::string IdentifierClass(const FieldDefinition& field) {
   return field.className.empty() || field.className == "OId" ? "::OId" : "::" + field.className;
 }
-// The table's own identifier class: Icon's records are identified by plain OId.
-std::string TableIdentifier(const TableDefinition& table) { return IdentifierClass(table.fields.front()); }
+// The table's own identifier class, that of its record kind, whatever its identifier field
+// names (a key over that field keeps the field's class).
+std::string TableIdentifier(const TableDefinition& table) { return "::OID_" + table.className; }
 
 std::string ValueType(const TableDefinition& table, const FieldDefinition& field) {
   const KindShape& shape = ShapeOf(table, field);
@@ -362,7 +363,9 @@ std::string KeyClass(const TableDefinition& table, const IndexDefinition& index,
     text += "  " + k + "(";
     for (size_t i = 0; i < used; ++i) text += (i ? ", const " : "const ") + types[i] + "& data" + std::to_string(i + 1);
     text += ") {\n    Layout();\n";
-    for (size_t i = 0; i < used; ++i) text += "    f" + std::to_string(i + 1) + " = data" + std::to_string(i + 1) + ";\n";
+    // Through the base's Value, which refuses what an index cannot order (a NaN).
+    for (size_t i = 0; i < used; ++i)
+      text += "    Value(" + std::to_string(i) + ", &data" + std::to_string(i + 1) + ");\n";
     text += "    FieldsUsed(" + std::to_string(used) + ");\n  }\n";
   }
   text += "  " + k + "(const " + k + "& k) : ::baseKey() {\n    Layout();\n    ::baseKey::operator=(k);\n  }\n" +
@@ -415,6 +418,10 @@ std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit) {
     for (unsigned i = 0; i < table->indexes.size(); ++i) text += CursorClass(*table, table->indexes[i], i);
     text += "KS_MODEL_TABLE_FUNCTIONS(" + table->className + ")\n\n";
   }
+  text += "// Every table of this file: KS_" + ToUpper(unit.name) + "_TABLES(X) expands to X(table) for each.\n";
+  text += "#define KS_" + ToUpper(unit.name) + "_TABLES(X)";
+  for (const TableDefinition* table : tables) text += " \\\n  X(" + table->className + ")";
+  text += "\n";
   std::vector<std::string> entityHeaders;
   for (const TableDefinition* table : tables) {
     const auto entity = kHandWrittenEntities.find(table->className);

@@ -84,6 +84,17 @@ bool TickerSwitchedOff() {
   return LeadingNumber(StripString(text)) != 0;
 }
 
+// The data file of a database named in a folder (absolute, with its separator), refused with
+// `Xmsg` when the name leads out of that folder: nothing outside the folder that a location
+// names is deleted or replaced through a database name.
+LString DataFileInside(const LString& folder, const LString& name) {
+  const LString path = DataFileIn(folder, name);
+  const LString full = FullPathName(path);
+  if (!StaysBelow(name) || full.length() <= folder.length() || full.substr(0, folder.length()) != folder)
+    ThrowXmsg("database name " + name + " leads out of the folder " + folder);
+  return path;
+}
+
 // Removes a file when it is there; whether it is gone.
 bool RemoveIfThere(const LString& path) { return !Exists(path) || FileDelete(path) == 0; }
 
@@ -218,13 +229,17 @@ LString TableDBFunctions::ParseLocation(const LString& location) {
   return location.substr(prefix.length());
 }
 
+LString TableDBFunctions::DatabaseFolder(const LString& location) {
+  return AddBackSlash(FullPathName(ParseLocation(location)));
+}
+
 LString TableDBFunctions::DataFilePath(const LString& location, const LString& name) {
-  return DataFileIn(AddBackSlash(ParseLocation(location)), name);
+  return DataFileIn(DatabaseFolder(location), name);
 }
 
 LString TableDBFunctions::CreateDatabasePath(LString& location, LString& name, bool& existed) {
   existed = false;
-  const LString folder = AddBackSlash(FullPathName(ParseLocation(location)));
+  const LString folder = DatabaseFolder(location);
   if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + location);
   location = kTableLocationPrefix + folder;
   const LString file = DefaultExtension(name, "dbx");
@@ -257,8 +272,10 @@ void TableDBFunctions::CheckParameters(const LString& params) {
     text = comma == LString::npos ? LString() : text.substr(comma + 1);
     if (value.length() == 0) break;
     const long long number = LeadingNumber(value);
-    if (item == "flushperiod" && (number < 0 || number > 0xFFFFFFFFll))
+    if (item == "flushperiod" && number < 0)
       ThrowXmsg("Invalid database parameters - flushperiod=" + value + " must be greater than 0");
+    if (item == "flushperiod" && number > 0xFFFFFFFFll)
+      ThrowXmsg("Invalid database parameters - flushperiod=" + value + " must be at most 4294967295 seconds");
     if (item == "flushpc" && (number < 0 || number > 99))
       ThrowXmsg("Invalid database parameters - flushpc=" + value + " must lie between 1 and 99");
   }
@@ -387,9 +404,9 @@ std::unique_ptr<PhysicalFile> TableDBFunctions::NewCloneFile() const { return st
 bool TableDBFunctions::CloneDatabase(const LString& toLocation, const LString& toName, bool replace, bool withIndex) {
   KS_TABLE_LOCK;
   try {
-    LString folder = AddBackSlash(FullPathName(ParseLocation(toLocation)));
+    const LString folder = DatabaseFolder(toLocation);
+    const LString target = DataFileInside(folder, toName);
     if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + toLocation);
-    const LString target = DataFileIn(folder, toName);
     if (::Exists(target) && !replace) {
       RemoveIfThere(ForceExtension(target, "dbi"));
       ThrowXmsg("file " + target + " exists and !replace");
@@ -430,9 +447,9 @@ bool TableDBFunctions::CopyDatabase(const LString& fromLocation, const LString& 
     const LString source = DataFilePath(fromLocation, fromName);
     const LString sourceIndex = ForceExtension(source, "dbi");
     if (!::Exists(source)) return false;
-    LString folder = AddBackSlash(FullPathName(ParseLocation(toLocation)));
+    const LString folder = DatabaseFolder(toLocation);
+    const LString target = DataFileInside(folder, toName);
     if (!isDir(folder) && !CreatePath(folder)) ThrowXmsg("failed to create path " + toLocation);
-    const LString target = DataFileIn(folder, toName);
     if (FullPathName(source) == target) ThrowXmsg("file " + target + " is the source of the copy");
     if (::Exists(target) && !replace) {
       RemoveIfThere(ForceExtension(target, "dbi"));
@@ -467,8 +484,7 @@ bool TableDBFunctions::CopyTo(const LString& fromLocation, const LString& fromNa
 bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, const LString&) {
   KS_REQUIRE(!Open());
   return GuardedWork<bool>("Kill", [&] {
-    const LString folder = AddBackSlash(ParseLocation(where));
-    const LString dataPath = DataFileIn(folder, databaseName);
+    const LString dataPath = DataFileInside(DatabaseFolder(where), databaseName);
     // The companions first: the index file, and the cache items, which a new database of the
     // same name must not inherit.
     RemoveIfThere(ForceExtension(dataPath, "dbi"));
@@ -489,12 +505,11 @@ bool TableDBFunctions::Kill(const LString& where, const LString& databaseName, c
 }
 
 bool TableDBFunctions::Exists(const LString& where, const LString& databaseName, const LString&) {
-  return GuardedWork<bool>("Exists", [&] {
-    const LString path = DataFileIn(AddBackSlash(FullPathName(ParseLocation(where))), databaseName);
-    if (::Exists(path)) return true;
-    DebugString("DatabaseExists: Warning - " + path + " does not exist", kSourcePath, __LINE__);
-    return false;
-  });
+  // Not guarded: a location of another kind is the caller's error, not an absent database.
+  const LString path = DataFilePath(where, databaseName);
+  if (::Exists(path)) return true;
+  DebugString("DatabaseExists: Warning - " + path + " does not exist", kSourcePath, __LINE__);
+  return false;
 }
 
 bool TableDBFunctions::GetDBCodeVersion(VersionInfo& version) {

@@ -14,7 +14,10 @@
 //
 // Locations are "tabledb:" + a folder (the prefix compared with case); a database N lives in the
 // data file N.dbx and the index file N.dbi of that folder. An open writes the canonical location
-// back ("tabledb:" + the absolute folder with a trailing "/") and the name without ".dbx".
+// back ("tabledb:" + the absolute folder with a trailing "/") and the name without ".dbx". A
+// relative folder is taken against the working folder, and so is an empty one: one meaning for
+// every operation. Deleting a database and copying over one refuse a name that leads out of the
+// location's folder.
 //
 // One process-wide re-entrant lock serialises open, close, the schema, record and cache-item
 // operations, compaction and cloning; cursor operations, copying closed files, deleting and the
@@ -146,15 +149,19 @@ class TableDBFunctions : public DBFunctions {
   // The folder of a location: the text after "tabledb:" (compared with case). `Xmsg`
   // "dbfunc3 ParseLocation Error - Unknown location in <location>" for another prefix.
   static LString ParseLocation(const LString& location);
-  // The data file of a database: the location's folder (as given) with a trailing separator,
-  // the name with ".dbx" added when it has no extension.
+  // The folder a location names, absolute, with a trailing separator: the working folder when
+  // the location names none ("tabledb:"). Open, the existence test, deleting and copying all
+  // take a location's folder so.
+  static LString DatabaseFolder(const LString& location);
+  // The data file of a database: the location's folder (`DatabaseFolder`), the name with
+  // ".dbx" added when it has no extension.
   static LString DataFilePath(const LString& location, const LString& name);
   // Makes the folder (absolute) and, when missing, an empty data file; rewrites location and
   // name to their canonical forms and tells whether the data file existed. `Xmsg` "failed to
   // create path ..." when the folder or the file cannot be made.
   static LString CreateDatabasePath(LString& location, LString& name, bool& existed);
   // Checks a parameter text ("seckeycachemethod=flush,flushperiod=<s>,flushpc=<1..99>"); `Xmsg`
-  // for a period of 0 or less or a percentage outside 1 to 99.
+  // for a negative period or one beyond 32 bits, or a percentage outside 1 to 99.
   static void CheckParameters(const LString& params);
 
  protected:

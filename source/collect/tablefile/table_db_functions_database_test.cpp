@@ -192,6 +192,9 @@ TEST_F(DbxFunctionsTest, LocationsBecomeCanonicalAndOtherPrefixesAreRefused) {
     EXPECT_XMSG(object->InitDatabase(badLocation, badName, "", ""),
                 (std::string("dbfunc3 ParseLocation Error - Unknown location in ") + badLocation.c_str()).c_str());
   }
+  // The existence test lets a location of another kind reach the caller.
+  EXPECT_XMSG(object->Exists("TableDB:" + folder.Path(), "game", ""),
+              ("dbfunc3 ParseLocation Error - Unknown location in TableDB:" + folder.Path()).c_str());
   // The existence test creates nothing and says why it answers no.
   DebugLogCapture log;
   EXPECT_FALSE(object->Exists(Location("absent"), "game", ""));
@@ -210,6 +213,7 @@ TEST_F(DbxFunctionsTest, ParameterTextIsCheckedUnlessTheTickerIsSwitchedOff) {
                {"flushpc=500", false},
                {"flushpc=-3", false},
                {"FlushPeriod=-1", false},
+               {"flushperiod=4294967296", false},
                {"DataBaseType=kstable;", true}};
   for (const DbxParameterCase& c : cases) {
     LString location = Location();
@@ -221,6 +225,17 @@ TEST_F(DbxFunctionsTest, ParameterTextIsCheckedUnlessTheTickerIsSwitchedOff) {
       EXPECT_FALSE(object->Open());
     }
     object->CloseDatabase();
+  }
+  // Each refusal says what is wrong with the value.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"flushperiod=-1", "Invalid database parameters - flushperiod=-1 must be greater than 0"},
+      {"flushperiod=99999999999",
+       "Invalid database parameters - flushperiod=99999999999 must be at most 4294967295 seconds"},
+      {"flushpc=100", "Invalid database parameters - flushpc=100 must lie between 1 and 99"}};
+  for (const auto& [text, message] : refusals) {
+    LString location = Location();
+    LString name = "game";
+    EXPECT_XMSG(object->InitDatabase(location, name, "", text), message);
   }
   _Registry settings(2, Profile::CompanySection());
   settings.SetString("TableTicker", "1");
@@ -248,6 +263,68 @@ TEST_F(DbxFunctionsTest, KillRemovesTheFilesAndAnEmptyFolderOnly) {
   EXPECT_FALSE(std::filesystem::exists(folder.Native("two/game.dbx")));
   EXPECT_FALSE(std::filesystem::exists(folder.Native("two/game.dbi")));
   EXPECT_TRUE(std::filesystem::exists(folder.Native("two/notes.txt")));
+}
+
+// Makes a folder the working folder while it lives.
+class DbxWorkingFolder {
+ public:
+  explicit DbxWorkingFolder(const std::string& folder) : previous(std::filesystem::current_path()) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+  }
+  ~DbxWorkingFolder() { std::filesystem::current_path(previous); }
+  DbxWorkingFolder(const DbxWorkingFolder&) = delete;
+  DbxWorkingFolder& operator=(const DbxWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous;
+};
+
+TEST_F(DbxFunctionsTest, AnEmptyFolderIsTheWorkingFolderForEveryOperation) {
+  DbxWorkingFolder working(folder.Native("work"));
+  folder.Put("work/notes.txt", "keep");
+  LString location = "tabledb:";
+  LString name = "game";
+  OpenWithCrew(*object, location, name);
+  ASSERT_TRUE(object->CloseDatabase());
+  ASSERT_TRUE(std::filesystem::exists(folder.Native("work/game.dbx")));
+  EXPECT_TRUE(object->Exists("tabledb:", "game", ""));
+  // A copy of the closed database, from the working folder and into it.
+  ASSERT_TRUE(object->CopyTo("tabledb:", "game", "", Location("to"), "copy", "", false, true));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("to/copy.dbx")));
+  ASSERT_TRUE(object->CopyTo(Location("to"), "copy", "", "tabledb:", "back", "", false, true));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("work/back.dbx")));
+  // Deleting removes the database of the working folder, which keeps its other files.
+  EXPECT_TRUE(object->Kill("tabledb:", "game", ""));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("work/game.dbx")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("work/game.dbi")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("work/back.dbx")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("work/notes.txt")));
+}
+
+TEST_F(DbxFunctionsTest, NamesThatLeadOutOfTheFolderDeleteAndReplaceNothing) {
+  OpenWithCrew(*object, Location(), "game");
+  ASSERT_TRUE(object->CloseDatabase());
+  folder.Put("outside.dbx", "not a database of db/");
+  folder.Put("outside.dbi", "nor its index");
+  DebugLogCapture log;
+  for (const char* name : {"../outside", "../db/../outside", "/outside"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(object->Kill(Location(), name, ""));
+    EXPECT_FALSE(object->CopyTo(Location(), "game", "", Location(), name, "", true, true));
+    EXPECT_FALSE(object->CopyTo(Location(), "game", "", Location(), name, "", false, true));
+  }
+  // Nor a copy of the open database.
+  LString location = Location();
+  LString name = "game";
+  ASSERT_TRUE(object->InitDatabase(location, name, "", ""));
+  EXPECT_FALSE(object->CopyTo(Location(), "../outside", "", true, true));
+  EXPECT_FALSE(object->CopyTo(Location(), "../outside", "", false, true));
+  ASSERT_TRUE(object->CloseDatabase());
+  EXPECT_TRUE(log.Contains("leads out of the folder"));
+  EXPECT_EQ(folder.Get("outside.dbx"), "not a database of db/");
+  EXPECT_EQ(folder.Get("outside.dbi"), "nor its index");
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("db/game.dbx")));
 }
 
 TEST_F(DbxFunctionsTest, ExaminationGivesTablesWhoseIndexesUseTheirOwnFieldCopies) {

@@ -459,7 +459,9 @@ TEST(DataRecord, ListCopiesEqualityAndVersions) {
   stream << list;
   stream >> read;
   EXPECT_EQ(read.GetLoadVersion().Number(), 15u);
-  EXPECT_EQ(read[0].GetLoadVersion().Number(), 15u);  // items are stored as copies
+  // Each item keeps the version it was read at, to be written back in that form.
+  EXPECT_EQ(read[0].GetLoadVersion().Number(), 3u);
+  EXPECT_EQ(read[2].GetLoadVersion().Number(), 15u);
   EXPECT_TRUE(read == list);
 
   // An empty list: a count of 0; in named mode the items stand under "items".

@@ -22,7 +22,8 @@
 //
 // "data" is the item count, then each item through its own streaming routine; in named mode
 // the count stands under "data.count" and item i under "data[i]". Reading empties the array
-// and appends copies of the items read (not through `Append`: the items keep their numbers).
+// and reads each item into a new element at its end (not through `Append`: the items keep
+// their numbers, and each the version it was read at, so it is written back in that form).
 // A count larger than the bytes left in the source raises `Xmsg` before anything is read.
 // Assignment between lists empties the target and appends copies of the source's items;
 // `ForceLoadVersion` sets the list's load version and every item's.

@@ -120,17 +120,22 @@ void ListRecord<D, Item, Array, Bases, Id>::StreamTail(RecordIo& io, D& a) {
     *io.in << static_cast<const ArrayStream&>(array);
     return;
   }
-  // Items read are appended as copies, as the array always stores them; they keep the
-  // numbers the stream holds.
+  // Each item is read in place, into a new element at the end: it keeps the numbers the stream
+  // holds and the version it was read at, so that it is written back in the form it was read
+  // in (a copy would start at the current version). An item whose reading fails goes again.
   array.Empty();
   const OutStream& source = *io.out;
   const LString last = source.LastField();
   const DWORD count = ReadRecordCount(source, D::kClassName);
   for (DWORD index = 0; index < count; ++index) {
     container_stream::ElementField element(source, last, index);
-    Item item;
-    source >> item;
-    array.Append(item);
+    Item& item = array[array.Count()];
+    try {
+      source >> item;
+    } catch (...) {
+      array.Remove(array.Count() - 1);
+      throw;
+    }
   }
 }
 

@@ -72,6 +72,22 @@ TEST(DecisionList, FindsTheFirstOfEqualIdentifiersAndReportsAbsence) {
   EXPECT_EQ(list[2].GetLoadVersion().Number(), 15u);
 }
 
+TEST(DecisionList, ItemsReadAtAnOlderVersionAreWrittenBackInThatForm) {
+  // A current list holding an item in the form without a version (version 0), then one in the
+  // current form.
+  const std::string stored =
+      "00 00 FF 00 00 00 00 0F 00 00 00 02 00 00 00 05 00 00 00 03 00 00 00 09 "
+      "00 00 FF 00 00 00 00 0F 00 00 00 06 00 00 00 04 00 00 00 09";
+  DecisionList read;
+  ReadRecordHex(stored, read);
+  ASSERT_EQ(read.Count(), 2u);
+  EXPECT_EQ(read[0].GetLoadVersion().Number(), 0u);
+  EXPECT_EQ(read[1].GetLoadVersion().Number(), 15u);
+  EXPECT_EQ(read[0].Period(), 3);
+  EXPECT_EQ(read[1].OID().Number(), 6u);
+  EXPECT_EQ(RecordHex(read), stored);
+}
+
 TEST(DecisionList, EmptyListStreamsItsVersionAndNoItems) {
   DecisionList list;
   list.ForceLoadVersion(12);

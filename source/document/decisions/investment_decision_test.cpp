@@ -163,6 +163,19 @@ TEST(InvestmentDecisionItem, InterestRatesReplaceTheWholeListAndComeFromVersion9
   EXPECT_EQ(read.GetLoadVersion().Number(), 9u);
 }
 
+TEST(InvestmentDecisionList, ItemsReadAtAnOlderVersionAreWrittenBackInThatForm) {
+  InvestmentDecisionList list;
+  list.Append(NumberedInvestmentDecision());
+  list.ForceLoadVersion(12);
+  const std::string stored = RecordHex(list);
+  InvestmentDecisionList read;
+  ReadRecordHex(stored, read);
+  ASSERT_EQ(read.Count(), 1u);
+  EXPECT_EQ(read[0].GetLoadVersion().Number(), 12u);
+  EXPECT_EQ(read[0].WorkersHired(), 23);
+  EXPECT_EQ(RecordHex(read), stored);
+}
+
 TEST(InvestmentDecisionList, ForceLoadVersionGivesItemsOneForZeroAndRefusesOne) {
   InvestmentDecisionList list;
   list.ForceLoadVersion(1);  // an empty list takes any version

@@ -10,7 +10,8 @@
 // Thread-safe: any number of threads may call `AccessWorldData` at once (the hook itself must
 // allow that; it is called concurrently). `SetAccessWorldData` waits for the calls running
 // through the previous hook, so once it returns the old hook is no longer called (a module may
-// then unload). A hook must not call `SetAccessWorldData`.
+// then unload). A hook may call `AccessWorldData` (it runs under the hold of the call that
+// called the hook); a hook must not call `SetAccessWorldData`.
 #pragma once
 
 #include "document/scenario/world_lookup.h"

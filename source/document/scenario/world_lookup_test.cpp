@@ -362,6 +362,42 @@ TEST(AccessWorldData, WithoutAHookEveryCallerGetsItsOwnEmptySummary) {
   SetAccessWorldData(nullptr);
 }
 
+// A summary built from the summary of the game before it (down to game 0), as a hook that
+// asks for another game's summary does.
+WorldLookupData SummaryFromTheGameBefore(const OId& game) {
+  if (game.Number() == 0) return SummaryOfGame(game);
+  WorldLookupData data = AccessWorldData(OId(static_cast<LONG>(game.Number()) - 1));
+  data.GameOID(game);
+  data.CurrentPeriod(data.CurrentPeriod() + 1);
+  return data;
+}
+
+TEST(AccessWorldData, AHookMayAskForSummariesWhileAnotherHookWaitsToBeInstalled) {
+  std::atomic<int> wrong{0};
+  std::atomic<bool> stop{false};
+  SetAccessWorldData(&SummaryFromTheGameBefore);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        const WorldLookupData data = AccessWorldData(OId(4));
+        // Game 0 gives period 1, each game after it one more; without a hook, nothing.
+        if (data.GameOID().Number() != 4 || (data.CurrentPeriod() != 5 && data.CurrentPeriod() != 0)) ++wrong;
+      }
+    });
+  }
+  std::thread installer([&] {
+    for (int i = 0; !stop; ++i) SetAccessWorldData(i % 2 == 0 ? nullptr : &SummaryFromTheGameBefore);
+  });
+  for (std::thread& reader : readers) reader.join();
+  stop = true;
+  installer.join();
+  SetAccessWorldData(&SummaryFromTheGameBefore);
+  EXPECT_EQ(AccessWorldData(OId(4)).CurrentPeriod(), 5u);
+  SetAccessWorldData(nullptr);
+  EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST(AccessWorldData, ManyThreadsReadWhileTheHookChanges) {
   std::atomic<int> wrong{0};
   std::atomic<bool> stop{false};

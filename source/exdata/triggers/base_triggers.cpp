@@ -11,6 +11,7 @@
 #include "standard/exceptions.h"
 #include "standard/file_base.h"
 #include "standard/file_operations.h"
+#include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
 #include "standard/resources.h"
 #include "standard/string_tools.h"
@@ -25,21 +26,6 @@ std::string LowerKey(const LString& text) {
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
-
-// Leaves the nesting counter as it found it.
-class TriggerDepthGuard {
- public:
-  TriggerDepthGuard(int& counter, int limit, const char* message) : counter_(counter) {
-    if (counter_ >= limit) throw Xmsg(message);
-    ++counter_;
-  }
-  ~TriggerDepthGuard() { --counter_; }
-  TriggerDepthGuard(const TriggerDepthGuard&) = delete;
-  TriggerDepthGuard& operator=(const TriggerDepthGuard&) = delete;
-
- private:
-  int& counter_;
-};
 
 const BaseTriggers::Statement kBaseStatements[] = {
     {"LogicalName", 0, 0, &BaseTriggers::_LogicalName},
@@ -184,7 +170,7 @@ void BaseTriggers::Process(std::unique_ptr<TriggerParseStream> reader) {
 
 // ---- The statement loop -------------------------------------------------------------------
 
-void BaseTriggers::CheckRunTime() {
+void BaseTriggers::CheckRunTime() const {
   const DWORD now = SystemMillisecs();
   if (startTicks == 0xFFFFFFFF) startTicks = now;
   if (TimeDiff(startTicks, now) > maxRunTicks) {
@@ -198,7 +184,7 @@ void BaseTriggers::CheckRunTime() {
 void BaseTriggers::MainStatement() {
   CheckRunTime();
   RequireStream();
-  TriggerDepthGuard guard(statementDepth, kMaxStatementDepth,
+  NestingGuard guard(statementDepth, kMaxStatementDepth,
                           "Statements nested too deeply: more than 128 levels of blocks, includes and calls");
   TriggerParseStream* reader = stream.get();
   // The statement starts at its first word, so that an error names the statement's own line.
@@ -359,7 +345,11 @@ LString BaseTriggers::Expand(const LString& text, int depth) {
       for (char& k : key) k = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
       auto found = values->find(key);
       if (found != values->end()) {
+        CheckRunTime();
         const LString expanded = Expand(found->second, depth + 1);
+        if (out.size() + expanded.length() > kMaxExpandedLength)
+          throw Xmsg("Text variables expand to more than " + LString(std::to_string(kMaxExpandedLength).c_str()) +
+                     " characters in " + text);
         out.append(expanded.c_str(), expanded.length());
       } else {
         out += name;
@@ -377,6 +367,8 @@ LString BaseTriggers::Expand(const LString& text, int depth) {
 LString BaseTriggers::Detirmine(const LString& operand) const {
   if (!Executing()) return operand;
   if (operand.length() == 0) return LString();
+  // One statement can evaluate very many operands: the run-time limit holds inside it too.
+  CheckRunTime();
   LString result;
   if (operand[0] == '"') {
     if (operand.length() < 2 || operand[operand.length() - 1] != '"') throw Xmsg("Unterminated constant string");

@@ -12,10 +12,12 @@
 // INCLUDEAGAIN ENDOUTPUT, plus "name = expression" (assignment) and "name(args)" (call).
 //
 // Limits that keep a faulty script from hanging or exhausting the stack (each an `Xmsg` that ends
-// the run): a run stops at the first statement after `MaxRunTime` ms (900000 by default); a block
+// the run): a run stops at the first statement, operand or text-variable substitution after
+// `MaxRunTime` ms (900000 by default), so one long statement is stopped inside it too; a block
 // whose terminator is missing fails at the end of its text; blocks, includes and calls nest at
 // most 128 statement levels, script functions 64 calls; text variables substitute at most 32
-// levels deep (a SET that refers to itself fails there).
+// levels deep (a SET that refers to itself fails there) and into at most 1048576 characters of
+// expanded text (SETs that each name the next several times grow exponentially).
 //
 // An interpreter object serves one run (the run binds its generator for good); one thread.
 #pragma once
@@ -65,6 +67,7 @@ class BaseTriggers : public Evaluation, public SoftFunctionParser {
   static constexpr int kMaxStatementDepth = 128;
   static constexpr int kMaxCallDepth = 64;
   static constexpr int kMaxSubstitutionDepth = 32;
+  static constexpr size_t kMaxExpandedLength = 1048576;
 
   BaseTriggers();
   ~BaseTriggers() override;
@@ -145,7 +148,7 @@ class BaseTriggers : public Evaluation, public SoftFunctionParser {
   // Runs (execute) or reads the statements up to one of `terminators` (ended by null) and
   // returns the terminator word met.
   LString ExtractStatements(bool execute, const char* const* terminators);
-  void CheckRunTime();
+  void CheckRunTime() const;
   void _ParseBlock(const LString& text);
   // Reads a "(condition)" word; `Xmsg` with the statement's texts when missing or unbracketed.
   LString ReadCondition(const char* missing, const char* unbracketed);
@@ -154,7 +157,7 @@ class BaseTriggers : public Evaluation, public SoftFunctionParser {
   void ParseRestriction(internalReportCursor& cursor, const class baseKey& templateKey);
   void RequireStream() const;
 
-  DWORD startTicks = 0xFFFFFFFF;
+  mutable DWORD startTicks = 0xFFFFFFFF;
   DWORD maxRunTicks = kMaxRunTicks;
   bool skipping = false;
   bool outputEnded = false;

@@ -236,6 +236,52 @@ TEST(BaseTriggers, DeepBlocksFailInsteadOfOverflowing) {
   EXPECT_EQ(run.error.rfind("Statements nested too deeply", 0), 0u) << run.error.substr(0, 200);
 }
 
+// A function call nested `depth` deep around `inner`: add(1,add(1,...inner...)).
+std::string NestedAdds(int depth, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "add(1,";
+  return text + inner + std::string(static_cast<size_t>(depth), ')');
+}
+
+TEST(BaseTriggers, LongStatementsFailInsteadOfGrowingWithoutBound) {
+  // Text variables that each name the next four times expand to 2,000,000 characters.
+  std::string sets;
+  for (int i = 0; i < 10; ++i) {
+    const std::string next = "a" + std::to_string(i + 1);
+    sets += "SET a" + std::to_string(i) + "=" + next + "+" + next + "+" + next + "+" + next + "\n";
+  }
+  sets += "SET a10=1\n";
+  BodyFixture fixture;
+  const BodyRun grown = fixture.Run(sets + "x = a0\nWRITELN \"done\"");
+  EXPECT_EQ(grown.error.rfind("Text variables expand to more than 1048576 characters in ", 0), 0u)
+      << grown.error.substr(0, 200);
+  EXPECT_EQ(grown.output, "");
+  // Three levels stay well within the bound.
+  EXPECT_EQ(fixture.Run(sets + "x = a8\nWRITELN x").output, "16.0\n");
+
+  // The run-time limit holds inside one long statement.
+  std::string sum = "x = 1";
+  for (int i = 0; i < 200000; ++i) sum += "+1";
+  const BodyRun slow = fixture.Run(sum, 1);
+  EXPECT_NE(slow.error.find("Max Run Time has been exceeded: MaxTicks=1"), std::string::npos)
+      << slow.error.substr(0, 200);
+
+  // Function arguments count towards the nesting limit of the expression they are part of.
+  const BodyRun deep = fixture.Run("x = " + NestedAdds(2000, "1") + "\nWRITELN \"done\"");
+  EXPECT_EQ(deep.error.rfind("Expression nested too deeply", 0), 0u) << deep.error.substr(0, 200);
+  EXPECT_EQ(fixture.Run("WRITELN " + NestedAdds(30, "1")).output, "31.0\n");
+
+  // Script functions calling themselves with nested arguments count towards the same limit: the
+  // deepest mix of calls and nested arguments ends with an error, not with the stack.
+  const std::string recursive =
+      "FUNCTION f(n)\nIF (n <= 0)\nRETURN 0\nEND\nRETURN " + NestedAdds(60, "f(n - 1)") + "\nend function\n";
+  EXPECT_EQ(fixture.Run(recursive + "WRITELN f(3)").output, "180.0\n");
+  EXPECT_EQ(fixture.Run(recursive + "WRITELN f(40)").error.rfind("Expression nested too deeply", 0), 0u);
+  const std::string shallow =
+      "FUNCTION f(n)\nIF (n <= 0)\nRETURN 0\nEND\nRETURN " + NestedAdds(3, "f(n - 1)") + "\nend function\n";
+  EXPECT_EQ(fixture.Run(shallow + "WRITELN f(63)").output, "189.0\n");
+}
+
 TEST(BaseTriggers, OutputStatements) {
   const StatementCase cases[] = {
       {"WRITELN\nWRITELN \"A\"", "\nA\n", nullptr},

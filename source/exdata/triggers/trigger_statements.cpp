@@ -11,6 +11,7 @@
 #include "report/report_cursor.h"
 #include "standard/date_time.h"
 #include "standard/exceptions.h"
+#include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
 #include "standard/string_tools.h"
 
@@ -38,22 +39,6 @@ bool IsScriptName(const LString& name) {
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
 }
-
-// Leaves the nesting counter as it found it.
-class TriggerCallGuard {
- public:
-  explicit TriggerCallGuard(int& counter) : counter_(counter) {
-    if (counter_ >= BaseTriggers::kMaxCallDepth)
-      throw Xmsg("Script functions nested too deeply: more than 64 calls (a function that calls itself without end?)");
-    ++counter_;
-  }
-  ~TriggerCallGuard() { --counter_; }
-  TriggerCallGuard(const TriggerCallGuard&) = delete;
-  TriggerCallGuard& operator=(const TriggerCallGuard&) = delete;
-
- private:
-  int& counter_;
-};
 
 struct TriggerFindWord {
   const char* word;
@@ -181,7 +166,8 @@ void BaseTriggers::Return() {
 }
 
 LString BaseTriggers::ParseSoftFunction(const LString& body, bool isProcedure) {
-  TriggerCallGuard guard(callDepth);
+  NestingGuard guard(callDepth, kMaxCallDepth,
+                     "Script functions nested too deeply: more than 64 calls (a function that calls itself without end?)");
   if (body.length() == 0) throw Xmsg("The script function has an empty body (script.length() > 0)");
   const bool noted = inProcedure;
   inProcedure = isProcedure;

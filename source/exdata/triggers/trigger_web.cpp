@@ -17,8 +17,6 @@
 namespace {
 
 const BaseTriggers::Statement kWebStatements[] = {
-    {"Write", 0, 0, static_cast<BaseTriggers::Handler>(&TriggerWeb::WebWrite)},
-    {"WriteLn", 0, 0, static_cast<BaseTriggers::Handler>(&TriggerWeb::WebWriteLn)},
     {"IncludeReport", 0, 0, static_cast<BaseTriggers::Handler>(&TriggerWeb::IncludeReport)},
     {"Redirect", 0, 0, static_cast<BaseTriggers::Handler>(&TriggerWeb::Redirect)},
     {"ContentType", 0, 0, static_cast<BaseTriggers::Handler>(&TriggerWeb::ContentType)},
@@ -31,20 +29,6 @@ bool IsWebNumeric(const LString& text) {
     if (std::strchr("0123456789.-+()$", text[i]) == nullptr) return false;
   return true;
 }
-
-// Sets a flag for the life of a statement and then puts back what it was (a WRITE inside a
-// script function called by a WRITE leaves the outer one escaping).
-class WebEscapeScope {
- public:
-  explicit WebEscapeScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~WebEscapeScope() { flag_ = saved_; }
-  WebEscapeScope(const WebEscapeScope&) = delete;
-  WebEscapeScope& operator=(const WebEscapeScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 }  // namespace
 
@@ -102,32 +86,19 @@ void TriggerWeb::Load(MemBuffer& page, LString& type, TwoTupleList& pairs, const
   pairs = sessionData;
 }
 
-LString TriggerWeb::Detirmine(const LString& operand) const {
-  if (!escapeValues || operand.length() == 0 || operand[0] == '"') return BaseTriggers::Detirmine(operand);
-  // Nested evaluations (a function's arguments) see plain values; what reaches the page is
-  // escaped once.
-  escapeValues = false;
-  LString result;
-  try {
-    result = BaseTriggers::Detirmine(operand);
-  } catch (...) {
-    escapeValues = true;
-    throw;
+LString TriggerWeb::WrittenText(const LString& expression) {
+  ValueSpans spans;
+  const LString value = EvalExpression(ExpandExpressions(expression, true), spans);
+  if (spans.empty()) return value;
+  LString out;
+  unsigned int at = 0;
+  for (const auto& [start, length] : spans) {
+    out += LString(value, at, start - at);
+    out += EscapeHTMLText(LString(value, start, length));
+    at = start + length;
   }
-  escapeValues = true;
-  return EscapeHTMLText(result);
-}
-
-void TriggerWeb::WebWrite() {
-  const char ended = Stream().lastTerminator == '\n' ? '\n' : ' ';
-  WebEscapeScope scope(escapeValues);
-  _Write(false, ended);
-}
-
-void TriggerWeb::WebWriteLn() {
-  const char ended = Stream().lastTerminator == '\n' ? '\n' : ' ';
-  WebEscapeScope scope(escapeValues);
-  _Write(true, ended);
+  out += LString(value, at, LString::npos);
+  return out;
 }
 
 void TriggerWeb::IncludeReport() {

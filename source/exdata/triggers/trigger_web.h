@@ -2,9 +2,10 @@
 // or an image tag for a chart), REDIRECT, CONTENTTYPE and SETSESSION (a value into the request
 // context, the report variables and the session pairs handed back).
 //
-// Pages are built safely: every value a WRITE takes from outside the script's own quoted
-// literals (variables, request and session values, cursor fields, function results) is
-// HTML-escaped; report names placed into addresses are percent-encoded; error texts written into
+// Pages are built safely: every part of a written text that comes from outside the script's own
+// quoted literals (variables, request and session values, cursor fields, function results) is
+// HTML-escaped once the expression has been evaluated, so operators such as comparisons see the
+// values as they are; report names placed into addresses are percent-encoded; error texts written into
 // the page are escaped; REDIRECT accepts only an address within the site (a path beginning with
 // a single "/", no scheme, no host, no line breaks) and fails the run otherwise.
 //
@@ -29,10 +30,7 @@ class TriggerWeb : public WriteTrigger {
 
   const Statements& GetStatements() const override;
   void AddOutput(const LString& text) override;
-  LString Detirmine(const LString& operand) const override;
 
-  void WebWrite();
-  void WebWriteLn();
   void IncludeReport();
   void Redirect();
   void ContentType();
@@ -42,7 +40,9 @@ class TriggerWeb : public WriteTrigger {
   MemBuffer output;
   LString contentType;
   TwoTupleList sessionData;
-  mutable bool escapeValues = false;
+
+ protected:
+  LString WrittenText(const LString& expression) override;
 };
 
 // "&", "<", ">", double and single quotes as HTML character references.

@@ -117,6 +117,29 @@ TEST(TriggerWeb, NestedWritesKeepEscaping) {
   EXPECT_EQ(run.page, "<i><p>x&lt;b&gt;ann&lt;/b&gt;\n");
 }
 
+TEST(TriggerWeb, OperatorsSeePlainValuesAndTheWrittenTextIsEscaped) {
+  // Operators work on the values as they are; only the parts of the finished text that came
+  // from outside the script's own literals are escaped.
+  struct Case {
+    const char* script;
+    const char* page;
+  } cases[] = {
+      {"WRITELN (UserName == \"<b>ann</b>\")", "1\n"},
+      {"x = (UserName == \"<b>ann</b>\")\nWRITELN x", "1.0\n"},
+      {"WRITE UserName & \"<br>\"", "&lt;b&gt;ann&lt;/b&gt;<br>"},
+      {"WRITE \"<p>\" & (UserName & \"<i>\") & UserName", "<p>&lt;b&gt;ann&lt;/b&gt;<i>&lt;b&gt;ann&lt;/b&gt;"},
+      {"WRITE (UserName & \"x\") == \"<b>ann</b>x\"", "1"},
+      {"WRITE !(UserName == \"<b>\")", "1"},
+      {"WRITE \"<q>\"", "<q>"},
+  };
+  for (const Case& c : cases) {
+    WebFixture fixture;
+    const WebRun run = fixture.RunText(c.script);
+    EXPECT_EQ(run.error, "") << c.script;
+    EXPECT_EQ(run.page, c.page) << c.script;
+  }
+}
+
 TEST(TriggerWeb, FailedScriptReturnsWhatItWrote) {
   WebFixture fixture;
   const WebRun run = fixture.RunText("CONTENTTYPE \"text/html\"\nWRITE \"partial\"\nx = NOSUCH\n");

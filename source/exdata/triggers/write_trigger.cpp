@@ -28,6 +28,8 @@ void WriteTrigger::Write() { _Write(false, Stream().lastTerminator == '\n' ? '\n
 
 void WriteTrigger::WriteLn() { _Write(true, Stream().lastTerminator == '\n' ? '\n' : ' '); }
 
+LString WriteTrigger::WrittenText(const LString& expression) { return Eval(expression); }
+
 void WriteTrigger::_Write(bool newline, char stoppedParseAt) {
   if (stoppedParseAt == '\n') {
     if (!newline) throw Xmsg("WRITE needs an expression");
@@ -41,7 +43,7 @@ void WriteTrigger::_Write(bool newline, char stoppedParseAt) {
     return;
   }
   if (!Executing()) return;
-  LString result = Eval(text);
+  LString result = WrittenText(text);
   if (result.length() > 1 && result[0] == '"' && result[result.length() - 1] == '"')
     result = LString(result, 1, result.length() - 2);
   for (unsigned int at = result.find("\\\""); at != LString::npos; at = result.find("\\\"")) result.remove(at, 1);

@@ -23,4 +23,6 @@ class WriteTrigger : public BaseTriggers {
 
  protected:
   void _Write(bool newline, char stoppedParseAt);
+  // The text a WRITE writes for its expression: the expression evaluated.
+  virtual LString WrittenText(const LString& expression);
 };

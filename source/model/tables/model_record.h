@@ -48,7 +48,8 @@ class ModelRecord : public baseModel, public Fields {
 bool HasModelBlob(const BlobData& blob);
 // Loads the stored blob when the record is stored and the blob is not loaded yet.
 void LoadModelBlob(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob);
-// The bytes of a field that names no content class (empty when nothing is stored).
+// The bytes of a field that names no content class: an empty `Blob` when nothing is stored or
+// the record has no identifier, the record left as it was (nothing loaded, nothing changed).
 const Blob& ModelBlobBytes(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob);
 void SetModelBlobBytes(BlobData& blob, const Blob& bytes);
 // A text blob: the text up to its zero byte, read within the stored size.
@@ -141,7 +142,7 @@ class ModelCursor : public ModelCursorBase {
 inline constexpr unsigned int kModelTablesPriority = 19000;
 
 // The per-table functions under their other spellings: `DeclareTable<T>` and its kin, and
-// `Bind<T>Table` and its kin, all forwarding to the record class's statics.
+// `Bind<T>Table`, `Find<T>Table` and their kin, all forwarding to the record class's statics.
 #define KS_MODEL_TABLE_FUNCTIONS(T)                                                                      \
   inline std::unique_ptr<::baseTypeBuffer> CreateTypeAccess##T() { return T##Data::CreateTypeAccess(); } \
   inline ::baseModel* CreateTypeBuffer##T(unsigned int& size) { return T##Data::CreateTypeBuffer(size); } \
@@ -159,6 +160,7 @@ inline constexpr unsigned int kModelTablesPriority = 19000;
   }                                                                                                      \
   inline void Bind##T##Table() { T##Data::DeclareTable(); }                                              \
   inline void Bind##T##Cursors() { T##Data::DeclareCursors(); }                                          \
+  inline ::baseDB* Find##T##Table() { return T##Data::TableDB(); }                                       \
   inline ::baseDB* T##TableDB() { return T##Data::TableDB(); }                                           \
   inline ::LString T##FieldString(::baseModel& record, const ::LString& name, const ::VariantList& args) { \
     return T##Data::FieldString(record, name, args);                                                     \

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -135,8 +136,17 @@ TEST(ModelRecordText, SetterKeepsAtMostWidthLessOne) {
 
 TEST(ModelRecordIdentifiers, TypedIdentifiersAndIconsPlainOne) {
   static_assert(std::is_same_v<decltype(AttributeData().Industry_OID()), const OID_Industry>);
-  static_assert(std::is_same_v<decltype(IconData().ObjectId()), const OId>);
+  // Icon records are identified by their own kind; only the field that names no class, and the
+  // object key over Icon's identifier field, hold a plain OId.
+  static_assert(std::is_same_v<decltype(IconData().ObjectId()), const OID_Icon>);
+  static_assert(std::is_convertible_v<const IconObjectCursor&, OID_Icon>);
+  static_assert(std::is_convertible_v<const IconData&, OID_Icon>);
+  static_assert(std::is_same_v<decltype(IconObjectKey().f1), OId>);
   static_assert(std::is_same_v<decltype(PackageData().Icon_OID()), const OId>);
+  IconData icon;
+  icon.ObjectId(OID_Icon(3));
+  const OID_Icon iconId = icon;
+  EXPECT_EQ(iconId.Number(), 3u);
   AttributeData attribute;
   attribute.ObjectId(OID_Attribute(7));
   attribute.Industry_OID(-1);
@@ -173,6 +183,30 @@ TEST(ModelRecordBlobs, ContentFormsRoundTripInMemory) {
   picture.Set("\x89PNG", 4);
   icon.Display(picture);
   EXPECT_EQ(icon.Display().Size(), 4u);
+}
+
+TEST(ModelRecordBlobs, ReadingABlobWithNothingToReadLeavesTheRecordAsItWas) {
+  // A new record, and a copy of a stored one whose identifier was cleared: the getter answers
+  // an empty blob and loads and changes nothing.
+  IconData fresh;
+  EXPECT_EQ(fresh.Display().Size(), 0u);
+  EXPECT_FALSE(fresh.HasDisplay());
+  EXPECT_FALSE(IconData::PartsOf(fresh).blobs[0].Loaded());
+  IconData bound;
+  IconData::PartsOf(bound).blobs[0].Address() = 40;
+  EXPECT_EQ(bound.Display().Size(), 0u);
+  const BlobData& slot = IconData::PartsOf(bound).blobs[0];
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_FALSE(slot.Changed());
+  EXPECT_EQ(slot.Address(), 40u);
+}
+
+TEST(ModelRecordKeys, ValuesAreCheckedAsTheBaseKeyChecksThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(InterestPeriodStepKey(OID_World(1), short{2}, nan), Xmsg);
+  const InterestPeriodStepKey key(OID_World(1), short{2}, 0.25);
+  EXPECT_EQ(key.f3, 0.25);
+  EXPECT_EQ(key.FieldsUsed(), 3u);
 }
 
 TEST(ModelRecordBlobs, DamagedContentIsAnErrorAndEmptyContentAnEmptyObject) {
@@ -260,6 +294,31 @@ TEST_F(StoredModelRecords, BlobsAreReadFromStorageOnFirstUse) {
   MarketResearchDecisionObjectCursor researchAgain{MarketResearchDecisionObjectKey(researchId)};
   MarketResearchDecision stored = *static_cast<const MarketResearchDecisionObjectCursor&>(researchAgain);
   EXPECT_EQ(Str(stored.Text()), "stored text");
+}
+
+TEST_F(StoredModelRecords, ACopyWithoutIdentifierLeavesTheStoredBlobAlone) {
+  ASSERT_TRUE(model.Created());
+  IconObjectCursor cursor;
+  Icon icon;
+  Blob picture;
+  picture.Set("\x89PNG", 4);
+  icon.Display(picture);
+  ASSERT_TRUE(cursor.Insert(icon));
+  const OID_Icon id = cursor;
+  ASSERT_TRUE(model.Reopen());
+
+  IconObjectCursor stored{IconObjectKey(id)};
+  ASSERT_TRUE(stored.Valid());
+  Icon copy = *std::as_const(stored);
+  copy.ObjectId(OID_Icon());
+  EXPECT_EQ(copy.Display().Size(), 0u);  // no identifier: nothing to read it by
+  IconObjectCursor inserter;
+  ASSERT_TRUE(inserter.Insert(copy));
+  ASSERT_TRUE(model.Reopen());
+  IconObjectCursor again{IconObjectKey(id)};
+  ASSERT_TRUE(again.Valid());
+  Icon original = *std::as_const(again);
+  EXPECT_EQ(original.Display().Size(), 4u);
 }
 
 TEST_F(StoredModelRecords, TypedCursorsWalkFindAndChange) {

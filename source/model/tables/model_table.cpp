@@ -241,8 +241,11 @@ bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream) {
 
 const Blob& ModelBlobBytes(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob) {
   LoadModelBlob(tableSpec, record, blob);
-  if (!blob.Loaded()) blob.Empty();
-  return blob.BlobPointer();
+  if (blob.Loaded()) return blob.BlobPointer();
+  // Nothing to read: an empty blob installed here would count as loaded content, and on a
+  // record still bound to a stored blob as a change that the next write stores over it.
+  static const Blob nothingStored;
+  return nothingStored;
 }
 
 void SetModelBlobBytes(BlobData& blob, const Blob& bytes) { blob.Replace(bytes); }

@@ -4,13 +4,17 @@
 // that part alone, each index walked in order, records copied with blobs loaded and not, every
 // blob's bytes read back from storage, the named cursors found ignoring case, the stored fields
 // as text; then the database closed and opened again and every record read back.
-// Runs on the test back-end and on the table-file engine.
+// Runs on the test back-end and on the table-file engine. The per-table names are checked for
+// every table of the generated files as well: the typed identifier of the record, its cursors
+// and its keys, and the table that `Find<T>Table` and `GetTable<T>` give.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "collect/database/base_db.h"
 #include "standard/number_tools.h"
@@ -113,6 +117,27 @@ std::string SwapCase(std::string text) {
   return text;
 }
 
+// Every table's identifier is its own kind: the record's identifier and conversion, and the
+// conversion of each of its object cursors.
+#define KS_CHECK_TABLE_IDENTIFIER(T)                                                                       \
+  static_assert(std::is_same_v<decltype(std::declval<const T##Data&>().ObjectId()), const OID_##T>, #T);   \
+  static_assert(std::is_same_v<T##Data::Identifier, OID_##T>, #T);                                        \
+  static_assert(std::is_convertible_v<const T##Data&, OID_##T>, #T);                                       \
+  static_assert(std::is_convertible_v<const T##ObjectCursor&, OID_##T>, #T);
+KS_FWDMODEL_1_TABLES(KS_CHECK_TABLE_IDENTIFIER)
+KS_FWDMODEL_2_TABLES(KS_CHECK_TABLE_IDENTIFIER)
+#undef KS_CHECK_TABLE_IDENTIFIER
+
+// The per-table functions that give a table, by the table's class name.
+struct TableFunctions {
+  baseDB* (*find)();
+  baseDB* (*get)();
+};
+#define KS_TABLE_FUNCTIONS_ENTRY(T) {#T, TableFunctions{&Find##T##Table, &GetTable##T}},
+const std::map<std::string, TableFunctions> kTableFunctions = {
+    KS_FWDMODEL_1_TABLES(KS_TABLE_FUNCTIONS_ENTRY) KS_FWDMODEL_2_TABLES(KS_TABLE_FUNCTIONS_ENTRY)};
+#undef KS_TABLE_FUNCTIONS_ENTRY
+
 class EveryModelTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
@@ -134,6 +159,10 @@ TEST_P(EveryModelTable, StoresFindsWalksCopiesAndReopens) {
     EXPECT_EQ(db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load())), number);
     baseDB* tableDB = ModelTableDB(tableSpec);
     EXPECT_EQ(tableDB, db.FindDB_FromClassName(tableSpec.className));
+    const auto functions = kTableFunctions.find(tableSpec.className);
+    ASSERT_NE(functions, kTableFunctions.end());
+    EXPECT_EQ(functions->second.find(), tableDB);
+    EXPECT_EQ(functions->second.get(), tableDB);
     EXPECT_EQ(tableDB->NumFields(), tableSpec.fieldCount);
 
     // Three records, not in any index's order.

@@ -17,23 +17,6 @@ constexpr DWORD kShortestKeepAlive = 15;
 // ---------------------------------------------------------------------------------------------
 // RouterItem
 
-RouterItem::RouterItem(const RouterItem& other)
-    : VersionedObject(),
-      name(other.name),
-      description(other.description),
-      editable(other.editable),
-      address(other.address) {}
-
-RouterItem& RouterItem::operator=(const RouterItem& other) {
-  name = other.name;
-  description = other.description;
-  editable = other.editable;
-  address = other.address;
-  return *this;
-}
-
-RouterItem::~RouterItem() = default;
-
 LString RouterItem::RemoveDash(const LString& text) const {
   LString result;
   for (unsigned int i = 0; i < text.length(); ++i)
@@ -50,7 +33,7 @@ LString RouterItem::AddDash(const LString& text) const {
 void RouterItem::_Streamer(InStream* inStream, OutStream* outStream, RouterItem& a) {
   KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "RouterItem");
-  StreamMember(inStream, outStream, "version", a.loadVersion);
+  StreamMember(inStream, outStream, "version", a.version);
   StreamMember(inStream, outStream, "name", a.name);
   StreamMember(inStream, outStream, "desc", a.description);
   StreamMember(inStream, outStream, "editable", a.editable);
@@ -61,34 +44,9 @@ void RouterItem::_Streamer(InStream* inStream, OutStream* outStream, RouterItem&
 // ---------------------------------------------------------------------------------------------
 // ConnectionItem
 
-ConnectionItem::ConnectionItem(const ConnectionItem& other)
-    : VersionedObject(),
-      router(other.router),
-      connType(other.connType),
-      socksLogin(other.socksLogin),
-      socksUsername(other.socksUsername),
-      socksPassword(other.socksPassword),
-      keepAliveInterval(other.keepAliveInterval),
-      usePrimaryRouterOnly(other.usePrimaryRouterOnly),
-      isDefaultSetting(other.isDefaultSetting) {}
-
-ConnectionItem& ConnectionItem::operator=(const ConnectionItem& other) {
-  router = other.router;
-  connType = other.connType;
-  socksLogin = other.socksLogin;
-  socksUsername = other.socksUsername;
-  socksPassword = other.socksPassword;
-  keepAliveInterval = other.keepAliveInterval;
-  usePrimaryRouterOnly = other.usePrimaryRouterOnly;
-  isDefaultSetting = other.isDefaultSetting;
-  return *this;
-}
-
-ConnectionItem::~ConnectionItem() = default;
-
-void ConnectionItem::ForceLoadVersion(const VersionId& version) {
-  loadVersion = version;
-  router.ForceLoadVersion(version == 1 || version == 2 ? VersionId(1) : version);
+void ConnectionItem::ForceLoadVersion(const VersionId& v) {
+  version = v;
+  router.ForceLoadVersion(v == 1 || v == 2 ? VersionId(1) : v);
 }
 
 LString ConnectionItem::GetConnectTypeStr() const {
@@ -104,14 +62,14 @@ void ConnectionItem::KeepAliveInterval(const unsigned int& seconds) {
 void ConnectionItem::_Streamer(InStream* inStream, OutStream* outStream, ConnectionItem& a) {
   KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "ConnectionItem");
-  StreamMember(inStream, outStream, "version", a.loadVersion);
+  StreamMember(inStream, outStream, "version", a.version);
   StreamMember(inStream, outStream, "router", a.router);
   StreamMember(inStream, outStream, "connType", a.connType);
   StreamMember(inStream, outStream, "socks_login", a.socksLogin);
   StreamMember(inStream, outStream, "socks_username", a.socksUsername);
   StreamMember(inStream, outStream, "socks_password", a.socksPassword);
-  if (a.loadVersion > 1) StreamMember(inStream, outStream, "keepAliveInterval", a.keepAliveInterval);
-  if (a.loadVersion > 3) StreamMember(inStream, outStream, "usePrimaryRouterOnly", a.usePrimaryRouterOnly);
+  if (a.version > 1) StreamMember(inStream, outStream, "keepAliveInterval", a.keepAliveInterval);
+  if (a.version > 3) StreamMember(inStream, outStream, "usePrimaryRouterOnly", a.usePrimaryRouterOnly);
   group.End();
 }
 
@@ -136,25 +94,10 @@ LString ConnectStatusName(DWORD status) {
 // ---------------------------------------------------------------------------------------------
 // DefaultConnectionItem
 
-DefaultConnectionItem::DefaultConnectionItem(const DefaultConnectionItem& other)
-    : VersionedObject(),
-      connStatus(other.connStatus),
-      selectedRouterName(other.selectedRouterName),
-      selectedConnectName(other.selectedConnectName) {}
-
-DefaultConnectionItem& DefaultConnectionItem::operator=(const DefaultConnectionItem& other) {
-  connStatus = other.connStatus;
-  selectedRouterName = other.selectedRouterName;
-  selectedConnectName = other.selectedConnectName;
-  return *this;
-}
-
-DefaultConnectionItem::~DefaultConnectionItem() = default;
-
 void DefaultConnectionItem::_Streamer(InStream* inStream, OutStream* outStream, DefaultConnectionItem& a) {
   KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "DefaultConnectionItem");
-  StreamMember(inStream, outStream, "version", a.loadVersion);
+  StreamMember(inStream, outStream, "version", a.version);
   StreamMember(inStream, outStream, "connStatus", a.connStatus);
   StreamMember(inStream, outStream, "selectedRouterName", a.selectedRouterName);
   StreamMember(inStream, outStream, "selectedConnectName", a.selectedConnectName);
@@ -163,29 +106,6 @@ void DefaultConnectionItem::_Streamer(InStream* inStream, OutStream* outStream, 
 
 // ---------------------------------------------------------------------------------------------
 // CourseSettingItem
-
-CourseSettingItem::CourseSettingItem(const CourseSettingItem& other)
-    : VersionedObject(),
-      mode(other.mode),
-      settingName(other.settingName),
-      institutionName(other.institutionName),
-      courseName(other.courseName),
-      connStatus(other.connStatus),
-      selectedRouter(other.selectedRouter),
-      selectedConnect(other.selectedConnect) {}
-
-CourseSettingItem& CourseSettingItem::operator=(const CourseSettingItem& other) {
-  mode = other.mode;
-  settingName = other.settingName;
-  institutionName = other.institutionName;
-  courseName = other.courseName;
-  connStatus = other.connStatus;
-  selectedRouter = other.selectedRouter;
-  selectedConnect = other.selectedConnect;
-  return *this;
-}
-
-CourseSettingItem::~CourseSettingItem() = default;
 
 void CourseSettingItem::RequireMode(Mode wanted, int line, const char* conditionText) const {
   CheckCondition(mode != wanted, kSourcePath, line, conditionText, kPreCondition, true);
@@ -224,42 +144,42 @@ const LString& CourseSettingItem::SelectedConnect() const {
 void CourseSettingItem::SetLocal(const LString& storage, const LString& game, const LString& world,
                                  const LString& firm, const LString& player) {
   mode = local;
-  storageFolder = storage;
-  gameFile = game;
-  worldName = world;
-  firmName = firm;
-  playerName = player;
+  localTexts.storageFolder = storage;
+  localTexts.gameFile = game;
+  localTexts.worldName = world;
+  localTexts.firmName = firm;
+  localTexts.playerName = player;
 }
 
 const LString& CourseSettingItem::StorageFolder() const {
   RequireMode(local, __LINE__, "mode == local");
-  return storageFolder;
+  return localTexts.storageFolder;
 }
 
 const LString& CourseSettingItem::GameFile() const {
   RequireMode(local, __LINE__, "mode == local");
-  return gameFile;
+  return localTexts.gameFile;
 }
 
 const LString& CourseSettingItem::WorldName() const {
   RequireMode(local, __LINE__, "mode == local");
-  return worldName;
+  return localTexts.worldName;
 }
 
 const LString& CourseSettingItem::FirmName() const {
   RequireMode(local, __LINE__, "mode == local");
-  return firmName;
+  return localTexts.firmName;
 }
 
 const LString& CourseSettingItem::PlayerName() const {
   RequireMode(local, __LINE__, "mode == local");
-  return playerName;
+  return localTexts.playerName;
 }
 
 void CourseSettingItem::_Streamer(InStream* inStream, OutStream* outStream, CourseSettingItem& a) {
   KS_CHECK_STREAMS(inStream, outStream);
   StreamGroup group(StreamOf(inStream, outStream), "CourseSettingItem");
-  StreamMember(inStream, outStream, "version", a.loadVersion);
+  StreamMember(inStream, outStream, "version", a.version);
   StreamMember(inStream, outStream, "mode", a.mode);
   StreamMember(inStream, outStream, "settingName", a.settingName);
   StreamMember(inStream, outStream, "instName", a.institutionName);

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "collect/dbbase/oid.h"
+#include "pubdata/reports/record_version.h"
 #include "standard/lstring.h"
 #include "standard/stream.h"
 #include "standard/widths.h"
@@ -38,17 +39,10 @@
 // The version every record of this file is saved in.
 inline constexpr DWORD kConnectionSaveVersion = 4;
 
-class RouterItem : public VersionedObject {
+class RouterItem : public VersionedRecord<kConnectionSaveVersion> {
  public:
+  // A copy has the current version; assignment copies the fields and keeps the load version.
   RouterItem() = default;
-  // A copy has the current version.
-  RouterItem(const RouterItem& other);
-  // Copies the fields; the load version stays.
-  RouterItem& operator=(const RouterItem& other);
-  ~RouterItem() override;
-
-  VersionId GetLoadVersion() const override { return loadVersion; }
-  void ForceLoadVersion(const VersionId& version) override { loadVersion = version; }
 
   const LString& Name() const { return name; }
   void Name(const LString& value) { name = value; }
@@ -69,24 +63,19 @@ class RouterItem : public VersionedObject {
   KS_STREAM_MEMBERS(RouterItem)
 
  private:
-  VersionId loadVersion{kConnectionSaveVersion};
   LString name;
   LString description;
   bool editable = true;
   LString address;  // "inet:tcp:" host ":" port
 };
 
-class ConnectionItem : public VersionedObject {
+class ConnectionItem : public VersionedRecord<kConnectionSaveVersion> {
  public:
   // The type numbers (streamed as "connType") and their keywords in the connection file.
   enum ConnectType : DWORD { DIRECT = 0, SOCKS4 = 1, SOCKS5 = 2, HTTP = 3, HTTPPROXY = 4, FTPPROXY = 5 };
 
   ConnectionItem() = default;
-  ConnectionItem(const ConnectionItem& other);
-  ConnectionItem& operator=(const ConnectionItem& other);
-  ~ConnectionItem() override;
 
-  VersionId GetLoadVersion() const override { return loadVersion; }
   // The router entry takes version 1 for versions 1 and 2, the same version otherwise.
   void ForceLoadVersion(const VersionId& version) override;
 
@@ -125,7 +114,6 @@ class ConnectionItem : public VersionedObject {
   KS_STREAM_MEMBERS(ConnectionItem)
 
  private:
-  VersionId loadVersion{kConnectionSaveVersion};
   RouterItem router;
   DWORD connType = DIRECT;
   bool socksLogin = false;
@@ -141,17 +129,11 @@ LString GetConnectTypeStr(const unsigned int& index);
 // "Never Tested", "Success", "Failed", and "???" for any other status.
 LString ConnectStatusName(DWORD status);
 
-class DefaultConnectionItem : public VersionedObject {
+class DefaultConnectionItem : public VersionedRecord<kConnectionSaveVersion> {
  public:
   enum ConnectStatus : DWORD { neverTested = 0, success = 1, failed = 2 };
 
   DefaultConnectionItem() = default;
-  DefaultConnectionItem(const DefaultConnectionItem& other);
-  DefaultConnectionItem& operator=(const DefaultConnectionItem& other);
-  ~DefaultConnectionItem() override;
-
-  VersionId GetLoadVersion() const override { return loadVersion; }
-  void ForceLoadVersion(const VersionId& version) override { loadVersion = version; }
 
   void ConnectionStatus(const ConnectStatus& status) { connStatus = status; }
   ConnectStatus ConnectionStatus() const { return static_cast<ConnectStatus>(connStatus); }
@@ -165,7 +147,6 @@ class DefaultConnectionItem : public VersionedObject {
   KS_STREAM_MEMBERS(DefaultConnectionItem)
 
  private:
-  VersionId loadVersion{kConnectionSaveVersion};
   DWORD connStatus = neverTested;
   LString selectedRouterName;
   LString selectedConnectName;
@@ -174,18 +155,13 @@ class DefaultConnectionItem : public VersionedObject {
 // A connection setting kept for one course. In `net` mode it names the router and connection
 // chosen for the course and the status of their last test; in `local` mode it holds five texts
 // of a locally played course instead, which are neither streamed, stored nor copied.
-class CourseSettingItem : public VersionedObject {
+class CourseSettingItem : public VersionedRecord<kConnectionSaveVersion> {
  public:
   enum Mode : DWORD { net = 0, local = 1 };
 
+  // A copy or an assignment takes the mode and the streamed fields; the local texts are never
+  // copied (a copy's are empty, an assignment keeps the target's).
   CourseSettingItem() = default;
-  // Copies the mode and the streamed fields; the local texts of the copy are empty.
-  CourseSettingItem(const CourseSettingItem& other);
-  CourseSettingItem& operator=(const CourseSettingItem& other);
-  ~CourseSettingItem() override;
-
-  VersionId GetLoadVersion() const override { return loadVersion; }
-  void ForceLoadVersion(const VersionId& version) override { loadVersion = version; }
 
   Mode GetMode() const { return static_cast<Mode>(mode); }
   void SetMode(const Mode& value) { mode = value; }
@@ -222,7 +198,6 @@ class CourseSettingItem : public VersionedObject {
  private:
   void RequireMode(Mode wanted, int line, const char* conditionText) const;
 
-  VersionId loadVersion{kConnectionSaveVersion};
   DWORD mode = net;
   LString settingName;
   LString institutionName;
@@ -230,10 +205,17 @@ class CourseSettingItem : public VersionedObject {
   DWORD connStatus = DefaultConnectionItem::neverTested;
   LString selectedRouter;
   LString selectedConnect;
-  // Local mode.
-  LString storageFolder;
-  LString gameFile;
-  LString worldName;
-  LString firmName;
-  LString playerName;
+  // The texts of local mode, which stay with their record: never copied by a copy or an
+  // assignment.
+  struct LocalTexts {
+    LocalTexts() = default;
+    LocalTexts(const LocalTexts&) {}
+    LocalTexts& operator=(const LocalTexts&) { return *this; }
+    LString storageFolder;
+    LString gameFile;
+    LString worldName;
+    LString firmName;
+    LString playerName;
+  };
+  LocalTexts localTexts;
 };

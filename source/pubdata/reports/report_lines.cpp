@@ -32,9 +32,12 @@ DWORD Percentage(const LString& digits) {
   return static_cast<DWORD>(value);
 }
 
-// The text of a named value of a segment (empty when absent).
+// The text of a named value of a segment: empty when the segment lacks it or holds no value
+// there (a null value's own text, "<null>", is for messages, not for a chart's header).
 LString SegmentValue(const VarArray& segment, const char* name) {
-  return static_cast<LString>(segment[Variable(name)]);
+  const Variable& value = segment[Variable(name)];
+  if (value.Type() == 0) return LString();
+  return static_cast<LString>(value);
 }
 
 // The header rows that the tabular renderings of a chart show before its data rows.

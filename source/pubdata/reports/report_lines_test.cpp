@@ -153,6 +153,13 @@ class GraphReport : public ReportData {
     segment.Append(Variable("tech"), Variable(tech));
     segments.Append(Variable(oid), segment);
   }
+  // A segment whose radius holds no value and which lacks the two specs.
+  void AddPartialSegment(const char* oid, const char* segmentName) {
+    VarArray segment;
+    segment.Append(Variable("name"), Variable(segmentName));
+    segment.Append(Variable("radius"), Variable());
+    segments.Append(Variable(oid), segment);
+  }
 };
 
 TEST(ReportLines, GraphsGetTheHeaderRowsOfTheirChartType) {
@@ -177,13 +184,14 @@ TEST(ReportLines, GraphsGetTheHeaderRowsOfTheirChartType) {
   GraphReport map(ReportData::perceptualMap, false);
   map.AddSegment("11", "Budget", "1.5", "3", "4");
   map.AddSegment("12", "Sport", "2", "7", "8");
+  map.AddPartialSegment("13", "Mountain");
   HtmlLines lines;
   lines.Load(map, true);
   EXPECT_EQ(Texts(lines), (std::vector<std::string>{"Market Segment|Radius of Influence|Style Specs|Tech Specs",
-                                                    "Budget|1.5|3|4", "Sport|2|7|8", "",
+                                                    "Budget|1.5|3|4", "Sport|2|7|8", "Mountain||", "",
                                                     "Firm / Product|Style Specs|Tech Specs", "row"}));
-  EXPECT_TRUE(LineAt(lines, 3).TabReset());
-  EXPECT_EQ(LineAt(lines, 4).NumTableCols(), 3u);
+  EXPECT_TRUE(LineAt(lines, 4).TabReset());
+  EXPECT_EQ(LineAt(lines, 5).NumTableCols(), 3u);
 
   // Without the header flag only the body is loaded, and a report that is no graph refuses it.
   HtmlLines bodyOnly;

@@ -47,24 +47,6 @@ SG_Product::SG_Product(const LString& name, const OId& product, const OId& proje
                        const double& techValue)
     : productName(name), productOID(product), projectOID(project), design(designValue), tech(techValue) {}
 
-SG_Product::SG_Product(const SG_Product& other)
-    : NamedDefinition(),
-      VersionedObject(),
-      productName(other.productName),
-      productOID(other.productOID),
-      projectOID(other.projectOID),
-      design(other.design),
-      tech(other.tech) {}
-
-SG_Product& SG_Product::operator=(const SG_Product& other) {
-  productName = other.productName;
-  productOID = other.productOID;
-  projectOID = other.projectOID;
-  design = other.design;
-  tech = other.tech;
-  return *this;
-}
-
 KS_RECORD_CLASS_DEFINITIONS(SG_Product)
 
 void SG_Product::Describe(DataDefinition& definition) {
@@ -92,22 +74,6 @@ void SG_Product::_Streamer(InStream* inStream, OutStream* outStream, SG_Product&
 SG_Design::SG_Design(const LString& name, const OId& project, const double& designValue, const double& techValue)
     : projectName(name), projectOID(project), design(designValue), tech(techValue) {}
 
-SG_Design::SG_Design(const SG_Design& other)
-    : NamedDefinition(),
-      VersionedObject(),
-      projectName(other.projectName),
-      projectOID(other.projectOID),
-      design(other.design),
-      tech(other.tech) {}
-
-SG_Design& SG_Design::operator=(const SG_Design& other) {
-  projectName = other.projectName;
-  projectOID = other.projectOID;
-  design = other.design;
-  tech = other.tech;
-  return *this;
-}
-
 KS_RECORD_CLASS_DEFINITIONS(SG_Design)
 
 void SG_Design::Describe(DataDefinition& definition) {
@@ -133,24 +99,6 @@ void SG_Design::_Streamer(InStream* inStream, OutStream* outStream, SG_Design& a
 SG_Segment::SG_Segment(const LString& name, const OId& segment, const double& radius, const double& designValue,
                        const double& techValue)
     : oid(segment), segmentName(name), influenceRadius(radius), design(designValue), tech(techValue) {}
-
-SG_Segment::SG_Segment(const SG_Segment& other)
-    : NamedDefinition(),
-      VersionedObject(),
-      oid(other.oid),
-      segmentName(other.segmentName),
-      influenceRadius(other.influenceRadius),
-      design(other.design),
-      tech(other.tech) {}
-
-SG_Segment& SG_Segment::operator=(const SG_Segment& other) {
-  oid = other.oid;
-  segmentName = other.segmentName;
-  influenceRadius = other.influenceRadius;
-  design = other.design;
-  tech = other.tech;
-  return *this;
-}
 
 KS_RECORD_CLASS_DEFINITIONS(SG_Segment)
 
@@ -245,13 +193,6 @@ void _SaleGrid_Data::_Streamer(InStream* inStream, OutStream* outStream, _SaleGr
 // ---------------------------------------------------------------------------------------------
 // The public grid record
 
-SaleGrid_Data::SaleGrid_Data(const SaleGrid_Data& other) : NamedDefinition(), VersionedObject(), data(other.data) {}
-
-SaleGrid_Data& SaleGrid_Data::operator=(const SaleGrid_Data& other) {
-  data = other.data;
-  return *this;
-}
-
 void SaleGrid_Data::Firm(const OId& firm, const LString& name) {
   data.firmOID = firm;
   data.firmName = name;
@@ -339,9 +280,7 @@ void SaleGrid_Data::_Streamer(InStream* inStream, OutStream* outStream, SaleGrid
 
 List_SaleGrid_Data::List_SaleGrid_Data() : data(std::make_unique<Internal_List_SaleGrid_Data>()) {}
 
-List_SaleGrid_Data::List_SaleGrid_Data(const List_SaleGrid_Data& other) : NamedDefinition(), VersionedObject() {
-  *this = other;
-}
+List_SaleGrid_Data::List_SaleGrid_Data(const List_SaleGrid_Data& other) : VersionedRecord(other) { *this = other; }
 
 List_SaleGrid_Data& List_SaleGrid_Data::operator=(const List_SaleGrid_Data& a) {
   KS_REQUIRE(created);

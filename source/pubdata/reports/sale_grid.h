@@ -30,6 +30,7 @@
 
 #include "collect/dbbase/oid.h"
 #include "pubdata/reports/record_class.h"
+#include "pubdata/reports/record_version.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -40,22 +41,17 @@ class Internal_List_SaleGrid_Data;
 
 inline constexpr DWORD kSaleGridVersion = 4;
 
-class SG_Product : public NamedDefinition, public VersionedObject {
+class SG_Product : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   SG_Product() = default;
   SG_Product(const LString& name, const OId& product, const OId& project, const double& designValue,
              const double& techValue);
-  SG_Product(const SG_Product& other);
-  SG_Product& operator=(const SG_Product& other);
 
   const LString& ProductName() const { return productName; }
   const OId& ProductOID() const { return productOID; }
   const OId& ProjectOID() const { return projectOID; }
   const double& DesignAttribute() const { return design; }
   const double& TechAttribute() const { return tech; }
-
-  VersionId GetLoadVersion() const override { return version; }
-  void ForceLoadVersion(const VersionId& v) override { version = v; }
 
   KS_RECORD_CLASS(SG_Product)
 
@@ -65,23 +61,17 @@ class SG_Product : public NamedDefinition, public VersionedObject {
   OId projectOID;
   double design = 0.0;
   double tech = 0.0;
-  VersionId version{kSaleGridVersion};
 };
 
-class SG_Design : public NamedDefinition, public VersionedObject {
+class SG_Design : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   SG_Design() = default;
   SG_Design(const LString& name, const OId& project, const double& designValue, const double& techValue);
-  SG_Design(const SG_Design& other);
-  SG_Design& operator=(const SG_Design& other);
 
   const LString& ProjectName() const { return projectName; }
   const OId& ProjectOID() const { return projectOID; }
   const double& AchievedDesignAttribute() const { return design; }
   const double& AchievedTechAttribute() const { return tech; }
-
-  VersionId GetLoadVersion() const override { return version; }
-  void ForceLoadVersion(const VersionId& v) override { version = v; }
 
   KS_RECORD_CLASS(SG_Design)
 
@@ -90,25 +80,19 @@ class SG_Design : public NamedDefinition, public VersionedObject {
   OId projectOID;
   double design = 0.0;
   double tech = 0.0;
-  VersionId version{kSaleGridVersion};
 };
 
-class SG_Segment : public NamedDefinition, public VersionedObject {
+class SG_Segment : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   SG_Segment() = default;
   SG_Segment(const LString& name, const OId& segment, const double& radius, const double& designValue,
              const double& techValue);
-  SG_Segment(const SG_Segment& other);
-  SG_Segment& operator=(const SG_Segment& other);
 
   const OId& OID() const { return oid; }
   const LString& SegmentName() const { return segmentName; }
   const double& InfluenceRadius() const { return influenceRadius; }
   const double& DesignAttribute() const { return design; }
   const double& TechAttribute() const { return tech; }
-
-  VersionId GetLoadVersion() const override { return version; }
-  void ForceLoadVersion(const VersionId& v) override { version = v; }
 
   KS_RECORD_CLASS(SG_Segment)
 
@@ -118,11 +102,10 @@ class SG_Segment : public NamedDefinition, public VersionedObject {
   double influenceRadius = 0.0;
   double design = 0.0;
   double tech = 0.0;
-  VersionId version{kSaleGridVersion};
 };
 
 // The grid of one firm; used through `SaleGrid_Data`.
-class _SaleGrid_Data : public NamedDefinition, public VersionedObject {
+class _SaleGrid_Data : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   _SaleGrid_Data();
   _SaleGrid_Data(const _SaleGrid_Data& i);
@@ -130,7 +113,6 @@ class _SaleGrid_Data : public NamedDefinition, public VersionedObject {
   _SaleGrid_Data& operator=(const _SaleGrid_Data& i);
   ~_SaleGrid_Data() override;
 
-  VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
 
   KS_RECORD_CLASS(_SaleGrid_Data)
@@ -143,14 +125,11 @@ class _SaleGrid_Data : public NamedDefinition, public VersionedObject {
   std::unique_ptr<SG_SegmentArray> segments;
   OId firmOID;
   LString firmName;
-  VersionId version{kSaleGridVersion};
 };
 
-class SaleGrid_Data : public NamedDefinition, public VersionedObject {
+class SaleGrid_Data : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   SaleGrid_Data() = default;
-  SaleGrid_Data(const SaleGrid_Data& other);
-  SaleGrid_Data& operator=(const SaleGrid_Data& other);
 
   void Firm(const OId& firm, const LString& name);
   OId Firm() const { return data.firmOID; }
@@ -170,19 +149,17 @@ class SaleGrid_Data : public NamedDefinition, public VersionedObject {
   void ClearDesigns();
   void ClearSegments();
 
-  VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
 
   KS_RECORD_CLASS(SaleGrid_Data)
 
  private:
   _SaleGrid_Data data;
-  VersionId version{kSaleGridVersion};
 };
 
 // The grids of all firms of a period. Its array may be absent (after reading or assigning a
 // list without one); it then counts as empty and `Append` creates it.
-class List_SaleGrid_Data : public NamedDefinition, public VersionedObject {
+class List_SaleGrid_Data : public VersionedRecord<kSaleGridVersion, NamedDefinition> {
  public:
   List_SaleGrid_Data();
   List_SaleGrid_Data(const List_SaleGrid_Data& other);
@@ -205,5 +182,4 @@ class List_SaleGrid_Data : public NamedDefinition, public VersionedObject {
 
   std::unique_ptr<Internal_List_SaleGrid_Data> data;
   bool created = true;
-  VersionId version{kSaleGridVersion};
 };

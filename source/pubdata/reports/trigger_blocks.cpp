@@ -63,26 +63,6 @@ TriggerResource::TriggerResource(const LString& sectionName, const LString& type
       params(parameters),
       param_types(parameterTypes) {}
 
-TriggerResource::TriggerResource(const TriggerResource& other)
-    : NamedDefinition(),
-      VersionedObject(),
-      section(other.section),
-      type(other.type),
-      value(other.value),
-      order(other.order),
-      params(other.params),
-      param_types(other.param_types) {}
-
-TriggerResource& TriggerResource::operator=(const TriggerResource& other) {
-  section = other.section;
-  type = other.type;
-  value = other.value;
-  order = other.order;
-  params = other.params;
-  param_types = other.param_types;
-  return *this;
-}
-
 DWORD TriggerResource::Count() const {
   KS_REQUIRE(params.Count() == param_types.Count());
   return params.Count();
@@ -135,7 +115,7 @@ TriggerResourceList::TriggerResourceList(const LString& blockName)
     : name(blockName), data(std::make_unique<TriggerDataList>()) {}
 
 TriggerResourceList::TriggerResourceList(const TriggerResourceList& i)
-    : NamedDefinition(), VersionedObject(), iCursorOwner(), data(std::make_unique<TriggerDataList>()) {
+    : VersionedRecord(i), iCursorOwner(), data(std::make_unique<TriggerDataList>()) {
   *this = i;
 }
 
@@ -194,7 +174,7 @@ void TriggerResourceList::_Streamer(InStream* inStream, OutStream* outStream, Tr
 TriggerBlockList::TriggerBlockList() : data(std::make_unique<TriggerBlockDataList>()) {}
 
 TriggerBlockList::TriggerBlockList(const TriggerBlockList& i)
-    : NamedDefinition(), VersionedObject(), iCursorOwner(), data(std::make_unique<TriggerBlockDataList>()) {
+    : VersionedRecord(i), iCursorOwner(), data(std::make_unique<TriggerBlockDataList>()) {
   *this = i;
 }
 

@@ -32,6 +32,7 @@
 #include "collect/dbbase/context.h"
 #include "collect/dbbase/oid.h"
 #include "pubdata/reports/record_class.h"
+#include "pubdata/reports/record_version.h"
 #include "standard/lstring.h"
 #include "standard/widths.h"
 
@@ -42,14 +43,12 @@ class TriggerBlockDataListCursor;
 
 inline constexpr DWORD kTriggerVersion = 2;
 
-class TriggerResource : public NamedDefinition, public VersionedObject {
+class TriggerResource : public VersionedRecord<kTriggerVersion, NamedDefinition> {
  public:
   TriggerResource() = default;
   TriggerResource(const LString& section, const LString& type, const LString& value, unsigned int order);
   TriggerResource(const LString& section, const LString& type, const LString& value, const StringList& params,
                   const StringList& paramTypes, unsigned int order);
-  TriggerResource(const TriggerResource& other);
-  TriggerResource& operator=(const TriggerResource& other);
 
   const LString& Section() const { return section; }
   const LString& Type() const { return type; }
@@ -63,13 +62,9 @@ class TriggerResource : public NamedDefinition, public VersionedObject {
   // "<kind>=<value>" of parameter i.
   LString operator[](unsigned int i) const;
 
-  VersionId GetLoadVersion() const override { return version; }
-  void ForceLoadVersion(const VersionId& v) override { version = v; }
-
   KS_RECORD_CLASS(TriggerResource)
 
  private:
-  VersionId version{kTriggerVersion};
   LString section;
   LString type;
   LString value;
@@ -78,7 +73,7 @@ class TriggerResource : public NamedDefinition, public VersionedObject {
   StringList param_types;
 };
 
-class TriggerResourceList : public NamedDefinition, public VersionedObject, public iCursorOwner {
+class TriggerResourceList : public VersionedRecord<kTriggerVersion, NamedDefinition>, public iCursorOwner {
  public:
   class Cursor;
 
@@ -95,19 +90,17 @@ class TriggerResourceList : public NamedDefinition, public VersionedObject, publ
   // The block's context, for a producer that fills it.
   Context& EditContext() { return context; }
 
-  VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
 
   KS_RECORD_CLASS(TriggerResourceList)
 
  private:
-  VersionId version{kTriggerVersion};
   LString name;
   std::unique_ptr<TriggerDataList> data;
   Context context;
 };
 
-class TriggerBlockList : public NamedDefinition, public VersionedObject, public iCursorOwner {
+class TriggerBlockList : public VersionedRecord<kTriggerVersion, NamedDefinition>, public iCursorOwner {
  public:
   class Cursor;
   class ResourceCursor;
@@ -125,13 +118,11 @@ class TriggerBlockList : public NamedDefinition, public VersionedObject, public 
   // The result's context, for a producer that merges whole contexts into it.
   Context& EditContext() { return context; }
 
-  VersionId GetLoadVersion() const override { return version; }
   void ForceLoadVersion(const VersionId& v) override;
 
   KS_RECORD_CLASS(TriggerBlockList)
 
  private:
-  VersionId version{kTriggerVersion};
   std::unique_ptr<TriggerBlockDataList> data;
   Context context;
 };

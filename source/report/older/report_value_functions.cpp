@@ -1,6 +1,9 @@
 // The built-in functions of the older report value evaluator, and how it cuts parameter lists.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "collect/containers/variant.h"
@@ -111,8 +114,20 @@ using OlderParams = std::vector<LString>;
 double OlderNumber(const LString& text) { return static_cast<double>(AtoF(text)); }
 LString OlderReal(double value) { return FtoA(value); }
 LString OlderFlag(bool value) { return value ? "1" : "0"; }
-// The integer part of a parameter's number.
-long long OlderWhole(const LString& text) { return static_cast<long long>(AtoF(text)); }
+// The integer part of a parameter's number, held to the range of long long (NaN gives 0), so
+// that a number out of range converts to the nearest end and not to whatever the machine makes.
+long long OlderWhole(const LString& text) {
+  const long double number = AtoF(text);
+  if (number != number) return 0;
+  if (number >= 9223372036854775808.0L) return std::numeric_limits<long long>::max();
+  if (number <= -9223372036854775808.0L) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(number);
+}
+
+// A whole number that is not negative as a size or position, the largest one for any beyond.
+unsigned int OlderSize(long long number) {
+  return static_cast<unsigned int>(std::min<long long>(number, std::numeric_limits<unsigned int>::max()));
+}
 
 DateTime OlderDateTime(const LString& text) { return DateTime::FromCollapsed(StripString(text)); }
 
@@ -136,7 +151,8 @@ LString OlderDivide(const OlderParams& p) {
 LString OlderLetter(const OlderParams& p) {
   const long long n = OlderWhole(p[0]);
   if (n < 1 || n > 26)
-    throw Xmsg("Error - function LETTER called with parameter == " + LargeInt2Str(static_cast<std::int32_t>(n)) +
+    throw Xmsg("Error - function LETTER called with parameter == " +
+               LargeInt2Str(static_cast<std::int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX))) +
                ".  num must be from 1 - 26");
   return LString(static_cast<char>('A' + n - 1));
 }
@@ -144,14 +160,14 @@ LString OlderLetter(const OlderParams& p) {
 LString OlderWrapText(const OlderParams& p) {
   const long long width = OlderWhole(p[0]);
   if (width < 2) throw Xmsg("Error - function WRAPTEXT needs a width of at least 2, not " + p[0]);
-  return WrapText(p[1], static_cast<unsigned int>(width), "\r\n", LString('\x1f'));
+  return WrapText(p[1], OlderSize(width), "\r\n", LString('\x1f'));
 }
 
 LString OlderSubStr(const OlderParams& p) {
   const long long start = OlderWhole(p[1]);
   const long long length = OlderWhole(p[2]);
   if (start < 0 || length < 0) return LString();
-  return p[0].substr(static_cast<unsigned int>(start), static_cast<unsigned int>(length));
+  return p[0].substr(OlderSize(start), OlderSize(length));
 }
 
 int OlderStrOrder(const OlderParams& p) { return StripString(p[0]).icompare(StripString(p[1])); }

@@ -12,10 +12,17 @@
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/nesting_guard.h"
 #include "standard/number_tools.h"
 #include "standard/string_tools.h"
 
 #define kSourcePath "source\\report\\older\\report_value_older"
+
+namespace {
+
+constexpr int kMaxEvaluationDepth = 64;
+
+}  // namespace
 
 // ---- the object, totals and cursors -------------------------------------------------------
 
@@ -207,6 +214,8 @@ LString ReportValue::ParseWithTotal(const LString& text) {
 
 LString ReportValue::Evaluate(const LString& s) {
   OlderExpect(s.length() > 0, "s.length() > 0", s);
+  // Each assignment, condition part and function result evaluates the rest of the text again.
+  const NestingGuard guard(evaluationDepth, kMaxEvaluationDepth, "Expression nested too deeply");
   unsigned int op = s.find_first_of("-+=<>!?:.");
   const unsigned int br = s.find("(");
   if (br < op) {

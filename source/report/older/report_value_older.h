@@ -9,7 +9,8 @@
 // of report_value_functions.cpp; the function library (`TigFunctions`) owned here reaches back
 // through `NextParameter`, `NextRawParameter`, `FindCursor`, `FieldParts` and `ContextHas`.
 //
-// Errors in the text (unbalanced braces, bad formats, unknown functions, wrong parameter
+// Assignments, conditions and function calls nest at most 64 deep ("Expression nested too
+// deeply"). Errors in the text (unbalanced braces, bad formats, unknown functions, wrong parameter
 // counts) throw `Xmsg`; misuse by the caller (a table begun twice) is a fatal check. One run,
 // one thread.
 #pragma once
@@ -109,6 +110,7 @@ class ReportValue : public BaseReportValue {
   std::unique_ptr<ReportCursorList> list;
   std::unique_ptr<ReportTotals> totals;
   bool table = false;
+  int evaluationDepth = 0;  // `Evaluate` calls running, nested
   internalReportCursorGenerator* generator;
 };
 

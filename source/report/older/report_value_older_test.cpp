@@ -144,6 +144,11 @@ TEST(OlderReportValue, BuiltInFunctions) {
       {"{substr(abcdef,2,3)}", "cde", nullptr},
       {"{letter(1.9)}{letter(26)}", "AZ", nullptr},
       {"{letter(27)}", "", "Error - function LETTER called with parameter == 27.  num must be from 1 - 26"},
+      // Numbers beyond the range of a whole number stand for the nearest end of it.
+      {"{letter(1e30)}", "", "Error - function LETTER called with parameter == 2147483647.  num must be from 1 - 26"},
+      {"{letter(-1e30)}", "", "Error - function LETTER called with parameter == -2147483648.  num must be from 1 - 26"},
+      {"{substr(abcdef,1e30,1)}{substr(abcdef,1,1e30)}{substr(abcdef,4294967297,1)}", "bcdef", nullptr},
+      {"{wraptext(1e112,ab cd)}{wraptext(4294967296,ef)}", "ab cd\x1f" "ef\x1f", nullptr},
       {"{concat(\"a\",b)}", "ab", nullptr},
       {"{strisequal( Total ,TOTAL)}{strisless(apple,Banana)}{strisgreater(a,b)}", "110", nullptr},
       {"{wraptext(4,ab cd ef)}", "ab\x1f" "cd\x1f" "ef\x1f", nullptr},
@@ -168,6 +173,18 @@ TEST(OlderReportValue, BuiltInFunctions) {
       {"{nosuch(1)}", "", "Unknown function\nnosuch"},
   };
   CheckOlderParse(value, cases, std::size(cases));
+}
+
+TEST(OlderReportValue, DeepExpressionsFailInsteadOfOverflowing) {
+  OlderValueRun run;
+  std::string chain = "{x";
+  for (int i = 0; i < 7000; ++i) chain += "+=x";
+  chain += "+=1}";
+  const OlderParseCase cases[] = {
+      {chain.c_str(), "", "Expression nested too deeply"},
+      {"{y+=y+=y+=1}{y}", "1.003.00", nullptr},
+  };
+  CheckOlderParse(*run.value, cases, std::size(cases));
 }
 
 TEST(OlderReportValue, TotalsAndTables) {
