@@ -32,16 +32,6 @@ IndustryObjectCursor IndustryOfProductDecision() {
 
 }  // namespace
 
-// State
-
-LString ProductDecision::StateString() const {
-  if (IsDeleted()) return "Deleted";
-  if (IsNew()) return "New";
-  if (IsChangedProject()) return "Redeveloped";
-  if (IsPackageChanged()) return "PackageChanged";
-  return "Normal";
-}
-
 // Lookups
 
 FirmObjectCursor ProductDecision::Firm() const {
