@@ -1,5 +1,7 @@
 #include "model/product.h"
 
+#include <utility>
+
 #include "model/channels.h"
 #include "model/entity_methods.h"
 #include "model/media_habit.h"
@@ -106,7 +108,7 @@ WORD ProductPeriod::PeriodsSince(LONG states) const {
   WorldObjectCursor world;
   world.ToFirst();
   KS_REQUIRE(world.Valid());
-  const int start = world->StartPeriod();
+  const int start = std::as_const(world)->StartPeriod();
   short p = Period();
   while (start < p) {
     const ProductPeriodProductCursor prevProdPeriod{ProductPeriodProductKey(Product_OID(), p)};

@@ -56,8 +56,9 @@ IndustryObjectCursor Segment::Industry() const {
 }
 
 void Segment::GetAvailability(bool& available, bool& isNew, const OID_Segment& segmentId, const short& period) {
-  SegmentObjectCursor segment;
-  segment.SetTo(segmentId);
+  SegmentObjectCursor found;
+  found.SetTo(segmentId);
+  const SegmentObjectCursor& segment = found;
   KS_REQUIRE(segment.Valid());
   const short start = segment->StartPeriod();
   const short end = segment->EndPeriod();
@@ -65,7 +66,7 @@ void Segment::GetAvailability(bool& available, bool& isNew, const OID_Segment& s
   WorldObjectCursor world;
   KS_REQUIRE(world.Items() == 1);
   world.ToFirst();
-  const short offline = world->OfflineDecisionPeriod();
+  const short offline = std::as_const(world)->OfflineDecisionPeriod();
   available = (start == 0 || period >= start) && (end == 0 || period <= end);
   if (offline > 0 && offline < period) {
     bool availableOffline = false;
