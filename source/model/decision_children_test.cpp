@@ -193,12 +193,6 @@ TEST_F(ChildDecisions, MediaDecisionCachesItsSubCategoriesUntilCopied) {
 
 namespace {
 
-// Stands in for the product decision's designed-for segment, which media decisions read by name.
-class SegmentOfProductProbe : public ProductDecision {
- public:
-  OId ForSegmentProbe() const { return OId(static_cast<LONG>(Production())); }
-};
-
 // Media habits keep their lists in blobs, which the table-file engine stores.
 class StoredChildDecisions : public testing_support::ModelEntityTest {
  protected:
@@ -208,11 +202,10 @@ class StoredChildDecisions : public testing_support::ModelEntityTest {
 }  // namespace
 
 TEST_F(StoredChildDecisions, NewProductSubCategoriesComeFromTheSegmentsHabitOfTheMedium) {
-  methodDefiner(model.Get(), "ProductDecision", "ForSegment_OID", &DeclareTableProductDecision,
-                &SegmentOfProductProbe::ForSegmentProbe);
+  // The product's segment is the one its project is for.
   const OID_Segment segment = Add<SegmentObjectCursor>([](Segment&) {});
-  const OID_ProductDecision product =
-      Add<ProductDecisionObjectCursor>([&](ProductDecision& d) { d.Production(static_cast<double>(segment.Number())); });
+  const OID_Project project = Add<ProjectObjectCursor>([&](Project& p) { p.ForSegment_OID(segment); });
+  const OID_ProductDecision product = Add<ProductDecisionObjectCursor>([&](ProductDecision& d) { d.Project_OID(project); });
   const OID_Media radio = Add<MediaObjectCursor>([](Media& m) { m.Name("Radio"); });
   const OID_Media press = Add<MediaObjectCursor>([](Media& m) { m.Name("Press"); });
   for (const auto& [media, tag] : {std::pair{radio, "Youth"}, std::pair{press, "Family"}})

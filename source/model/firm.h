@@ -14,6 +14,7 @@
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/model_range_cursor.h"
+#include "model/product.h"  // ProductPeriod::FirmPeriodProductCursor
 
 class Firm : public FirmData {
  public:

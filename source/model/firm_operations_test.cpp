@@ -36,9 +36,12 @@ void RegisterOperationsProbes(Database& db) {
 
 class FirmOperations : public testing_support::ModelEntityTest {
  protected:
+  // The probes go in before the model schema's own methods, so that they stand in for them (the
+  // first registration of a name holds).
   void SetUp() override {
-    ModelEntityTest::SetUp();
+    ASSERT_TRUE(model.Created());
     RegisterOperationsProbes(model.Get());
+    RegisterModelSchema(model.Get());
     world = Add<WorldObjectCursor>([](World& w) {
       w.DaysPerWeek(7);
       w.EndOfGracePeriod(2);

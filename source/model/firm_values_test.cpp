@@ -42,6 +42,13 @@ void RegisterCashPlanProbes(Database& db) {
 
 class FirmValues : public testing_support::ModelEntityTest {
  protected:
+  // The probes go in before the model schema's own methods, so that they stand in for the
+  // product decision's forecasts (the first registration of a name holds).
+  void SetUp() override {
+    ASSERT_TRUE(model.Created());
+    RegisterCashPlanProbes(model.Get());
+    RegisterModelSchema(model.Get());
+  }
   // A decision of the firm and period with its investment decision, filled by `fill`.
   template <class Fill>
   OID_Decision AddPlannedDecision(const OID_Firm& firm, short period, Fill fill) {
@@ -68,7 +75,6 @@ class FirmValues : public testing_support::ModelEntityTest {
 
 // Firm A, period 2, with its previous period, three kinds of decisions and a firm B it owns.
 TEST_F(FirmValues, CashPlanOnASmallFixture) {
-  RegisterCashPlanProbes(model.Get());
   Add<IndustryObjectCursor>([](Industry& industry) {
     industry.PlantSCUCost(100);
     industry.OpsCashReqdAtYearStart(0.5);
@@ -236,7 +242,14 @@ TEST_F(FirmValues, InspectionCountsNewProductsAtTheirProjectsTarget) {
   EXPECT_FATAL(FirmPeriodOf(a, 1).EstInspectionCost(), "cursor.Valid()");  // no previous product period
 }
 
-TEST_F(FirmValues, TheCashPlanNamesTheMissingProductForecast) {
+class FirmValuesWithoutProbes : public FirmValues {
+ protected:
+  void SetUp() override { ModelEntityTest::SetUp(); }
+};
+
+// The product forecast the cash plan reads by name is the product decision's own: here its
+// failure (no previous firm period to take the sales ratio from) reaches the caller.
+TEST_F(FirmValuesWithoutProbes, TheCashPlanNamesTheMissingProductForecast) {
   Add<IndustryObjectCursor>([](Industry&) {});
   const OID_Firm a = AddFirm("A");
   AddFirmPeriod(a, 1);
@@ -245,7 +258,7 @@ TEST_F(FirmValues, TheCashPlanNamesTheMissingProductForecast) {
     d.Firm_OID(a);
     d.Period(1);
   });
-  EXPECT_XMSG(FirmPeriodOf(a, 1).EstProductCashFlows(), "Could not find Read Float method ProductDecision::EstProductCashFlow");
+  EXPECT_FATAL(FirmPeriodOf(a, 1).EstProductCashFlows(), "source\\model\\proddcsn");
 }
 
 // Firm A owns B (counted) and C (sold in the period) in period 2; the totals start at period 2.
