@@ -5,7 +5,14 @@
 // (staff) type of that name. Exactly one type of the name and exactly one record of the type
 // are invariants of a model database: anything else is a fatal check ("capType.Items() == 1",
 // "capacity.Items() == 1"; "staffType.Items() == 1", "staff.Items() == 1").
+//
+// The list readers read the comma-separated texts that records hold: each splits off one field
+// after the other until the text is used up (an empty field reads as 0; a trailing comma adds
+// nothing). Numbers read as C's decimal readers do: leading digits, anything after them
+// ignored, a 32-bit integer clamped to its range.
 #pragma once
+
+#include <vector>
 
 #include "gen/model/modeloid.h"
 
@@ -13,3 +20,18 @@ class LString;
 
 OID_Capacity GetCapacityOID(const LString& capacityTypeName);
 OID_Staff GetStaffOID(const LString& staffTypeName);
+
+// The numbers of a number list, in order.
+std::vector<double> StringToFloatList(const LString& text);
+// The services of an identifier list; each must be a valid identifier ("::Valid(currentOID)").
+std::vector<OID_Service> StringToServiceOIDList(const LString& text);
+
+// The details of a segment-service event: a segment, a service type and three numbers (the
+// first is the desired utility). Fatal "::Valid(segOID)", "::Valid(typeOID)" when the first two
+// fields name no record.
+struct SegmentServiceDetails {
+  OID_Segment segment;
+  OID_ServiceType serviceType;
+  double values[3];
+};
+SegmentServiceDetails ParseSegmentServiceDetails(const LString& text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/model_table_database.h"
 #include "support/xmsg_text.h"
@@ -58,4 +59,27 @@ TEST(ModelFunctions, CapacityAndStaffAreFoundByTheirTypesName) {
   EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Network"); }, "staff.Items() == 1"));
   AddHelperStaff("Help Desk");
   EXPECT_TRUE(HelperFailsCheck([] { GetStaffOID("Help Desk"); }, "staffType.Items() == 1"));
+}
+
+TEST(ModelFunctions, ListReadersSplitCommaSeparatedFields) {
+  struct Case {
+    const char* text;
+    std::vector<double> numbers;
+  };
+  const std::vector<Case> cases = {
+      {"", {}}, {"2,4.5,,7", {2, 4.5, 0, 7}}, {"1,", {1}}, {",3", {0, 3}}, {"x,1e2", {0, 100}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StringToFloatList(c.text), c.numbers) << c.text;
+
+  const std::vector<OID_Service> services = StringToServiceOIDList("11,12");
+  ASSERT_EQ(services.size(), 2u);
+  EXPECT_EQ(services[1].Number(), 12u);
+  EXPECT_NE(XmsgText([] { StringToServiceOIDList("11,,12"); }).find("::Valid(currentOID)"), std::string::npos);
+
+  const SegmentServiceDetails details = ParseSegmentServiceDetails("12,7,80,2,40");
+  EXPECT_EQ(details.segment.Number(), 12u);
+  EXPECT_EQ(details.serviceType.Number(), 7u);
+  EXPECT_EQ(details.values[0], 80);
+  EXPECT_EQ(details.values[2], 40);
+  EXPECT_NE(XmsgText([] { ParseSegmentServiceDetails("12"); }).find("::Valid(typeOID)"), std::string::npos);
 }

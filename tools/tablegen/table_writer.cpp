@@ -1,5 +1,6 @@
 #include "table_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -65,13 +66,81 @@ const std::set<std::string> kReservedNames = {
 // the stand-in stands for it: the stand-in declares these members and the entity layer
 // (source/model) defines them. Nested cursor classes are declared here and defined there.
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
-    {"FirmChannel", {"class FirmChannelPeriodRangeCursor;"}},
-    {"FirmPeriod", {"class PeriodRangeCursor;"}},
-    {"ProductPeriod", {"class FirmPeriodProductCursor;", "class FirmProductPeriodCursor;", "bool IsDeleted() const;"}},
     {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
-    {"Project", {"class FirmPeriodRangeCursor;"}},
-    {"World", {"::WORD StartPeriod() const;"}},
-    {"WorldPeriod", {"class WorldPeriodPeriodRangeCursor;"}},
+};
+
+// The model tables whose entity class is written by hand, with the header that declares it
+// (one line per table). The generated header declares the class ahead and includes these
+// headers at its end, where every record, key and cursor class of the file is complete; an
+// entity header includes both generated headers itself, so either order of inclusion works.
+const std::map<std::string, std::string> kHandWrittenEntities = {
+    {"Firm", "model/firm.h"},
+    {"FirmPeriod", "model/firm.h"},
+    {"Decision", "model/decision.h"},
+    {"OwnershipDecision", "model/decision.h"},
+    {"World", "model/world.h"},
+    {"WorldPeriod", "model/world.h"},
+    {"SegmentPoint", "model/world.h"},
+    {"SCurve", "model/scurve.h"},
+    {"Industry", "model/industry.h"},
+    {"IndustryPeriod", "model/industry.h"},
+    {"InvestmentDecision", "model/investment_decision.h"},
+    {"ProductDecision", "model/product_decision.h"},
+    {"Product", "model/product.h"},
+    {"ProductPeriod", "model/product.h"},
+    {"Segment", "model/segment.h"},
+    {"SegmentPeriod", "model/segment.h"},
+    {"Project", "model/project.h"},
+    {"ProjectDecision", "model/project.h"},
+    {"ProductAttribute", "model/project.h"},
+    {"ProjectAttribute", "model/project.h"},
+    {"Shopping", "model/world.h"},
+    {"ProdChannelDecision", "model/product_decision.h"},
+    {"InterestPeriod", "model/interest.h"},
+    {"Robot", "model/robot.h"},
+    {"RobotControl", "model/robot.h"},
+    {"FirmChannel", "model/firm_channel.h"},
+    {"Media", "model/media_habit.h"},
+    {"MediaHabit", "model/media_habit.h"},
+    {"ProductMedia", "model/product.h"},
+    {"ProductChannel", "model/product.h"},
+    {"FirmOwnershipPeriod", "model/ownership.h"},
+    {"FirmSegmentChannel", "model/ownership.h"},
+    {"MarketResearchDecision", "model/decision_children.h"},
+    {"MediaDecision", "model/decision_children.h"},
+    {"DistributionDecision", "model/decision_children.h"},
+    {"StaffDecision", "model/decision_children.h"},
+    {"ServiceDecision", "model/decision_children.h"},
+    {"PackageDecision", "model/decision_children.h"},
+    {"CapacityDecision", "model/decision_children.h"},
+    {"IndustryDecision", "model/decision_children.h"},
+    {"SegmentDecision", "model/decision_children.h"},
+    {"DecisionModifiers", "model/decision_children.h"},
+    {"Bond", "model/bond.h"},
+    {"BondPeriod", "model/bond.h"},
+    {"BondDecision", "model/bond.h"},
+    {"Attribute", "model/channels.h"},
+    {"AttributePeriod", "model/channels.h"},
+    {"Channel", "model/channels.h"},
+    {"ChannelPeriod", "model/channels.h"},
+    {"CapacityType", "model/capacity.h"},
+    {"Capacity", "model/capacity.h"},
+    {"CapacityPeriod", "model/capacity.h"},
+    {"FirmCapacity", "model/capacity.h"},
+    {"StaffType", "model/staff.h"},
+    {"Staff", "model/staff.h"},
+    {"StaffPeriod", "model/staff.h"},
+    {"FirmStaff", "model/staff.h"},
+    {"ServiceType", "model/service.h"},
+    {"Service", "model/service.h"},
+    {"ServiceAttrib", "model/service.h"},
+    {"SegmentService", "model/service.h"},
+    {"FirmService", "model/service.h"},
+    {"Package", "model/service.h"},
+    {"Events", "model/events.h"},
+    {"UsageProfile", "model/events.h"},
+    {"Icon", "model/events.h"},
+    {"StrategyPeriod", "model/events.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
@@ -226,6 +295,7 @@ unsigned BlobCount(const TableDefinition& table) {
 // The stand-in entity class: the record class and the members the entity layer already has.
 std::string StandInEntity(const TableDefinition& table, const TableUnit& unit) {
   const std::string t = table.className;
+  if (unit.folder == "gen/model" && kHandWrittenEntities.count(t)) return "class " + t + ";\n\n";
   const auto members = kModelEntityMembers.find(t);
   if (unit.folder != "gen/model" || members == kModelEntityMembers.end())
     return "class " + t + " : public " + t + "Data {};\n\n";
@@ -349,6 +419,15 @@ std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit) {
   text += "#define KS_" + ToUpper(unit.name) + "_TABLES(X)";
   for (const TableDefinition* table : tables) text += " \\\n  X(" + table->className + ")";
   text += "\n";
+  std::vector<std::string> entityHeaders;
+  for (const TableDefinition* table : tables) {
+    const auto entity = kHandWrittenEntities.find(table->className);
+    if (unit.folder != "gen/model" || entity == kHandWrittenEntities.end()) continue;
+    if (std::find(entityHeaders.begin(), entityHeaders.end(), entity->second) == entityHeaders.end())
+      entityHeaders.push_back(entity->second);
+  }
+  if (!entityHeaders.empty()) text += "// The entity classes of this file's tables that are written by hand.\n";
+  for (const std::string& header : entityHeaders) text += "#include \"" + header + "\"\n";
   return text;
 }
 

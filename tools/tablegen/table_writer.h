@@ -1,7 +1,8 @@
 // Writes one generated file of model tables: for each table of the file (the tables of its
 // "[Check record sizes <file>]" section, in that order) the field struct, the record class
 // `<T>Data`, a stand-in entity class `<T>` (until the entity is written by hand; for a few model
-// tables it declares the nested cursors and members that source/model already defines), the type
+// tables it declares the nested cursors and members that source/model already defines; a
+// hand-written entity is declared ahead and its header included at the end of the file), the type
 // buffer `<T>_TB`, one key and one cursor class per index, the table's description (fields,
 // widths, defaults, indexes) as constant data, and the registration of the tables' type-access
 // factories in the file's order. The behaviour lives in the templates and functions of

@@ -99,7 +99,7 @@ TEST(ModelSchema, ReadsBackThroughTheSchemaReaderAsTheGeneratorReadIt) {
   DWORD masters = 0, dependents = 0;
   for (DWORD i = 0; i < schema.Relationships().Count(); ++i)
     ++(schema.Relationships()[i].Type() == Relationship::Master ? masters : dependents);
-  EXPECT_EQ(masters, 67u);
+  EXPECT_EQ(masters, 74u);
   EXPECT_EQ(dependents, masters);
 }
 

@@ -1,0 +1,54 @@
+// The market segments: `Segment` (one SEGMENT row: the segment's window of periods, its ideal
+// point's radius and its demand settings) and `SegmentPeriod` (one SEGPER row per segment and
+// period: its ideal point and weights, its shopping split, and the demand estimates).
+//
+// Availability follows the segment's StartPeriod and EndPeriod (0: open) and the world's
+// offline decision period. Fatal checks report the source "source\model\segment". Rows and
+// cursors belong to the thread whose model database they read.
+#pragma once
+
+#include "collect/containers/number_lists.h"
+#include "gen/model/fwdmodel_1.h"
+#include "gen/model/fwdmodel_2.h"
+
+class Segment : public SegmentData {
+ public:
+  IndustryObjectCursor Industry() const;
+
+  // Whether the segment is available in the period, and new in it (its first period).
+  static void GetAvailability(bool& available, bool& isNew, const OID_Segment& segment, const short& period);
+  static bool IsAvailable(const OID_Segment& segment, const short& period);
+  static bool IsNew(const OID_Segment& segment, const short& period);
+};
+
+class SegmentPeriod : public SegmentPeriodData {
+ public:
+  // The segment (fatal "::Valid(Segment_OID())", "cursor.Items() == 1") and its name.
+  SegmentObjectCursor Segment() const;
+  LString Name() const;
+
+  bool IsAvailable() const;
+  bool IsAvailableNextPeriod() const;
+  bool IsNew() const;
+  bool IsNewNextPeriod() const;
+
+  // One value per SEGPOINT row (attribute order) or SHOPPING row (channel order); a setter
+  // needs exactly as many values as there are rows (fatal "!cursor.Valid() && a.Count() == j").
+  FloatList CurrentPointAttrValues() const;
+  FloatList FuturePointAttrValues() const;
+  FloatList Importances() const;
+  FloatList ShoppingPercentages() const;
+  void SetCurrentPointAttrValues(const FloatList& a);
+  void SetFuturePointAttrValues(const FloatList& a);
+  void SetImportances(const FloatList& a);
+  void SetShoppingPercentages(const FloatList& a);
+
+  // The ideal point: the first two attributes.
+  double CurrentStyleDesign() const { return CurrentPointAttrValues()[0]; }
+  double CurrentTechnicalSpec() const { return CurrentPointAttrValues()[1]; }
+
+  double UnitSales() const;
+  double NumProductsSelling() const;
+  double EstNewProductUnitSales() const;
+  double EstimatedPotentialDemandUnits() const;
+};
