@@ -1,0 +1,362 @@
+// The finance components of a firm over a one-firm model world (period 3 calculated, period 2
+// the previous one): the worked numbers of each component as a table of cases, the divisors
+// that data can leave at 0, and the guard that keeps non-finite numbers out of the tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "logic/finance.h"
+#include "logic/financepr.h"
+#include "logic/intrate.h"
+#include "logic/logicdoc.h"
+#include "logic/maintenance.h"
+#include "model/industry.h"
+#include "model/interest.h"
+#include "model/scurve.h"
+#include "model/world.h"
+#include "support/model_entity_fixture.h"
+#include "support/string_list_of.h"
+#include "support/xmsg_text.h"
+#include "system/notifier.h"
+
+namespace {
+
+using testing_support::StringListOf;
+using testing_support::XmsgText;
+
+class SilentFinanceNotifier : public baseNotifier {
+ public:
+  void Begin() override {}
+  void End() override {}
+  void ValueUpdate(const unsigned int&, const type&) override {}
+};
+
+class FirmFinance : public testing_support::ModelEntityTest {
+ protected:
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    ResetLogicTables();
+    world = Add<WorldObjectCursor>([](World& w) {
+      w.NextPeriod(3);
+      w.OverdraftIntPenalty(0.02);
+      w.IssuePremium(0.05);
+      w.IssueDiscount(0.1);
+      w.Maintenance(1);
+    });
+    industry = Add<IndustryObjectCursor>([](Industry& i) {
+      i.TakeoversType(1);  // the market price is the firm's own share price
+      i.MinIssueSharePrice(4);
+      i.PRFinanceDecay(0.25);
+      i.NewMaintInvLevel(3);
+    });
+    firm = AddFirm("Alpha", industry);
+    AddFirmPeriod(firm, 2);
+    AddFirmPeriod(firm, 3);
+    const OID_Decision decision = AddDecision(firm, 3);
+    Add<DecisionModifiersObjectCursor>([&](DecisionModifiers& m) {
+      m.Decision_OID(decision);
+      m.Firm_OID(firm);
+      m.Period(3);
+      m.FinanceMod(1);
+      m.MaintenanceMod(1);
+    });
+    AddCurve("PRFinance", 0.9, 1.1);
+    AddCurve("Maintenance", 0.5, 1.0);
+  }
+  void TearDown() override { ResetLogicTables(); }
+
+  void AddCurve(const char* type, double minimum, double maximum) {
+    Add<SCurveObjectCursor>([&](SCurve& c) {
+      c.Period(3);
+      c.Industry_OID(industry);
+      c.Type(type);
+      c.Slope(1);
+      c.XCompression(1);
+      c.Minimum(minimum);
+      c.Maximum(maximum);
+    });
+  }
+  // Interest rate steps of period 3: (threshold, rate in percent).
+  void AddSteps(const std::vector<InterestStep>& steps) {
+    for (const InterestStep& step : steps)
+      Add<InterestPeriodObjectCursor>([&](InterestPeriod& r) {
+        r.World_OID(world);
+        r.Period(3);
+        r.MaxDERatioForThisRate(step.threshold);
+        r.DebtInterestRate(step.rate);
+      });
+  }
+  void EditFirmPeriod(short period, const std::function<void(FirmPeriod&)>& edit) {
+    FirmPeriodFirmCursor cursor{FirmPeriodFirmKey(firm, period)};
+    ASSERT_TRUE(cursor.Valid());
+    edit(cursor());
+    cursor.Update();
+  }
+  void EditWorld(const std::function<void(World&)>& edit) {
+    WorldObjectCursor cursor;
+    cursor.ToFirst();
+    edit(cursor());
+    cursor.Update();
+  }
+  void EditModifiers(double financeMod) {
+    DecisionModifiersObjectCursor cursor;
+    cursor.ToFirst();
+    cursor().FinanceMod(financeMod);
+    cursor.Update();
+  }
+  // Makes the component of a registered class for the firm and computes it once.
+  void Compute(const char* className) {
+    OIDList ids;
+    ids.Append(firm);
+    const CreationEntry* entry = ClassTable().Find(className);
+    ASSERT_NE(entry, nullptr);
+    entry->creator(&doc, StringListOf({"OID_Firm"}), ids)->Recalc();  // owned by the instance table
+  }
+  FirmPeriod Current() { return FirmPeriodOf(firm, 3); }
+
+  OID_World world;
+  OID_Industry industry;
+  OID_Firm firm;
+  SilentFinanceNotifier notifier;
+  LogicDoc doc{notifier, Context()};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Interest rates. Step rates are in percent and the finance modifier is a factor: the worked
+// steps (0, 5 %), (1, 8 %), (2, 12 %) at a ratio of 1.5 and modifier 1 give 0.06.
+
+const std::vector<InterestStep> kWorkedSteps = {{0, 5}, {1, 8}, {2, 12}};
+
+TEST(InterestSteps, AverageRateOverTheStepTable) {
+  struct Case {
+    double ratio;
+    double expected;
+  } cases[] = {
+      {1.5, 6},                             // (1 x 5 + 0.5 x 8) / 1.5
+      {0, 5},                               // the first step's rate
+      {1, 5},                               // on a threshold: charged at the step below
+      {0.5, 5},                             // inside the first step
+      {3, (5 + 8 + 12) / 3.0},              // beyond the last threshold: its rate
+      {100, (5 + 8 + 98 * 12) / 100.0},     // the cap
+  };
+  for (const Case& c : cases) EXPECT_NEAR(AverageStepRate(kWorkedSteps, c.ratio), c.expected, 1e-12) << c.ratio;
+  EXPECT_DOUBLE_EQ(AverageStepRate({{0, 7}}, 2), 7);
+  EXPECT_EQ(XmsgText([] { AverageStepRate({}, 1.5); }),
+            "IntRateCalcs: the world has no interest rate steps (InterestPeriod) for the period");
+}
+
+TEST(InterestSteps, DebtEquityRatioIsCappedAndNeverNegative) {
+  struct Case {
+    double debt, equity, expected;
+  } cases[] = {
+      {1500, 1000, 1.5}, {10, 0, 100}, {10, -5, 100}, {1e6, 1, 100}, {-50, 1000, 0}, {0, 1000, 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(DebtEquityRatioOf(c.debt, c.equity), c.expected) << c.debt << "/" << c.equity;
+}
+
+TEST_F(FirmFinance, InterestRatesOfTheWorkedExample) {
+  AddSteps(kWorkedSteps);
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.ShareholderFunds(1000);
+    p.DebtToOwningCo(100);
+    p.CompanyTax(500);  // counted as debt in the older ratio calculation only
+  });
+  EditWorld([](World& w) {  // the newer ratio calculation
+    w.DebtEquityRiskYIntercept(0.2);
+    w.DebtEquityRiskThreshold(0.5);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.LongTermDebt(1400);  // with the owner loan of 100: D = 1.5
+    p.DebtToOwningCoRaised(50);
+    p.DebtToOwningCoIntPc(0.05);
+  });
+  struct Case {
+    double financeMod, ownerRate, rate, ownerInterest;
+  } cases[] = {
+      {1.0, 0.05, 0.06, 150 * 0.05},   // owner's rate below the overdraft rate 0.08
+      {1.0, 0.10, 0.06, 150 * 0.08},   // the overdraft rate is the smaller
+      {1.2, 0.05, 0.072, 150 * 0.05},  // the modifier raises the rate by a fifth
+  };
+  for (const Case& c : cases) {
+    EditModifiers(c.financeMod);
+    EditFirmPeriod(3, [&](FirmPeriod& p) { p.DebtToOwningCoIntPc(c.ownerRate); });
+    Compute("IntRateCalcs");
+    const FirmPeriod p = Current();
+    EXPECT_NEAR(p.LongTermIntRate(), c.rate, 1e-12) << c.financeMod;
+    EXPECT_NEAR(p.LongTermInterest(), 1400 * c.rate, 1e-9);
+    EXPECT_NEAR(p.OverdraftInterestRatePc(), c.rate + 0.02, 1e-12);
+    EXPECT_NEAR(p.DebtToOwningCoInterest(), c.ownerInterest, 1e-9) << c.ownerRate;
+    ResetLogicTables();
+  }
+  // The older calculation counts last period's unpaid tax: D = 2.0, (5 + 8) / 2 = 6.5 %.
+  EditWorld([](World& w) { w.DebtEquityRiskYIntercept(0); });
+  EditModifiers(1);
+  Compute("IntRateCalcs");
+  EXPECT_NEAR(Current().LongTermIntRate(), 0.065, 1e-12);
+}
+
+TEST_F(FirmFinance, InterestWithoutRateStepsIsAClearError) {
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.ShareholderFunds(1000); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.LongTermDebt(500); });
+  EXPECT_EQ(XmsgText([&] { Compute("IntRateCalcs"); }),
+            "IntRateCalcs: the world has no interest rate steps (InterestPeriod) for the period");
+  EXPECT_EQ(Current().LongTermIntRate(), 0);
+}
+
+TEST_F(FirmFinance, InterestRateOfANonFiniteModifierIsNotStored) {
+  AddSteps(kWorkedSteps);
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.ShareholderFunds(1000); });
+  EditModifiers(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(XmsgText([&] { Compute("IntRateCalcs"); }), "IntRateCalcs: LongTermIntRate is not a finite number");
+  EXPECT_EQ(Current().LongTermIntRate(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shares, debt and dividends.
+
+TEST(ShareCounts, IssuesRoundUpFromAHundredthAndRepurchasesRoundDown) {
+  struct Case {
+    double amount, cost, price;
+    bool issue;
+    LONG expected;
+  } cases[] = {
+      {10.5 * 4 * 0.9, 0.1, 4, true, 11},    // 10.5 shares after the discount
+      {10.005 * 4, 0, 4, true, 10},          // a fraction below 0.01 is dropped
+      {10.01 * 4, 0, 4, true, 11},
+      {0, 0.1, 0, true, 0},                  // no amount: no shares, whatever the price
+      {7.9 * 2 / 0.95, 0.05, 2, false, 7},   // 7.9 shares after the premium
+      {0, 0.05, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    const LONG count = c.issue ? SharesIssuedFor(c.amount, c.cost, c.price) : SharesRepurchasedFor(c.amount, c.cost, c.price);
+    EXPECT_EQ(count, c.expected) << c.amount << (c.issue ? " issued" : " repurchased");
+  }
+  EXPECT_EQ(XmsgText([] { SharesIssuedFor(100, 0.1, 0); }),
+            "FinanceCalcs: shares cannot be issued at an issue price that is not above 0");
+  EXPECT_EQ(XmsgText([] { SharesRepurchasedFor(100, 0.05, 0); }),
+            "FinanceCalcs: shares cannot be repurchased at a market price that is not above 0");
+  EXPECT_EQ(XmsgText([] { SharesIssuedFor(100, 1, 4); }),
+            "FinanceCalcs: the issue discount must be below 1 (issueDiscount < 1)");
+  EXPECT_EQ(XmsgText([] { SharesIssuedFor(1e12, 0, 1); }), "FinanceCalcs: SharesRaisedNumber is out of range");
+}
+
+TEST_F(FirmFinance, SharesDebtAndDividendsOfThePeriod) {
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.SharePrice(2);  // below the minimum issue price 4: issued at 4, repurchased at 2
+    p.NumberSharesOutstanding(1000);
+    p.LongTermDebt(500);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.EquityRaisedDollars(3600);      // 3600 / (0.9 x 4) = 1000 shares
+    p.EquityRepurchasedDollars(210);  // 210 x 0.95 / 2 = 99.75: 99 shares
+    p.LongTermDebtRaised(200);
+    p.LongTermDebtRepaid(50);
+    p.DividendPerShare(0.5);
+  });
+  Compute("FinanceCalcs");
+  FirmPeriod p = Current();
+  EXPECT_EQ(p.SharesRaisedNumber(), 1000);
+  EXPECT_EQ(p.SharesRepurchasedNumber(), 99);
+  EXPECT_DOUBLE_EQ(p.SharesDollarsIssued(), 4000);
+  EXPECT_DOUBLE_EQ(p.SharesDollarsRepurchased(), 198);
+  EXPECT_DOUBLE_EQ(p.ShareIssueRepurchCost(), 198 * 0.05 + 4000 * 0.1);
+  EXPECT_EQ(p.NumberSharesOutstanding(), 1901);
+  EXPECT_DOUBLE_EQ(p.LongTermDebt(), 650);
+  EXPECT_DOUBLE_EQ(p.Dividends(), 0.5 * 1901);  // on the shares after the trades
+
+  // Owned by another firm this period: no premium, no discount.
+  ResetLogicTables();
+  Add<FirmOwnershipPeriodObjectCursor>([&](FirmOwnershipPeriod& o) {
+    o.Period(3);
+    o.OwnedFirm_OID(firm);
+    o.OwnerFirm_OID(AddFirm("Owner", industry));
+  });
+  Compute("FinanceCalcs");
+  p = Current();
+  EXPECT_EQ(p.SharesRaisedNumber(), 900);
+  EXPECT_EQ(p.SharesRepurchasedNumber(), 105);
+  EXPECT_DOUBLE_EQ(p.ShareIssueRepurchCost(), 0);
+}
+
+TEST_F(FirmFinance, SharesAtAZeroPriceAreAClearErrorAndStoreNothing) {
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.NumberSharesOutstanding(1000); });
+  EditWorld([](World& w) { w.IssueDiscount(0); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.EquityRepurchasedDollars(100); });
+  EXPECT_EQ(XmsgText([&] { Compute("FinanceCalcs"); }),
+            "FinanceCalcs: shares cannot be repurchased at a market price that is not above 0");
+  EXPECT_EQ(Current().NumberSharesOutstanding(), 0);
+  // Without trades a zero price harms nothing.
+  ResetLogicTables();
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.EquityRepurchasedDollars(0); });
+  Compute("FinanceCalcs");
+  EXPECT_EQ(Current().NumberSharesOutstanding(), 1000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Investor relations: decay 0.25, curve "PRFinance" from 0.9 to 1.1 with slope and compression 1.
+
+TEST_F(FirmFinance, InvestorRelationsAccumulateAndScaleByTheFirm) {
+  struct Case {
+    double previous, spend, currentAssets, liabilities, accumulated, multiplier;
+  } cases[] = {
+      {100, 20, 95, 10, 95, 1.0},                  // x = 95 / 95 = 1: halfway
+      {100, 20, 10, 95, 95, 1.0},                  // the larger of assets and liabilities
+      {100, 20, 0.5, 0.2, 95, 0.9 + 0.2 * 95 / 96},  // scaled by 1
+      {0, 0, 95, 10, 0, 0.9},                      // no spending: the minimum
+  };
+  for (const Case& c : cases) {
+    EditFirmPeriod(2, [&](FirmPeriod& p) { p.AccumulatedFinancePR(c.previous); });
+    EditFirmPeriod(3, [&](FirmPeriod& p) {
+      p.InvestorPR(c.spend);
+      p.CurrentAssets(c.currentAssets);
+      p.LongTermLiabilities(c.liabilities);
+    });
+    Compute("FinancePRCalcs");
+    const FirmPeriod p = Current();
+    EXPECT_DOUBLE_EQ(p.AccumulatedFinancePR(), c.accumulated) << c.currentAssets;
+    EXPECT_NEAR(p.FinancePRMultiplier(), c.multiplier, 1e-9) << c.currentAssets;
+    ResetLogicTables();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Maintenance: decay 1 per period, new plant at level 3, curve "Maintenance" from 0.5 to 1.0.
+
+TEST(MaintenanceLevel, PlantBoughtLastPeriodEntersAtTheNewPlantLevel) {
+  EXPECT_NEAR(CarriedMaintenanceLevel(100, 20, 5, 3), 4.6, 1e-12);
+  EXPECT_DOUBLE_EQ(CarriedMaintenanceLevel(0, 0, 5, 3), 0);
+  EXPECT_DOUBLE_EQ(CarriedMaintenanceLevel(100, 0, 5, 3), 5);
+  EXPECT_EQ(XmsgText([] { CarriedMaintenanceLevel(10, 20, 5, 3); }),
+            "MaintenanceCalcsGL: the plant bought last period exceeds the plant "
+            "(prevFirmPeriod->PlantSCU() >= prevFirmPeriod->SCUPurchased())");
+}
+
+TEST_F(FirmFinance, MaintenanceLevelAndIndex) {
+  struct Case {
+    double plant, bought, previous, spend, level;
+  } cases[] = {
+      {100, 20, 5, 0, 3.6},      // carried 4.6 less the decay 1
+      {100, 0, 5, 1000, 14},     // 1000 on 100 SCU adds 10
+      {0, 0, 5, 1000, 0},        // no plant last period: nothing carried, spending no effect
+      {100, 0, 0.5, 0, 0},       // never below 0
+  };
+  for (const Case& c : cases) {
+    EditFirmPeriod(2, [&](FirmPeriod& p) {
+      p.PlantSCU(c.plant);
+      p.SCUPurchased(c.bought);
+      p.AccumulatedMaintenance(c.previous);
+    });
+    EditFirmPeriod(3, [&](FirmPeriod& p) { p.Maintenance(c.spend); });
+    Compute("MaintenanceCalcsGL");
+    const FirmPeriod p = Current();
+    EXPECT_NEAR(p.AccumulatedMaintenance(), c.level, 1e-12) << c.plant << " " << c.spend;
+    EXPECT_NEAR(p.MaintenanceIndex(), c.level > 0 ? 0.5 + 0.5 * c.level / (c.level + 1) : 0.5, 1e-12);
+    ResetLogicTables();
+  }
+}
+
+}  // namespace
