@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/depreciation.h"
 #include "logic/finance.h"
 #include "logic/financepr.h"
 #include "logic/intrate.h"
@@ -355,6 +356,89 @@ TEST_F(FirmFinance, MaintenanceLevelAndIndex) {
     const FirmPeriod p = Current();
     EXPECT_NEAR(p.AccumulatedMaintenance(), c.level, 1e-12) << c.plant << " " << c.spend;
     EXPECT_NEAR(p.MaintenanceIndex(), c.level > 0 ? 0.5 + 0.5 * c.level / (c.level + 1) : 0.5, 1e-12);
+    ResetLogicTables();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Plant book: 10 per SCU, depreciation rate 0.1.
+
+TEST(PlantBookOfThePeriod, SalesPurchasesAndDepreciation) {
+  struct Case {
+    const char* name;
+    double prevSCU, prevAD, sold, bought, raise, maintenance;
+    bool atBook;
+    // sell value, gain, loss, plant, value, depreciation, accumulated
+    double sell, gain, loss, plant, value, depreciation, accumulated;
+  } cases[] = {
+      {"nothing traded", 100, 200, 0, 0, 1, 1, false, 0, 0, 0, 100, 1000, 80, 280},
+      {"all sold at cost", 100, 200, 100, 0, 1, 1, false, 1000, 200, 0, 0, 0, 0, 0},
+      {"sold above book", 100, 200, 50, 0, 1.5, 1, false, 750, 350, 0, 50, 500, 40, 140},
+      {"sold below book", 100, 200, 50, 0, 1, 0.5, false, 250, 0, 150, 50, 500, 40, 140},
+      {"at book value", 100, 200, 50, 0, 1, 1, true, 400, 0, 0, 50, 500, 40, 140},
+      {"bought and sold", 100, 200, 50, 30, 1, 1, true, 400, 0, 0, 80, 800, 70, 170},
+      {"no previous plant", 0, 0, 0, 20, 1, 1, false, 0, 0, 0, 20, 200, 20, 20},
+      // no accumulated depreciation leaves with the sale
+      {"previous plant below zero tolerance", 1e-20, 200, 1e-20, 0, 1, 1, false, 1e-19, 0, 0, 0, 0, -20, 180},
+  };
+  for (const Case& c : cases) {
+    PlantBook book;
+    book.scuCost = 10;
+    book.depreciationRate = 0.1;
+    book.prevSCU = c.prevSCU;
+    book.prevAccumulated = c.prevAD;
+    book.scuSold = c.sold;
+    book.scuPurchased = c.bought;
+    KeepPlantBook(book, c.raise, c.maintenance, c.atBook);
+    EXPECT_NEAR(book.sellValue, c.sell, 1e-9) << c.name;
+    EXPECT_NEAR(book.gain, c.gain, 1e-9) << c.name;
+    EXPECT_NEAR(book.loss, c.loss, 1e-9) << c.name;
+    EXPECT_NEAR(book.plantSCU, c.plant, 1e-9) << c.name;
+    EXPECT_NEAR(book.plantValue, c.value, 1e-9) << c.name;
+    EXPECT_NEAR(book.depreciation, c.depreciation, 1e-9) << c.name;
+    EXPECT_NEAR(book.accumulated, c.accumulated, 1e-9) << c.name;
+  }
+}
+
+TEST_F(FirmFinance, PlantBookOfTheFirm) {
+  IndustryObjectCursor only;
+  only.ToFirst();
+  only().PlantSCUCost(10);
+  only.Update();
+  EditWorld([](World& w) { w.DepreciationRate(0.1); });
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.PlantSCU(100);
+    p.AccumulatedDepreciation(200);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.SCUSold(50);
+    p.SCUPurchased(30);
+    p.MaintenanceIndex(0.8);
+    p.SetupTimeRednIndex(0.2);
+    p.QualitySystemsIndex(0.4);
+  });
+  struct Case {
+    const char* className;
+    double sell, gain, loss;
+  } cases[] = {
+      {"DepreciationCalcsGL", 1.3 * (0.8 * 500), 120, 0},  // book value 400
+      {"DepreciationCalcsLK", 400, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Compute(c.className);
+    const FirmPeriod p = Current();
+    EXPECT_NEAR(p.PlantSellValue(), c.sell, 1e-9) << c.className;
+    EXPECT_NEAR(p.GainOnSaleOfPlant(), c.gain, 1e-9) << c.className;
+    EXPECT_NEAR(p.LossOnSalePlant(), c.loss, 1e-9) << c.className;
+    EXPECT_DOUBLE_EQ(p.PlantBuyValue(), 300);
+    EXPECT_DOUBLE_EQ(p.PlantSCU(), 80);
+    EXPECT_DOUBLE_EQ(p.PlantValue(), 800);
+    EXPECT_NEAR(p.Depreciation(), 70, 1e-9);
+    EXPECT_NEAR(p.AccumulatedDepreciation(), 170, 1e-9);
     ResetLogicTables();
   }
 }
