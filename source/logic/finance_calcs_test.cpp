@@ -15,6 +15,7 @@
 #include "logic/intrate.h"
 #include "logic/logicdoc.h"
 #include "logic/maintenance.h"
+#include "logic/motivation.h"
 #include "model/industry.h"
 #include "model/interest.h"
 #include "model/scurve.h"
@@ -441,6 +442,86 @@ TEST_F(FirmFinance, PlantBookOfTheFirm) {
     EXPECT_NEAR(p.AccumulatedDepreciation(), 170, 1e-9);
     ResetLogicTables();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Motivation: every curve from 0 to 1 with slope and compression 1, so V(x) = x / (x + 1); the
+// new workers' training hours are then the motivation index itself.
+
+double HalfCurve(double x) { return x > 0 ? x / (x + 1) : 0; }
+
+TEST_F(FirmFinance, MotivationTurnoverAndNewWorkerSkill) {
+  for (const char* type : {"SalMotiv", "JobSec", "StaffTurn", "NewSkillLevel", "Training"}) AddCurve(type, 0, 1);
+  struct Case {
+    const char* name;
+    double salaryWeight;
+    LONG previousWorkforce, hired, fired;
+    double perception, ratio;
+  } cases[] = {
+      {"half fired", 0.5, 100, 10, 60, 1.0, 0.5},
+      {"hired as many as fired", 0.5, 100, 20, 20, 1.0, 1.0},
+      {"no workers before", 0.5, 0, 30, 0, 1.0, 1.0},
+      {"this period's pay only", 1.0, 100, 0, 0, 1.5, 1.0},
+  };
+  for (const Case& c : cases) {
+    {
+      IndustryObjectCursor industry;
+      industry.ToFirst();
+      industry().AnnualWorkerCost(1000);
+      industry().CurrentSalaryWeighting(c.salaryWeight);
+      industry().CurrentJobSecurityWeight(0.5);
+      industry.Update();
+    }
+    EditFirmPeriod(2, [&](FirmPeriod& p) {
+      p.SalaryPerception(1);
+      p.WorkforceSize(c.previousWorkforce);
+      p.JobSecurity(1);
+      p.TrainingIndex(0.5);  // the previous period's, not this one's
+    });
+    EditFirmPeriod(3, [&](FirmPeriod& p) {
+      p.SalaryLevel(c.salaryWeight == 1.0 ? 1500 : 1000);
+      p.WorkersHired(c.hired);
+      p.WorkersFired(c.fired);
+      p.TrainingIndex(0.9);
+    });
+    Compute("MotivationCalcsGL");
+    const FirmPeriod p = Current();
+    const double security = 0.5 * c.ratio + 0.5;
+    const double motivation = (HalfCurve(c.perception) + HalfCurve(security) + 0.5) * 0.3333333333333333;
+    EXPECT_EQ(p.WorkforceSize(), c.previousWorkforce + c.hired - c.fired) << c.name;
+    EXPECT_NEAR(p.SalaryPerception(), c.perception, 1e-9) << c.name;
+    EXPECT_NEAR(p.JobSecurity(), security, 1e-9) << c.name;
+    EXPECT_NEAR(p.MotivationIndex(), motivation, 1e-9) << c.name;
+    EXPECT_NEAR(p.StaffTurnoverRate(), HalfCurve(1 - motivation), 1e-9) << c.name;
+    EXPECT_NEAR(p.NewWorkerSkillLevel(), HalfCurve(motivation), 1e-9) << c.name;
+    EXPECT_NEAR(p.NewWorkerAccumTrainingHrs(), motivation, 1e-9) << c.name;
+    ResetLogicTables();
+  }
+
+  // A skill at or below the training curve's minimum is lifted just inside it.
+  {
+    SCurvePeriodIndustryTypeCursor curve;
+    curve.Restrict(SCurvePeriodIndustryTypeKey(short{3}, industry, LString("Training")));
+    curve.ToFirst();
+    ASSERT_TRUE(curve.Valid());
+    curve().Minimum(0.5);
+    curve.Update();
+  }
+  Compute("MotivationCalcsGL");
+  EXPECT_NEAR(Current().NewWorkerSkillLevel(), 0.51, 1e-12);
+  EXPECT_NEAR(Current().NewWorkerAccumTrainingHrs(), 0.01 / 0.49, 1e-9);
+}
+
+TEST_F(FirmFinance, MotivationWithoutAWorkerCostIsAClearError) {
+  for (const char* type : {"SalMotiv", "JobSec", "StaffTurn", "NewSkillLevel", "Training"}) AddCurve(type, 0, 1);
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SalaryLevel(1000); });
+  EXPECT_EQ(XmsgText([&] { Compute("MotivationCalcsGL"); }),
+            "MotivationCalcsGL: the industry's annual worker cost is 0 (industry->AnnualWorkerCost()!=0)");
+  EXPECT_EQ(Current().SalaryPerception(), 0);
 }
 
 }  // namespace
