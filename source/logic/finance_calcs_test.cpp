@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/bonds.h"
 #include "logic/depreciation.h"
 #include "logic/finance.h"
 #include "logic/financepr.h"
@@ -16,6 +17,7 @@
 #include "logic/logicdoc.h"
 #include "logic/maintenance.h"
 #include "logic/motivation.h"
+#include "model/bond.h"
 #include "model/industry.h"
 #include "model/interest.h"
 #include "model/scurve.h"
@@ -522,6 +524,121 @@ TEST_F(FirmFinance, MotivationWithoutAWorkerCostIsAClearError) {
   EXPECT_EQ(XmsgText([&] { Compute("MotivationCalcsGL"); }),
             "MotivationCalcsGL: the industry's annual worker cost is 0 (industry->AnnualWorkerCost()!=0)");
   EXPECT_EQ(Current().SalaryPerception(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Bond ledger, period 3 at last period's rate 0.08.
+
+class FirmBonds : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    EditFirmPeriod(2, [](FirmPeriod& p) { p.LongTermIntRate(0.08); });
+  }
+  // A bond and its rows: the issue period's row and, when issued earlier, this period's.
+  OID_BondPeriod AddBond(short issue, short maturity, double coupon, double face, double call) {
+    const OID_Bond bond = Add<BondObjectCursor>([&](Bond& b) {
+      b.Firm_OID(firm);
+      b.Period(issue);
+      b.MaturityPeriod(maturity);
+      b.CouponRate(coupon);
+      b.FaceValueOfIssue(face);
+      b.CallPremiumPc(0.05);
+    });
+    if (issue < 3)
+      Add<BondPeriodObjectCursor>([&](BondPeriod& r) {
+        r.Firm_OID(firm);
+        r.Period(issue);
+        r.Bond_OID(bond);
+        r.FaceValueOutstanding(face);
+        r.MarketValue(face);
+      });
+    return Add<BondPeriodObjectCursor>([&](BondPeriod& r) {
+      r.Firm_OID(firm);
+      r.Period(3);
+      r.Bond_OID(bond);
+      r.DecisionFaceValueToCall(call);
+    });
+  }
+  BondPeriod Row(const OID_BondPeriod& id) {
+    BondPeriodObjectCursor cursor{BondPeriodObjectKey(id)};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : BondPeriod();
+  }
+};
+
+TEST(BondValues, DiscountedFaceValueAndCoupons) {
+  EXPECT_NEAR(BondMarketValue(200, 10, 0.08, 1), 210 / 1.08, 1e-9);
+  EXPECT_NEAR(BondMarketValue(70, 7, 0.08, 3), 70 / std::pow(1.08, 3) + 7 / 1.08 + 7 / std::pow(1.08, 2) + 7 / std::pow(1.08, 3),
+              1e-9);
+  EXPECT_DOUBLE_EQ(BondMarketValue(70, 7, 0.08, 0), 70);
+}
+
+TEST_F(FirmBonds, LedgerOfCallsIssuesAndMaturities) {
+  const OID_BondPeriod called = AddBond(2, 6, 0.1, 100, 30);  // partly called
+  const OID_BondPeriod once = AddBond(3, 3, 0.1, 50, 0);      // issued in its maturity period
+  const OID_BondPeriod last = AddBond(2, 4, 0.05, 200, 0);    // one period left
+  Compute("BondCalcsLiteKelk");
+
+  struct Case {
+    OID_BondPeriod row;
+    double outstanding, premium, coupon, value;
+  } cases[] = {
+      {called, 70, 1.5, 7, BondMarketValue(70, 7, 0.08, 3)},
+      {once, 0, 0, 0, 0},
+      {last, 200, 0, 10, 210 / 1.08},
+  };
+  for (const Case& c : cases) {
+    const BondPeriod r = Row(c.row);
+    EXPECT_DOUBLE_EQ(r.FaceValueOutstanding(), c.outstanding) << c.outstanding;
+    EXPECT_DOUBLE_EQ(r.CallPremiumAmount(), c.premium) << c.outstanding;
+    EXPECT_NEAR(r.InterestPayment(), c.coupon, 1e-12) << c.outstanding;
+    EXPECT_NEAR(r.MarketValue(), c.value, 1e-9) << c.outstanding;
+    EXPECT_DOUBLE_EQ(r.CurrentYield(), 0.08);
+  }
+  EXPECT_DOUBLE_EQ(Row(once).DecisionFaceValueToCall(), 50);
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.LongTermDebt(), 270);
+  EXPECT_NEAR(p.LongTermInterest(), 17, 1e-12);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtCallPremium(), 1.5);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtRaised(), 50);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtRepaid(), 80);
+  EXPECT_DOUBLE_EQ(p.LongTermIntRate(), 0.08);
+}
+
+TEST_F(FirmBonds, NoBondsGiveZeroTotalsAndLastPeriodsRate) {
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.LongTermDebt(500); });
+  Compute("BondCalcsLiteKelk");
+  const FirmPeriod p = Current();
+  EXPECT_EQ(p.LongTermDebt(), 0);
+  EXPECT_EQ(p.LongTermInterest(), 0);
+  EXPECT_DOUBLE_EQ(p.LongTermIntRate(), 0.08);
+}
+
+TEST_F(FirmBonds, AFailedCheckLeavesTheLedgerAsItWas) {
+  const OID_BondPeriod fine = AddBond(2, 6, 0.1, 100, 30);
+  AddBond(2, 6, 0.1, 100, 130);  // more called than outstanding
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.LongTermDebt(500); });
+  EXPECT_EQ(XmsgText([&] { Compute("BondCalcsLiteKelk"); }),
+            "BondCalcsLiteKelk: the bond ledger fails "
+            "thisBondPeriod->DecisionFaceValueToCall() <= thisBondPeriod->FaceValueOutstanding()");
+  EXPECT_EQ(Row(fine).FaceValueOutstanding(), 0);
+  EXPECT_EQ(Current().LongTermDebt(), 500);
+  // Without a positive rate last period the bonds cannot be valued.
+  ResetLogicTables();
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.LongTermIntRate(0); });
+  BondPeriodObjectCursor wrong;
+  for (wrong.ToFirst(); wrong.Valid(); wrong++)
+    if (wrong->DecisionFaceValueToCall() > 100) {
+      wrong().DecisionFaceValueToCall(0);
+      wrong.Update();
+    }
+  EXPECT_EQ(XmsgText([&] { Compute("BondCalcsLiteKelk"); }),
+            "BondCalcsLiteKelk: the bond ledger fails thisFirmPeriod->LongTermIntRate() > 0");
 }
 
 }  // namespace
