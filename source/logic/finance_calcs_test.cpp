@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logic/bonds.h"
+#include "logic/capital_transfer.h"
 #include "logic/depreciation.h"
 #include "logic/finance.h"
 #include "logic/financepr.h"
@@ -19,6 +20,7 @@
 #include "logic/motivation.h"
 #include "model/bond.h"
 #include "model/industry.h"
+#include "model/ownership.h"
 #include "model/interest.h"
 #include "model/scurve.h"
 #include "model/world.h"
@@ -639,6 +641,117 @@ TEST_F(FirmBonds, AFailedCheckLeavesTheLedgerAsItWas) {
     }
   EXPECT_EQ(XmsgText([&] { Compute("BondCalcsLiteKelk"); }),
             "BondCalcsLiteKelk: the bond ledger fails thisFirmPeriod->LongTermIntRate() > 0");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Capital transfers: the fixture's firm owns "Beta"; minimum issue price 3.
+
+class OwnedFirmTransfers : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().MinIssueSharePrice(3);
+    only.Update();
+    owned = AddFirm("Beta", industry);
+    AddFirmPeriod(owned, 2);
+    AddFirmPeriod(owned, 3);
+  }
+  void Own(short period) {
+    Add<FirmOwnershipPeriodObjectCursor>([&](FirmOwnershipPeriod& o) {
+      o.Period(period);
+      o.OwnerFirm_OID(firm);
+      o.OwnedFirm_OID(owned);
+    });
+  }
+  void EditOwned(short period, const std::function<void(FirmPeriod&)>& edit) {
+    FirmPeriodFirmCursor cursor{FirmPeriodFirmKey(owned, period)};
+    ASSERT_TRUE(cursor.Valid());
+    edit(cursor());
+    cursor.Update();
+  }
+  FirmOwnershipPeriod Holding() {
+    FirmOwnershipPeriodOwnerFirmPeriodCursor cursor{FirmOwnershipPeriodOwnerFirmPeriodKey(firm, short{3})};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : FirmOwnershipPeriod();
+  }
+  OID_Firm owned;
+};
+
+TEST_F(OwnedFirmTransfers, SharesDividendsLoansAndValueOfAnOwnedFirm) {
+  Own(2);
+  Own(3);
+  struct Case {
+    bool issuePriceMode;
+    double priceBefore, priceNow;
+    LONG sharesBefore, sharesNow;
+    double purchased, increase;
+  } cases[] = {
+      {false, 2.5, 2.5, 1000, 1000, 250, 0},  // issue price 3 only in issue-price mode
+      {true, 2.5, 2.5, 1000, 1000, 300, 0},
+      {false, 2, 2.5, 1000, 1100, 200, 550},  // the price change on the present shares
+      {true, 2, 2.5, 1000, 1100, 300, 750},   // the whole value change
+  };
+  for (const Case& c : cases) {
+    EditWorld([&](World& w) { w.ScenarioFlags(c.issuePriceMode ? 0x100 : 0); });
+    EditOwned(2, [&](FirmPeriod& p) {
+      p.SharePrice(c.priceBefore);
+      p.NumberSharesOutstanding(c.sharesBefore);
+    });
+    EditOwned(3, [&](FirmPeriod& p) {
+      p.SharePrice(c.priceNow);
+      p.NumberSharesOutstanding(c.sharesNow);
+      p.SharesRaisedNumber(100);
+      p.SharesRepurchasedNumber(10);
+      p.Dividends(40);
+      p.DebtToOwningCo(500);
+      p.DebtToOwningCoInterest(25);
+      p.DebtToOwningCoRaised(60);
+    });
+    Compute("CapitalTransferCalcs");
+    const FirmOwnershipPeriod h = Holding();
+    EXPECT_DOUBLE_EQ(h.ShareValuePurchased(), c.purchased) << c.priceBefore << c.issuePriceMode;
+    EXPECT_DOUBLE_EQ(h.ShareValueSoldBack(), 10 * c.priceBefore);
+    EXPECT_DOUBLE_EQ(h.IncreaseInValue(), c.increase) << c.priceBefore << c.issuePriceMode;
+    EXPECT_DOUBLE_EQ(h.CompanyValue(), c.sharesNow * c.priceNow);
+    EXPECT_DOUBLE_EQ(h.SharesOwned(), c.sharesNow);
+    EXPECT_DOUBLE_EQ(h.LoanBalance(), 500);
+    EXPECT_DOUBLE_EQ(h.InterestReceived(), 25);
+    const FirmPeriod p = Current();
+    EXPECT_DOUBLE_EQ(p.OwnedCoSharesPurchased(), c.purchased);
+    EXPECT_DOUBLE_EQ(p.OwnedCoDividends(), 40);
+    EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), c.sharesNow * c.priceNow);
+    EXPECT_DOUBLE_EQ(p.OwnedCoValueIncrease(), c.increase);
+    EXPECT_DOUBLE_EQ(p.OwnedCoLoansIncrease(), 60);
+    EXPECT_DOUBLE_EQ(p.OwnedCoInterestReceived(), 25);
+    ResetLogicTables();
+  }
+}
+
+TEST_F(OwnedFirmTransfers, AFirmAcquiredThisPeriodBooksOnlyItsValue) {
+  Own(3);
+  EditOwned(2, [](FirmPeriod& p) {
+    p.SharePrice(2);
+    p.NumberSharesOutstanding(1000);
+  });
+  EditOwned(3, [](FirmPeriod& p) {
+    p.SharePrice(2.5);
+    p.NumberSharesOutstanding(1100);
+    p.SharesRaisedNumber(100);
+    p.Dividends(40);
+  });
+  Compute("CapitalTransferCalcs");
+  EXPECT_DOUBLE_EQ(Holding().ShareValuePurchased(), 0);
+  EXPECT_DOUBLE_EQ(Holding().IncreaseInValue(), 750);
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.OwnedCoSharesPurchased(), 0);
+  EXPECT_DOUBLE_EQ(p.OwnedCoDividends(), 0);
+  EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), 2750);
 }
 
 }  // namespace
