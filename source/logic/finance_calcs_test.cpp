@@ -18,9 +18,12 @@
 #include "logic/logicdoc.h"
 #include "logic/maintenance.h"
 #include "logic/motivation.h"
+#include "logic/scu_conversion.h"
 #include "model/bond.h"
 #include "model/industry.h"
 #include "model/ownership.h"
+#include "model/product.h"
+#include "model/project.h"
 #include "model/interest.h"
 #include "model/scurve.h"
 #include "model/world.h"
@@ -752,6 +755,74 @@ TEST_F(OwnedFirmTransfers, AFirmAcquiredThisPeriodBooksOnlyItsValue) {
   EXPECT_DOUBLE_EQ(p.OwnedCoSharesPurchased(), 0);
   EXPECT_DOUBLE_EQ(p.OwnedCoDividends(), 0);
   EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), 2750);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Standard capacity units of a product: conversion factor 0.5.
+
+class ProductSCU : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().RanddCostSCUConv(0.5);
+    only.Update();
+    project = Add<ProjectObjectCursor>([](Project& p) { p.StandardCapacity(3); });
+    product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+    Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+      p.Product_OID(product);
+      p.Period(3);
+      p.ProdCost(12);
+      p.CurrentProject_OID(project);
+      p.Price(77);
+    });
+  }
+  ProductPeriod Record() {
+    ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : ProductPeriod();
+  }
+  void ComputeProduct(const char* className) {
+    OIDList ids;
+    ids.Append(product);
+    ClassTable().Find(className)->creator(&doc, StringListOf({"OID_Product"}), ids)->Recalc();
+  }
+  OID_Project project;
+  OID_Product product;
+};
+
+TEST_F(ProductSCU, StandardCapacityFromCostOrProject) {
+  struct Case {
+    const char* className;
+    double cost, expected;
+  } cases[] = {
+      {"SCUConvCalcsGL", 12, 6},
+      {"SCUConvCalcsGL", 0, 0},
+      {"SCUConvCalcsLiteKelk", 12, 3},  // the unit cost is not used
+  };
+  for (const Case& c : cases) {
+    {
+      ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+      cursor().ProdCost(c.cost);
+      cursor.Update();
+    }
+    ComputeProduct(c.className);
+    EXPECT_DOUBLE_EQ(Record().StandardCapacity(), c.expected) << c.className << " " << c.cost;
+    EXPECT_DOUBLE_EQ(Record().Price(), 77);  // every other field as it was
+    ResetLogicTables();
+  }
+  {
+    ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+    cursor().CurrentProject_OID(OID_Project(9999));
+    cursor.Update();
+  }
+  EXPECT_EQ(XmsgText([&] { ComputeProduct("SCUConvCalcsLiteKelk"); }),
+            "SCUConvCalcsLiteKelk: the product has no current project (project.Valid())");
 }
 
 }  // namespace
