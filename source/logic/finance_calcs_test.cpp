@@ -20,6 +20,7 @@
 #include "logic/motivation.h"
 #include "logic/scu_conversion.h"
 #include "model/bond.h"
+#include "model/decision.h"
 #include "model/industry.h"
 #include "model/ownership.h"
 #include "model/product.h"
@@ -206,6 +207,24 @@ TEST_F(FirmFinance, InterestRatesOfTheWorkedExample) {
   EditModifiers(1);
   Compute("IntRateCalcs");
   EXPECT_NEAR(Current().LongTermIntRate(), 0.065, 1e-12);
+}
+
+TEST_F(FirmFinance, InterestWithBondsLeavesTheLongTermInterestToTheLedger) {
+  AddSteps(kWorkedSteps);
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.ShareholderFunds(1000); });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.LongTermDebt(1500);
+    p.LongTermInterest(33);  // the ledger's coupons
+  });
+  BindLogicSlot("slotFinance", "FinanceCalcs");
+  BindLogicSlot("slotBond", "DummyBondCalcs");
+  OIDList ids;
+  ids.Append(firm);
+  ComponentBase* rates = ClassTable().Find("IntRateCalcsLiteKelk")->creator(&doc, StringListOf({"OID_Firm"}), ids);
+  rates->Init();
+  rates->Recalc();
+  EXPECT_NEAR(Current().LongTermIntRate(), 0.06, 1e-12);
+  EXPECT_DOUBLE_EQ(Current().LongTermInterest(), 33);
 }
 
 TEST_F(FirmFinance, InterestWithoutRateStepsIsAClearError) {
@@ -823,6 +842,85 @@ TEST_F(ProductSCU, StandardCapacityFromCostOrProject) {
   }
   EXPECT_EQ(XmsgText([&] { ComputeProduct("SCUConvCalcsLiteKelk"); }),
             "SCUConvCalcsLiteKelk: the product has no current project (project.Valid())");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Takeovers, sales of owned firms and the anti-trust limit.
+
+TEST_F(OwnedFirmTransfers, ASuccessfulBidBooksItsPremium) {
+  Own(3);
+  EditOwned(2, [](FirmPeriod& p) {
+    p.SharePrice(2.5);
+    p.NumberSharesOutstanding(1000);
+  });
+  for (short state : {2, 1})  // one bid succeeded, one failed
+    Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+      d.Firm_OID(firm);
+      d.Period(3);
+      d.OwnedFirm_OID(owned);
+      d.TakeoverBid(3000);
+      d.TakeoverState(state);
+    });
+  Compute("TakeOverCalcs");
+  EXPECT_DOUBLE_EQ(Holding().TakeoverPremium(), 500);
+  EXPECT_DOUBLE_EQ(Current().TakeoverBids(), 3000);
+  EXPECT_DOUBLE_EQ(Current().TakeoverPremium(), 500);
+}
+
+TEST_F(OwnedFirmTransfers, ASaleRealisesTheValueAndWritesOffTheLoans) {
+  Own(3);
+  EditOwned(3, [](FirmPeriod& p) {
+    p.SharePrice(0.5);
+    p.NumberSharesOutstanding(1000);  // worth 500
+    p.DebtToOwningCoCancelled(80);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.OwnedCoTotalValue(2000);
+    p.OwnedCoLoans(300);
+  });
+  Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+    d.Firm_OID(firm);
+    d.Period(3);
+    d.OwnedFirm_OID(owned);
+    d.SellInterest(true);
+  });
+  Compute("SellCompanyCalcs");
+  const FirmOwnershipPeriod h = Holding();
+  EXPECT_DOUBLE_EQ(h.SalesRealisation(), 500);
+  EXPECT_DOUBLE_EQ(h.DebtWrittenOff(), 80);
+  EXPECT_DOUBLE_EQ(h.CompanyValue(), 0);
+  EXPECT_TRUE(h.Sold());
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.OwnedCoSalesRealisation(), 500);
+  EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), 1500);
+  EXPECT_DOUBLE_EQ(p.OwnedCoDebtWrittenOff(), 80);
+  EXPECT_DOUBLE_EQ(p.OwnedCoLoans(), 220);
+}
+
+TEST_F(OwnedFirmTransfers, ABidWithoutItsOwnershipRecordIsAClearError) {
+  Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+    d.Firm_OID(firm);
+    d.Period(3);
+    d.OwnedFirm_OID(owned);
+    d.TakeoverState(2);
+  });
+  EXPECT_EQ(XmsgText([&] { Compute("TakeOverCalcs"); }),
+            "TakeOverCalcs: the firm holds no ownership record of the firm (updater.Valid())");
+}
+
+TEST_F(OwnedFirmTransfers, AntiTrustLimitIsAShareOfAllSales) {
+  Add<IndustryPeriodObjectCursor>([](IndustryPeriod& i) { i.Period(3); });
+  EditWorld([](World& w) { w.AntiTrustSalesLimitPc(0.4); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SalesDollars(1500000); });
+  EditOwned(3, [](FirmPeriod& p) { p.SalesDollars(500000); });
+  ClassTable().Find("AntiTrustLimitCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+  IndustryPeriodPeriodCursor industryPeriod{IndustryPeriodPeriodKey(short{3})};
+  ASSERT_TRUE(industryPeriod.Valid());
+  EXPECT_DOUBLE_EQ(industryPeriod->AntiTrustSalesLimit(), 800000);
 }
 
 }  // namespace
