@@ -19,6 +19,7 @@
 #include "logic/maintenance.h"
 #include "logic/motivation.h"
 #include "logic/scu_conversion.h"
+#include "logic/supplier_relations.h"
 #include "model/bond.h"
 #include "model/decision.h"
 #include "model/industry.h"
@@ -921,6 +922,70 @@ TEST_F(OwnedFirmTransfers, AntiTrustLimitIsAShareOfAllSales) {
   IndustryPeriodPeriodCursor industryPeriod{IndustryPeriodPeriodKey(short{3})};
   ASSERT_TRUE(industryPeriod.Valid());
   EXPECT_DOUBLE_EQ(industryPeriod->AntiTrustSalesLimit(), 800000);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Supplier relations and raw-material stock-outs.
+
+TEST(RawMaterialStockouts, LossFallsWithTheWeeksOfStock) {
+  struct Case {
+    double noStock, fourWeeks, index, weeks, shock, expected;
+  } cases[] = {
+      {0.2, 0.05, 0, 0, 1, 0.2},   {0.2, 0.05, 0, 2, 1, 0.1},  {0.2, 0.05, 0, 4, 1, 0.05},
+      {0.2, 0.05, 1, 0, 1, 0},     // a perfect index: no stock-outs
+      {0.2, 0.05, 0, 0, 1.5, 0.3},  // the shock factor scales the loss
+      {0.2, 0.05, 0, 0, 10, 0.425},  // never above 0.425
+      {0, 0, 0, 3, 1, 0},            // no loss without stock either
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(RawMaterialStockout(c.noStock, c.fourWeeks, c.index, c.weeks, c.shock), c.expected, 1e-12)
+        << c.weeks << " weeks, index " << c.index << ", shock " << c.shock;
+  for (double fourWeeks : {0.0, -0.05})
+    EXPECT_EQ(XmsgText([&] { RawMaterialStockout(0.2, fourWeeks, 0, 2, 1); }),
+              "SupplierRelationsCalcsGL: the industry's capacity losses CapLoss4WeekRM and CapLossNoRM must "
+              "both be above 0");
+}
+
+TEST_F(FirmFinance, SupplierRelationsLevelIndexAndStockouts) {
+  AddCurve("SuppRel", 0, 1);
+  Add<IndustryDecisionObjectCursor>([](IndustryDecision& d) {
+    d.Period(3);
+    d.RMStockShockFactor(1);
+  });
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().CapLossNoRM(0.2);
+    only().CapLoss4WeekRM(0.05);
+    only.Update();
+  }
+  EditWorld([](World& w) { w.SuppRelations(0.25); });
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.AccumulatedSupRelations(100); });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.SupplierRelations(50);
+    p.RawMaterialsInvWeeks(2);
+  });
+  Compute("SupplierRelationsCalcsGL");
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.AccumulatedSupRelations(), 125);
+  EXPECT_NEAR(p.SupplierRelationsIndex(), 125.0 / 126, 1e-9);
+  EXPECT_NEAR(p.TotalRawMtrlsStockout(), 0.1 * (1 - 125.0 / 126), 1e-9);
+
+  // Bad industry data stores nothing.
+  ResetLogicTables();
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SupplierRelations(0); });
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().CapLoss4WeekRM(0);
+    only.Update();
+  }
+  EXPECT_NE(XmsgText([&] { Compute("SupplierRelationsCalcsGL"); }), "(no exception)");
+  EXPECT_DOUBLE_EQ(Current().AccumulatedSupRelations(), 125);
 }
 
 }  // namespace
