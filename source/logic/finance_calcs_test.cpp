@@ -20,6 +20,7 @@
 #include "logic/motivation.h"
 #include "logic/scu_conversion.h"
 #include "logic/supplier_relations.h"
+#include "logic/training.h"
 #include "model/bond.h"
 #include "model/decision.h"
 #include "model/industry.h"
@@ -986,6 +987,75 @@ TEST_F(FirmFinance, SupplierRelationsLevelIndexAndStockouts) {
   }
   EXPECT_NE(XmsgText([&] { Compute("SupplierRelationsCalcsGL"); }), "(no exception)");
   EXPECT_DOUBLE_EQ(Current().AccumulatedSupRelations(), 125);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Training: 25 workers last period with 30 hours of training; turnover 0.1 gives 3 leavers.
+
+TEST_F(FirmFinance, TrainingOfTheWorkforce) {
+  AddCurve("Training", 0, 1);
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().NewWorkerTrainingHours(20);
+    only().SkillWeighting(0.5);
+    only().TrainingCostPerHour(2);
+    only().HireCost(100);
+    only().FireCost(300);
+    only.Update();
+    DecisionModifiersObjectCursor modifiers;
+    modifiers.ToFirst();
+    modifiers().TrainingMod(1);
+    modifiers.Update();
+  }
+  EditWorld([](World& w) {
+    w.TrainingExperienceHours(10);
+    w.HoursPerDay(8);
+    w.DaysPerWeek(5);
+    w.WeeksPerYear(48);
+  });
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.AccumulatedTraining(30);
+    p.WorkforceSize(25);
+  });
+  struct Case {
+    const char* name;
+    LONG workforce;
+    double accumulated, hoursPerWorker, expenses, changeCost;
+  } cases[] = {
+      {"unchanged: 3 hires", 25, 1155.0 / 25, 10.4, 520, 300},
+      {"cut by more than the leavers: 7 fired", 15, 48, 8, 240, 2100},
+      {"leavers and change cancel", 22, 48, 8, 352, 0},
+      {"no workforce", 0, 40, 0, 0, 6600},
+  };
+  for (const Case& c : cases) {
+    EditFirmPeriod(3, [&](FirmPeriod& p) {
+      p.WorkforceSize(c.workforce);
+      p.StaffTurnoverRate(0.1);
+      p.NewWorkerAccumTrainingHrs(5);
+      p.MotivationIndex(0.6);
+      p.Training(8);
+    });
+    Compute("TrainingCalcsGL");
+    const FirmPeriod p = Current();
+    const double index = c.accumulated / (c.accumulated + 1);
+    EXPECT_NEAR(p.AccumulatedTraining(), c.accumulated, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingIndex(), index, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingTimePCent(), c.hoursPerWorker / 1920, 1e-12) << c.name;
+    EXPECT_NEAR(p.WorkerEffectivenessIndex(), 0.6 * 0.5 + index * 0.5, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingExpenses(), c.expenses, 1e-9) << c.name;
+    EXPECT_DOUBLE_EQ(p.WorkforceChangeCost(), c.changeCost) << c.name;
+    ResetLogicTables();
+  }
+  // No working hours in the year cannot give a training time share.
+  EditWorld([](World& w) { w.HoursPerDay(0); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.WorkforceSize(25); });
+  EXPECT_EQ(XmsgText([&] { Compute("TrainingCalcsGL"); }),
+            "TrainingCalcsGL: the world's working hours per year are 0 (totalHoursPerYear !=0)");
 }
 
 }  // namespace
