@@ -1,0 +1,21 @@
+#include "logic/firm_calcs.h"
+
+#include <cmath>
+
+#include "standard/check.h"
+#include "standard/exceptions.h"
+
+#define kSourcePath "source\\logic\\firmcalcs"
+
+FirmCalcs::FirmCalcs(LogicDoc* doc, const LString& className, const StringList& paramTypes, const OIDList& oids)
+    : ComponentBase(doc, className, paramTypes, oids) {
+  KS_REQUIRE(oids.Count() == NumParams());
+  firm = OID_Firm(static_cast<LONG>(oids._At(0).Number()));
+}
+
+void RequireOneFirmParam(const OIDList& params) { KS_REQUIRE(params.Count() == 1); }
+
+double FiniteField(double value, const char* component, const char* field) {
+  if (!std::isfinite(value)) ThrowXmsg(LString(component) + ": " + field + " is not a finite number");
+  return value;
+}
