@@ -1,6 +1,8 @@
 #include "platform/window/window_system.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -1236,6 +1238,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+static std::array<std::atomic<bool>, 256>& InputKeysDown() {
+  static std::array<std::atomic<bool>, 256> down{};
+  return down;
+}
+
+short GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= 256) return 0;
+  return InputKeysDown()[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
+}
+
 long BroadcastSystemMessage(DWORD, DWORD*, UINT message, WPARAM wParam, LPARAM lParam) {
   EnumChildren(nullptr, [&](HWND top) {
     PostMessage(top, message, wParam, lParam);
@@ -1611,6 +1623,8 @@ HWND InjectMouse(UINT message, POINT screen, WPARAM keys) {
 }
 
 HWND InjectKey(UINT message, WPARAM key, LPARAM data) {
+  if (key < 256 && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) InputKeysDown()[key] = true;
+  if (key < 256 && (message == WM_KEYUP || message == WM_SYSKEYUP)) InputKeysDown()[key] = false;
   HWND target = nullptr;
   {
     WindowState& state = State();
