@@ -67,7 +67,8 @@ void PaintButton(HWND window, HDC dc, ButtonState& state) {
   }
   const bool pushLike = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
   HBRUSH background = controls::ParentBrush(window, dc, pushLike ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-  FillRect(dc, &client, background);
+  // A group box leaves its inside to the controls it frames.
+  if (type != BS_GROUPBOX) FillRect(dc, &client, background);
   HFONT oldFont = state.font ? SelectObject(dc, state.font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -176,7 +177,12 @@ void SetPushed(HWND window, ButtonState& state, bool pushed) {
 }  // namespace
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) controls::MakeState<ButtonState>(window);
+  if (message == WM_NCCREATE) {
+    controls::MakeState<ButtonState>(window);
+    // A group box frames other controls: they draw and take the mouse inside it.
+    if (ButtonType(window) == BS_GROUPBOX)
+      SetWindowLong(window, GWL_EXSTYLE, GetWindowLong(window, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
+  }
   ButtonState* state = controls::StateOf<ButtonState>(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   const DWORD type = ButtonType(window);

@@ -127,6 +127,9 @@ TEST_F(DialogManager, MnemonicOfAButtonClicksItAndDisabledDefaultButtonIsNotClic
   EnableWindow(GetDlgItem(dialog, 1), false);
   driver_.Key(VK_RETURN);
   EXPECT_EQ(Clicks(), (std::vector<std::pair<int, int>>{{106, BN_CLICKED}}));
+  // A click inside the group box reaches the button it frames.
+  driver_.ClickControl(dialog, 106);
+  EXPECT_EQ(Clicks().back(), (std::pair<int, int>{106, BN_CLICKED}));
   // The default id can be changed.
   SendMessage(dialog, DM_SETDEFID, 9, 0);
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendMessage(dialog, DM_GETDEFID, 0, 0))), 9);

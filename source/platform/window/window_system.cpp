@@ -912,14 +912,19 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 namespace {
 
+// Transparent windows (WS_EX_TRANSPARENT: a group box's frame round other controls) are hit
+// only where no window below them is.
 HWND DeepestAt(const std::vector<HWND>& list, POINT point) {
-  for (HWND window : list) {
-    WindowRecord* record = Find(window);
-    if (!record || !(record->style & WS_VISIBLE)) continue;
-    if (!PtInRect(record->rect, point)) continue;
-    POINT inside{point.x - record->rect.left, point.y - record->rect.top};
-    if (HWND child = DeepestAt(record->children, inside)) return child;
-    return window;
+  for (bool transparent : {false, true}) {
+    for (HWND window : list) {
+      WindowRecord* record = Find(window);
+      if (!record || !(record->style & WS_VISIBLE)) continue;
+      if (((record->exStyle & WS_EX_TRANSPARENT) != 0) != transparent) continue;
+      if (!PtInRect(record->rect, point)) continue;
+      POINT inside{point.x - record->rect.left, point.y - record->rect.top};
+      if (HWND child = DeepestAt(record->children, inside)) return child;
+      return window;
+    }
   }
   return nullptr;
 }
@@ -1561,7 +1566,8 @@ bool TargetOf(HWND window, bool clipChildren, DrawTarget& target) {
     for (HWND sibling : parent->children) {
       if (sibling == level->handle) break;
       WindowRecord* s = Find(sibling);
-      if (!s || !(s->style & WS_VISIBLE)) continue;
+      // Transparent siblings cover nothing: the windows below them draw through.
+      if (!s || !(s->style & WS_VISIBLE) || (s->exStyle & WS_EX_TRANSPARENT)) continue;
       RECT area = s->rect;
       OffsetRect(area, parentRect.left, parentRect.top);
       visible -= PixelRegion(area);
