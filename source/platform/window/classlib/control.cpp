@@ -1,0 +1,83 @@
+#include "platform/window/classlib/control.h"
+
+TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h) : TWindow(parent, title) {
+  RegisterStandardControls();
+  Attr.Style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
+  Attr.Id = id;
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+TControl::TControl(TWindow* parent, int resourceId) : TWindow(parent) {
+  RegisterStandardControls();
+  Attr.Id = resourceId;
+  SetFlag(wfFromResource);
+  ClearFlag(wfAutoCreate);
+}
+
+TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style |= isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+TCheckBox::TCheckBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TButton(parent, id, text, x, y, w, h) {
+  Attr.Style |= BS_AUTOCHECKBOX;
+}
+
+UINT TCheckBox::GetCheck() const {
+  return GetHandle() ? static_cast<UINT>(::SendMessage(GetHandle(), BM_GETCHECK, 0, 0)) : check_;
+}
+
+void TCheckBox::SetCheck(UINT check) {
+  check_ = check;
+  if (GetHandle()) SendMessage(BM_SETCHECK, check);
+}
+
+void TCheckBox::SetupWindow() {
+  TButton::SetupWindow();
+  // A check set before the window existed; a control from a template keeps the template's.
+  if (!IsFlagSet(wfFromResource)) SendMessage(BM_SETCHECK, check_);
+}
+
+TRadioButton::TRadioButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TCheckBox(parent, id, text, x, y, w, h) {
+  Attr.Style = (Attr.Style & ~BS_TYPEMASK) | BS_AUTORADIOBUTTON;
+}
+
+TGroupBox::TGroupBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style = (Attr.Style & ~WS_TABSTOP) | BS_GROUPBOX;
+}
+
+TStatic::TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style &= ~WS_TABSTOP;
+}
+
+TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit)
+    : TStatic(parent, id, text, x, y, w, h), textLimit_(textLimit) {
+  Attr.Style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+}
+
+TEdit::TEdit(TWindow* parent, int resourceId, UINT textLimit) : TStatic(parent, resourceId), textLimit_(textLimit) {}
+
+void TEdit::SetupWindow() {
+  TStatic::SetupWindow();
+  if (textLimit_) SendMessage(EM_LIMITTEXT, textLimit_ - 1);
+}
+
+void TEdit::GetSelection(UINT& start, UINT& end) const {
+  DWORD from = 0, to = 0;
+  if (GetHandle())
+    ::SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  start = from;
+  end = to;
+}
+
+void TEdit::LimitText(UINT length) {
+  textLimit_ = length + 1;
+  if (GetHandle()) SendMessage(EM_LIMITTEXT, length);
+}

@@ -1,0 +1,89 @@
+// The class library's controls: `TControl` over the standard control classes, made by the
+// object (position and size in Attr) or taken over from a dialog's template by id; each keeps
+// the window's own processing as its default.
+#pragma once
+
+#include <string>
+
+#include "platform/window/classlib/window.h"
+#include "platform/window/controls.h"
+
+class TControl : public TWindow {
+ public:
+  // A control the object makes: a visible child tab stop at the position given.
+  TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h);
+  // A control of the parent dialog's template, taken over by id when the dialog is set up.
+  TControl(TWindow* parent, int resourceId);
+
+  int GetId() const { return Attr.Id; }
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault = false);
+  TButton(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "button"; }
+  void Click() { SendMessage(BM_CLICK); }
+};
+
+class TCheckBox : public TButton {
+ public:
+  TCheckBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+  TCheckBox(TWindow* parent, int resourceId) : TButton(parent, resourceId) {}
+  // BF_UNCHECKED, BF_CHECKED or BF_GRAYED; kept while the control has no window.
+  UINT GetCheck() const;
+  void SetCheck(UINT check);
+  void Check() { SetCheck(BF_CHECKED); }
+  void Uncheck() { SetCheck(BF_UNCHECKED); }
+  void Toggle() { SetCheck(GetCheck() == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED); }
+
+  static constexpr UINT BF_UNCHECKED = 0, BF_CHECKED = 1, BF_GRAYED = 2;
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  UINT check_ = BF_UNCHECKED;
+};
+
+class TRadioButton : public TCheckBox {
+ public:
+  TRadioButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+  TRadioButton(TWindow* parent, int resourceId) : TCheckBox(parent, resourceId) {}
+};
+
+class TGroupBox : public TControl {
+ public:
+  TGroupBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+  TGroupBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "button"; }
+};
+
+class TStatic : public TControl {
+ public:
+  TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+  TStatic(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "static"; }
+  std::string GetText() const { return GetWindowText(); }
+  void SetText(const char* text) { SetCaption(text); }
+};
+
+class TEdit : public TStatic {
+ public:
+  // `textLimit` counts the terminating 0 as the display code's callers do (0: no limit).
+  TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit = 0);
+  TEdit(TWindow* parent, int resourceId, UINT textLimit = 0);
+  const char* GetClassName() override { return "edit"; }
+  void GetSelection(UINT& start, UINT& end) const;
+  void SetSelection(UINT start, UINT end) { SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end)); }
+  void LimitText(UINT length);
+  void SetReadOnly(bool readOnly) { SendMessage(EM_SETREADONLY, readOnly ? 1 : 0); }
+  bool IsModified() const { return GetHandle() && ::SendMessage(GetHandle(), EM_GETMODIFY, 0, 0) != 0; }
+  void ClearModify() { SendMessage(EM_SETMODIFY, 0); }
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  UINT textLimit_ = 0;
+};
