@@ -7,6 +7,7 @@
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace controls {
 
@@ -41,5 +42,6 @@ void RegisterStandardControls() {
     controls::RegisterControlClass("button", ButtonProcedure);
     controls::RegisterControlClass("static", StaticProcedure);
     controls::RegisterControlClass("edit", EditProcedure);
+    controls::RegisterControlClass("listbox", ListBoxProcedure);
   });
 }

@@ -1,6 +1,6 @@
 // The standard controls, drawn by the layer in the classic three-dimensional look: static
 // (text, icon, bitmap), the button family (push, default push, check box, three-state, radio,
-// group box, owner-drawn) and the single-line edit. Each tells its parent what happened by
+// group box, owner-drawn), the single-line edit and the list box. Each tells its parent what happened by
 // WM_COMMAND with its id and a notification code in the high word, in the order the display
 // code expects: an edit sends EN_UPDATE then EN_CHANGE after each change of its text (also by
 // WM_SETTEXT); a button sends BN_CLICKED once the mouse button is released over it, after an
@@ -38,6 +38,18 @@ inline constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETMODIFY = 0x0
 inline constexpr WORD EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_UPDATE = 0x0400,
                       EN_MAXTEXT = 0x0501;
 
+// List box styles, messages and notifications.
+inline constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_EXTENDEDSEL = 0x800;
+inline constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182,
+                      LB_RESETCONTENT = 0x0184, LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186, LB_GETSEL = 0x0187,
+                      LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189, LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B,
+                      LB_SELECTSTRING = 0x018C, LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F,
+                      LB_GETSELCOUNT = 0x0190, LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197,
+                      LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A, LB_GETITEMHEIGHT = 0x01A1,
+                      LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr WORD LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5;
+
 // Owner-drawn buttons ask their parent to draw them.
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10;
@@ -55,7 +67,7 @@ struct tagDRAWITEMSTRUCT {
 };
 using DRAWITEMSTRUCT = tagDRAWITEMSTRUCT;
 
-// Registers the classes "button", "static" and "edit" (once; any thread).
+// Registers the classes "button", "static", "edit" and "listbox" (once; any thread).
 void RegisterStandardControls();
 // The window's text as a string.
 std::string GetWindowTextString(HWND window);

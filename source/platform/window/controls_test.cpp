@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/window/dialog.h"
+#include "platform/window/gdi.h"
+#include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
 #include "window_test_support.h"
 
@@ -203,6 +205,125 @@ TEST_F(StandardControls, ControlsAnswerTheDialogCodesTheDialogManagerUses) {
     DestroyWindow(dialog_);
     dialog_ = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StandardControls, ListBoxSelectsByMouseAndKeysAndNotifiesOnlyUserChanges) {
+  enum Step { kClickRow, kKey, kSetCurSel };
+  struct Action {
+    Step step;
+    int value;  // the row clicked, the key, or the index set
+  };
+  struct Case {
+    const char* what;
+    DWORD style;
+    std::vector<Action> actions;
+    std::vector<int> selected;  // LB_GETSEL of each of the four items afterwards
+    std::vector<int> codes;
+  };
+  const std::vector<Case> cases = {
+      {"click", LBS_NOTIFY, {{kClickRow, 2}}, {0, 0, 1, 0}, {LBN_SETFOCUS, LBN_SELCHANGE}},
+      {"same row twice", LBS_NOTIFY, {{kClickRow, 2}, {kClickRow, 2}}, {0, 0, 1, 0}, {LBN_SETFOCUS, LBN_SELCHANGE}},
+      {"keys", LBS_NOTIFY, {{kSetCurSel, 0}, {kKey, VK_DOWN}, {kKey, VK_END}, {kKey, VK_END}}, {0, 0, 0, 1},
+       {LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE}},
+      {"set by message is not notified", LBS_NOTIFY, {{kSetCurSel, 1}}, {0, 1, 0, 0}, {}},
+      {"without LBS_NOTIFY", 0, {{kClickRow, 1}}, {0, 1, 0, 0}, {}},
+      {"multiple toggles", LBS_NOTIFY | LBS_MULTIPLESEL, {{kClickRow, 0}, {kClickRow, 3}, {kClickRow, 0}},
+       {0, 0, 0, 1}, {LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND dialog = Make({window_test::TemplateItem(0x83, 10, "", c.style | WS_TABSTOP | WS_VISIBLE, 4, 4, 80, 60)});
+    HWND list = GetDlgItem(dialog, 10);
+    for (const char* text : {"alpha", "beta", "gamma", "delta"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    const int height = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    for (const Action& action : c.actions) {
+      switch (action.step) {
+        case kClickRow: driver_.Click(list, POINT{5, action.value * height + 1}); break;
+        case kKey:
+          if (GetFocus() != list) SetFocus(list);
+          driver_.Key(static_cast<UINT>(action.value));
+          break;
+        case kSetCurSel: SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(action.value), 0); break;
+      }
+    }
+    std::vector<int> selected;
+    for (WPARAM i = 0; i < 4; ++i) selected.push_back(static_cast<int>(SendMessage(list, LB_GETSEL, i, 0)));
+    EXPECT_EQ(selected, c.selected);
+    std::vector<int> codes;
+    for (const auto& command : ControlCommands())
+      if (command.first == 10) codes.push_back(command.second);
+    EXPECT_EQ(codes, c.codes);
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+  }
+}
+
+TEST_F(StandardControls, ListBoxKeepsItemsSortedWithTheirDataAndFindsThem) {
+  HWND dialog = Make({window_test::TemplateItem(0x83, 10, "", LBS_SORT | WS_VISIBLE, 4, 4, 80, 60)});
+  HWND list = GetDlgItem(dialog, 10);
+  for (const char* text : {"pear", "Apple", "fig"}) {
+    const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(text[0]));
+  }
+  char text[32];
+  std::vector<std::string> order;
+  for (WPARAM i = 0; i < 3; ++i) {
+    SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    order.emplace_back(text);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Apple", "fig", "pear"}));
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 2, 0), 'p');
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("FI")), 1);
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("fi")), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("p")), 2);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendMessage(list, LB_GETTEXT, 7, reinterpret_cast<LPARAM>(text)), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 2);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+LONG_PTR BrushReplacingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  if (message == WM_CTLCOLORSTATIC) {
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 255));
+    return reinterpret_cast<LONG_PTR>(red);
+  }
+  return 0;
+}
+
+TEST(ControlColours, TheParentsBrushReplacesAStaticsBackground) {
+  window_test::UseHeadless();
+  WindowDriver driver;
+  DialogTemplate dialog;
+  dialog.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+  dialog.cx = 100;
+  dialog.cy = 40;
+  dialog.pointSize = 8;
+  dialog.typeface = "MS Sans Serif";
+  dialog.items = {window_test::TemplateItem(0x82, 10, "", SS_LEFT | WS_VISIBLE, 4, 4, 40, 10),
+                  window_test::TemplateItem(0x81, 11, "", WS_VISIBLE, 50, 4, 40, 10)};
+  HWND made = CreateDialogFromTemplate(nullptr, dialog, nullptr, BrushReplacingProc, 0);
+  ASSERT_NE(made, nullptr);
+  driver.RunUntilIdle();
+  const Surface picture = driver.Capture(made);
+  RECT label, edit;
+  GetWindowRect(GetDlgItem(made, 10), label);
+  GetWindowRect(GetDlgItem(made, 11), edit);
+  POINT origin{0, 0};
+  ClientToScreen(made, origin);
+  EXPECT_EQ(ColorFromPixel(picture.At(label.left - origin.x + 2, label.top - origin.y + 2)), RGB(255, 0, 0));
+  // The edit asks by its own message, which the dialog left to the default: the window colour.
+  EXPECT_EQ(ColorFromPixel(picture.At(edit.left - origin.x + 2, edit.top - origin.y + 2)), GetSysColor(COLOR_WINDOW));
+  DestroyWindow(made);
+  driver.RunUntilIdle();
 }
 
 }  // namespace
