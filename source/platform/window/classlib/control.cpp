@@ -1,5 +1,7 @@
 #include "platform/window/classlib/control.h"
 
+#include <algorithm>
+
 TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h) : TWindow(parent, title) {
   RegisterStandardControls();
   Attr.Style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
@@ -80,4 +82,26 @@ void TEdit::GetSelection(UINT& start, UINT& end) const {
 void TEdit::LimitText(UINT length) {
   textLimit_ = length + 1;
   if (GetHandle()) SendMessage(EM_LIMITTEXT, length);
+}
+
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, nullptr, x, y, w, h) {
+  Attr.Style |= LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
+}
+
+std::string TListBox::GetString(int index) const {
+  const int length = Ask(LB_GETTEXTLEN, static_cast<WPARAM>(index));
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  Ask(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+std::vector<int> TListBox::GetSelIndexes() const {
+  const int count = GetSelCount();
+  if (count <= 0) return {};
+  std::vector<int> indexes(static_cast<std::size_t>(count));
+  const int written = Ask(LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(indexes.data()));
+  indexes.resize(static_cast<std::size_t>(std::max(0, written)));
+  return indexes;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/window/classlib/window.h"
 #include "platform/window/controls.h"
@@ -86,4 +87,40 @@ class TEdit : public TStatic {
 
  private:
   UINT textLimit_ = 0;
+};
+
+class TListBox : public TControl {
+ public:
+  TListBox(TWindow* parent, int id, int x, int y, int w, int h);
+  TListBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "listbox"; }
+  // Index of the added string (its sorted place with LBS_SORT); negative on failure.
+  int AddString(const char* text) { return Ask(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+  int InsertString(const char* text, int index) {
+    return Ask(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  }
+  int DeleteString(int index) { return Ask(LB_DELETESTRING, static_cast<WPARAM>(index)); }
+  void ClearList() { Ask(LB_RESETCONTENT); }
+  int GetCount() const { return Ask(LB_GETCOUNT); }
+  std::string GetString(int index) const;
+  int GetSelIndex() const { return Ask(LB_GETCURSEL); }
+  int SetSelIndex(int index) { return Ask(LB_SETCURSEL, static_cast<WPARAM>(index)); }
+  int SetSelString(const char* prefix, int searchIndex = -1) {
+    return Ask(LB_SELECTSTRING, static_cast<WPARAM>(searchIndex), reinterpret_cast<LPARAM>(prefix));
+  }
+  int FindString(const char* prefix, int searchIndex = -1) const {
+    return Ask(LB_FINDSTRING, static_cast<WPARAM>(searchIndex), reinterpret_cast<LPARAM>(prefix));
+  }
+  int GetSelCount() const { return Ask(LB_GETSELCOUNT); }
+  std::vector<int> GetSelIndexes() const;
+  int SetSel(int index, bool select) { return Ask(LB_SETSEL, select ? 1 : 0, index); }
+  LPARAM GetItemData(int index) const {
+    return GetHandle() ? ::SendMessage(GetHandle(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0) : LB_ERR;
+  }
+  int SetItemData(int index, LPARAM data) { return Ask(LB_SETITEMDATA, static_cast<WPARAM>(index), data); }
+
+ private:
+  int Ask(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return GetHandle() ? static_cast<int>(::SendMessage(GetHandle(), message, wParam, lParam)) : static_cast<int>(LB_ERR);
+  }
 };

@@ -105,6 +105,19 @@ TEST(ClassLibraryDialog, ControlsMadeByObjectsKeepTheirValuesUntilTheyHaveWindow
   EXPECT_EQ(SendDlgItemMessage(dialog.GetHandle(), 10, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(edit->GetText(), "abc");
   EXPECT_EQ(SendDlgItemMessage(dialog.GetHandle(), 11, EM_GETLIMITTEXT, 0, 0), 4);
+  // A list box made by its object, with its style switched to multiple selection after
+  // creation as callers do.
+  auto* list = new TListBox(&dialog, 12, 4, 44, 80, 40);
+  ASSERT_TRUE(list->Create());
+  for (const char* text : {"one", "two", "three"}) list->AddString(text);
+  EXPECT_EQ(list->GetString(1), "two");
+  EXPECT_EQ(list->GetString(9), "");
+  EXPECT_EQ(list->SetSelIndex(2), 2);
+  EXPECT_EQ(list->GetSelIndex(), 2);
+  list->ModifyStyle(0, LBS_MULTIPLESEL);
+  list->SetSel(0, true);
+  list->SetSel(2, true);
+  EXPECT_EQ(list->GetSelIndexes(), (std::vector<int>{0, 2}));
   box->Toggle();
   EXPECT_EQ(box->GetCheck(), TCheckBox::BF_UNCHECKED);
   dialog.Destroy();
