@@ -8,6 +8,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace controls {
 
@@ -43,5 +44,6 @@ void RegisterStandardControls() {
     controls::RegisterControlClass("static", StaticProcedure);
     controls::RegisterControlClass("edit", EditProcedure);
     controls::RegisterControlClass("listbox", ListBoxProcedure);
+    controls::RegisterControlClass("combobox", ComboBoxProcedure);
   });
 }

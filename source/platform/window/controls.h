@@ -1,6 +1,7 @@
 // The standard controls, drawn by the layer in the classic three-dimensional look: static
 // (text, icon, bitmap), the button family (push, default push, check box, three-state, radio,
-// group box, owner-drawn), the single-line edit and the list box. Each tells its parent what happened by
+// group box, owner-drawn), the single-line edit, the list box and the combo box (its list not
+// yet dropping down). Each tells its parent what happened by
 // WM_COMMAND with its id and a notification code in the high word, in the order the display
 // code expects: an edit sends EN_UPDATE then EN_CHANGE after each change of its text (also by
 // WM_SETTEXT); a button sends BN_CLICKED once the mouse button is released over it, after an
@@ -50,6 +51,18 @@ inline constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETE
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5;
 
+// Combo box styles, messages and notifications.
+inline constexpr DWORD CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
+                       CBS_SORT = 0x100;
+inline constexpr UINT CB_ADDSTRING = 0x0143, CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147,
+                      CB_GETLBTEXT = 0x0148, CB_GETLBTEXTLEN = 0x0149, CB_INSERTSTRING = 0x014A,
+                      CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C, CB_SELECTSTRING = 0x014D,
+                      CB_SETCURSEL = 0x014E, CB_GETITEMDATA = 0x0150, CB_SETITEMDATA = 0x0151,
+                      CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr WORD CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_EDITCHANGE = 5,
+                      CBN_EDITUPDATE = 6, CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10;
+
 // Owner-drawn buttons ask their parent to draw them.
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10;
@@ -67,7 +80,7 @@ struct tagDRAWITEMSTRUCT {
 };
 using DRAWITEMSTRUCT = tagDRAWITEMSTRUCT;
 
-// Registers the classes "button", "static", "edit" and "listbox" (once; any thread).
+// Registers the classes "button", "static", "edit", "listbox" and "combobox" (once; any thread).
 void RegisterStandardControls();
 // The window's text as a string.
 std::string GetWindowTextString(HWND window);

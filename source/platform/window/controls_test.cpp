@@ -327,3 +327,47 @@ TEST(ControlColours, TheParentsBrushReplacesAStaticsBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardControls, ComboBoxSelectsByKeysAndMessagesAndNotifiesUserChanges) {
+  HWND dialog = Make({window_test::TemplateItem(0x85, 10, "", CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP | WS_VISIBLE, 4, 4, 80, 14),
+                      window_test::TemplateItem(0x85, 11, "", CBS_DROPDOWN | WS_TABSTOP | WS_VISIBLE, 4, 24, 80, 14)});
+  HWND combo = GetDlgItem(dialog, 10);
+  for (const char* text : {"red", "blue", "green"}) {
+    const LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(text[0]));
+  }
+  EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  // Set by message: shown, not notified.
+  EXPECT_EQ(SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("GR")), 1);
+  EXPECT_EQ(GetWindowTextString(combo), "green");
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 1, 0), 'g');
+  SetDialogFocus(dialog, combo);
+  ControlCommands().clear();
+  // By the user: the arrows move the selection until an end.
+  driver_.Key(VK_DOWN);
+  driver_.Key(VK_DOWN);
+  driver_.Key(VK_UP);
+  driver_.Key(VK_HOME);
+  driver_.Key(VK_HOME);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(GetWindowTextString(combo), "blue");
+  char text[16];
+  EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(text)), 3);
+  EXPECT_STREQ(text, "red");
+  EXPECT_EQ(ControlCommands(), (std::vector<std::pair<int, int>>{
+                                   {10, CBN_SELCHANGE}, {10, CBN_SELCHANGE}, {10, CBN_SELCHANGE}}));
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(GetWindowTextString(combo), "");
+  // A drop-down field takes typing.
+  driver_.Key(VK_TAB);
+  ControlCommands().clear();
+  driver_.Type("ab\b");
+  EXPECT_EQ(GetWindowTextString(GetDlgItem(dialog, 11)), "a");
+  const std::pair<int, int> update{11, CBN_EDITUPDATE}, change{11, CBN_EDITCHANGE};
+  EXPECT_EQ(ControlCommands(), (std::vector<std::pair<int, int>>{update, change, update, change, update, change}));
+}
+
+}  // namespace
