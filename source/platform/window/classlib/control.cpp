@@ -105,3 +105,17 @@ std::vector<int> TListBox::GetSelIndexes() const {
   indexes.resize(static_cast<std::size_t>(std::max(0, written)));
   return indexes;
 }
+
+TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, DWORD style)
+    : TControl(parent, id, nullptr, x, y, w, h) {
+  Attr.Style |= style;
+}
+
+std::string TComboBox::GetString(int index) const {
+  const int length = Ask(CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  Ask(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}

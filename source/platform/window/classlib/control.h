@@ -124,3 +124,33 @@ class TListBox : public TControl {
     return GetHandle() ? static_cast<int>(::SendMessage(GetHandle(), message, wParam, lParam)) : static_cast<int>(LB_ERR);
   }
 };
+
+class TComboBox : public TControl {
+ public:
+  // A drop-down list unless `style` says otherwise (CBS_DROPDOWN, CBS_SIMPLE).
+  TComboBox(TWindow* parent, int id, int x, int y, int w, int h, DWORD style = CBS_DROPDOWNLIST);
+  TComboBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "combobox"; }
+  int AddString(const char* text) { return Ask(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+  int DeleteString(int index) { return Ask(CB_DELETESTRING, static_cast<WPARAM>(index)); }
+  void ClearList() { Ask(CB_RESETCONTENT); }
+  int GetCount() const { return Ask(CB_GETCOUNT); }
+  std::string GetString(int index) const;
+  int GetSelIndex() const { return Ask(CB_GETCURSEL); }
+  int SetSelIndex(int index) { return Ask(CB_SETCURSEL, static_cast<WPARAM>(index)); }
+  int SetSelString(const char* prefix, int searchIndex = -1) {
+    return Ask(CB_SELECTSTRING, static_cast<WPARAM>(searchIndex), reinterpret_cast<LPARAM>(prefix));
+  }
+  int FindString(const char* prefix, int searchIndex = -1) const {
+    return Ask(CB_FINDSTRING, static_cast<WPARAM>(searchIndex), reinterpret_cast<LPARAM>(prefix));
+  }
+  LPARAM GetItemData(int index) const {
+    return GetHandle() ? ::SendMessage(GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(index), 0) : CB_ERR;
+  }
+  int SetItemData(int index, LPARAM data) { return Ask(CB_SETITEMDATA, static_cast<WPARAM>(index), data); }
+
+ private:
+  int Ask(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return GetHandle() ? static_cast<int>(::SendMessage(GetHandle(), message, wParam, lParam)) : static_cast<int>(CB_ERR);
+  }
+};

@@ -118,6 +118,15 @@ TEST(ClassLibraryDialog, ControlsMadeByObjectsKeepTheirValuesUntilTheyHaveWindow
   list->SetSel(0, true);
   list->SetSel(2, true);
   EXPECT_EQ(list->GetSelIndexes(), (std::vector<int>{0, 2}));
+  auto* combo = new TComboBox(&dialog, 13, 4, 90, 80, 14);
+  ASSERT_TRUE(combo->Create());
+  combo->AddString("first");
+  combo->SetItemData(combo->AddString("second"), 77);
+  EXPECT_EQ(combo->SetSelString("sec"), 1);
+  EXPECT_EQ(combo->GetSelIndex(), 1);
+  EXPECT_EQ(combo->GetString(1), "second");
+  EXPECT_EQ(combo->GetItemData(1), 77);
+  EXPECT_EQ(combo->GetWindowText(), "second");
   box->Toggle();
   EXPECT_EQ(box->GetCheck(), TCheckBox::BF_UNCHECKED);
   dialog.Destroy();
