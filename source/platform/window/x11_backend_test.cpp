@@ -156,6 +156,8 @@ TEST_F(X11, LoginDialogTakesRealClicksAndTyping) {
   const std::vector<std::uint8_t> bytes = WriteDialogTemplate(window_test::LoginDialogTemplate());
   HWND dialog = CreateDialogIndirectParam(nullptr, bytes.data(), nullptr, X11DialogProc, 0);
   ASSERT_NE(dialog, nullptr);
+  // Away from the windows of the other X tests, which may run at the same time.
+  SetWindowPos(dialog, nullptr, 560, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Surface shown;
   ASSERT_TRUE(PumpUntil(driver, [&] { return Backend().ReadBack(dialog, shown); }));
 
