@@ -38,6 +38,7 @@
 #include "exercise.h"
 #include "fuzz_support.h"
 #include "network/base64.h"
+#include "platform/window/dialog_template.h"
 #include "network/http_message.h"
 #include "network/http_request.h"
 #include "network/mime.h"
@@ -427,6 +428,36 @@ void TableDatabaseSeeds() {
   companions += char(journal.size() & 0xFF);
   companions += journal + std::string("KSID\0\0\1\0", 8);
   Seed("table_database", "companions", companions + database);
+}
+
+// dialog_template: a small template with one push button, in both layouts.
+void DialogTemplateSeeds() {
+  for (bool extended : {false, true}) {
+    DialogTemplate dialog;
+    dialog.extended = extended;
+    dialog.style = 0x80000000u | DS_SETFONT;
+    dialog.x = 1;
+    dialog.y = 2;
+    dialog.cx = 30;
+    dialog.cy = 20;
+    dialog.caption = "Hi";
+    dialog.pointSize = 8;
+    dialog.weight = extended ? 400 : 0;
+    dialog.charset = extended ? 1 : 0;
+    dialog.typeface = "A";
+    DialogItemTemplate ok;
+    ok.style = 0x50000000u;
+    ok.x = 2;
+    ok.y = 3;
+    ok.cx = 20;
+    ok.cy = 10;
+    ok.id = 1;
+    ok.windowClass = TemplateName{"", 0x80, true};
+    ok.text = TemplateName{"OK", 0, false};
+    dialog.items.push_back(ok);
+    const std::vector<std::uint8_t> bytes = WriteDialogTemplate(dialog);
+    Seed("dialog_template", extended ? "extended" : "plain", std::string(bytes.begin(), bytes.end()));
+  }
 }
 
 void TextSeeds() {
@@ -1112,5 +1143,6 @@ int main(int argc, char** argv) {
   FirmRecordSeeds();
   ServerRecordSeeds();
   InvestmentValuesSeeds();
+  DialogTemplateSeeds();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/window/controls.h"
 #include "platform/window/gdi.h"
 
 namespace window_test {
@@ -151,6 +152,56 @@ HWND MakeDemoWindow(RECT rect) {
   (void)registered;
   return CreateWindowEx(0, "TestDemo", "Kelk", WS_POPUP | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace window_test
+
+namespace window_test {
+
+DialogItemTemplate TemplateItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, std::int16_t x,
+                                std::int16_t y, std::int16_t cx, std::int16_t cy) {
+  DialogItemTemplate item;
+  item.windowClass.isOrdinal = true;
+  item.windowClass.ordinal = classOrdinal;
+  item.text.text = text;
+  item.id = id;
+  item.style = style | WS_CHILD;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+DialogTemplate LoginDialogTemplate() {
+  constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
+  constexpr DWORD kShown = WS_VISIBLE;
+  DialogTemplate dialog;
+  dialog.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  dialog.x = 40;
+  dialog.y = 60;
+  dialog.cx = 214;
+  dialog.cy = 128;
+  dialog.caption = "Login";
+  dialog.pointSize = 8;
+  dialog.typeface = "MS Sans Serif";
+  dialog.items = {
+      TemplateItem(kStatic, 104, "BMP", SS_LEFT, 8, 8, 24, 20),
+      TemplateItem(kStatic, 0xFFFF, "&Login :", SS_LEFT | kShown, 44, 12, 36, 12),
+      TemplateItem(kEdit, 102, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | kShown, 88, 12, 80, 12),
+      TemplateItem(kStatic, 0xFFFF, "&Password :", SS_LEFT | kShown, 44, 28, 40, 12),
+      TemplateItem(kEdit, 103, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_TABSTOP | kShown, 88, 28, 80, 12),
+      TemplateItem(kButton, 111, "If you don't know your login", BS_GROUPBOX | kShown, 8, 47, 200, 54),
+      TemplateItem(kStatic, 0xFFFF,
+                   "To obtain a login, or if you are having problems connecting, or if you have forgotten your "
+                   "login or password. Press the Register button",
+                   SS_LEFT | kShown, 16, 61, 120, 35),
+      TemplateItem(kButton, 106, "&Register", BS_PUSHBUTTON | WS_TABSTOP | kShown, 142, 80, 60, 15),
+      TemplateItem(kButton, 1, "&OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | kShown, 8, 106, 64, 16),
+      TemplateItem(kButton, 2, "&Cancel", BS_PUSHBUTTON | WS_TABSTOP | kShown, 76, 106, 64, 16),
+      TemplateItem(kButton, 9, "&Help", BS_PUSHBUTTON | WS_TABSTOP | kShown, 144, 106, 64, 16),
+  };
+  return dialog;
 }
 
 }  // namespace window_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/window/backend.h"
+#include "platform/window/dialog_template.h"
 #include "platform/window/window_system.h"
 
 namespace window_test {
@@ -45,4 +46,14 @@ namespace window_test {
 // A top-level window that paints a bit of everything: a caption bar with text, a framed
 // button face, an ellipse, a hatched block, a dashed line and a recoloured picture.
 HWND MakeDemoWindow(RECT rect);
+}  // namespace window_test
+
+namespace window_test {
+// The login dialog of the player application (template 1226) as a template built in memory:
+// login name 102, password 103, Register 106, OK 1 (default), Cancel 2, Help 9, group box 111,
+// the hidden picture placeholder 104.
+DialogTemplate LoginDialogTemplate();
+// An item of a template (class by predefined ordinal: 0x80 button, 0x81 edit, 0x82 static).
+DialogItemTemplate TemplateItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, std::int16_t x,
+                                std::int16_t y, std::int16_t cx, std::int16_t cy);
 }  // namespace window_test

@@ -288,6 +288,8 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, char* name);
 // Horizontal units in the low word, vertical in the high word, of the default dialog font.
 long GetDialogBaseUnits();
+// The same for a dialog's own font.
+long GetFontDialogBaseUnits(HFONT font);
 // The families of the installed fonts, each once, sorted; the callback stops the walk with 0.
 using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD type, LPARAM data);
 int EnumFontFamiliesEx(HDC dc, const LOGFONT* filter, FONTENUMPROC callback, LPARAM data, DWORD flags);

@@ -365,9 +365,11 @@ int GetTextFace(HDC dc, int size, char* name) {
   return count;
 }
 
-long GetDialogBaseUnits() {
+long GetDialogBaseUnits() { return GetFontDialogBaseUnits(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
+
+long GetFontDialogBaseUnits(HFONT font) {
   HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  SelectObject(dc, font);
   static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   SIZE extent;
   GetTextExtentPoint32(dc, kAlphabet, 52, &extent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/window/dialog.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_system.h"
@@ -41,6 +42,13 @@ void WindowDriver::Key(UINT virtualKey) {
   RunUntilIdle();
 }
 
+void WindowDriver::Key(UINT virtualKey, UINT heldKey) {
+  window_internal::InjectKey(WM_KEYDOWN, heldKey, 1);
+  Key(virtualKey);
+  window_internal::InjectKey(WM_KEYUP, heldKey, static_cast<LPARAM>(0xC0000001u));
+  RunUntilIdle();
+}
+
 void WindowDriver::Type(const std::string& text) {
   for (unsigned char c : text) window_internal::InjectKey(WM_CHAR, c, 1);
   RunUntilIdle();
@@ -55,8 +63,11 @@ int WindowDriver::RunUntilIdle(int limit) {
       PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    TranslateMessage(message);
-    DispatchMessage(message);
+    // Keys for a dialog's controls go through its navigation first, as in the program's loop.
+    if (!TranslateDialogMessage(message)) {
+      TranslateMessage(message);
+      DispatchMessage(message);
+    }
     ++handled;
   }
   return handled;

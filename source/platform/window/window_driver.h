@@ -27,6 +27,8 @@ class WindowDriver {
   void ClickControl(HWND parent, int id);
   // Key down (and character, for keys that give one) and key up, to the focus window.
   void Key(UINT virtualKey);
+  // The same while `heldKey` (Shift, Ctrl) is held down.
+  void Key(UINT virtualKey, UINT heldKey);
   // Each character as WM_CHAR to the focus window.
   void Type(const std::string& text);
   // Dispatches everything waiting (sent, posted, input, paint, due timers) until nothing is

@@ -1,5 +1,6 @@
 #include "platform/window/window_loop.h"
 
+#include "platform/window/dialog.h"
 #include "platform/window/window_system.h"
 #include "standard/debug_log.h"
 #include "system/message_box.h"
@@ -79,6 +80,8 @@ bool WindowMessageLoop::WindowsMessage(const Message& message) {
   msg.message = message.message;
   msg.wParam = message.wParam;
   msg.lParam = message.lParam;
+  // Keys for a dialog's controls go through its navigation first.
+  if (TranslateDialogMessage(msg)) return true;
   TranslateMessage(msg);
   DispatchMessage(msg);
   return true;

@@ -1,6 +1,8 @@
 #include "platform/window/window_system.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -910,14 +912,19 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 namespace {
 
+// Transparent windows (WS_EX_TRANSPARENT: a group box's frame round other controls) are hit
+// only where no window below them is.
 HWND DeepestAt(const std::vector<HWND>& list, POINT point) {
-  for (HWND window : list) {
-    WindowRecord* record = Find(window);
-    if (!record || !(record->style & WS_VISIBLE)) continue;
-    if (!PtInRect(record->rect, point)) continue;
-    POINT inside{point.x - record->rect.left, point.y - record->rect.top};
-    if (HWND child = DeepestAt(record->children, inside)) return child;
-    return window;
+  for (bool transparent : {false, true}) {
+    for (HWND window : list) {
+      WindowRecord* record = Find(window);
+      if (!record || !(record->style & WS_VISIBLE)) continue;
+      if (((record->exStyle & WS_EX_TRANSPARENT) != 0) != transparent) continue;
+      if (!PtInRect(record->rect, point)) continue;
+      POINT inside{point.x - record->rect.left, point.y - record->rect.top};
+      if (HWND child = DeepestAt(record->children, inside)) return child;
+      return window;
+    }
   }
   return nullptr;
 }
@@ -1236,6 +1243,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+static std::array<std::atomic<bool>, 256>& InputKeysDown() {
+  static std::array<std::atomic<bool>, 256> down{};
+  return down;
+}
+
+short GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= 256) return 0;
+  return InputKeysDown()[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
+}
+
 long BroadcastSystemMessage(DWORD, DWORD*, UINT message, WPARAM wParam, LPARAM lParam) {
   EnumChildren(nullptr, [&](HWND top) {
     PostMessage(top, message, wParam, lParam);
@@ -1549,7 +1566,8 @@ bool TargetOf(HWND window, bool clipChildren, DrawTarget& target) {
     for (HWND sibling : parent->children) {
       if (sibling == level->handle) break;
       WindowRecord* s = Find(sibling);
-      if (!s || !(s->style & WS_VISIBLE)) continue;
+      // Transparent siblings cover nothing: the windows below them draw through.
+      if (!s || !(s->style & WS_VISIBLE) || (s->exStyle & WS_EX_TRANSPARENT)) continue;
       RECT area = s->rect;
       OffsetRect(area, parentRect.left, parentRect.top);
       visible -= PixelRegion(area);
@@ -1611,6 +1629,8 @@ HWND InjectMouse(UINT message, POINT screen, WPARAM keys) {
 }
 
 HWND InjectKey(UINT message, WPARAM key, LPARAM data) {
+  if (key < 256 && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) InputKeysDown()[key] = true;
+  if (key < 256 && (message == WM_KEYUP || message == WM_SYSKEYUP)) InputKeysDown()[key] = false;
   HWND target = nullptr;
   {
     WindowState& state = State();

@@ -135,6 +135,8 @@ bool ReleaseCapture();
 HWND GetCapture();
 bool LockWindowUpdate(HWND window);
 bool GetCursorPos(POINT& point);
+// The high bit is set while the key is down (by the input given to the layer so far).
+short GetKeyState(int virtualKey);
 
 // System metrics: the screen of the back-end and the classic sizes of frames, scroll bars and
 // icons (the layer draws no frames of its own, so window sizes include none of them).

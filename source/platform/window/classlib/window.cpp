@@ -28,7 +28,9 @@ LRESULT TWindowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (!window) return DefWindowProc(handle, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
-    const LRESULT result = DefWindowProc(handle, msg, wParam, lParam);
+    // A predefined class's procedure frees what it keeps for the window here.
+    const LRESULT result = window->defaultProc_ ? CallWindowProc(window->defaultProc_, handle, msg, wParam, lParam)
+                                                : DefWindowProc(handle, msg, wParam, lParam);
     Objects().erase(handle);
     window->handle_ = nullptr;
     window->ClearFlag(wfFullyCreated);
@@ -145,8 +147,24 @@ bool TWindow::Create() {
 }
 
 void TWindow::SetupWindow() {
-  for (TWindow* child : children_)
-    if (child->IsFlagSet(wfAutoCreate) && !child->handle_) child->Create();
+  for (TWindow* child : children_) {
+    if (child->handle_) continue;
+    // Children from a template already have their windows: they are found by id.
+    if (child->IsFlagSet(wfFromResource)) {
+      if (HWND item = GetDlgItem(handle_, child->Attr.Id)) child->Attach(item);
+    } else if (child->IsFlagSet(wfAutoCreate)) {
+      child->Create();
+    }
+  }
+}
+
+bool TWindow::Attach(HWND handle) {
+  if (handle_ || !IsWindow(handle)) return false;
+  Bind(handle);
+  defaultProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtr(handle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TWindowProcedure)));
+  SetupWindow();
+  SetFlag(wfFullyCreated);
+  return true;
 }
 
 void TWindow::CleanupWindow() {}

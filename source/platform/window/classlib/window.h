@@ -197,6 +197,10 @@ class TWindow : virtual public TEventHandler {
   virtual void SetupWindow();
   // Before the handle goes.
   virtual void CleanupWindow();
+  // Takes over a window made elsewhere (a dialog's control from its template): binds the
+  // object to it and routes its messages through the object, its own procedure becoming the
+  // default processing.
+  bool Attach(HWND handle);
 
  private:
   friend LRESULT TWindowProcedure(HWND, UINT, WPARAM, LPARAM);

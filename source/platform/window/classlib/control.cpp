@@ -1,0 +1,121 @@
+#include "platform/window/classlib/control.h"
+
+#include <algorithm>
+
+TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h) : TWindow(parent, title) {
+  RegisterStandardControls();
+  Attr.Style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
+  Attr.Id = id;
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+TControl::TControl(TWindow* parent, int resourceId) : TWindow(parent) {
+  RegisterStandardControls();
+  Attr.Id = resourceId;
+  SetFlag(wfFromResource);
+  ClearFlag(wfAutoCreate);
+}
+
+TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style |= isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+TCheckBox::TCheckBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TButton(parent, id, text, x, y, w, h) {
+  Attr.Style |= BS_AUTOCHECKBOX;
+}
+
+UINT TCheckBox::GetCheck() const {
+  return GetHandle() ? static_cast<UINT>(::SendMessage(GetHandle(), BM_GETCHECK, 0, 0)) : check_;
+}
+
+void TCheckBox::SetCheck(UINT check) {
+  check_ = check;
+  if (GetHandle()) SendMessage(BM_SETCHECK, check);
+}
+
+void TCheckBox::SetupWindow() {
+  TButton::SetupWindow();
+  // A check set before the window existed; a control from a template keeps the template's.
+  if (!IsFlagSet(wfFromResource)) SendMessage(BM_SETCHECK, check_);
+}
+
+TRadioButton::TRadioButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TCheckBox(parent, id, text, x, y, w, h) {
+  Attr.Style = (Attr.Style & ~BS_TYPEMASK) | BS_AUTORADIOBUTTON;
+}
+
+TGroupBox::TGroupBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style = (Attr.Style & ~WS_TABSTOP) | BS_GROUPBOX;
+}
+
+TStatic::TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {
+  Attr.Style &= ~WS_TABSTOP;
+}
+
+TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit)
+    : TStatic(parent, id, text, x, y, w, h), textLimit_(textLimit) {
+  Attr.Style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+}
+
+TEdit::TEdit(TWindow* parent, int resourceId, UINT textLimit) : TStatic(parent, resourceId), textLimit_(textLimit) {}
+
+void TEdit::SetupWindow() {
+  TStatic::SetupWindow();
+  if (textLimit_) SendMessage(EM_LIMITTEXT, textLimit_ - 1);
+}
+
+void TEdit::GetSelection(UINT& start, UINT& end) const {
+  DWORD from = 0, to = 0;
+  if (GetHandle())
+    ::SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  start = from;
+  end = to;
+}
+
+void TEdit::LimitText(UINT length) {
+  textLimit_ = length + 1;
+  if (GetHandle()) SendMessage(EM_LIMITTEXT, length);
+}
+
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, nullptr, x, y, w, h) {
+  Attr.Style |= LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
+}
+
+std::string TListBox::GetString(int index) const {
+  const int length = Ask(LB_GETTEXTLEN, static_cast<WPARAM>(index));
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  Ask(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+std::vector<int> TListBox::GetSelIndexes() const {
+  const int count = GetSelCount();
+  if (count <= 0) return {};
+  std::vector<int> indexes(static_cast<std::size_t>(count));
+  const int written = Ask(LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(indexes.data()));
+  indexes.resize(static_cast<std::size_t>(std::max(0, written)));
+  return indexes;
+}
+
+TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, DWORD style)
+    : TControl(parent, id, nullptr, x, y, w, h) {
+  Attr.Style |= style;
+}
+
+std::string TComboBox::GetString(int index) const {
+  const int length = Ask(CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  Ask(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
