@@ -1,5 +1,7 @@
 #include "logic/logicdoc.h"
 
+#include <utility>
+
 #include "logic/logic.h"
 #include "standard/check.h"
 #include "system/notifier.h"
@@ -47,7 +49,7 @@ short LogicDoc::Period() {
     WorldObjectCursor cursor;
     KS_ASSERT(cursor.Items() == 1);
     cursor.ToFirst();
-    _period = cursor->NextPeriod();
+    _period = std::as_const(cursor)->NextPeriod();
     KS_ENSURE(_period > 0);
   }
   return _period;

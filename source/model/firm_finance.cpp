@@ -1,5 +1,6 @@
 // The performance, value-added and share values of a firm period.
 #include <algorithm>
+#include <utility>
 
 #include "model/entity_methods.h"
 #include "model/firm.h"
@@ -56,7 +57,8 @@ LONG FinanceTakeoverValuationModel() {
   IndustryObjectCursor cursor;
   cursor.ToFirst();
   KS_REQUIRE(cursor.Items() == 1);
-  const LONG model = cursor->TakeoversType() & 0x3;
+  // Read without locking the row: the industry's takeover model opens a cursor of its own on it.
+  const LONG model = std::as_const(cursor)->TakeoversType() & 0x3;
   if (model != 0) return model;
   FirmOwnershipPeriodObjectCursor holdings;
   holdings.ToFirst();
