@@ -225,6 +225,10 @@ long long DoNLP::Evaluations() const { return state_->evaluations; }
 
 int DoNLP::MethodResult() const { return state_->result; }
 
+const Vector<int>* DoNLP::ConstantGradients() const { return state_->gradConst.get(); }
+
+const Matrix<double>* DoNLP::BoundTable() const { return state_->bounds.get(); }
+
 double DoNLP::DifferenceStep(int k, double value) const {
   double h = std::sqrt(std::numeric_limits<double>::epsilon()) * std::max(1.0, std::fabs(value));
   const State& s = *state_;

@@ -86,6 +86,9 @@ class DoNLP {
   long long Evaluations() const;
   // The NLopt result of the last run, before mapping.
   int MethodResult() const;
+  // What the problem handed over (none before it did).
+  const Vector<int>* ConstantGradients() const;
+  const Matrix<double>* BoundTable() const;
 
   // The signed difference step for component k at x: forward, or backward where the forward
   // step would leave the component's box.
