@@ -256,3 +256,55 @@ TEST(OptimizationProblemFailures, DefinitionDuringOptimizationThrows) {
   EXPECT_GE(problem.Optimize(), 9);
   EXPECT_EQ(problem.Dimension(), 2);
 }
+
+namespace {
+
+// A control whose only variable is a 2 x 2 matrix with a lower bound 10 i + j on element (i, j).
+struct MatrixControl : OptimzationControl {
+  Matrix<double> m{2, 2};
+  bool Always() { return true; }
+  Matrix<double>& M() { return m; }
+  void Bounds(int i, int j, double& lower, double&, bool& hasLower, bool&) {
+    lower = 10.0 * i + j;
+    hasLower = true;
+  }
+  void Objective(double& f) { f = -(m(1, 1) + m(1, 2) + m(2, 1) + m(2, 2)); }
+};
+
+struct MatrixProblem : OptimizationProblem {
+  explicit MatrixProblem(MatrixControl& c) : OptimizationProblem(c) {}
+  void DefineProblem() override {
+    AddVariable(ControlMethod(&MatrixControl::Always), ControlMethod(&MatrixControl::M),
+                &OptimzationControl::ZeroValue, ControlMethod(&MatrixControl::Bounds),
+                &OptimzationControl::UnitScale);
+    SetObjectiveFunction(ControlMethod(&MatrixControl::Objective), &OptimzationControl::UnitScale);
+  }
+  using OptimizationProblem::bounds;
+  using OptimizationProblem::SetVariables;
+};
+
+}  // namespace
+
+TEST(OptimizationProblemSetup, MatrixComponentsGoColumnByColumn) {
+  MatrixControl control;
+  MatrixProblem problem(control);
+  DoNLP solver(problem, 1000, 40);
+  ASSERT_EQ(problem.Dimension(), 4);
+  double lowers[] = {11.0, 12.0, 21.0, 22.0};
+  for (unsigned b = 0; b < 4; ++b) {
+    EXPECT_EQ(problem.bounds[b].index, b + 1);
+    EXPECT_EQ(problem.bounds[b].value, lowers[b]);
+  }
+  Vector<double> x(4);
+  for (int k = 1; k <= 4; ++k) x(k) = k;
+  problem.SetVariables(x);
+  EXPECT_EQ(control.m(1, 1), 1.0);
+  EXPECT_EQ(control.m(1, 2), 2.0);
+  EXPECT_EQ(control.m(2, 1), 3.0);
+  EXPECT_EQ(control.m(2, 2), 4.0);
+  // Minimising the sum (maximising its negative) ends on the lower bounds.
+  MatrixProblem fresh(control);
+  EXPECT_GE(fresh.Optimize(), 9);
+  EXPECT_NEAR(control.m(2, 1), 21.0, 1e-6);
+  EXPECT_NEAR(control.m(1, 2), 12.0, 1e-6);
+}
