@@ -6,7 +6,9 @@
 // constant-gradient flags, the bound table and the starting point. `donlp2` minimises the
 // objective subject to equality constraints (value 0) and inequality constraints (value >= 0);
 // inequality rows that the bound table marks as bounds on single components go to the method as
-// box bounds. Gradients are forward differences of the problem's values.
+// box bounds. Gradients are forward differences of the problem's values, taken anew at every
+// point: the constant-gradient flags are kept but not relied on, so a constraint flagged constant
+// that is not linear still gets its true gradient.
 //
 // The two integers of the constructor: the most objective evaluations the method may make
 // (each costs one objective value plus one difference per component), and the most seconds it

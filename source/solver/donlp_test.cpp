@@ -26,6 +26,7 @@ struct FunctionProblem : ProblemDefinition {
   std::vector<std::function<double(const Vector<double>&)>> inequalities;
   std::vector<SimpleBound> simpleBounds;
   int objectiveCalls = 0;
+  bool flagGeneralConstant = false;
 
   int Dimension() override { return n; }
   int NumEqualityConstraints() override { return static_cast<int>(equalities.size()); }
@@ -58,6 +59,8 @@ struct FunctionProblem : ProblemDefinition {
       table(2, j) = 0.0;
       table(3, j) = 0.0;
     }
+    if (flagGeneralConstant)
+      for (int row = eq + static_cast<int>(simpleBounds.size()) + 1; row <= total; ++row) flags(row) = 1;
     for (size_t b = 0; b < simpleBounds.size(); ++b) {
       int row = eq + static_cast<int>(b) + 1;
       flags(row) = 1;
@@ -104,7 +107,10 @@ FunctionProblem NloptTutorial() {
 }  // namespace
 
 TEST(DoNLPReference, HockSchittkowski71) {
+  for (bool flagged : {false, true}) {
+  SCOPED_TRACE(flagged ? "nonlinear constraint flagged constant" : "no flags");
   FunctionProblem p = HockSchittkowski71();
+  p.flagGeneralConstant = flagged;
   DoNLP solver(p, 1000, 40);
   solver.donlp2();
   EXPECT_GE(solver.TerminationCode(), 9) << "NLopt result " << solver.MethodResult();
@@ -115,6 +121,7 @@ TEST(DoNLPReference, HockSchittkowski71) {
   p.ObjectiveFunction(x, f);
   EXPECT_NEAR(f, 17.0140173, 1e-5);
   EXPECT_GT(solver.Evaluations(), 0);
+  }
 }
 
 TEST(DoNLPReference, NloptTutorial) {
