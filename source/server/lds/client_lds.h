@@ -20,6 +20,7 @@
 #include "server/lds/core_lds.h"
 
 class ChatGroupItem;
+class XDROutStream;
 class ChatGroupList;
 class Context;
 
@@ -47,6 +48,9 @@ class ClientLDS2 : public virtual CoreLDS {
 
   void EmptyMembers() override;
   DWORD LastId() const { return lastId; }
+  // Applies one replication packet; the stream is past the operation word `op`. True only for
+  // the end of a package. Errors leave as `Xmsg`; items applied before them stay applied.
+  bool StreamItem(XDROutStream& stream, const unsigned long& op);
 
   // Every world allows logins: the store serves a single-player program.
   void ThisIsASoloApp();
