@@ -159,6 +159,15 @@ MemBuffer RemovePacket(int tag, const std::vector<DWORD>& key, DWORD id) {
   return packet;
 }
 
+MemBuffer ItemPacket(DWORD op, int tag, const MemBuffer& body, DWORD id) {
+  XDRInStream packet;
+  PutWord(packet, op);
+  PutWord(packet, TagCode(tag));
+  packet.Store(body);
+  PutWord(packet, id);
+  return packet;
+}
+
 MemBuffer ClearPacket(DWORD id) {
   XDRInStream packet;
   PutWord(packet, opClear);

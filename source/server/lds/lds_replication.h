@@ -100,6 +100,8 @@ MemBuffer ChangePacket(DWORD op, const Item& item, DWORD id) {
 }
 // A removal: the tag and the key's identifiers (one, or two/three for links).
 MemBuffer RemovePacket(int tag, const std::vector<DWORD>& key, DWORD id);
+// An add or modify of an item whose body is already in the item-stream form (a scanner's item).
+MemBuffer ItemPacket(DWORD op, int tag, const MemBuffer& body, DWORD id);
 MemBuffer ClearPacket(DWORD id);
 MemBuffer EndPacket();
 MemBuffer MoreToComePacket();
