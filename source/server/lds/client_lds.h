@@ -114,6 +114,7 @@ class ClientLDS2 : public virtual CoreLDS {
                                      ChatMatchFunc matchFunc);
 
  private:
+  friend class ClientLDSWrapper;  // restarts a failed load from packet 0
   DWORD lastId = 0;
 };
 
