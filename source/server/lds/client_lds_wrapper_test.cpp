@@ -180,7 +180,9 @@ TEST(WrapperProperty, PackagesOfRandomChangesReachTheServersContents) {
       LoginServerData::Course b;
       const bool onServer = server.Find(OID_Course(course), a);
       EXPECT_EQ(wrapper.Find(OID_Course(course), b), onServer);
-      if (onServer) EXPECT_EQ(a.CourseName(), b.CourseName());
+      if (onServer) {
+        EXPECT_EQ(a.CourseName(), b.CourseName());
+      }
     }
   }
 }
