@@ -115,6 +115,11 @@ class ClientLDS2 : public virtual CoreLDS {
 
  private:
   friend class ClientLDSWrapper;  // restarts a failed load from packet 0
+  // Reads and applies the item of an add, modify or remove packet; false when the pair of tag
+  // and operation has no handler. A packet the store would have to refuse by a broken
+  // pre-condition (a present key added, an absent link modified, an invalid identifier) is
+  // refused with `Xmsg`.
+  bool ApplyReplicatedItem(const OutStream& source, int tag, DWORD op);
   DWORD lastId = 0;
 };
 

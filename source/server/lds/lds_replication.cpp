@@ -9,6 +9,7 @@
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "standard/formatters.h"
+#include "system/change_codes.h"
 
 namespace {
 
@@ -261,8 +262,8 @@ void CoreLDS::Package::_Streamer(InStream* inStream, OutStream* outStream, Packa
     for (unsigned int i = 0; i < count; ++i) {
       payload = std::make_unique<MemBuffer>();
       outStream->GetBuffer(*payload);
-      ::CheckCondition(payload->Len() == 0, kReplicationSource, __LINE__, "payload->Len() > 0", ::kPreCondition,
-                       true);
+      // A packet is never empty; the buffer comes from outside, so refuse it rather than fail a check.
+      if (payload->Len() == 0) throw Xmsg("payload->Len() > 0");
       MemBuffer* owned = payload.release();
       package.AddOwned(owned);
     }
@@ -366,92 +367,143 @@ Item ReadItem(const OutStream& source) {
   return item;
 }
 
-// Applies an add, modify or remove of one tag; false when the pair has no handler.
-bool ApplyItem(ClientLDS2& store, const OutStream& source, int tag, DWORD op) {
+[[noreturn]] void RefusePacket(const char* why) { throw Xmsg(LString("ClientLDS2::StreamItem: ") + why); }
+
+// An add of a key the replica already holds would break the store's unique order.
+template <class Index, class Key>
+void RequireAbsent(const Index& index, const Key& key) {
+  if (index.Find(key, EQ) != nullptr) RefusePacket("item already present");
+}
+
+void RequireScheduleTarget(const ScheduleInfo& schedule) {
+  if (schedule.TargetType() != whCourse || !::Valid(schedule.TargetOID())) RefusePacket("schedule without course");
+}
+
+}  // namespace
+
+bool ClientLDS2::ApplyReplicatedItem(const OutStream& source, int tag, DWORD op) {
   using namespace lds_replication;
   const bool remove = op == opRemove;
   const bool modify = op == opModify;
   switch (tag) {
     case kTagInstitution:
-      if (remove) store.Remove(OID_Institution(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<LoginServerData::Institution>(source));
-      else store.Add(ReadItem<LoginServerData::Institution>(source));
+      if (remove) {
+        Remove(OID_Institution(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<LoginServerData::Institution>(source);
+        if (!modify) RequireAbsent(*institutions, item.ObjectId());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagCourse:
-      if (remove) store.Remove(OID_Course(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<LoginServerData::Course>(source));
-      else store.Add(ReadItem<LoginServerData::Course>(source));
+      if (remove) {
+        Remove(OID_Course(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<LoginServerData::Course>(source);
+        if (!modify) RequireAbsent(*courses, item.ObjectId());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagUser:
-      if (remove) store.Remove(OID_User(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<LoginServerData::User>(source));
-      else store.Add(ReadItem<LoginServerData::User>(source));
+      if (remove) {
+        Remove(OID_User(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<LoginServerData::User>(source);
+        if (!modify) RequireAbsent(*users, item.ObjectId());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagWorld:
-      if (remove) store.Remove(OID_Game(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<ServerInfo>(source));
-      else store.Add(ReadItem<ServerInfo>(source));
+      if (remove) {
+        const OID_Game game(TakeWord(source));
+        if (!::Valid(game)) RefusePacket("invalid world");
+        Remove(game);
+      } else {
+        const auto item = ReadItem<ServerInfo>(source);
+        if (!::Valid(item.OID())) RefusePacket("invalid world");
+        if (!modify) RequireAbsent(*games, item.OID());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagFirm:
-      if (remove) store.Remove(OID_GameFirm(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<Firm_Data>(source));
-      else store.Add(ReadItem<Firm_Data>(source));
+      if (remove) {
+        Remove(OID_GameFirm(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<Firm_Data>(source);
+        if (!modify) RequireAbsent(*gameFirms, item.GameFirmOID());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagUserCourse: {
       const OID_User user(TakeWord(source));
       const OID_Course course(TakeWord(source));
       if (remove) {
-        store.Remove(user, course);
+        Remove(user, course);
         return true;
       }
       const unsigned int status = TakeWord(source);
-      if (modify) store.Modify(user, course, status);
-      else store.Add(user, course, status);
+      const bool present = courseUserList->Find(LoginCourseUser(course, user, 0), EQ) != nullptr;
+      if (modify && !present) RefusePacket("link not present");
+      if (!modify && present) RefusePacket("item already present");
+      modify ? Modify(user, course, status) : Add(user, course, status);
       return true;
     }
     case kTagUserGameFirm: {
       const OID_User user(TakeWord(source));
       const OID_Game game(TakeWord(source));
       const OID_GameFirm gameFirm(TakeWord(source));
-      if (remove) {
-        store.Remove(user, game, gameFirm);
-        return true;
-      }
       bool flag = false;
-      source >> flag;
-      store.Add(user, game, gameFirm, flag);
+      if (!remove) source >> flag;
+      if (!::Valid(user) || !::Valid(game) || !::Valid(gameFirm)) RefusePacket("invalid link");
+      remove ? Remove(user, game, gameFirm) : Add(user, game, gameFirm, flag);
       return true;
     }
     case kTagVersion:
-      if (remove) store.Remove(OID_KnownVersion(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<KnownVersionItem>(source));
-      else store.Add(ReadItem<KnownVersionItem>(source));
+      if (remove) {
+        Remove(OID_KnownVersion(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<KnownVersionItem>(source);
+        if (!modify) RequireAbsent(*knownVersions, item.OID());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagUpgrade:
-      if (remove) store.Remove(OID_Upgrade(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<UpgradeItem>(source));
-      else store.Add(ReadItem<UpgradeItem>(source));
+      if (remove) {
+        Remove(OID_Upgrade(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<UpgradeItem>(source);
+        if (!modify) RequireAbsent(*upgradeList, item.OID());
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagTransferLoc:
-      if (remove) store.Remove(OID_FtpLocation(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<TransferLocation>(source));
-      else store.Add(ReadItem<TransferLocation>(source));
+      if (remove) {
+        Remove(OID_FtpLocation(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<TransferLocation>(source);
+        if (!modify) RequireAbsent(*transferLocations, OID_FtpLocation(item.OID().Number()));
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     case kTagAdminControl:
       if (remove) return false;
-      store.Modify(ReadItem<AdminControlItem>(source));
+      Modify(ReadItem<AdminControlItem>(source));
       return true;
     case kTagSchedule:
-      if (remove) store.Remove(OID_Schedule(TakeWord(source)));
-      else if (modify) store.Modify(ReadItem<ScheduleInfo>(source));
-      else store.Add(ReadItem<ScheduleInfo>(source));
+      if (remove) {
+        Remove(OID_Schedule(TakeWord(source)));
+      } else {
+        const auto item = ReadItem<ScheduleInfo>(source);
+        const bool present = schedules->Find(item.OID(), EQ) != nullptr;
+        if (!modify && present) RefusePacket("item already present");
+        if (!modify || present) RequireScheduleTarget(item);
+        modify ? Modify(item) : Add(item);
+      }
       return true;
     default:
       return false;
   }
 }
-
-}  // namespace
 
 bool ClientLDS2::StreamItem(XDROutStream& stream, const unsigned long& op) {
   using namespace lds_replication;
@@ -468,7 +520,7 @@ bool ClientLDS2::StreamItem(XDROutStream& stream, const unsigned long& op) {
     case opModify: {
       const DWORD code = TakeWord(stream);
       const int tag = code == 0 ? kTagDone : TagOfCode(code);
-      if (tag == kTagDone || !ApplyItem(*this, stream, tag, static_cast<DWORD>(op))) {
+      if (tag == kTagDone || !ApplyReplicatedItem(stream, tag, static_cast<DWORD>(op))) {
         ReplicationLog(LString("ClientLDS2::StreamItem Error - ***UNHANDLED ITEM*** ") +
                        (tag != kTagDone ? TagName(tag) : HexL(code)) + ", " + OpName(static_cast<DWORD>(op)));
         throw Xmsg("ClientLDS2::StreamItem: Unhandled item");

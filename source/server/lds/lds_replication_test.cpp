@@ -186,6 +186,12 @@ TEST_F(Replica, StreamItemRefusals) {
   const Case cases[] = {
       {"unknown tag", RemovePacket(12345, {1}, id + 1), "ClientLDS2::StreamItem: Unhandled item"},
       {"admincontrol removal", RemovePacket(kTagAdminControl, {}, id + 1), "ClientLDS2::StreamItem: Unhandled item"},
+      {"present user added", ChangePacket(opAdd, MakeUser(1, 1, "ann"), id + 1),
+       "ClientLDS2::StreamItem: item already present"},
+      {"absent link modified", ChangePacket(opModify, LoginCourseUser(OID_Course(2), OID_User(1), 3), id + 1),
+       "ClientLDS2::StreamItem: link not present"},
+      {"link to no world", ChangePacket(opAdd, LoginUserGameFirm(OID_User(1), OID_Game(), OID_GameFirm(4), true), id + 1),
+       "ClientLDS2::StreamItem: invalid link"},
   };
   for (const Case& c : cases) {
     try {
