@@ -36,6 +36,7 @@
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
+#include "lds_seeds.h"
 #include "fuzz_support.h"
 #include "network/base64.h"
 #include "network/http_message.h"
@@ -1072,6 +1073,12 @@ void InvestmentValuesSeeds() {
   seed("no_steps", noSteps, false);
 }
 
+
+// Replication packages of the login data store (lds_seeds.cpp).
+void LdsPackageSeeds() {
+  for (const auto& [name, bytes] : LdsPackageSeedBytes()) Seed("lds_package", name.c_str(), bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1112,5 +1119,6 @@ int main(int argc, char** argv) {
   FirmRecordSeeds();
   ServerRecordSeeds();
   InvestmentValuesSeeds();
+  LdsPackageSeeds();
   return 0;
 }
