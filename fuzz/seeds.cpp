@@ -36,7 +36,6 @@
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "exercise.h"
-#include "lds_seeds.h"
 #include "fuzz_support.h"
 #include "network/base64.h"
 #include "network/http_message.h"
@@ -72,6 +71,8 @@
 #include "support/chm_fixture.h"
 #include "support/elf_fixture.h"
 #include "support/tablefile_schema.h"
+
+#include "lds_seeds.h"
 
 namespace {
 
@@ -1089,6 +1090,7 @@ int main(int argc, char** argv) {
   fuzz::Initialize();
   g_corpus = argv[1];
   StreamFormSeeds();
+  LdsPackageSeeds();
   ValueSeeds();
   ContextTextSeeds();
   CompressedSeeds();
@@ -1119,6 +1121,5 @@ int main(int argc, char** argv) {
   FirmRecordSeeds();
   ServerRecordSeeds();
   InvestmentValuesSeeds();
-  LdsPackageSeeds();
   return 0;
 }
