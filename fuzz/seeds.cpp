@@ -73,6 +73,8 @@
 #include "support/elf_fixture.h"
 #include "support/tablefile_schema.h"
 
+#include "lds_seeds.h"
+
 namespace {
 
 std::filesystem::path g_corpus;
@@ -1103,6 +1105,12 @@ void InvestmentValuesSeeds() {
   seed("no_steps", noSteps, false);
 }
 
+
+// Replication packages of the login data store (lds_seeds.cpp).
+void LdsPackageSeeds() {
+  for (const auto& [name, bytes] : LdsPackageSeedBytes()) Seed("lds_package", name.c_str(), bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1113,6 +1121,7 @@ int main(int argc, char** argv) {
   fuzz::Initialize();
   g_corpus = argv[1];
   StreamFormSeeds();
+  LdsPackageSeeds();
   ValueSeeds();
   ContextTextSeeds();
   CompressedSeeds();

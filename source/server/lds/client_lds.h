@@ -20,6 +20,7 @@
 #include "server/lds/core_lds.h"
 
 class ChatGroupItem;
+class XDROutStream;
 class ChatGroupList;
 class Context;
 
@@ -47,6 +48,9 @@ class ClientLDS2 : public virtual CoreLDS {
 
   void EmptyMembers() override;
   DWORD LastId() const { return lastId; }
+  // Applies one replication packet; the stream is past the operation word `op`. True only for
+  // the end of a package. Errors leave as `Xmsg`; items applied before them stay applied.
+  bool StreamItem(XDROutStream& stream, const unsigned long& op);
 
   // Every world allows logins: the store serves a single-player program.
   void ThisIsASoloApp();
@@ -110,6 +114,12 @@ class ClientLDS2 : public virtual CoreLDS {
                                      ChatMatchFunc matchFunc);
 
  private:
+  friend class ClientLDSWrapper;  // restarts a failed load from packet 0
+  // Reads and applies the item of an add, modify or remove packet; false when the pair of tag
+  // and operation has no handler. A packet the store would have to refuse by a broken
+  // pre-condition (a present key added, an absent link modified, an invalid identifier) is
+  // refused with `Xmsg`.
+  bool ApplyReplicatedItem(const OutStream& source, int tag, DWORD op);
   DWORD lastId = 0;
 };
 

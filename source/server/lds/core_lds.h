@@ -185,6 +185,10 @@ class CoreLDS {
   using AdminControlList = LdsIndex<lds_detail::ById<AdminControlItem, DWORD, lds_detail::AdminControlKey>>;
   using LoginScheduleList = LdsIndex<lds_detail::ScheduleTraits>;
   using Node = iAVLTreeBase::Node;
+  // A replication package and the scanner that walks the store as an item stream
+  // (lds_replication.h).
+  class Package;
+  class Scanner;
 
   CoreLDS();
   virtual ~CoreLDS();
