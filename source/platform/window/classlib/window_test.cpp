@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
 #include "window_test_support.h"
 
