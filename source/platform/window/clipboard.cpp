@@ -287,6 +287,7 @@ std::string HtmlOfClipboardBlock(const std::string& block) {
     const std::size_t at = block.find(key);
     if (at == std::string::npos) return std::nullopt;
     std::size_t value = 0, i = at + std::strlen(key);
+    while (i < block.size() && block[i] == ' ') ++i;
     bool digits = false;
     for (; i < block.size() && block[i] >= '0' && block[i] <= '9' && value < block.size() + 1; ++i, digits = true)
       value = value * 10 + static_cast<std::size_t>(block[i] - '0');

@@ -7,7 +7,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
+#include <cstring>
 #include <thread>
+
+#include "platform/window/backend.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/gdi.h"
+#include "platform/window/surface.h"
+#include "window_test_support.h"
 
 // Round trips of the CLIPBOARD selection against xclip, another X client, under CI's own X
 // server; skipped where no X display can be reached.
@@ -102,6 +110,109 @@ TEST_F(XClipboard, WhatXclipOffersIsFetchedAndEndsThisProgramsOwnership) {
     int status = 0;
     waitpid(owner, &status, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+HGLOBAL BlockOfBytes(const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+std::string BytesOfBlock(HGLOBAL block) {
+  const auto* bytes = static_cast<const char*>(GlobalLock(block));
+  std::string copy(bytes, GlobalSize(block));
+  GlobalUnlock(block);
+  return copy;
+}
+
+// A 2 x 2 picture as a packed 24-bit bottom-up bitmap: red, green on the top row, blue, white
+// below.
+std::string TwoByTwoDib() {
+  BITMAPINFOHEADER header;
+  header.biWidth = 2;
+  header.biHeight = 2;
+  header.biBitCount = 24;
+  std::string bytes(sizeof header, '\0');
+  std::memcpy(bytes.data(), &header, sizeof header);
+  // Rows are padded to four bytes; the bottom row comes first; pixels are blue, green, red.
+  bytes += std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
+  bytes += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+  return bytes;
+}
+
+class XDesktopClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    auto x11 = MakeX11Backend(display);
+    if (!x11) GTEST_SKIP() << "the X display " << display << " cannot be reached";
+    UseBackend(std::move(x11));
+  }
+  void TearDown() override { window_test::UseHeadless(); }
+};
+
+TEST_F(XDesktopClipboard, TextHtmlAndBitmapsPutOnTheClipboardAreReadByXclipAndTheOtherWayRound) {
+  const UINT html = RegisterClipboardFormat("HTML Format");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, BlockOfBytes(std::string("Preis 12 \x80\0", 11)));
+  SetClipboardData(html, BlockOfBytes(MakeClipboardHtml("<td>12</td>") + '\0'));
+  SetClipboardData(CF_DIB, BlockOfBytes(TwoByTwoDib()));
+  CloseClipboard();
+  EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o", "-t", "UTF8_STRING"}, ""), "Preis 12 \xE2\x82\xAC");
+  EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o", "-t", "text/html"}, ""),
+            "<!--StartFragment-->\n<td>12</td><!--EndFragment-->\n");
+  const Surface picture = DecodeSurfacePng(RunXclip({"-selection", "clipboard", "-o", "-t", "image/png"}, ""));
+  ASSERT_EQ(picture.width, 2);
+  ASSERT_EQ(picture.height, 2);
+  EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+
+  // xclip takes the clipboard: what this program had is gone and xclip's text is read.
+  pid_t owner = 0;
+  RunXclip({"-selection", "clipboard", "-i", "-quiet", "-t", "UTF8_STRING"}, "caf\xC3\xA9 \xE2\x80\x94 \xE4\xB8\xAD", false,
+           &owner);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::string text;
+  for (int tries = 0; tries < 200 && text.rfind("caf", 0) != 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (HGLOBAL block = GetClipboardData(CF_TEXT)) text = BytesOfBlock(block);
+  }
+  // The code page's characters come back as its bytes; one it lacks as '?'.
+  EXPECT_EQ(text, std::string("caf\xE9 \x97 ?\0", 9));
+  EXPECT_EQ(GetClipboardData(CF_DIB), nullptr);
+  CloseClipboard();
+  kill(owner, SIGTERM);
+  waitpid(owner, nullptr, 0);
+
+  // A PNG from xclip arrives as a bitmap with the same pixels.
+  RunXclip({"-selection", "clipboard", "-i", "-quiet", "-t", "image/png"}, EncodeSurfacePng(picture), false, &owner);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  Surface back;
+  for (int tries = 0; tries < 200 && back.width == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (HGLOBAL block = GetClipboardData(CF_DIB)) {
+      const std::string dib = BytesOfBlock(block);
+      HBITMAP bitmap = CreateDIBitmap(nullptr, reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()), CBM_INIT,
+                                      dib.data() + 40, reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+      HDC dc = CreateCompatibleDC(nullptr);
+      SelectObject(dc, bitmap);
+      back = Surface(2, 2);
+      for (LONG y = 0; y < 2; ++y)
+        for (LONG x = 0; x < 2; ++x) back.At(x, y) = PixelFromColor(GetPixel(dc, x, y));
+      DeleteDC(dc);
+      DeleteObject(bitmap);
+    }
+  }
+  EXPECT_EQ(back.pixels, picture.pixels);
+  CloseClipboard();
+  kill(owner, SIGTERM);
+  waitpid(owner, nullptr, 0);
 }
 
 }  // namespace
