@@ -39,18 +39,6 @@ void TPrintout::EndPrinting() {}
 
 namespace {
 
-// Keeps the printout's context set for the length of a job, also when printing throws.
-class PrintParamsScope {
- public:
-  PrintParamsScope(TPrintout& printout, TPrintDC& dc, const TSize& page) : printout_(printout) {
-    printout_.SetPrintParams(&dc, page);
-  }
-  ~PrintParamsScope() { printout_.SetPrintParams(nullptr, TSize()); }
-
- private:
-  TPrintout& printout_;
-};
-
 // A fresh file for a job on its way to the print service, removed when done.
 class SpoolFile {
  public:
@@ -90,7 +78,12 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
   TPrintDC dc(pageSize_, dpi_);
   PdfWriter document(printout.GetTitle());
   {
-    PrintParamsScope scope(printout, dc, pageSize_);
+    // The printout has the context for the length of the job only, also when printing throws.
+    struct ParamsScope {
+      TPrintout& printout;
+      ~ParamsScope() { printout.DC = nullptr; }
+    } scope{printout};
+    printout.SetPrintParams(&dc, pageSize_);
     int minPage = 1, maxPage = 1, fromPage = 0, toPage = 0;
     printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
     // No selection means every page: the printout answers how many through HasPage (its page

@@ -44,6 +44,7 @@ class TPrintout {
   virtual void EndPrinting();
 
   const std::string& GetTitle() const { return title_; }
+  // The context while printing; null before and after a job.
   TPrintDC* GetPrintDC() const { return DC; }
   const TSize& GetPageSize() const { return PageSize; }
   void SetBanding(bool banding) { banding_ = banding; }
@@ -54,6 +55,7 @@ class TPrintout {
   TSize PageSize;
 
  private:
+  friend class TPrinter;
   std::string title_;
   bool banding_ = false;
 };
