@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/window/pdf_writer.h"
+#include "platform/window/print_queue.h"
 #include "platform/window/surface.h"
 #include "window_test_support.h"
 
@@ -128,6 +130,27 @@ TEST(Printer, ASelectedRangeBoundsThePagesAndAFailedFileIsAPrinterError) {
   EXPECT_THROW(printer.Print(nullptr, printout, false), TXPrinter);
   EXPECT_EQ(printout.printed, (std::vector<int>{2, 3}));
   EXPECT_THROW(printer.SetPage(TSize(0, 10), 300), TXPrinter);
+}
+
+TEST(Printer, WithoutAPrintServiceAJobIsAPrinterErrorAndNothingIsSaidToBePrinted) {
+  window_test::UseHeadless();
+  // A print service socket that does not exist: the client library cannot reach any server.
+  const char* saved = std::getenv("CUPS_SERVER");
+  const std::string before = saved ? saved : "";
+  setenv("CUPS_SERVER", (TempPath("ks-no-cups") + ".sock").c_str(), 1);
+  EXPECT_TRUE(PrintDestinations().empty());
+  EXPECT_EQ(DefaultPrintDestination(), "");
+  TPrinter printer;
+  printer.SetPage(TSize(85, 110), 10);
+  BlocksPrintout nowhere(1);
+  EXPECT_THROW(printer.Print(nullptr, nowhere, false), TXPrinter);  // no printer at all
+  EXPECT_TRUE(nowhere.printed.empty());
+  printer.SetPrinter("ks-test-printer");
+  BlocksPrintout refused(1);
+  EXPECT_THROW(printer.Print(nullptr, refused, false), TXPrinter);  // the service does not answer
+  EXPECT_EQ(printer.LastJob(), 0);
+  if (saved) setenv("CUPS_SERVER", before.c_str(), 1);
+  else unsetenv("CUPS_SERVER");
 }
 
 TEST(PdfWriter, WritesACrossReferenceTableThatPointsAtEveryObjectAndEscapesTheTitle) {
