@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/window/win_types.h"
@@ -53,6 +55,16 @@ class DisplayBackend {
     return true;
   }
   virtual std::string ClipboardText() { return clipboard_; }
+  // Offers the clipboard's contents to the desktop's other programs, by X target name
+  // ("UTF8_STRING", "text/html", "image/png"); without a desktop clipboard only the text is kept.
+  virtual void OfferClipboard(const std::map<std::string, std::string>& contents) {
+    auto text = contents.find("UTF8_STRING");
+    SetClipboardText(text == contents.end() ? std::string() : text->second);
+  }
+  // Whether another program has taken the desktop's clipboard since this one last offered.
+  virtual bool ClipboardTakenByOther() { return false; }
+  // The other program's content for the target name (nothing when it has none).
+  virtual std::optional<std::string> ForeignClipboard(const std::string&) { return std::nullopt; }
 
  private:
   std::string clipboard_;

@@ -2,12 +2,19 @@
 // takes the blocks put on it and keeps them until it is emptied. The clipboard is open for one
 // thread at a time (OpenClipboard fails while another thread has it); formats are the standard
 // numbers and names registered in the registered-message range. Text put on it also goes to
-// the back-end, which offers it to other programs where it can. Thread-safe.
+// the back-end, which offers it to other programs where it can: text, the registered "HTML
+// Format" and device-independent bitmaps (as UTF-8 text, HTML and PNG on X). When another
+// program has taken the desktop's clipboard, reading asks that program. Recording pictures
+// stay within the program. Thread-safe.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/window/win_types.h"
+
+struct HENHMETAFILE__;
+using HENHMETAFILE = HENHMETAFILE__*;
 
 struct HGLOBAL__;
 using HGLOBAL = HGLOBAL__*;
@@ -34,3 +41,17 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block);
 HGLOBAL GetClipboardData(UINT format);
 bool IsClipboardFormatAvailable(UINT format);
 UINT RegisterClipboardFormat(const char* name);
+// A recording picture for CF_ENHMETAFILE: the clipboard takes it (deleted when the clipboard
+// is emptied) and answers it, or null when the clipboard is not open on this thread or the
+// format is another.
+HENHMETAFILE SetClipboardData(UINT format, HENHMETAFILE recording);
+// The clipboard's recording (valid until the clipboard is emptied), or null.
+HENHMETAFILE GetClipboardRecording();
+
+// The registered "HTML Format" block around an HTML fragment: a description of five lines
+// (version and the byte offsets StartHTML, EndHTML, StartFragment, EndFragment, ten digits
+// each), then the fragment between its start and end comments.
+std::string MakeClipboardHtml(const std::string& html);
+// The HTML that a block of that format holds (from StartHTML to EndHTML); a block without the
+// description is taken as HTML as a whole.
+std::string HtmlOfClipboardBlock(const std::string& block);

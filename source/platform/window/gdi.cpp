@@ -716,7 +716,37 @@ bool RestoreDC(HDC dc, int saved) {
   return true;
 }
 
+HDC CreatePageDC(SIZE size, int dpi) {
+  if (size.cx <= 0 || size.cy <= 0 || dpi <= 0) return nullptr;
+  HDC dc = NewContext(HDC__::kMemory);
+  dc->dpi = dpi;
+  dc->page = std::make_unique<Surface>(size.cx, size.cy, 0xFFFFFF);
+  dc->surface = dc->page.get();
+  dc->visible = PixelRegion(RECT{0, 0, size.cx, size.cy});
+  return dc;
+}
+
+const Surface* PageSurface(HDC dc) { return dc && dc->page ? dc->page.get() : nullptr; }
+
+void ClearPage(HDC dc) {
+  if (!dc || !dc->page) return;
+  std::fill(dc->page->pixels.begin(), dc->page->pixels.end(), 0xFFFFFFu);
+}
+
 int GetDeviceCaps(HDC dc, int index) {
+  if (dc && dc->page) {
+    // Sizes in millimetres are rounded down, as a printer driver reports them.
+    switch (index) {
+      case HORZRES:
+      case PHYSICALWIDTH: return dc->page->width;
+      case VERTRES:
+      case PHYSICALHEIGHT: return dc->page->height;
+      case HORZSIZE: return static_cast<int>(dc->page->width * 254LL / (dc->dpi * 10LL));
+      case VERTSIZE: return static_cast<int>(dc->page->height * 254LL / (dc->dpi * 10LL));
+      case LOGPIXELSX:
+      case LOGPIXELSY: return dc->dpi;
+    }
+  }
   const SIZE screen = Backend().ScreenSize();
   switch (index) {
     case HORZRES: return screen.cx;
@@ -936,7 +966,8 @@ HFONT SelectObject(HDC dc, HFONT font) {
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
-  if (!dc || !bitmap || dc->kind != HDC__::kMemory) return nullptr;
+  // A page context draws on its own page only.
+  if (!dc || !bitmap || dc->kind != HDC__::kMemory || dc->page) return nullptr;
   HBITMAP old = dc->state.bitmap;
   dc->state.bitmap = bitmap;
   dc->surface = &bitmap->pixels;

@@ -24,6 +24,7 @@ struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HPALETTE__;
 using HPALETTE = HPALETTE__*;
+struct Surface;
 struct HENHMETAFILE__;
 using HENHMETAFILE = HENHMETAFILE__*;
 
@@ -118,7 +119,7 @@ inline constexpr UINT DIB_RGB_COLORS = 0;
 inline constexpr DWORD CBM_INIT = 4;
 // Device capabilities.
 inline constexpr int HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, LOGPIXELSX = 88,
-                     LOGPIXELSY = 90, RASTERCAPS = 38, SIZEPALETTE = 104;
+                     LOGPIXELSY = 90, HORZSIZE = 4, VERTSIZE = 6, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, RASTERCAPS = 38, SIZEPALETTE = 104;
 // Text.
 inline constexpr UINT TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24,
                       TA_UPDATECP = 1;
@@ -146,6 +147,12 @@ bool DeleteDC(HDC dc);
 int SaveDC(HDC dc);
 bool RestoreDC(HDC dc, int saved);
 int GetDeviceCaps(HDC dc, int index);
+// A printer's page context: a white raster page of `size` device pixels at `dpi` dots per inch
+// (its device capabilities answer the page and the resolution); null for an empty size.
+HDC CreatePageDC(SIZE size, int dpi);
+// The page of a page context (null for other contexts); `ClearPage` makes it white again.
+const Surface* PageSurface(HDC dc);
+void ClearPage(HDC dc);
 // A context that records what is drawn on it (logical units); closing gives the recording.
 HDC CreateEnhMetaFile(HDC reference, const char* fileName, const RECT* frame, const char* description);
 HENHMETAFILE CloseEnhMetaFile(HDC dc);

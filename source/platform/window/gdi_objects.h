@@ -100,6 +100,9 @@ struct HDC__ {
     PixelRegion result;
   } clipCache;
   Surface ownBitmapless{1, 1, 0xFFFFFF};  // a fresh memory context's 1 x 1 monochrome bitmap
+  // A printer page context's resolution and page (dpi 0: a screen context).
+  int dpi = 0;
+  std::unique_ptr<Surface> page;
 };
 
 namespace gdi_internal {

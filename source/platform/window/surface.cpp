@@ -73,3 +73,48 @@ Surface ReadSurfacePng(const std::string& path) {
     surface.pixels[i] = (static_cast<std::uint32_t>(bytes[i * 3]) << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2];
   return surface;
 }
+
+std::string EncodeSurfacePng(const Surface& surface) {
+  std::vector<png_byte> rgb(surface.pixels.size() * 3);
+  for (std::size_t i = 0; i < surface.pixels.size(); ++i) {
+    const std::uint32_t p = surface.pixels[i];
+    rgb[i * 3] = static_cast<png_byte>(p >> 16);
+    rgb[i * 3 + 1] = static_cast<png_byte>(p >> 8);
+    rgb[i * 3 + 2] = static_cast<png_byte>(p);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface.width);
+  image.height = static_cast<png_uint_32>(surface.height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr))
+    throw Xmsg("The picture could not be written as PNG");
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
+    throw Xmsg("The picture could not be written as PNG");
+  bytes.resize(size);
+  return bytes;
+}
+
+Surface DecodeSurfacePng(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) throw Xmsg("The picture is no PNG");
+  // A header can claim any size; pictures beyond this are refused before anything is allocated.
+  constexpr std::uint64_t kLargestPicture = std::uint64_t{64} << 20;
+  if (static_cast<std::uint64_t>(image.width) * image.height > kLargestPicture || image.width == 0 || image.height == 0) {
+    png_image_free(&image);
+    throw Xmsg("The PNG picture is too large");
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    throw Xmsg("The picture is no PNG");
+  }
+  Surface surface(static_cast<LONG>(image.width), static_cast<LONG>(image.height));
+  for (std::size_t i = 0; i < surface.pixels.size(); ++i)
+    surface.pixels[i] = (static_cast<std::uint32_t>(rgb[i * 3]) << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+  return surface;
+}

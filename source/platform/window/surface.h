@@ -34,3 +34,7 @@ inline COLORREF ColorFromPixel(std::uint32_t p) {
 void WriteSurfacePng(const Surface& surface, const std::string& path);
 // Reads an RGB or RGBA PNG (alpha dropped); throws Xmsg on a file that is no PNG.
 Surface ReadSurfacePng(const std::string& path);
+// The same in memory: the PNG's bytes, and a surface from them (throws Xmsg on bytes that are
+// no PNG or a picture of more than 64 million pixels).
+std::string EncodeSurfacePng(const Surface& surface);
+Surface DecodeSurfacePng(const std::string& bytes);

@@ -2,6 +2,8 @@
 // its public functions. Not for the display code.
 #pragma once
 
+#include <string>
+
 #include "platform/window/region.h"
 #include "platform/window/win_types.h"
 
@@ -35,5 +37,10 @@ HWND InjectKey(UINT message, WPARAM key, LPARAM data);
 bool HasSentMessages();
 // Whether the handle value is one of the window system's (true also for destroyed windows).
 bool IsWindowHandleValue(const void* value);
+
+// 8-bit text (Windows-1252) as UTF-8, and back: characters the code page lacks, and bytes that
+// are no UTF-8, become '?'.
+std::string Utf8FromAnsi(const std::string& text);
+std::string AnsiFromUtf8(const std::string& text);
 
 }  // namespace window_internal

@@ -21,6 +21,7 @@
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_system.h"
+#include "platform/window/x11_clipboard.h"
 #include "system/message_queue.h"
 #include "system/wait_manager.h"
 
@@ -90,6 +91,24 @@ class X11Backend : public DisplayBackend {
   }
 
   const char* Name() const override { return "x11"; }
+
+  // The CLIPBOARD selection runs on a connection of its own, opened at first use.
+  void OfferClipboard(const std::map<std::string, std::string>& contents) override {
+    X11Clipboard* clipboard = SelectionClipboard();
+    if (!clipboard) return;
+    clipboard->Offer(contents);
+    std::lock_guard<std::mutex> guard(selectionLock_);
+    offered_ = true;
+  }
+  bool ClipboardTakenByOther() override {
+    std::lock_guard<std::mutex> guard(selectionLock_);
+    return offered_ && selection_ && !selection_->Owned();
+  }
+  std::optional<std::string> ForeignClipboard(const std::string& target) override {
+    X11Clipboard* clipboard = SelectionClipboard();
+    if (!clipboard || clipboard->Owned()) return std::nullopt;
+    return clipboard->Fetch(target);
+  }
   SIZE ScreenSize() const override {
     return SIZE{DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
   }
@@ -378,6 +397,15 @@ class X11Backend : public DisplayBackend {
   std::map<HWND, Window> windows_;
   std::map<Window, HWND> byX_;
   std::map<unsigned int, Cursor> cursors_;
+
+  X11Clipboard* SelectionClipboard() {
+    std::lock_guard<std::mutex> guard(selectionLock_);
+    if (!selection_) selection_ = X11Clipboard::Open(DisplayString(display_));
+    return selection_.get();
+  }
+  std::mutex selectionLock_;
+  std::unique_ptr<X11Clipboard> selection_;
+  bool offered_ = false;
 };
 
 unsigned int DesktopMessageNumber(const LString& name) { return Backend().MessageNumber(name.c_str()); }
