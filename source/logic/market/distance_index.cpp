@@ -47,12 +47,12 @@ double WeightedDistance(const std::vector<double>& attributes, const std::vector
                         const std::vector<double>& point) {
   if (attributes.size() != importance.size())
     ThrowXmsg("DistanceIndexCalcs: prodAttribs.Count() == importance.Count() fails: the product has " +
-              LString(std::to_string(attributes.size())) + " attribute values and the segment " +
-              LString(std::to_string(importance.size())) + " importances");
+              LString(std::to_string(attributes.size()).c_str()) + " attribute values and the segment " +
+              LString(std::to_string(importance.size()).c_str()) + " importances");
   if (attributes.size() != point.size())
     ThrowXmsg("DistanceIndexCalcs: prodAttribs.Count() == prevSegPoint.Count() fails: the product has " +
-              LString(std::to_string(attributes.size())) + " attribute values and the segment's point " +
-              LString(std::to_string(point.size())));
+              LString(std::to_string(attributes.size()).c_str()) + " attribute values and the segment's point " +
+              LString(std::to_string(point.size()).c_str()));
   long double sum = 0;
   for (size_t i = 0; i < attributes.size(); ++i) {
     const long double gap = static_cast<long double>(attributes[i]) - point[i];
@@ -64,7 +64,7 @@ double WeightedDistance(const std::vector<double>& attributes, const std::vector
 double DistanceIndexOf(double distance, double radius) {
   if (!(radius > 0))
     ThrowXmsg("DistanceIndexCalcs: the segment's InfluenceRadius must be positive, not " +
-              LString(std::to_string(radius)));
+              LString(std::to_string(radius).c_str()));
   const double index = (radius - distance) / radius;
   return index >= 0 ? index : 0;
 }
@@ -112,7 +112,7 @@ bool DistanceIndexCalcs::Recalc() {
       if (!productSegment.Valid())
         ThrowXmsg("DistanceIndexCalcs: the product " + OID2Str(product.Product_OID()) +
                   " has no ProductSegment record for the segment in period " +
-                  LString(std::to_string(product.Period())));
+                  LString(std::to_string(product.Period()).c_str()));
       indexes.emplace_back(std::as_const(productSegment)->ObjectId(), index);
     }
   }

@@ -36,7 +36,7 @@ double AccumulatedSetupReductionOf(double previousAccumulated, double previousPl
 double SetupTimeProportionOf(double setupRednIndex, double setupTime, std::int32_t batchSize) {
   if (batchSize <= 0)
     ThrowXmsg("LeadTimeCalcsGL: the firm's batch size must be positive (thisFirmPeriod->BatchSize() > 0), not " +
-              LString(std::to_string(batchSize)));
+              LString(std::to_string(batchSize).c_str()));
   return (1 - setupRednIndex) * setupTime / batchSize;
 }
 

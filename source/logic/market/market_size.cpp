@@ -52,20 +52,20 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
   // coefficient of the raw distance, once, with the size raised so that demand at the point
   // stays the same.
   bool converted = false;
-  if (segment.distanceBeta() > 0) {
+  if (segment.DistanceBeta() > 0) {
     if (!(segment.InfluenceRadius() > 0))
       ThrowXmsg(LString(kMarketSizeName) +
                 ": the segment's InfluenceRadius must be positive to convert its distanceBeta, not " +
                 MathReal2Str(segment.InfluenceRadius()));
     DebugString("demand - downgrading new seg demand DistanceBeta", kSourcePath, __LINE__);
-    const double newBeta = -(segment.distanceBeta() / segment.InfluenceRadius());
-    segment.distanceBeta(newBeta);
+    const double newBeta = -(segment.DistanceBeta() / segment.InfluenceRadius());
+    segment.DistanceBeta(newBeta);
     segment.Size(segment.Size() - segment.InfluenceRadius() * newBeta);
     converted = true;
   }
 
   double demand = segment.Size();
-  demand += segment.distanceBeta() * avg.distance;
+  demand += segment.DistanceBeta() * avg.distance;
   demand += segment.PriceBeta() * avg.priceIndex;
   demand += segment.AwarenessBeta() * avg.awareness;
   demand += segment.PRBeta() * avg.pr;
@@ -110,7 +110,7 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
   // The demand at price index 0 (without the public-relations term, and before the thin-market
   // factor, the floor and the ceiling) fixes the price at which demand vanishes.
   double d0 = segment.Size();
-  d0 += segment.distanceBeta() * avg.distance;
+  d0 += segment.DistanceBeta() * avg.distance;
   d0 += segment.PriceBeta() * 0;
   d0 += segment.AwarenessBeta() * avg.awareness;
   d0 += segment.DistributionBeta() * avg.distribution;

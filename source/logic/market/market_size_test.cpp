@@ -21,7 +21,7 @@ Segment MarketSegment(double size, double priceBeta, double distanceBeta = 0, do
   Segment s;
   s.Size(size);
   s.PriceBeta(priceBeta);
-  s.distanceBeta(distanceBeta);
+  s.DistanceBeta(distanceBeta);
   s.AwarenessBeta(awarenessBeta);
   s.PRBeta(prBeta);
   s.MaxDemand(maxDemand);
@@ -133,7 +133,7 @@ TEST(SegmentMarketSize, PositiveDistanceCoefficientIsConvertedOnce) {
   segment.InfluenceRadius(4);
   SegmentPeriod out;
   EXPECT_TRUE(CalculateSegmentMarketSize({}, segment, {}, out));
-  EXPECT_DOUBLE_EQ(segment.distanceBeta(), -0.5);
+  EXPECT_DOUBLE_EQ(segment.DistanceBeta(), -0.5);
   EXPECT_DOUBLE_EQ(segment.Size(), 102);
   EXPECT_DOUBLE_EQ(out.Demand(), 102);
   EXPECT_FALSE(CalculateSegmentMarketSize({}, segment, {}, out));
@@ -151,7 +151,7 @@ TEST(SegmentMarketSize, ZeroDivisorsAreErrorsAndLeaveTheRecordAlone) {
   EXPECT_EQ(XmsgText([&] { CalculateSegmentMarketSize(kTwoProducts, noRadius, {}, out); }),
             "DemandCalcs::CalculateMarketSize: the segment's InfluenceRadius must be positive to convert its "
             "distanceBeta, not 0");
-  EXPECT_DOUBLE_EQ(noRadius.distanceBeta(), 2);
+  EXPECT_DOUBLE_EQ(noRadius.DistanceBeta(), 2);
   EXPECT_EQ(out.Demand(), 77);
 }
 
