@@ -9,12 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "logic/bonds.h"
+#include "logic/capital_transfer.h"
+#include "logic/depreciation.h"
 #include "logic/finance.h"
 #include "logic/financepr.h"
 #include "logic/intrate.h"
 #include "logic/logicdoc.h"
 #include "logic/maintenance.h"
+#include "logic/motivation.h"
+#include "logic/scu_conversion.h"
+#include "model/bond.h"
 #include "model/industry.h"
+#include "model/ownership.h"
+#include "model/product.h"
+#include "model/project.h"
 #include "model/interest.h"
 #include "model/scurve.h"
 #include "model/world.h"
@@ -357,6 +366,463 @@ TEST_F(FirmFinance, MaintenanceLevelAndIndex) {
     EXPECT_NEAR(p.MaintenanceIndex(), c.level > 0 ? 0.5 + 0.5 * c.level / (c.level + 1) : 0.5, 1e-12);
     ResetLogicTables();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Plant book: 10 per SCU, depreciation rate 0.1.
+
+TEST(PlantBookOfThePeriod, SalesPurchasesAndDepreciation) {
+  struct Case {
+    const char* name;
+    double prevSCU, prevAD, sold, bought, raise, maintenance;
+    bool atBook;
+    // sell value, gain, loss, plant, value, depreciation, accumulated
+    double sell, gain, loss, plant, value, depreciation, accumulated;
+  } cases[] = {
+      {"nothing traded", 100, 200, 0, 0, 1, 1, false, 0, 0, 0, 100, 1000, 80, 280},
+      {"all sold at cost", 100, 200, 100, 0, 1, 1, false, 1000, 200, 0, 0, 0, 0, 0},
+      {"sold above book", 100, 200, 50, 0, 1.5, 1, false, 750, 350, 0, 50, 500, 40, 140},
+      {"sold below book", 100, 200, 50, 0, 1, 0.5, false, 250, 0, 150, 50, 500, 40, 140},
+      {"at book value", 100, 200, 50, 0, 1, 1, true, 400, 0, 0, 50, 500, 40, 140},
+      {"bought and sold", 100, 200, 50, 30, 1, 1, true, 400, 0, 0, 80, 800, 70, 170},
+      {"no previous plant", 0, 0, 0, 20, 1, 1, false, 0, 0, 0, 20, 200, 20, 20},
+      // no accumulated depreciation leaves with the sale
+      {"previous plant below zero tolerance", 1e-20, 200, 1e-20, 0, 1, 1, false, 1e-19, 0, 0, 0, 0, -20, 180},
+  };
+  for (const Case& c : cases) {
+    PlantBook book;
+    book.scuCost = 10;
+    book.depreciationRate = 0.1;
+    book.prevSCU = c.prevSCU;
+    book.prevAccumulated = c.prevAD;
+    book.scuSold = c.sold;
+    book.scuPurchased = c.bought;
+    KeepPlantBook(book, c.raise, c.maintenance, c.atBook);
+    EXPECT_NEAR(book.sellValue, c.sell, 1e-9) << c.name;
+    EXPECT_NEAR(book.gain, c.gain, 1e-9) << c.name;
+    EXPECT_NEAR(book.loss, c.loss, 1e-9) << c.name;
+    EXPECT_NEAR(book.plantSCU, c.plant, 1e-9) << c.name;
+    EXPECT_NEAR(book.plantValue, c.value, 1e-9) << c.name;
+    EXPECT_NEAR(book.depreciation, c.depreciation, 1e-9) << c.name;
+    EXPECT_NEAR(book.accumulated, c.accumulated, 1e-9) << c.name;
+  }
+}
+
+TEST_F(FirmFinance, PlantBookOfTheFirm) {
+  IndustryObjectCursor only;
+  only.ToFirst();
+  only().PlantSCUCost(10);
+  only.Update();
+  EditWorld([](World& w) { w.DepreciationRate(0.1); });
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.PlantSCU(100);
+    p.AccumulatedDepreciation(200);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.SCUSold(50);
+    p.SCUPurchased(30);
+    p.MaintenanceIndex(0.8);
+    p.SetupTimeRednIndex(0.2);
+    p.QualitySystemsIndex(0.4);
+  });
+  struct Case {
+    const char* className;
+    double sell, gain, loss;
+  } cases[] = {
+      {"DepreciationCalcsGL", 1.3 * (0.8 * 500), 120, 0},  // book value 400
+      {"DepreciationCalcsLK", 400, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Compute(c.className);
+    const FirmPeriod p = Current();
+    EXPECT_NEAR(p.PlantSellValue(), c.sell, 1e-9) << c.className;
+    EXPECT_NEAR(p.GainOnSaleOfPlant(), c.gain, 1e-9) << c.className;
+    EXPECT_NEAR(p.LossOnSalePlant(), c.loss, 1e-9) << c.className;
+    EXPECT_DOUBLE_EQ(p.PlantBuyValue(), 300);
+    EXPECT_DOUBLE_EQ(p.PlantSCU(), 80);
+    EXPECT_DOUBLE_EQ(p.PlantValue(), 800);
+    EXPECT_NEAR(p.Depreciation(), 70, 1e-9);
+    EXPECT_NEAR(p.AccumulatedDepreciation(), 170, 1e-9);
+    ResetLogicTables();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Motivation: every curve from 0 to 1 with slope and compression 1, so V(x) = x / (x + 1); the
+// new workers' training hours are then the motivation index itself.
+
+double HalfCurve(double x) { return x > 0 ? x / (x + 1) : 0; }
+
+TEST_F(FirmFinance, MotivationTurnoverAndNewWorkerSkill) {
+  for (const char* type : {"SalMotiv", "JobSec", "StaffTurn", "NewSkillLevel", "Training"}) AddCurve(type, 0, 1);
+  struct Case {
+    const char* name;
+    double salaryWeight;
+    LONG previousWorkforce, hired, fired;
+    double perception, ratio;
+  } cases[] = {
+      {"half fired", 0.5, 100, 10, 60, 1.0, 0.5},
+      {"hired as many as fired", 0.5, 100, 20, 20, 1.0, 1.0},
+      {"no workers before", 0.5, 0, 30, 0, 1.0, 1.0},
+      {"this period's pay only", 1.0, 100, 0, 0, 1.5, 1.0},
+  };
+  for (const Case& c : cases) {
+    {
+      IndustryObjectCursor industry;
+      industry.ToFirst();
+      industry().AnnualWorkerCost(1000);
+      industry().CurrentSalaryWeighting(c.salaryWeight);
+      industry().CurrentJobSecurityWeight(0.5);
+      industry.Update();
+    }
+    EditFirmPeriod(2, [&](FirmPeriod& p) {
+      p.SalaryPerception(1);
+      p.WorkforceSize(c.previousWorkforce);
+      p.JobSecurity(1);
+      p.TrainingIndex(0.5);  // the previous period's, not this one's
+    });
+    EditFirmPeriod(3, [&](FirmPeriod& p) {
+      p.SalaryLevel(c.salaryWeight == 1.0 ? 1500 : 1000);
+      p.WorkersHired(c.hired);
+      p.WorkersFired(c.fired);
+      p.TrainingIndex(0.9);
+    });
+    Compute("MotivationCalcsGL");
+    const FirmPeriod p = Current();
+    const double security = 0.5 * c.ratio + 0.5;
+    const double motivation = (HalfCurve(c.perception) + HalfCurve(security) + 0.5) * 0.3333333333333333;
+    EXPECT_EQ(p.WorkforceSize(), c.previousWorkforce + c.hired - c.fired) << c.name;
+    EXPECT_NEAR(p.SalaryPerception(), c.perception, 1e-9) << c.name;
+    EXPECT_NEAR(p.JobSecurity(), security, 1e-9) << c.name;
+    EXPECT_NEAR(p.MotivationIndex(), motivation, 1e-9) << c.name;
+    EXPECT_NEAR(p.StaffTurnoverRate(), HalfCurve(1 - motivation), 1e-9) << c.name;
+    EXPECT_NEAR(p.NewWorkerSkillLevel(), HalfCurve(motivation), 1e-9) << c.name;
+    EXPECT_NEAR(p.NewWorkerAccumTrainingHrs(), motivation, 1e-9) << c.name;
+    ResetLogicTables();
+  }
+
+  // A skill at or below the training curve's minimum is lifted just inside it.
+  {
+    SCurvePeriodIndustryTypeCursor curve;
+    curve.Restrict(SCurvePeriodIndustryTypeKey(short{3}, industry, LString("Training")));
+    curve.ToFirst();
+    ASSERT_TRUE(curve.Valid());
+    curve().Minimum(0.5);
+    curve.Update();
+  }
+  Compute("MotivationCalcsGL");
+  EXPECT_NEAR(Current().NewWorkerSkillLevel(), 0.51, 1e-12);
+  EXPECT_NEAR(Current().NewWorkerAccumTrainingHrs(), 0.01 / 0.49, 1e-9);
+}
+
+TEST_F(FirmFinance, MotivationWithoutAWorkerCostIsAClearError) {
+  for (const char* type : {"SalMotiv", "JobSec", "StaffTurn", "NewSkillLevel", "Training"}) AddCurve(type, 0, 1);
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SalaryLevel(1000); });
+  EXPECT_EQ(XmsgText([&] { Compute("MotivationCalcsGL"); }),
+            "MotivationCalcsGL: the industry's annual worker cost is 0 (industry->AnnualWorkerCost()!=0)");
+  EXPECT_EQ(Current().SalaryPerception(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Bond ledger, period 3 at last period's rate 0.08.
+
+class FirmBonds : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    EditFirmPeriod(2, [](FirmPeriod& p) { p.LongTermIntRate(0.08); });
+  }
+  // A bond and its rows: the issue period's row and, when issued earlier, this period's.
+  OID_BondPeriod AddBond(short issue, short maturity, double coupon, double face, double call) {
+    const OID_Bond bond = Add<BondObjectCursor>([&](Bond& b) {
+      b.Firm_OID(firm);
+      b.Period(issue);
+      b.MaturityPeriod(maturity);
+      b.CouponRate(coupon);
+      b.FaceValueOfIssue(face);
+      b.CallPremiumPc(0.05);
+    });
+    if (issue < 3)
+      Add<BondPeriodObjectCursor>([&](BondPeriod& r) {
+        r.Firm_OID(firm);
+        r.Period(issue);
+        r.Bond_OID(bond);
+        r.FaceValueOutstanding(face);
+        r.MarketValue(face);
+      });
+    return Add<BondPeriodObjectCursor>([&](BondPeriod& r) {
+      r.Firm_OID(firm);
+      r.Period(3);
+      r.Bond_OID(bond);
+      r.DecisionFaceValueToCall(call);
+    });
+  }
+  BondPeriod Row(const OID_BondPeriod& id) {
+    BondPeriodObjectCursor cursor{BondPeriodObjectKey(id)};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : BondPeriod();
+  }
+};
+
+TEST(BondValues, DiscountedFaceValueAndCoupons) {
+  EXPECT_NEAR(BondMarketValue(200, 10, 0.08, 1), 210 / 1.08, 1e-9);
+  EXPECT_NEAR(BondMarketValue(70, 7, 0.08, 3), 70 / std::pow(1.08, 3) + 7 / 1.08 + 7 / std::pow(1.08, 2) + 7 / std::pow(1.08, 3),
+              1e-9);
+  EXPECT_DOUBLE_EQ(BondMarketValue(70, 7, 0.08, 0), 70);
+}
+
+TEST_F(FirmBonds, LedgerOfCallsIssuesAndMaturities) {
+  const OID_BondPeriod called = AddBond(2, 6, 0.1, 100, 30);  // partly called
+  const OID_BondPeriod once = AddBond(3, 3, 0.1, 50, 0);      // issued in its maturity period
+  const OID_BondPeriod last = AddBond(2, 4, 0.05, 200, 0);    // one period left
+  Compute("BondCalcsLiteKelk");
+
+  struct Case {
+    OID_BondPeriod row;
+    double outstanding, premium, coupon, value;
+  } cases[] = {
+      {called, 70, 1.5, 7, BondMarketValue(70, 7, 0.08, 3)},
+      {once, 0, 0, 0, 0},
+      {last, 200, 0, 10, 210 / 1.08},
+  };
+  for (const Case& c : cases) {
+    const BondPeriod r = Row(c.row);
+    EXPECT_DOUBLE_EQ(r.FaceValueOutstanding(), c.outstanding) << c.outstanding;
+    EXPECT_DOUBLE_EQ(r.CallPremiumAmount(), c.premium) << c.outstanding;
+    EXPECT_NEAR(r.InterestPayment(), c.coupon, 1e-12) << c.outstanding;
+    EXPECT_NEAR(r.MarketValue(), c.value, 1e-9) << c.outstanding;
+    EXPECT_DOUBLE_EQ(r.CurrentYield(), 0.08);
+  }
+  EXPECT_DOUBLE_EQ(Row(once).DecisionFaceValueToCall(), 50);
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.LongTermDebt(), 270);
+  EXPECT_NEAR(p.LongTermInterest(), 17, 1e-12);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtCallPremium(), 1.5);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtRaised(), 50);
+  EXPECT_DOUBLE_EQ(p.LongTermDebtRepaid(), 80);
+  EXPECT_DOUBLE_EQ(p.LongTermIntRate(), 0.08);
+}
+
+TEST_F(FirmBonds, NoBondsGiveZeroTotalsAndLastPeriodsRate) {
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.LongTermDebt(500); });
+  Compute("BondCalcsLiteKelk");
+  const FirmPeriod p = Current();
+  EXPECT_EQ(p.LongTermDebt(), 0);
+  EXPECT_EQ(p.LongTermInterest(), 0);
+  EXPECT_DOUBLE_EQ(p.LongTermIntRate(), 0.08);
+}
+
+TEST_F(FirmBonds, AFailedCheckLeavesTheLedgerAsItWas) {
+  const OID_BondPeriod fine = AddBond(2, 6, 0.1, 100, 30);
+  AddBond(2, 6, 0.1, 100, 130);  // more called than outstanding
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.LongTermDebt(500); });
+  EXPECT_EQ(XmsgText([&] { Compute("BondCalcsLiteKelk"); }),
+            "BondCalcsLiteKelk: the bond ledger fails "
+            "thisBondPeriod->DecisionFaceValueToCall() <= thisBondPeriod->FaceValueOutstanding()");
+  EXPECT_EQ(Row(fine).FaceValueOutstanding(), 0);
+  EXPECT_EQ(Current().LongTermDebt(), 500);
+  // Without a positive rate last period the bonds cannot be valued.
+  ResetLogicTables();
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.LongTermIntRate(0); });
+  BondPeriodObjectCursor wrong;
+  for (wrong.ToFirst(); wrong.Valid(); wrong++)
+    if (wrong->DecisionFaceValueToCall() > 100) {
+      wrong().DecisionFaceValueToCall(0);
+      wrong.Update();
+    }
+  EXPECT_EQ(XmsgText([&] { Compute("BondCalcsLiteKelk"); }),
+            "BondCalcsLiteKelk: the bond ledger fails thisFirmPeriod->LongTermIntRate() > 0");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Capital transfers: the fixture's firm owns "Beta"; minimum issue price 3.
+
+class OwnedFirmTransfers : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().MinIssueSharePrice(3);
+    only.Update();
+    owned = AddFirm("Beta", industry);
+    AddFirmPeriod(owned, 2);
+    AddFirmPeriod(owned, 3);
+  }
+  void Own(short period) {
+    Add<FirmOwnershipPeriodObjectCursor>([&](FirmOwnershipPeriod& o) {
+      o.Period(period);
+      o.OwnerFirm_OID(firm);
+      o.OwnedFirm_OID(owned);
+    });
+  }
+  void EditOwned(short period, const std::function<void(FirmPeriod&)>& edit) {
+    FirmPeriodFirmCursor cursor{FirmPeriodFirmKey(owned, period)};
+    ASSERT_TRUE(cursor.Valid());
+    edit(cursor());
+    cursor.Update();
+  }
+  FirmOwnershipPeriod Holding() {
+    FirmOwnershipPeriodOwnerFirmPeriodCursor cursor{FirmOwnershipPeriodOwnerFirmPeriodKey(firm, short{3})};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : FirmOwnershipPeriod();
+  }
+  OID_Firm owned;
+};
+
+TEST_F(OwnedFirmTransfers, SharesDividendsLoansAndValueOfAnOwnedFirm) {
+  Own(2);
+  Own(3);
+  struct Case {
+    bool issuePriceMode;
+    double priceBefore, priceNow;
+    LONG sharesBefore, sharesNow;
+    double purchased, increase;
+  } cases[] = {
+      {false, 2.5, 2.5, 1000, 1000, 250, 0},  // issue price 3 only in issue-price mode
+      {true, 2.5, 2.5, 1000, 1000, 300, 0},
+      {false, 2, 2.5, 1000, 1100, 200, 550},  // the price change on the present shares
+      {true, 2, 2.5, 1000, 1100, 300, 750},   // the whole value change
+  };
+  for (const Case& c : cases) {
+    EditWorld([&](World& w) { w.ScenarioFlags(c.issuePriceMode ? 0x100 : 0); });
+    EditOwned(2, [&](FirmPeriod& p) {
+      p.SharePrice(c.priceBefore);
+      p.NumberSharesOutstanding(c.sharesBefore);
+    });
+    EditOwned(3, [&](FirmPeriod& p) {
+      p.SharePrice(c.priceNow);
+      p.NumberSharesOutstanding(c.sharesNow);
+      p.SharesRaisedNumber(100);
+      p.SharesRepurchasedNumber(10);
+      p.Dividends(40);
+      p.DebtToOwningCo(500);
+      p.DebtToOwningCoInterest(25);
+      p.DebtToOwningCoRaised(60);
+    });
+    Compute("CapitalTransferCalcs");
+    const FirmOwnershipPeriod h = Holding();
+    EXPECT_DOUBLE_EQ(h.ShareValuePurchased(), c.purchased) << c.priceBefore << c.issuePriceMode;
+    EXPECT_DOUBLE_EQ(h.ShareValueSoldBack(), 10 * c.priceBefore);
+    EXPECT_DOUBLE_EQ(h.IncreaseInValue(), c.increase) << c.priceBefore << c.issuePriceMode;
+    EXPECT_DOUBLE_EQ(h.CompanyValue(), c.sharesNow * c.priceNow);
+    EXPECT_DOUBLE_EQ(h.SharesOwned(), c.sharesNow);
+    EXPECT_DOUBLE_EQ(h.LoanBalance(), 500);
+    EXPECT_DOUBLE_EQ(h.InterestReceived(), 25);
+    const FirmPeriod p = Current();
+    EXPECT_DOUBLE_EQ(p.OwnedCoSharesPurchased(), c.purchased);
+    EXPECT_DOUBLE_EQ(p.OwnedCoDividends(), 40);
+    EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), c.sharesNow * c.priceNow);
+    EXPECT_DOUBLE_EQ(p.OwnedCoValueIncrease(), c.increase);
+    EXPECT_DOUBLE_EQ(p.OwnedCoLoansIncrease(), 60);
+    EXPECT_DOUBLE_EQ(p.OwnedCoInterestReceived(), 25);
+    ResetLogicTables();
+  }
+}
+
+TEST_F(OwnedFirmTransfers, AFirmAcquiredThisPeriodBooksOnlyItsValue) {
+  Own(3);
+  EditOwned(2, [](FirmPeriod& p) {
+    p.SharePrice(2);
+    p.NumberSharesOutstanding(1000);
+  });
+  EditOwned(3, [](FirmPeriod& p) {
+    p.SharePrice(2.5);
+    p.NumberSharesOutstanding(1100);
+    p.SharesRaisedNumber(100);
+    p.Dividends(40);
+  });
+  Compute("CapitalTransferCalcs");
+  EXPECT_DOUBLE_EQ(Holding().ShareValuePurchased(), 0);
+  EXPECT_DOUBLE_EQ(Holding().IncreaseInValue(), 750);
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.OwnedCoSharesPurchased(), 0);
+  EXPECT_DOUBLE_EQ(p.OwnedCoDividends(), 0);
+  EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), 2750);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Standard capacity units of a product: conversion factor 0.5.
+
+class ProductSCU : public FirmFinance {
+ protected:
+  void SetUp() override {
+    FirmFinance::SetUp();
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().RanddCostSCUConv(0.5);
+    only.Update();
+    project = Add<ProjectObjectCursor>([](Project& p) { p.StandardCapacity(3); });
+    product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+    Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+      p.Product_OID(product);
+      p.Period(3);
+      p.ProdCost(12);
+      p.CurrentProject_OID(project);
+      p.Price(77);
+    });
+  }
+  ProductPeriod Record() {
+    ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+    EXPECT_TRUE(cursor.Valid());
+    return cursor.Valid() ? *cursor : ProductPeriod();
+  }
+  void ComputeProduct(const char* className) {
+    OIDList ids;
+    ids.Append(product);
+    ClassTable().Find(className)->creator(&doc, StringListOf({"OID_Product"}), ids)->Recalc();
+  }
+  OID_Project project;
+  OID_Product product;
+};
+
+TEST_F(ProductSCU, StandardCapacityFromCostOrProject) {
+  struct Case {
+    const char* className;
+    double cost, expected;
+  } cases[] = {
+      {"SCUConvCalcsGL", 12, 6},
+      {"SCUConvCalcsGL", 0, 0},
+      {"SCUConvCalcsLiteKelk", 12, 3},  // the unit cost is not used
+  };
+  for (const Case& c : cases) {
+    {
+      ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+      cursor().ProdCost(c.cost);
+      cursor.Update();
+    }
+    ComputeProduct(c.className);
+    EXPECT_DOUBLE_EQ(Record().StandardCapacity(), c.expected) << c.className << " " << c.cost;
+    EXPECT_DOUBLE_EQ(Record().Price(), 77);  // every other field as it was
+    ResetLogicTables();
+  }
+  {
+    ProductPeriodProductCursor cursor{ProductPeriodProductKey(product, short{3})};
+    cursor().CurrentProject_OID(OID_Project(9999));
+    cursor.Update();
+  }
+  EXPECT_EQ(XmsgText([&] { ComputeProduct("SCUConvCalcsLiteKelk"); }),
+            "SCUConvCalcsLiteKelk: the product has no current project (project.Valid())");
 }
 
 }  // namespace

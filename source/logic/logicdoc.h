@@ -18,7 +18,7 @@
 #include "collect/dbbase/context.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
-#include "model/range_cursors.h"
+#include "model/product.h"
 
 class Logic;
 class baseNotifier;

@@ -87,6 +87,22 @@ TaggedValueObjectCursor MediaDecision::AdvtgSubCatValues() const {
   return subCategories->GetValue([this] { return AdvtgSubCat(); }, "AdvtgSubCat");
 }
 
+#undef kSourcePath
+#define kSourcePath "source\\model\\decnpmed"
+
+// The habits index holds the period and the segment; the medium is matched on the walk.
+TaggedValueList MediaDecision::NewProductAdvtgSubCat() const {
+  const ProductDecisionObjectCursor product{ProductDecisionObjectKey(ProductDecision_OID())};
+  const OID_Segment segment(
+      static_cast<LONG>(ProductDecision::TableDB()->GetVirtualOId("ForSegment_OID", nullptr, *product).Number()));
+  MediaHabitPeriodSegmentMediaCursor mhabits;
+  mhabits.Restrict(MediaHabitPeriodSegmentMediaKey(Period(), segment));
+  const MediaHabitPeriodSegmentMediaCursor& habit = mhabits;
+  while (mhabits.Valid() && habit->Media_OID() != Media_OID()) mhabits++;
+  KS_REQUIRE(mhabits.Valid());
+  return habit->AdvtgSubCatNewProduct();
+}
+
 // DistributionDecision
 
 #undef kSourcePath

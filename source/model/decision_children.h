@@ -43,6 +43,10 @@ class MediaDecision : public MediaDecisionData {
   // The advertising sub-categories, decoded from the blob once per object.
   TaggedValueObjectCursor AdvtgSubCatValues() const;
   bool HasSubCategoryCache() const { return subCategories != nullptr; }
+  // The new-product sub-categories of the media habit of this period, medium and the segment
+  // the product decision is designed for (its registered "ForSegment_OID"); fatal
+  // "mhabits.Valid()" when there is none.
+  TaggedValueList NewProductAdvtgSubCat() const;
 
  private:
   mutable std::unique_ptr<BlobListCache<TaggedValue>> subCategories;

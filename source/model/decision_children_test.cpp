@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/database/table_creator.h"
 #include "collect/dbbase/context.h"
 #include "collect_testing/expect_fatal.h"
 #include "model/bond.h"
@@ -188,6 +189,43 @@ TEST_F(ChildDecisions, MediaDecisionCachesItsSubCategoriesUntilCopied) {
     dropped.Update();
   }
   EXPECT_TRUE(decision.IsDeleted());  // follows its product decision
+}
+
+namespace {
+
+// Media habits keep their lists in blobs, which the table-file engine stores.
+class StoredChildDecisions : public testing_support::ModelEntityTest {
+ protected:
+  StoredChildDecisions() : ModelEntityTest("kstable") {}
+};
+
+}  // namespace
+
+TEST_F(StoredChildDecisions, NewProductSubCategoriesComeFromTheSegmentsHabitOfTheMedium) {
+  // The product's segment is the one its project is for.
+  const OID_Segment segment = Add<SegmentObjectCursor>([](Segment&) {});
+  const OID_Project project = Add<ProjectObjectCursor>([&](Project& p) { p.ForSegment_OID(segment); });
+  const OID_ProductDecision product = Add<ProductDecisionObjectCursor>([&](ProductDecision& d) { d.Project_OID(project); });
+  const OID_Media radio = Add<MediaObjectCursor>([](Media& m) { m.Name("Radio"); });
+  const OID_Media press = Add<MediaObjectCursor>([](Media& m) { m.Name("Press"); });
+  for (const auto& [media, tag] : {std::pair{radio, "Youth"}, std::pair{press, "Family"}})
+    Add<MediaHabitObjectCursor>([&](MediaHabit& habit) {
+      habit.Period(3);
+      habit.SegmentOID(segment);
+      habit.Media_OID(media);
+      TaggedValueList list;
+      list.Append(TaggedValueItem(tag, 1));
+      habit.AdvtgSubCatNewProduct(list);
+    });
+  MediaDecision decision;
+  decision.ProductDecision_OID(product);
+  decision.Media_OID(press);
+  decision.Period(3);
+  const TaggedValueList list = decision.NewProductAdvtgSubCat();
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(ChildText(list[0].Tag()), "Family");
+  decision.Period(4);
+  EXPECT_FATAL(decision.NewProductAdvtgSubCat(), "mhabits.Valid()");
 }
 
 TEST_F(ChildDecisions, MarketResearchContextTextDefaultsToAnEmptyContext) {

@@ -3,7 +3,7 @@
 
 #include "model/entity_methods.h"
 #include "model/firm.h"
-#include "model/range_cursors.h"
+#include "model/product.h"
 #include "standard/check.h"
 #include "standard/number_tools.h"
 

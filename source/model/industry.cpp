@@ -43,7 +43,7 @@ LONG Industry::TakeoversType() {
   IndustryObjectCursor cursor;
   cursor.ToFirst();
   KS_REQUIRE(cursor.Items() == 1);
-  const LONG model = cursor->IndustryData::TakeoversType() & kTakeoverModelBits;
+  const LONG model = std::as_const(cursor)->IndustryData::TakeoversType() & kTakeoverModelBits;
   return model != 0 ? model : fallback;
 }
 
@@ -64,7 +64,7 @@ double Industry::WorldMaintenance() {
   WorldObjectCursor cursor;
   cursor.ToFirst();
   KS_REQUIRE(cursor.Items() == 1);
-  return cursor->Maintenance();
+  return std::as_const(cursor)->Maintenance();
 }
 
 double Industry::StdPrimeCostPerSCU() const {
@@ -95,7 +95,7 @@ double Industry::GetBudgetMax() const {
   WorldObjectCursor world;
   world.ToFirst();
   KS_REQUIRE(world.Items() == 1);
-  return world->TunecartNov2012() ? 50000000.0 : 0.0;
+  return std::as_const(world)->TunecartNov2012() ? 50000000.0 : 0.0;
 }
 
 AttributeIndustryCursor Industry::Attributes() const {

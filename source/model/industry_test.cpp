@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "collect_testing/expect_fatal.h"
 #include "model/world.h"
 #include "standard/app_kinds.h"
@@ -79,9 +81,9 @@ TEST_F(IndustryEntity, TakeoverValuationModel) {
     }
     IndustryObjectCursor cursor;
     cursor.ToFirst();
-    EXPECT_EQ(cursor->TakeoversOn(), c.on);
+    EXPECT_EQ(std::as_const(cursor)->TakeoversOn(), c.on);
     EXPECT_EQ(Industry::TakeoversType(), c.model);
-    EXPECT_EQ(cursor->GetTakeoverValuationModel(), static_cast<DWORD>(c.model));
+    EXPECT_EQ(std::as_const(cursor)->GetTakeoverValuationModel(), static_cast<DWORD>(c.model));
     Industry::InitTakeoversType();
     EXPECT_EQ(StoredTakeoversType(), c.afterInit);
   };

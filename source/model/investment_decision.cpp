@@ -1,5 +1,7 @@
 #include "model/investment_decision.h"
 
+#include <utility>
+
 #include "model/entity_methods.h"
 #include "model/decision_children.h"
 #include "model/firm.h"
@@ -230,7 +232,7 @@ double InvestmentDecision::ForecastIncome() const {
     case 4096:
     case 4097:
     case 4101:
-      if (income > 0) income *= 1 - world->TaxRate();
+      if (income > 0) income *= 1 - std::as_const(world)->TaxRate();
       break;
     case 4098:
     case 4099:

@@ -1,8 +1,12 @@
 #include "model/product.h"
 
+#include <utility>
+
 #include "model/channels.h"
 #include "model/entity_methods.h"
 #include "model/media_habit.h"
+#include "model/project.h"
+#include "model/world.h"
 #include "model/product_decision.h"
 #include "standard/check.h"
 
@@ -14,11 +18,11 @@ ProductPeriodProductCursor Product::ProductPeriods() const {
   return cursor;
 }
 
-LString ProductPeriod::StateString() const {
-  if (IsDeleted()) return "Deleted";
-  if (IsNew()) return "New";
-  if (IsChangedProject()) return "Redeveloped";
-  if (IsPackageChanged()) return "PackageChanged";
+LString ProductStateText(LONG state) {
+  if ((state & kProductDeleted) != 0) return "Deleted";
+  if ((state & kProductNew) != 0) return "New";
+  if ((state & kProductChangedProject) != 0) return "Redeveloped";
+  if ((state & kProductPackageChanged) != 0) return "PackageChanged";
   return "Normal";
 }
 
@@ -36,7 +40,103 @@ ProductDecisionProductCursor ProductPeriod::ProductDecision() const {
   return prodDecn;
 }
 
+FirmObjectCursor ProductPeriod::Firm() const {
+  FirmObjectCursor firm;
+  firm.Restrict(FirmObjectKey(Product()->Firm_OID()));
+  KS_REQUIRE(firm.Items() == 1);
+  return firm;
+}
+
+FirmPeriodFirmCursor ProductPeriod::FirmPeriod() const {
+  FirmPeriodFirmCursor cursor;
+  cursor.Restrict(FirmPeriodFirmKey(Product()->Firm_OID(), Period()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+IndustryObjectCursor ProductPeriod::Industry() const {
+  IndustryObjectCursor cursor;
+  cursor.Restrict(IndustryObjectKey(Firm()->Industry_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+ProductAttributeProductAttributeCursor ProductPeriod::ProductAttributes() const {
+  ProductAttributeProductAttributeCursor cursor;
+  cursor.Restrict(ProductAttributeProductAttributeKey(ObjectId()));
+  return cursor;
+}
+
+ProductSegmentProductCursor ProductPeriod::ProductSegments() const {
+  ProductSegmentProductCursor cursor;
+  cursor.Restrict(ProductSegmentProductKey(Product_OID(), Period()));
+  KS_REQUIRE(cursor.Valid());
+  return cursor;
+}
+
+ProductMediaProductCursor ProductPeriod::ProductMedia() const {
+  ProductMediaProductCursor cursor;
+  cursor.Restrict(ProductMediaProductKey(ObjectId()));
+  return cursor;
+}
+
+ProductChannelProductCursor ProductPeriod::ProductChannels() const {
+  ProductChannelProductCursor cursor;
+  cursor.Restrict(ProductChannelProductKey(Product_OID(), Period()));
+  return cursor;
+}
+
 LString ProductPeriod::Name() const { return Product()->ProdName(); }
+OId ProductPeriod::Firm_OID() const { return Product()->Firm_OID(); }
+LString ProductPeriod::FirmName() const { return Firm()->FirmName(); }
+LString ProductPeriod::ProjectName() const {
+  return ProjectObjectCursor(ProjectObjectKey(CurrentProject_OID()))->ProjectName();
+}
+short ProductPeriod::PeriodCreated() const { return Product()->PeriodCreated(); }
+double ProductPeriod::ForecastSales() const { return ProductDecision()->ForecastSales(); }
+double ProductPeriod::PromotionBudget() const { return ProductDecision()->PromotionBudget(); }
+LString ProductPeriod::Agency() const { return ProductDecision()->Agency(); }
+
+FloatList ProductPeriod::AttributeValues() const {
+  FloatList values;
+  for (ProductAttributeProductAttributeCursor rows = ProductAttributes(); rows.Valid(); rows++)
+    values.Add(std::as_const(rows)->AttribValue());
+  return values;
+}
+
+WORD ProductPeriod::PeriodsSince(LONG states) const {
+  WorldObjectCursor world;
+  world.ToFirst();
+  KS_REQUIRE(world.Valid());
+  const int start = std::as_const(world)->StartPeriod();
+  short p = Period();
+  while (start < p) {
+    const ProductPeriodProductCursor prevProdPeriod{ProductPeriodProductKey(Product_OID(), p)};
+    KS_REQUIRE(prevProdPeriod.Valid());
+    if ((prevProdPeriod->State() & states) != 0) break;
+    --p;
+  }
+  const short age = static_cast<short>(Period() - p);
+  KS_REQUIRE(age >= 0);
+  return static_cast<WORD>(age);
+}
+
+WORD ProductPeriod::ProductAge() const { return PeriodsSince(kProductNew); }
+WORD ProductPeriod::PeriodsSinceModified() const { return PeriodsSince(kProductNew | kProductChangedProject); }
+
+OId ProductPeriod::ForSegment_OID() const {
+  const ProjectObjectCursor proj{ProjectObjectKey(CurrentProject_OID())};
+  KS_REQUIRE(proj.Valid());
+  return proj->ForSegment_OID();
+}
+
+OId ProductPeriod::ClosestSegment_OID() const {
+  return Project::ClosestSegment(Period(), CurrentStyleDesign(), CurrentTechnicalSpec());
+}
+
+OIDList ProductPeriod::SegmentsInRange() const {
+  return Project::SegmentsInRange(Period(), CurrentStyleDesign(), CurrentTechnicalSpec());
+}
 
 bool ProductPeriod::OpensWithPreviousStock(ProductPeriodProductCursor& previous) const {
   const ProductDecisionProductCursor prodDecn = ProductDecision();
@@ -100,6 +200,18 @@ namespace {
 void RegisterProductPeriodMethods(Database& db) {
   EntityMethods<ProductPeriod>(db)
       .Add("Name", &ProductPeriod::Name)
+      .Add("Firm_OID", &ProductPeriod::Firm_OID)
+      .Add("FirmName", &ProductPeriod::FirmName)
+      .Add("ProjectName", &ProductPeriod::ProjectName)
+      .Add("ForecastSales", &ProductPeriod::ForecastSales)
+      .Add("PromotionBudget", &ProductPeriod::PromotionBudget)
+      .Add("Agency", &ProductPeriod::Agency)
+      .Add("CurrentStyleDesign", &ProductPeriod::CurrentStyleDesign)
+      .Add("CurrentTechnicalSpec", &ProductPeriod::CurrentTechnicalSpec)
+      .Add("ProductAge", &ProductPeriod::ProductAge)
+      .Add("PeriodsSinceModified", &ProductPeriod::PeriodsSinceModified)
+      .Add("ForSegment_OID", &ProductPeriod::ForSegment_OID)
+      .Add("ClosestSegment_OID", &ProductPeriod::ClosestSegment_OID)
       .Add("IsDeleted", &ProductPeriod::IsDeleted)
       .Add("IsNew", &ProductPeriod::IsNew)
       .Add("IsChangedProject", &ProductPeriod::IsChangedProject)
@@ -125,3 +237,10 @@ void RegisterProductPeriodMethods(Database& db) {
 }  // namespace
 
 KS_MODEL_ENTITY_METHODS(RegisterProductPeriodMethods)
+
+// The firm test of the range cursors over product rows.
+bool ProductOfFirm(const OID_Product& productId, const OID_Firm& firm) {
+  const ProductObjectCursor product{ProductObjectKey(productId)};
+  KS_REQUIRE(product.Valid());
+  return product->Firm_OID() == firm;
+}

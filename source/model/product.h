@@ -7,10 +7,21 @@
 // thread whose model database they read.
 #pragma once
 
+#include "collect/containers/number_lists.h"
+#include "collect/containers/oid_list.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/entity_list_cache.h"
 #include "model/model_range_cursor.h"
+
+// The state word of product periods and product decisions: bits for a product deleted (1), new
+// (4), redeveloped on another project (8) and repackaged (16) in the period.
+inline constexpr LONG kProductDeleted = 0x1;
+inline constexpr LONG kProductNew = 0x4;
+inline constexpr LONG kProductChangedProject = 0x8;
+inline constexpr LONG kProductPackageChanged = 0x10;
+// "Deleted", "New", "Redeveloped", "PackageChanged" or "Normal": the first state that holds.
+LString ProductStateText(LONG state);
 
 class Product : public ProductData {
  public:
@@ -24,17 +35,50 @@ class ProductPeriod : public ProductPeriodData {
   class FirmPeriodProductCursor;
   class FirmProductPeriodCursor;
 
-  bool IsDeleted() const { return (State() & 0x1) != 0; }
-  bool IsNew() const { return (State() & 0x4) != 0; }
-  bool IsChangedProject() const { return (State() & 0x8) != 0; }
-  bool IsPackageChanged() const { return (State() & 0x10) != 0; }
-  LString StateString() const;
+  bool IsDeleted() const { return (State() & kProductDeleted) != 0; }
+  bool IsNew() const { return (State() & kProductNew) != 0; }
+  bool IsChangedProject() const { return (State() & kProductChangedProject) != 0; }
+  bool IsPackageChanged() const { return (State() & kProductPackageChanged) != 0; }
+  LString StateString() const { return ProductStateText(State()); }
   void ClearState() { State(0); }
 
-  // Lookups (fatal "cursor.Items() == 1", "prodDecn.Items() == 1").
+  // Lookups (fatal "cursor.Items() == 1", "firm.Items() == 1", "prodDecn.Items() == 1",
+  // "cursor.Valid()" for the segments).
   ProductObjectCursor Product() const;
+  FirmObjectCursor Firm() const;
+  FirmPeriodFirmCursor FirmPeriod() const;
+  IndustryObjectCursor Industry() const;
+  ProductAttributeProductAttributeCursor ProductAttributes() const;
+  ProductSegmentProductCursor ProductSegments() const;
+  ProductMediaProductCursor ProductMedia() const;
+  ProductChannelProductCursor ProductChannels() const;
   ProductDecisionProductCursor ProductDecision() const;
+
+  // Names and values of the product and its decision.
   LString Name() const;
+  OId Firm_OID() const;
+  LString FirmName() const;
+  LString ProjectName() const;
+  short PeriodCreated() const;
+  double ForecastSales() const;
+  double PromotionBudget() const;
+  LString Agency() const;
+
+  // The design: the attribute values in the order of the attribute rows; the first two are
+  // the style/design and the technical specification.
+  FloatList AttributeValues() const;
+  double CurrentStyleDesign() const { return AttributeValues()[0]; }
+  double CurrentTechnicalSpec() const { return AttributeValues()[1]; }
+
+  // Periods since the launch (and since the launch or the last redevelopment), looking back no
+  // further than the world's first period.
+  WORD ProductAge() const;
+  WORD PeriodsSinceModified() const;
+
+  // The current project's segment, and the design's place among this period's segments.
+  OId ForSegment_OID() const;
+  OId ClosestSegment_OID() const;
+  OIDList SegmentsInRange() const;
 
   // Derived values.
   double RecRetailPrice() const { return RetailPrice() > 0 ? RetailPrice() : WholesalePrice(); }
@@ -49,6 +93,7 @@ class ProductPeriod : public ProductPeriodData {
  private:
   // The previous period's row when this period's decision keeps the product's stock.
   bool OpensWithPreviousStock(ProductPeriodProductCursor& previous) const;
+  WORD PeriodsSince(LONG states) const;
 };
 
 class ProductPeriod::FirmPeriodProductCursor

@@ -32,16 +32,6 @@ IndustryObjectCursor IndustryOfProductDecision() {
 
 }  // namespace
 
-// State
-
-LString ProductDecision::StateString() const {
-  if (IsDeleted()) return "Deleted";
-  if (IsNew()) return "New";
-  if (IsChangedProject()) return "Redeveloped";
-  if (IsPackageChanged()) return "PackageChanged";
-  return "Normal";
-}
-
 // Lookups
 
 FirmObjectCursor ProductDecision::Firm() const {
@@ -189,7 +179,7 @@ double ProductDecision::ProdCost() const {
   KS_REQUIRE(rd.Valid());
   rd.Restrict(ProjectObjectKey(GetProject_OID()));
   KS_REQUIRE(rd.Valid());
-  return rd->AchievedPrimeCost();
+  return std::as_const(rd)->AchievedPrimeCost();
 }
 
 double ProductDecision::ProdSCU() const {
@@ -218,7 +208,7 @@ double ProductDecision::ProdSCU() const {
     update->StandardCapacity(standardCapacity);
     return standardCapacity;
   }
-  KS_REQUIRE(rd->StandardCapacity() > 0);
+  KS_REQUIRE(std::as_const(rd)->StandardCapacity() > 0);
   return std::as_const(rd)->StandardCapacity();
 }
 
@@ -281,7 +271,7 @@ double ProductDecision::EstProductUnitSales() const {
   WorldObjectCursor world;
   world.ToFirst();
   KS_REQUIRE(world.Valid());
-  const double weeksPerYear = world->WeeksPerYear();
+  const double weeksPerYear = std::as_const(world)->WeeksPerYear();
   KS_REQUIRE(weeksPerYear != 0);
   return UnitSalesLeavingStockWeeks(Production(), opening, FinGoodsInvWeeks(), weeksPerYear);
 }
@@ -524,7 +514,7 @@ double ProductDecision::MaxProduction() const {
     case 4096:
     case 4097:
     case 4101:
-      limit = decnInve->ForecastCapacity() * 1.05 / ProdSCU();
+      limit = std::as_const(decnInve)->ForecastCapacity() * 1.05 / ProdSCU();
       break;
     case 4098: {
       const ProductPeriodProductCursor prodper = ProductPeriodOf(static_cast<short>(Period() - 1));

@@ -13,14 +13,15 @@
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "collect/containers/oid_list.h"
+#include "model/product.h"
 
 class ProductDecision : public ProductDecisionData {
  public:
-  // State flags.
-  static constexpr LONG kDeleted = 1;
-  static constexpr LONG kNew = 4;
-  static constexpr LONG kChangedProject = 8;
-  static constexpr LONG kPackageChanged = 16;
+  // State flags (the bits of the product state word).
+  static constexpr LONG kDeleted = kProductDeleted;
+  static constexpr LONG kNew = kProductNew;
+  static constexpr LONG kChangedProject = kProductChangedProject;
+  static constexpr LONG kPackageChanged = kProductPackageChanged;
   bool IsDeleted() const { return (State() & kDeleted) != 0; }
   bool IsNew() const { return (State() & kNew) != 0; }
   bool IsChangedProject() const { return (State() & kChangedProject) != 0; }
@@ -29,8 +30,7 @@ class ProductDecision : public ProductDecisionData {
   void SetStateFlags(LONG bits) { State(State() | bits); }
   void ClearStateFlags(LONG bits) { State(State() & ~bits); }
   void ResetState() { State(0); }
-  // "Deleted", "New", "Redeveloped", "PackageChanged" or "Normal", the first that holds.
-  LString StateString() const;
+  LString StateString() const { return ProductStateText(State()); }
 
   // Lookups.
   FirmObjectCursor Firm() const;

@@ -20,7 +20,7 @@ constexpr const char* kTechnicalAttributeName = "Technical Specifications";
 short ProjectGamePeriod() {
   WorldObjectCursor world;
   world.ToFirst();
-  return static_cast<short>(world->GamePeriod());
+  return static_cast<short>(std::as_const(world)->GamePeriod());
 }
 
 // Walks the available segment periods of a period with the distance of the design from each
@@ -36,7 +36,7 @@ void WalkAvailableSegments(const short& period, const double& design, const doub
     SegmentObjectCursor seg;
     seg.SetTo(row.Segment_OID());
     KS_REQUIRE(seg.Valid());
-    const double radius = seg->InfluenceRadius();
+    const double radius = std::as_const(seg)->InfluenceRadius();
     const double dx = row.CurrentStyleDesign() - design;
     const double dy = row.CurrentTechnicalSpec() - tech;
     visit(row.Segment_OID(), std::sqrt(dx * dx + dy * dy), radius);
@@ -178,7 +178,7 @@ double Project::SegmentDistanceIndex(const OID_Segment& segment, const short& pe
   seg.SetTo(row.Segment_OID());
   KS_REQUIRE(seg.Valid());
   return DesignDistanceIndex(row.CurrentStyleDesign() - design, row.CurrentTechnicalSpec() - tech,
-                             seg->InfluenceRadius());
+                             std::as_const(seg)->InfluenceRadius());
 }
 
 namespace {

@@ -1,4 +1,7 @@
 #include "model/project.h"
+
+#include <utility>
+
 #include "model/world.h"
 #include "standard/check.h"
 
@@ -9,7 +12,7 @@ namespace {
 short DecisionGamePeriod() {
   WorldObjectCursor world;
   world.ToFirst();
-  return static_cast<short>(world->GamePeriod());
+  return static_cast<short>(std::as_const(world)->GamePeriod());
 }
 
 }  // namespace

@@ -203,3 +203,27 @@ TEST_F(SegmentPlacement, EstimatedPotentialDemand) {
     EXPECT_DOUBLE_EQ(stored.EstimatedPotentialDemandUnits(), c.expected);
   }
 }
+
+TEST(SegmentProjectEntity, ProjectNameStubsAreTheCommaSeparatedFields) {
+  struct Case {
+    const char* stubs;
+    std::string listed;  // the stubs, each followed by "|"
+  };
+  const Case cases[] = {{"Alpha,Beta", "Alpha|Beta|"},
+                        {"Alpha,,Beta", "Alpha||Beta|"},
+                        {"Alpha,", "Alpha|"},
+                        {" Alpha , Beta", " Alpha | Beta|"},
+                        {"", ""}};
+  for (const Case& c : cases) {
+    SegmentProject project;
+    project.ProjectNameStubs(c.stubs);
+    const StringList stubs = project.ProjectNameStubList();
+    std::string listed;
+    for (DWORD i = 0; i < stubs.Count(); ++i) listed += std::string(stubs[i].c_str()) + "|";
+    EXPECT_EQ(listed, c.listed) << c.stubs;
+  }
+  SegmentProject one;
+  one.ProjectNameStubs("Only");
+  EXPECT_EQ(std::string(one.RandomProjectNameStub().c_str()), "Only");
+  EXPECT_FATAL(SegmentProject().RandomProjectNameStub(), "index >= 0 && size_t(index) < stubs.Count()");
+}

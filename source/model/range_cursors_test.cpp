@@ -1,4 +1,9 @@
-#include "model/range_cursors.h"
+#include "model/firm.h"
+#include "model/firm_channel.h"
+#include "model/product.h"
+#include "model/product_segment.h"
+#include "model/project.h"
+#include "model/world.h"
 
 #include <gtest/gtest.h>
 

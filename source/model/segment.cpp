@@ -5,6 +5,8 @@
 
 #include "model/entity_methods.h"
 #include "standard/check.h"
+#include "standard/random.h"
+#include "standard/string_tools.h"
 
 #define kSourcePath "source\\model\\segment"
 
@@ -54,8 +56,9 @@ IndustryObjectCursor Segment::Industry() const {
 }
 
 void Segment::GetAvailability(bool& available, bool& isNew, const OID_Segment& segmentId, const short& period) {
-  SegmentObjectCursor segment;
-  segment.SetTo(segmentId);
+  SegmentObjectCursor found;
+  found.SetTo(segmentId);
+  const SegmentObjectCursor& segment = found;
   KS_REQUIRE(segment.Valid());
   const short start = segment->StartPeriod();
   const short end = segment->EndPeriod();
@@ -63,7 +66,7 @@ void Segment::GetAvailability(bool& available, bool& isNew, const OID_Segment& s
   WorldObjectCursor world;
   KS_REQUIRE(world.Items() == 1);
   world.ToFirst();
-  const short offline = world->OfflineDecisionPeriod();
+  const short offline = std::as_const(world)->OfflineDecisionPeriod();
   available = (start == 0 || period >= start) && (end == 0 || period <= end);
   if (offline > 0 && offline < period) {
     bool availableOffline = false;
@@ -174,6 +177,43 @@ double SegmentPeriod::EstimatedPotentialDemandUnits() const {
   if (NumProductsSelling() == 0) result = base;
   if (seg.MaxDemand() > 0) result = std::min(result, seg.MaxDemand());
   return result;
+}
+
+double SegmentPeriod::PcfSegFirmDistReached(const OID_FirmPeriod& firmPeriod) const {
+  KS_REQUIRE(::Valid(ObjectId()));
+  SegmentDistributionFirmSegmentCursor cursor;
+  cursor.Restrict(SegmentDistributionFirmSegmentKey(firmPeriod, ObjectId()));
+  KS_REQUIRE(cursor.Items() <= 1);
+  return cursor.Items() == 1 ? std::as_const(cursor)->PcfSegFirmDistReached() : 0;
+}
+
+SegmentProjectSegPeriodCursor SegmentPeriod::SegmentProjects() const {
+  SegmentProjectSegPeriodCursor cursor;
+  cursor.Restrict(SegmentProjectSegPeriodKey(ObjectId()));
+  return cursor;
+}
+
+// SegmentProject
+
+SegmentPeriodObjectCursor SegmentProject::SegmentPeriod() const {
+  SegmentPeriodObjectCursor cursor;
+  cursor.Restrict(SegmentPeriodObjectKey(SegmentPeriod_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+StringList SegmentProject::ProjectNameStubList() const {
+  StringList stubs;
+  LString rest = ProjectNameStubs();
+  while (rest.length() > 0) stubs.Append(GetField(rest, ','));
+  return stubs;
+}
+
+LString SegmentProject::RandomProjectNameStub() const {
+  const StringList stubs = ProjectNameStubList();
+  const long index = Random(static_cast<long>(stubs.Count()));
+  KS_REQUIRE(index >= 0 && size_t(index) < stubs.Count());
+  return stubs[static_cast<unsigned int>(index)];
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "collect/containers/number_lists.h"
+#include "collect/containers/string_list.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 
@@ -51,4 +52,23 @@ class SegmentPeriod : public SegmentPeriodData {
   double NumProductsSelling() const;
   double EstNewProductUnitSales() const;
   double EstimatedPotentialDemandUnits() const;
+
+  // The part of the segment the firm period's distribution reaches (0 without a row; fatal
+  // "cursor.Items() <= 1").
+  double PcfSegFirmDistReached(const OID_FirmPeriod& firmPeriod) const;
+  SegmentProjectSegPeriodCursor SegmentProjects() const;
+};
+
+// The share of a segment that a firm's distribution reaches in a period (one SEGDISTR row).
+class SegmentDistribution : public SegmentDistributionData {};
+
+// What developing a project for a segment costs in a period (one SEGPROJ row), with the name
+// stubs of the projects the period calculation creates for it.
+class SegmentProject : public SegmentProjectData {
+ public:
+  SegmentPeriodObjectCursor SegmentPeriod() const;  // fatal "cursor.Items() == 1"
+  // The comma-separated fields of ProjectNameStubs, blanks kept.
+  StringList ProjectNameStubList() const;
+  // One of them at random (fatal "index >= 0 && size_t(index) < stubs.Count()" without any).
+  LString RandomProjectNameStub() const;
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "model/channels.h"
 #include "model/entity_methods.h"
@@ -103,7 +104,7 @@ WORD World::StartPeriod() const {
   WorldPeriodPeriodCursor cursor;
   cursor.ToFirst();
   KS_REQUIRE(cursor.Valid());
-  return static_cast<WORD>(cursor->Period());
+  return static_cast<WORD>(std::as_const(cursor)->Period());
 }
 
 LString World::GamePeriodString() const {
@@ -111,7 +112,7 @@ LString World::GamePeriodString() const {
   world.ToFirst();
   KS_REQUIRE(world.Valid());
   const WORD period = GamePeriod();
-  return world->Period2String(period);
+  return std::as_const(world)->Period2String(period);
 }
 
 bool World::UseNewBetaLeveredAndNewDERatioCalc() const {
@@ -124,7 +125,7 @@ DWORD World::ScenarioKind() {
   WorldObjectCursor cursor;
   cursor.ToFirst();
   KS_REQUIRE(cursor.Items() == 1 && cursor.Valid());
-  return cursor->ScenarioProdType();
+  return std::as_const(cursor)->ScenarioProdType();
 }
 
 DWORD World::ProductType() { return GetProductType(ScenarioKind()); }

@@ -3,7 +3,12 @@
 #include <iterator>
 
 #include "collect/database/data_system.h"
-#include "model/range_cursors.h"
+#include "model/firm.h"
+#include "model/firm_channel.h"
+#include "model/product.h"
+#include "model/product_segment.h"
+#include "model/project.h"
+#include "model/world.h"
 #include "modproc/model_functions.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"

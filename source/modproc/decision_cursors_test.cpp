@@ -11,7 +11,12 @@
 #include <utility>
 
 #include "db_testing/test_databases.h"
-#include "model/range_cursors.h"
+#include "model/firm.h"
+#include "model/firm_channel.h"
+#include "model/product.h"
+#include "model/product_segment.h"
+#include "model/project.h"
+#include "model/world.h"
 #include "model/tables/model_table.h"
 #include "modproc/model_data_system.h"
 #include "pubdata/reports/report_data.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "db_testing/test_databases.h"
 #include "model/decision.h"
 #include "model/firm.h"
@@ -15,6 +17,10 @@ namespace testing_support {
 
 class ModelEntityTest : public ::testing::Test {
  protected:
+  // On the back-end the test run names (the small test back-end unless told otherwise).
+  ModelEntityTest() : model(db_testing::BackEndModule()) {}
+  explicit ModelEntityTest(const std::string& backEnd) : model(backEnd) {}
+
   void SetUp() override {
     ASSERT_TRUE(model.Created());
     RegisterModelSchema(model.Get());
@@ -57,7 +63,7 @@ class ModelEntityTest : public ::testing::Test {
     return cursor.Valid() ? *cursor : FirmPeriod();
   }
 
-  ModelTableDatabase model{db_testing::BackEndModule()};
+  ModelTableDatabase model;
 };
 
 }  // namespace testing_support

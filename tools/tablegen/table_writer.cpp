@@ -66,7 +66,6 @@ const std::set<std::string> kReservedNames = {
 // the stand-in stands for it: the stand-in declares these members and the entity layer
 // (source/model) defines them. Nested cursor classes are declared here and defined there.
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
-    {"ProductSegment", {"class FirmSegmentPeriodCursor;"}},
 };
 
 // The model tables whose entity class is written by hand, with the header that declares it
@@ -90,6 +89,8 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"ProductPeriod", "model/product.h"},
     {"Segment", "model/segment.h"},
     {"SegmentPeriod", "model/segment.h"},
+    {"SegmentDistribution", "model/segment.h"},
+    {"SegmentProject", "model/segment.h"},
     {"Project", "model/project.h"},
     {"ProjectDecision", "model/project.h"},
     {"ProductAttribute", "model/project.h"},
@@ -104,6 +105,8 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"MediaHabit", "model/media_habit.h"},
     {"ProductMedia", "model/product.h"},
     {"ProductChannel", "model/product.h"},
+    {"ProductSegment", "model/product_segment.h"},
+    {"ProdSegmentCapacity", "model/product_segment.h"},
     {"FirmOwnershipPeriod", "model/ownership.h"},
     {"FirmSegmentChannel", "model/ownership.h"},
     {"MarketResearchDecision", "model/decision_children.h"},

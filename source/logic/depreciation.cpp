@@ -1,0 +1,106 @@
+#include "logic/depreciation.h"
+
+#include <utility>
+
+#include "logic/logicdoc.h"
+#include "model/firm.h"
+#include "model/industry.h"
+#include "model/model_zero.h"
+#include "model/world.h"
+
+namespace {
+
+RegisterLogic g_depreciationCalcsGL("DepreciationCalcsGL", "OID_Firm", &CreateFirmCalcs<DepreciationCalcsGL>);
+RegisterLogic g_depreciationCalcsLK("DepreciationCalcsLK", "OID_Firm", &CreateFirmCalcs<DepreciationCalcsLK>);
+
+constexpr const char* kDepreciationName = "DepreciationCalcs";
+
+}  // namespace
+
+void KeepPlantBook(PlantBook& book, double indexRaise, double maintenanceIndex, bool atBookValue) {
+  const double c = book.scuCost;
+  const double prevCost = c * book.prevSCU;
+  const double soldAtCost = c * book.scuSold;
+  const double adSold =
+      book.prevSCU >= kModelZeroTolerance ? book.scuSold / book.prevSCU * book.prevAccumulated : 0.0;
+  book.sellValue = atBookValue ? soldAtCost - adSold : indexRaise * (maintenanceIndex * soldAtCost);
+  book.buyValue = c * book.scuPurchased;
+  const double gain = book.sellValue - (soldAtCost - adSold);
+  book.gain = gain >= 0 ? gain : 0.0;
+  book.loss = gain >= 0 ? 0.0 : -gain;
+  book.plantSCU = book.scuPurchased + book.prevSCU - book.scuSold;
+  book.plantValue = book.buyValue + prevCost - soldAtCost;
+  book.depreciation = (book.plantValue - (book.prevAccumulated - adSold)) * book.depreciationRate;
+  book.accumulated = book.depreciation + book.prevAccumulated - adSold;
+}
+
+void DepreciationCalcs::Init() { Depend("slotQuality", firm); }
+
+void DepreciationCalcs::BookPlant(bool withIndices) {
+  auto industry = doc->IndustryCursor();
+  industry.ToFirst();
+  auto world = doc->WorldCursor();
+  world.ToFirst();
+  LogicDoc previousDoc = doc->PreviousPeriodDoc();
+  auto prev = previousDoc.FirmPeriodCursor(firm);
+  prev.ToFirst();
+  auto cur = doc->FirmPeriodCursor(firm);
+  cur.ToFirst();
+  const FirmPeriod& in = std::as_const(cur)();
+
+  PlantBook book;
+  book.scuCost = industry->PlantSCUCost();
+  book.prevSCU = prev->PlantSCU();
+  book.prevAccumulated = prev->AccumulatedDepreciation();
+  book.scuSold = in.SCUSold();
+  book.scuPurchased = in.SCUPurchased();
+  book.depreciationRate = world->DepreciationRate();
+  // The GL sale value: cost x maintenance index x (1 + the average of the set-up reduction and
+  // quality-systems indices); without the indices plant sells at its book value.
+  const double indexRaise = withIndices ? (in.SetupTimeRednIndex() + in.QualitySystemsIndex()) * 0.5 + 1 : 1.0;
+  KeepPlantBook(book, indexRaise, withIndices ? in.MaintenanceIndex() : 1.0, !withIndices);
+
+  const double values[] = {book.sellValue, book.buyValue, book.gain, book.loss,
+                           book.plantSCU, book.plantValue, book.depreciation, book.accumulated};
+  const char* const names[] = {"PlantSellValue", "PlantBuyValue", "GainOnSaleOfPlant", "LossOnSalePlant",
+                               "PlantSCU", "PlantValue", "Depreciation", "AccumulatedDepreciation"};
+  for (size_t i = 0; i < std::size(values); ++i) FiniteField(values[i], kDepreciationName, names[i]);
+
+  FirmPeriod& out = cur();
+  out.PlantSellValue(book.sellValue);
+  out.PlantBuyValue(book.buyValue);
+  out.GainOnSaleOfPlant(book.gain);
+  out.LossOnSalePlant(book.loss);
+  out.PlantSCU(book.plantSCU);
+  out.PlantValue(book.plantValue);
+  out.Depreciation(book.depreciation);
+  out.AccumulatedDepreciation(book.accumulated);
+  cur.Update();
+}
+
+DepreciationCalcsGL::DepreciationCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : DepreciationCalcs(doc, "DepreciationCalcsGL", paramTypes, oids) {}
+
+void DepreciationCalcsGL::Init() {
+  DepreciationCalcs::Init();
+  Depend("slotMaintenance", firm);
+  Depend("slotLeadTime", firm);
+}
+
+bool DepreciationCalcsGL::Recalc() {
+  BookPlant(true);
+  return true;
+}
+
+DepreciationCalcsLK::DepreciationCalcsLK(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : DepreciationCalcs(doc, "DepreciationCalcsLK", paramTypes, oids) {}
+
+void DepreciationCalcsLK::Init() {
+  DepreciationCalcs::Init();
+  Depend("slotLeadTime", firm);
+}
+
+bool DepreciationCalcsLK::Recalc() {
+  BookPlant(false);
+  return true;
+}

@@ -1,0 +1,162 @@
+#include "model/product_segment.h"
+
+#include <utility>
+
+#include "model/entity_methods.h"
+#include "model/model_zero.h"
+#include "model/product.h"
+#include "model/segment.h"
+#include "standard/check.h"
+
+#define kSourcePath "source\\model\\pseginfo"
+
+SegmentObjectCursor ProductSegment::Segment() const {
+  SegmentObjectCursor cursor;
+  cursor.Restrict(SegmentObjectKey(Segment_OID()));
+  return cursor;
+}
+
+SegmentPeriodPeriodCursor ProductSegment::SegmentPeriod() const {
+  SegmentPeriodPeriodCursor cursor;
+  cursor.Restrict(SegmentPeriodPeriodKey(Period(), Segment_OID()));
+  return cursor;
+}
+
+ProductObjectCursor ProductSegment::Product() const {
+  ProductObjectCursor cursor;
+  cursor.Restrict(ProductObjectKey(Product_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+ProductPeriodProductCursor ProductSegment::ProductPeriod() const {
+  ProductPeriodProductCursor cursor;
+  cursor.Restrict(ProductPeriodProductKey(Product_OID(), Period()));
+  return cursor;
+}
+
+FirmObjectCursor ProductSegment::Firm() const {
+  FirmObjectCursor firm;
+  firm.Restrict(FirmObjectKey(Product()->Firm_OID()));
+  KS_REQUIRE(firm.Items() == 1);
+  return firm;
+}
+
+ProdSegmentCapacityProductSegmentCursor ProductSegment::Capacities() const {
+  ProdSegmentCapacityProductSegmentCursor cursor;
+  cursor.Restrict(ProdSegmentCapacityProductSegmentKey(ObjectId()));
+  return cursor;
+}
+
+void ProductSegment::SetSegment(const SegmentObjectCursor& i) { Segment_OID(i->ObjectId()); }
+
+void ProductSegment::SetSegmentPeriod(const SegmentPeriodObjectCursor& i) {
+  Segment_OID(i->Segment()->ObjectId());
+  Period(i->Period());
+}
+
+void ProductSegment::SetProduct(const ProductObjectCursor& i) { Product_OID(i->ObjectId()); }
+
+void ProductSegment::SetProductPeriod(const ProductPeriodObjectCursor& i) {
+  Product_OID(i->Product_OID());
+  Period(i->Period());
+}
+
+LString ProductSegment::SegmentName() const { return Segment()->SegmentName(); }
+
+LString ProductSegment::ProductName() const {
+  return ProductObjectCursor(ProductObjectKey(Product_OID()))->ProdName();
+}
+
+bool ProductSegment::CustomerValueSegment(::Segment& segment) const {
+  const SegmentObjectCursor seg{SegmentObjectKey(Segment_OID())};
+  KS_REQUIRE(seg.Valid());
+  for (double index : {DistanceIndex(), Awareness(), PRInfluenceIndex(), DistributionIndex(), QualityIndex(),
+                       DeliveryIndex(), PriceIndex()})
+    if (IsFloatZero(index)) return false;
+  segment = *seg;
+  return true;
+}
+
+namespace {
+
+double CustomerValuePower(double base, double exponent) { return static_cast<double>(fixedpowl(base, exponent)); }
+
+}  // namespace
+
+double ProductSegment::CVQProduct() const {
+  ::Segment s;
+  if (!CustomerValueSegment(s)) return 0;
+  return CustomerValuePower(DistanceIndex(), s.DistancePower()) * CustomerValuePower(Awareness(), s.AwarenessPower()) *
+         CustomerValuePower(PRInfluenceIndex(), s.PRPower()) * CustomerValuePower(QualityIndex(), s.QualityPower());
+}
+
+double ProductSegment::CVQService() const {
+  ::Segment s;
+  if (!CustomerValueSegment(s)) return 0;
+  return CustomerValuePower(DistributionIndex(), s.DistributionPower()) *
+         CustomerValuePower(DeliveryIndex(), s.DeliveryPower());
+}
+
+double ProductSegment::CVPrice() const {
+  ::Segment s;
+  if (!CustomerValueSegment(s)) return 0;
+  return CustomerValuePower(PriceIndex(), s.PricePower());
+}
+
+double ProductSegment::RelativeToSegmentPeriod(double value, double (*average)(const SegmentPeriodData&)) const {
+  const SegmentPeriodPeriodCursor segper{SegmentPeriodPeriodKey(Period(), Segment_OID())};
+  KS_REQUIRE(segper.Valid());
+  const ::SegmentPeriod row = *segper;
+  return row.AvgCustomerValue() > 0 ? value / average(row) : 0;
+}
+
+double ProductSegment::RelCustomerValue() const {
+  return RelativeToSegmentPeriod(CustomerValue(), [](const SegmentPeriodData& p) { return p.AvgCustomerValue(); });
+}
+
+double ProductSegment::CVRelQuality() const {
+  return RelativeToSegmentPeriod(CVQuality(), [](const SegmentPeriodData& p) { return p.AvgCVQuality(); });
+}
+
+double ProductSegment::CVRelPrice() const {
+  return RelativeToSegmentPeriod(CVPrice(), [](const SegmentPeriodData& p) { return p.AvgCVPrice(); });
+}
+
+double ProductSegment::AdvtgEffectiveReach() const {
+  const ProductPeriodProductCursor prodPer{ProductPeriodProductKey(Product_OID(), Period())};
+  KS_REQUIRE(prodPer.Valid());
+  ProductMediaProductCursor media;
+  media.Restrict(ProductMediaProductKey(std::as_const(prodPer)->ObjectId()));
+  double reach = 0;
+  for (; media.Valid(); media++) reach += std::as_const(media)->SegmentAwarenessIncr();
+  return reach;
+}
+
+ProductSegmentObjectCursor ProdSegmentCapacity::ProductSegment() const {
+  ProductSegmentObjectCursor cursor;
+  cursor.Restrict(ProductSegmentObjectKey(ProductSegment_OID()));
+  KS_REQUIRE(cursor.Items() == 1);
+  return cursor;
+}
+
+namespace {
+
+void RegisterProductSegmentMethods(Database& db) {
+  EntityMethods<ProductSegment>(db)
+      .Add("SegmentName", &ProductSegment::SegmentName)
+      .Add("ProductName", &ProductSegment::ProductName)
+      .Add("CVQProduct", &ProductSegment::CVQProduct)
+      .Add("CVQService", &ProductSegment::CVQService)
+      .Add("CVPrice", &ProductSegment::CVPrice)
+      .Add("CVQuality", &ProductSegment::CVQuality)
+      .Add("CustomerValue", &ProductSegment::CustomerValue)
+      .Add("RelCustomerValue", &ProductSegment::RelCustomerValue)
+      .Add("CVRelQuality", &ProductSegment::CVRelQuality)
+      .Add("CVRelPrice", &ProductSegment::CVRelPrice)
+      .Add("AdvtgEffectiveReach", &ProductSegment::AdvtgEffectiveReach);
+}
+
+}  // namespace
+
+KS_MODEL_ENTITY_METHODS(RegisterProductSegmentMethods)
