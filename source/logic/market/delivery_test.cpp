@@ -76,7 +76,7 @@ class ProductDelivery : public testing_support::ModelEntityTest {
   void TearDown() override { ResetLogicTables(); }
 
   // A product of period 3 (and of period 2 with `previousStock` units of 2 capacity units each).
-  OID_Product AddProduct(short state, double closingStock, double production, double demand,
+  OID_Product AddProduct(LONG state, double closingStock, double production, double demand,
                          double previousStock = 0) {
     const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
     Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
@@ -116,7 +116,7 @@ class ProductDelivery : public testing_support::ModelEntityTest {
 TEST_F(ProductDelivery, IndexFromTransportStockAndLeadTime) {
   struct Case {
     const char* name;
-    short state;
+    LONG state;
     double closing, production, demand, previous, expected;
   } cases[] = {
       {"stock left: transport only", 0, 10, 40, 100, 25, CurveIndex(5.2)},
@@ -124,9 +124,9 @@ TEST_F(ProductDelivery, IndexFromTransportStockAndLeadTime) {
       {"stock ran out", 0, 0, 40, 100, 25, CurveIndex(5.2 + 8.35897435897436)},
       // A new or changed product has no opening stock, whatever last period held: all 80 SCU
       // come from production after 15 + 6.5 days.
-      {"new product", 0x4, 0, 40, 100, 25, CurveIndex(5.2 + 21.5)},
-      {"changed product", 0x8, 0, 40, 100, 25, CurveIndex(5.2 + 21.5)},
-      {"deleted: untouched", 0x1, 0, 40, 100, 25, 0.33},
+      {"new product", kProductNew, 0, 40, 100, 25, CurveIndex(5.2 + 21.5)},
+      {"changed product", kProductChangedProject, 0, 40, 100, 25, CurveIndex(5.2 + 21.5)},
+      {"deleted: untouched", kProductDeleted, 0, 40, 100, 25, 0.33},
   };
   for (const Case& c : cases) {
     const OID_Product product = AddProduct(c.state, c.closing, c.production, c.demand, c.previous);
@@ -136,7 +136,7 @@ TEST_F(ProductDelivery, IndexFromTransportStockAndLeadTime) {
 
 TEST_F(ProductDelivery, DummyRatesEveryLiveProductOne) {
   EXPECT_EQ(IndexAfter("DeliveryCalcsDummy", AddProduct(0, 0, 40, 100)), 1.0);
-  EXPECT_EQ(IndexAfter("DeliveryCalcsDummy", AddProduct(0x1, 0, 40, 100)), 0.33);
+  EXPECT_EQ(IndexAfter("DeliveryCalcsDummy", AddProduct(kProductDeleted, 0, 40, 100)), 0.33);
 }
 
 }  // namespace

@@ -24,16 +24,6 @@ RegisterLogic g_distanceIndexCalcs("DistanceIndexCalcs", "OID_Segment", &CreateD
 
 constexpr const char* kDistanceIndexName = "DistanceIndexCalcs";
 
-// A product period's attribute values, one per PRODATTR row in attribute order (the order of
-// the segment's point rows).
-std::vector<double> ProductAttributeValuesOf(const OID_ProductPeriod& productPeriod) {
-  std::vector<double> values;
-  ProductAttributeProductAttributeCursor cursor;
-  cursor.Restrict(ProductAttributeProductAttributeKey(productPeriod));
-  for (; cursor.Valid(); cursor++) values.push_back(std::as_const(cursor)->AttribValue());
-  return values;
-}
-
 std::vector<double> VectorOfFloatList(const FloatList& list) {
   std::vector<double> values;
   values.reserve(list.Count());
@@ -105,7 +95,7 @@ bool DistanceIndexCalcs::Recalc() {
   for (auto firms = doc->FirmPeriodsCursor(); firms.Valid(); firms++) {
     for (auto products = doc->FirmProductsCursor(std::as_const(firms)->Firm_OID()); products.Valid(); products++) {
       const ProductPeriod& product = *std::as_const(products);
-      const double distance = WeightedDistance(ProductAttributeValuesOf(product.ObjectId()), importance, previousPoint);
+      const double distance = WeightedDistance(VectorOfFloatList(product.AttributeValues()), importance, previousPoint);
       const double index = FiniteField(DistanceIndexOf(distance, radius), kDistanceIndexName, "DistanceIndex");
       ProductSegmentProductSegmentPeriodCursor productSegment;
       productSegment.Restrict(ProductSegmentProductSegmentPeriodKey(product.Period(), product.Product_OID(), segment));

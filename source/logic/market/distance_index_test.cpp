@@ -79,7 +79,7 @@ class SegmentDistanceIndex : public testing_support::ModelEntityTest {
     AddFirmPeriod(alpha, 3);
     AddFirmPeriod(beta, 3);
     near = AddProduct(alpha, 0, {4, 6});      // distance 5: 0.5
-    deleted = AddProduct(beta, 0x1, {1, 2});  // deleted, at the point: 1
+    deleted = AddProduct(beta, kProductDeleted, {1, 2});  // deleted, at the point: 1
   }
   void TearDown() override { ResetLogicTables(); }
 
@@ -102,7 +102,7 @@ class SegmentDistanceIndex : public testing_support::ModelEntityTest {
   }
   // A product of period 3 with its attribute values and a ProductSegment record whose index
   // starts at 0.77, so that an unwritten record shows.
-  OID_Product AddProduct(const OID_Firm& firm, short state, const std::vector<double>& attributes,
+  OID_Product AddProduct(const OID_Firm& firm, LONG state, const std::vector<double>& attributes,
                          bool withSegmentRecord = true) {
     const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
     const OID_ProductPeriod period = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {

@@ -102,12 +102,12 @@ class FirmLeadTime : public testing_support::ModelEntityTest {
       f.WeeksLeadTime(9);
     });
     AddProduct(0, 5, 10);      // planned: counts
-    AddProduct(0x1, 5, 100);   // deleted
+    AddProduct(kProductDeleted, 5, 100);   // deleted
     AddProduct(0, 0, 1000);    // nothing planned
   }
   void TearDown() override { ResetLogicTables(); }
 
-  void AddProduct(short state, double planned, double standardCapacity) {
+  void AddProduct(LONG state, double planned, double standardCapacity) {
     const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
     Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
       p.Product_OID(product);
