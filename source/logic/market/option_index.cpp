@@ -6,7 +6,7 @@
 #include "standard/formatters.h"
 
 double ChosenOptionsIndex(const StringList& chosen, const AdvertMessageList& offered, const char* component,
-                          const char* valueCheck, const char* capCheck) {
+                          const char* valueCheck, const char* capCheck, double floor) {
   double index = 0.0;
   for (DWORD i = 0; i < chosen.Count(); ++i) {
     if (!offered.ExistsItem(chosen[i])) continue;
@@ -16,7 +16,7 @@ double ChosenOptionsIndex(const StringList& chosen, const AdvertMessageList& off
       ThrowXmsg(LString(component) + ": the segment's option " + chosen[i] + " has no \"Value\" (" + valueCheck + ")");
     index += values.GetItem("Value").Value();
   }
-  if (!(index >= kMinOptionIndex)) index = kMinOptionIndex;
+  if (!(index >= floor)) index = floor;
   if (!(index <= 1.0))
     ThrowXmsg(LString(component) + ": the chosen options are worth " + MathReal2Str(index) +
               " in a segment, more than 1 (" + capCheck + ")");

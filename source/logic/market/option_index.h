@@ -1,6 +1,7 @@
 // The index a product earns in a segment from the options it chose among those the segment
-// offers (sales-promotion and customer-service options): the sum of the "Value" of every chosen
-// option the segment offers, raised to 0.001 and at most 1.
+// offers (sales-promotion, customer-service options and advertising messages): the sum of the
+// "Value" of every chosen option the segment offers, raised to a floor (0.001 for options) and
+// at most 1.
 #pragma once
 
 #include "collect/containers/string_list.h"
@@ -13,4 +14,4 @@ inline constexpr double kMinOptionIndex = 0.001;
 // above 1 are `Xmsg` errors naming `component` and the failed condition (`valueCheck`,
 // `capCheck`).
 double ChosenOptionsIndex(const StringList& chosen, const AdvertMessageList& offered, const char* component,
-                          const char* valueCheck, const char* capCheck);
+                          const char* valueCheck, const char* capCheck, double floor = kMinOptionIndex);
