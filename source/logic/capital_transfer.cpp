@@ -6,13 +6,44 @@
 #include "logic/logicdoc.h"
 #include "model/firm.h"
 #include "model/ownership.h"
+#include "model/decision.h"
+#include "model/industry.h"
 #include "model/world.h"
+#include "standard/check.h"
+#include "standard/exceptions.h"
+
+#define kSourcePath "source\\logic\\takeover"
 
 namespace {
 
 RegisterLogic g_capitalTransferCalcs("CapitalTransferCalcs", "OID_Firm", &CreateFirmCalcs<CapitalTransferCalcs>);
 
 constexpr const char* kTransferName = "CapitalTransferCalcs";
+
+ComponentBase* CreateAntiTrustLimitCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& params) {
+  KS_REQUIRE(params.Count() == 0);
+  return new AntiTrustLimitCalcs(doc, paramTypes, params);
+}
+
+RegisterLogic g_takeOverCalcs("TakeOverCalcs", "OID_Firm", &CreateFirmCalcs<TakeOverCalcs>);
+RegisterLogic g_sellCompanyCalcs("SellCompanyCalcs", "OID_Firm", &CreateFirmCalcs<SellCompanyCalcs>);
+RegisterLogic g_antiTrustLimitCalcs("AntiTrustLimitCalcs", &CreateAntiTrustLimitCalcs);
+
+// A firm's market value in the period of `firmPeriod`.
+double MarketValueOf(const FirmPeriod& firmPeriod) {
+  return firmPeriod.SharePrice_Market() * firmPeriod.NumberSharesOutstanding();
+}
+
+// The ownership record of an owner and owned firm in the period, which the takeover or sale
+// needs; its absence is an `Xmsg` naming the check.
+FirmOwnershipPeriodFirmOwnedFirmPeriodCursor HoldingOf(const OID_Firm& owner, const OID_Firm& owned, short period,
+                                                        const char* component) {
+  FirmOwnershipPeriodFirmOwnedFirmPeriodCursor holding;
+  holding.Restrict(FirmOwnershipPeriodFirmOwnedFirmPeriodKey(owner, owned, period));
+  holding.ToFirst();
+  if (!holding.Valid()) ThrowXmsg(LString(component) + ": the firm holds no ownership record of the firm (updater.Valid())");
+  return holding;
+}
 
 }  // namespace
 
@@ -114,5 +145,129 @@ bool CapitalTransferCalcs::Recalc() {
   out.OwnedCoLoansDecrease(loansDecrease);
   out.OwnedCoValueIncrease(valueIncrease);
   cur.Update();
+  return true;
+}
+
+TakeOverCalcs::TakeOverCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : FirmCalcs(doc, "TakeOverCalcs", paramTypes, oids) {}
+
+bool TakeOverCalcs::Recalc() {
+  const short period = doc->Period();
+  LogicDoc previousDoc = doc->PreviousPeriodDoc();
+  struct Premium {
+    OID_Firm owner, owned;
+    double premium;
+  };
+  std::vector<Premium> premiums;
+  double bids = 0, premiumTotal = 0;
+  {
+    OwnershipDecisionFirmPeriodCursor decisions;
+    decisions.Restrict(OwnershipDecisionFirmPeriodKey(firm, period));
+    for (decisions.ToFirst(); decisions.Valid(); decisions++) {
+      const OwnershipDecision& decision = std::as_const(decisions)();
+      if (!decision.TakeoverSucceeded()) continue;
+      auto target = previousDoc.FirmPeriodCursor(decision.OwnedFirm_OID());
+      target.ToFirst();
+      const double premium =
+          FiniteField(decision.TakeoverBid() - MarketValueOf(std::as_const(target)()), "TakeOverCalcs", "TakeoverPremium");
+      HoldingOf(decision.Firm_OID(), decision.OwnedFirm_OID(), period, "TakeOverCalcs");
+      premiums.push_back({decision.Firm_OID(), decision.OwnedFirm_OID(), premium});
+      premiumTotal += premium;
+      bids += decision.TakeoverBid();
+    }
+  }
+  FiniteField(bids, "TakeOverCalcs", "TakeoverBids");
+  for (const Premium& p : premiums) {
+    auto holding = HoldingOf(p.owner, p.owned, period, "TakeOverCalcs");
+    holding().TakeoverPremium(p.premium);
+    holding.Update();
+  }
+  auto cur = doc->FirmPeriodCursor(firm);
+  cur.ToFirst();
+  cur().TakeoverBids(bids);
+  cur().TakeoverPremium(premiumTotal);
+  cur.Update();
+  return true;
+}
+
+SellCompanyCalcs::SellCompanyCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : FirmCalcs(doc, "SellCompanyCalcs", paramTypes, oids) {}
+
+void SellCompanyCalcs::Init() {
+  Depend("slotCapitalTransfer", firm);
+  auto owned = doc->OwnedFirmsCursor(firm);
+  for (owned.ToFirst(); owned.Valid(); owned++) Depend("slotPerformanceEvaluation", std::as_const(owned)->OwnedFirm_OID());
+}
+
+bool SellCompanyCalcs::Recalc() {
+  const short period = doc->Period();
+  struct Sale {
+    OID_Firm owner, owned;
+    double value, loans;
+  };
+  std::vector<Sale> sales;
+  double value = 0, loans = 0;
+  {
+    OwnershipDecisionFirmPeriodCursor decisions;
+    decisions.Restrict(OwnershipDecisionFirmPeriodKey(firm, period));
+    for (decisions.ToFirst(); decisions.Valid(); decisions++) {
+      const OwnershipDecision& decision = std::as_const(decisions)();
+      if (!decision.SellInterest()) continue;
+      auto ownedNow = doc->FirmPeriodCursor(decision.OwnedFirm_OID());
+      ownedNow.ToFirst();
+      const FirmPeriod& now = std::as_const(ownedNow)();
+      const double v = FiniteField(MarketValueOf(now), "SellCompanyCalcs", "SalesRealisation");
+      const double l = now.DebtToOwningCoCancelled();
+      HoldingOf(decision.Firm_OID(), decision.OwnedFirm_OID(), period, "SellCompanyCalcs");
+      sales.push_back({decision.Firm_OID(), decision.OwnedFirm_OID(), v, l});
+      value += v;
+      loans += l;
+    }
+  }
+  FiniteField(loans, "SellCompanyCalcs", "OwnedCoDebtWrittenOff");
+  for (const Sale& sale : sales) {
+    auto holding = HoldingOf(sale.owner, sale.owned, period, "SellCompanyCalcs");
+    FirmOwnershipPeriod& h = holding();
+    h.DebtWrittenOff(sale.loans);
+    h.SalesRealisation(sale.value);
+    h.CompanyValue(0);
+    h.SharesOwned(0);
+    h.Sold(true);
+    holding.Update();
+  }
+  auto cur = doc->FirmPeriodCursor(firm);
+  cur.ToFirst();
+  FirmPeriod& out = cur();
+  out.OwnedCoSalesRealisation(value);
+  out.OwnedCoTotalValue(out.OwnedCoTotalValue() - value);
+  out.OwnedCoDebtWrittenOff(loans);
+  out.OwnedCoLoans(out.OwnedCoLoans() - loans);
+  cur.Update();
+  return true;
+}
+
+AntiTrustLimitCalcs::AntiTrustLimitCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : ComponentBase(doc, "AntiTrustLimitCalcs", paramTypes, oids) {
+  KS_REQUIRE(oids.Count() == NumParams());
+}
+
+void AntiTrustLimitCalcs::Init() {
+  auto firms = doc->FirmPeriodsCursor();
+  for (firms.ToFirst(); firms.Valid(); firms++) Depend("slotCosting", std::as_const(firms)->Firm_OID());
+}
+
+bool AntiTrustLimitCalcs::Recalc() {
+  double sales = 0;
+  {
+    auto firms = doc->FirmPeriodsCursor();
+    for (firms.ToFirst(); firms.Valid(); firms++) sales += std::as_const(firms)->SalesDollars();
+  }
+  auto world = doc->WorldCursor();
+  world.ToFirst();
+  const double limit = FiniteField(world->AntiTrustSalesLimitPc() * sales, "AntiTrustLimitCalcs", "AntiTrustSalesLimit");
+  auto industryPeriod = doc->IndustryPeriodCursor();
+  industryPeriod.ToFirst();
+  industryPeriod().AntiTrustSalesLimit(limit);
+  industryPeriod.Update();
   return true;
 }

@@ -19,7 +19,10 @@
 #include "logic/maintenance.h"
 #include "logic/motivation.h"
 #include "logic/scu_conversion.h"
+#include "logic/supplier_relations.h"
+#include "logic/training.h"
 #include "model/bond.h"
+#include "model/decision.h"
 #include "model/industry.h"
 #include "model/ownership.h"
 #include "model/product.h"
@@ -206,6 +209,24 @@ TEST_F(FirmFinance, InterestRatesOfTheWorkedExample) {
   EditModifiers(1);
   Compute("IntRateCalcs");
   EXPECT_NEAR(Current().LongTermIntRate(), 0.065, 1e-12);
+}
+
+TEST_F(FirmFinance, InterestWithBondsLeavesTheLongTermInterestToTheLedger) {
+  AddSteps(kWorkedSteps);
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.ShareholderFunds(1000); });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.LongTermDebt(1500);
+    p.LongTermInterest(33);  // the ledger's coupons
+  });
+  BindLogicSlot("slotFinance", "FinanceCalcs");
+  BindLogicSlot("slotBond", "DummyBondCalcs");
+  OIDList ids;
+  ids.Append(firm);
+  ComponentBase* rates = ClassTable().Find("IntRateCalcsLiteKelk")->creator(&doc, StringListOf({"OID_Firm"}), ids);
+  rates->Init();
+  rates->Recalc();
+  EXPECT_NEAR(Current().LongTermIntRate(), 0.06, 1e-12);
+  EXPECT_DOUBLE_EQ(Current().LongTermInterest(), 33);
 }
 
 TEST_F(FirmFinance, InterestWithoutRateStepsIsAClearError) {
@@ -823,6 +844,218 @@ TEST_F(ProductSCU, StandardCapacityFromCostOrProject) {
   }
   EXPECT_EQ(XmsgText([&] { ComputeProduct("SCUConvCalcsLiteKelk"); }),
             "SCUConvCalcsLiteKelk: the product has no current project (project.Valid())");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Takeovers, sales of owned firms and the anti-trust limit.
+
+TEST_F(OwnedFirmTransfers, ASuccessfulBidBooksItsPremium) {
+  Own(3);
+  EditOwned(2, [](FirmPeriod& p) {
+    p.SharePrice(2.5);
+    p.NumberSharesOutstanding(1000);
+  });
+  for (short state : {2, 1})  // one bid succeeded, one failed
+    Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+      d.Firm_OID(firm);
+      d.Period(3);
+      d.OwnedFirm_OID(owned);
+      d.TakeoverBid(3000);
+      d.TakeoverState(state);
+    });
+  Compute("TakeOverCalcs");
+  EXPECT_DOUBLE_EQ(Holding().TakeoverPremium(), 500);
+  EXPECT_DOUBLE_EQ(Current().TakeoverBids(), 3000);
+  EXPECT_DOUBLE_EQ(Current().TakeoverPremium(), 500);
+}
+
+TEST_F(OwnedFirmTransfers, ASaleRealisesTheValueAndWritesOffTheLoans) {
+  Own(3);
+  EditOwned(3, [](FirmPeriod& p) {
+    p.SharePrice(0.5);
+    p.NumberSharesOutstanding(1000);  // worth 500
+    p.DebtToOwningCoCancelled(80);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.OwnedCoTotalValue(2000);
+    p.OwnedCoLoans(300);
+  });
+  Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+    d.Firm_OID(firm);
+    d.Period(3);
+    d.OwnedFirm_OID(owned);
+    d.SellInterest(true);
+  });
+  Compute("SellCompanyCalcs");
+  const FirmOwnershipPeriod h = Holding();
+  EXPECT_DOUBLE_EQ(h.SalesRealisation(), 500);
+  EXPECT_DOUBLE_EQ(h.DebtWrittenOff(), 80);
+  EXPECT_DOUBLE_EQ(h.CompanyValue(), 0);
+  EXPECT_TRUE(h.Sold());
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.OwnedCoSalesRealisation(), 500);
+  EXPECT_DOUBLE_EQ(p.OwnedCoTotalValue(), 1500);
+  EXPECT_DOUBLE_EQ(p.OwnedCoDebtWrittenOff(), 80);
+  EXPECT_DOUBLE_EQ(p.OwnedCoLoans(), 220);
+}
+
+TEST_F(OwnedFirmTransfers, ABidWithoutItsOwnershipRecordIsAClearError) {
+  Add<OwnershipDecisionObjectCursor>([&](OwnershipDecision& d) {
+    d.Firm_OID(firm);
+    d.Period(3);
+    d.OwnedFirm_OID(owned);
+    d.TakeoverState(2);
+  });
+  EXPECT_EQ(XmsgText([&] { Compute("TakeOverCalcs"); }),
+            "TakeOverCalcs: the firm holds no ownership record of the firm (updater.Valid())");
+}
+
+TEST_F(OwnedFirmTransfers, AntiTrustLimitIsAShareOfAllSales) {
+  Add<IndustryPeriodObjectCursor>([](IndustryPeriod& i) { i.Period(3); });
+  EditWorld([](World& w) { w.AntiTrustSalesLimitPc(0.4); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SalesDollars(1500000); });
+  EditOwned(3, [](FirmPeriod& p) { p.SalesDollars(500000); });
+  ClassTable().Find("AntiTrustLimitCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+  IndustryPeriodPeriodCursor industryPeriod{IndustryPeriodPeriodKey(short{3})};
+  ASSERT_TRUE(industryPeriod.Valid());
+  EXPECT_DOUBLE_EQ(industryPeriod->AntiTrustSalesLimit(), 800000);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Supplier relations and raw-material stock-outs.
+
+TEST(RawMaterialStockouts, LossFallsWithTheWeeksOfStock) {
+  struct Case {
+    double noStock, fourWeeks, index, weeks, shock, expected;
+  } cases[] = {
+      {0.2, 0.05, 0, 0, 1, 0.2},   {0.2, 0.05, 0, 2, 1, 0.1},  {0.2, 0.05, 0, 4, 1, 0.05},
+      {0.2, 0.05, 1, 0, 1, 0},     // a perfect index: no stock-outs
+      {0.2, 0.05, 0, 0, 1.5, 0.3},  // the shock factor scales the loss
+      {0.2, 0.05, 0, 0, 10, 0.425},  // never above 0.425
+      {0, 0, 0, 3, 1, 0},            // no loss without stock either
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(RawMaterialStockout(c.noStock, c.fourWeeks, c.index, c.weeks, c.shock), c.expected, 1e-12)
+        << c.weeks << " weeks, index " << c.index << ", shock " << c.shock;
+  for (double fourWeeks : {0.0, -0.05})
+    EXPECT_EQ(XmsgText([&] { RawMaterialStockout(0.2, fourWeeks, 0, 2, 1); }),
+              "SupplierRelationsCalcsGL: the industry's capacity losses CapLoss4WeekRM and CapLossNoRM must "
+              "both be above 0");
+}
+
+TEST_F(FirmFinance, SupplierRelationsLevelIndexAndStockouts) {
+  AddCurve("SuppRel", 0, 1);
+  Add<IndustryDecisionObjectCursor>([](IndustryDecision& d) {
+    d.Period(3);
+    d.RMStockShockFactor(1);
+  });
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().CapLossNoRM(0.2);
+    only().CapLoss4WeekRM(0.05);
+    only.Update();
+  }
+  EditWorld([](World& w) { w.SuppRelations(0.25); });
+  EditFirmPeriod(2, [](FirmPeriod& p) { p.AccumulatedSupRelations(100); });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.SupplierRelations(50);
+    p.RawMaterialsInvWeeks(2);
+  });
+  Compute("SupplierRelationsCalcsGL");
+  const FirmPeriod p = Current();
+  EXPECT_DOUBLE_EQ(p.AccumulatedSupRelations(), 125);
+  EXPECT_NEAR(p.SupplierRelationsIndex(), 125.0 / 126, 1e-9);
+  EXPECT_NEAR(p.TotalRawMtrlsStockout(), 0.1 * (1 - 125.0 / 126), 1e-9);
+
+  // Bad industry data stores nothing.
+  ResetLogicTables();
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.SupplierRelations(0); });
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().CapLoss4WeekRM(0);
+    only.Update();
+  }
+  EXPECT_NE(XmsgText([&] { Compute("SupplierRelationsCalcsGL"); }), "(no exception)");
+  EXPECT_DOUBLE_EQ(Current().AccumulatedSupRelations(), 125);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Training: 25 workers last period with 30 hours of training; turnover 0.1 gives 3 leavers.
+
+TEST_F(FirmFinance, TrainingOfTheWorkforce) {
+  AddCurve("Training", 0, 1);
+  {
+    IndustryObjectCursor only;
+    only.ToFirst();
+    only().NewWorkerTrainingHours(20);
+    only().SkillWeighting(0.5);
+    only().TrainingCostPerHour(2);
+    only().HireCost(100);
+    only().FireCost(300);
+    only.Update();
+    DecisionModifiersObjectCursor modifiers;
+    modifiers.ToFirst();
+    modifiers().TrainingMod(1);
+    modifiers.Update();
+  }
+  EditWorld([](World& w) {
+    w.TrainingExperienceHours(10);
+    w.HoursPerDay(8);
+    w.DaysPerWeek(5);
+    w.WeeksPerYear(48);
+  });
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.AccumulatedTraining(30);
+    p.WorkforceSize(25);
+  });
+  struct Case {
+    const char* name;
+    LONG workforce;
+    double accumulated, hoursPerWorker, expenses, changeCost;
+  } cases[] = {
+      {"unchanged: 3 hires", 25, 1155.0 / 25, 10.4, 520, 300},
+      {"cut by more than the leavers: 7 fired", 15, 48, 8, 240, 2100},
+      {"leavers and change cancel", 22, 48, 8, 352, 0},
+      {"no workforce", 0, 40, 0, 0, 6600},
+  };
+  for (const Case& c : cases) {
+    EditFirmPeriod(3, [&](FirmPeriod& p) {
+      p.WorkforceSize(c.workforce);
+      p.StaffTurnoverRate(0.1);
+      p.NewWorkerAccumTrainingHrs(5);
+      p.MotivationIndex(0.6);
+      p.Training(8);
+    });
+    Compute("TrainingCalcsGL");
+    const FirmPeriod p = Current();
+    const double index = c.accumulated / (c.accumulated + 1);
+    EXPECT_NEAR(p.AccumulatedTraining(), c.accumulated, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingIndex(), index, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingTimePCent(), c.hoursPerWorker / 1920, 1e-12) << c.name;
+    EXPECT_NEAR(p.WorkerEffectivenessIndex(), 0.6 * 0.5 + index * 0.5, 1e-9) << c.name;
+    EXPECT_NEAR(p.TrainingExpenses(), c.expenses, 1e-9) << c.name;
+    EXPECT_DOUBLE_EQ(p.WorkforceChangeCost(), c.changeCost) << c.name;
+    ResetLogicTables();
+  }
+  // No working hours in the year cannot give a training time share.
+  EditWorld([](World& w) { w.HoursPerDay(0); });
+  EditFirmPeriod(3, [](FirmPeriod& p) { p.WorkforceSize(25); });
+  EXPECT_EQ(XmsgText([&] { Compute("TrainingCalcsGL"); }),
+            "TrainingCalcsGL: the world's working hours per year are 0 (totalHoursPerYear !=0)");
 }
 
 }  // namespace

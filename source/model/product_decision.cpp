@@ -13,6 +13,7 @@
 #include "model/industry.h"
 #include "model/investment_decision.h"
 #include "model/model_zero.h"
+#include "model/project.h"
 #include "model/world.h"
 #include "standard/check.h"
 
@@ -644,6 +645,75 @@ bool ProdChannelDecision::IsDeleted() const {
   return ProductDecisionObjectCursor(ProductDecisionObjectKey(ProductDecision_OID()))->IsDeleted();
 }
 
+OID_Segment ProductDecision::ClosestSegment_OID() const {
+  if (::Valid(ProjectDecision_OID())) {
+    const ProjectDecisionObjectCursor projDecn{ProjectDecisionObjectKey(ProjectDecision_OID())};
+    KS_REQUIRE(projDecn.Valid());
+    return projDecn->ClosestSegment_OID();
+  }
+  const ProjectObjectCursor proj{ProjectObjectKey(Project_OID())};
+  KS_REQUIRE(proj.Valid());
+  return OID_Segment(proj->ClosestSegment_OID().Number());
+}
+
+OIDList ProductDecision::SegmentsInRange() const {
+  if (::Valid(ProjectDecision_OID())) {
+    const ProjectDecisionObjectCursor projDecn{ProjectDecisionObjectKey(ProjectDecision_OID())};
+    KS_REQUIRE(projDecn.Valid());
+    return projDecn->SegmentsInRange();
+  }
+  const ProjectObjectCursor proj{ProjectObjectKey(Project_OID())};
+  KS_REQUIRE(proj.Valid());
+  return proj->SegmentsInRange();
+}
+
+#define KS_SEGMENT_PERIOD_LIST(Type, Field) \
+  Type ProductDecision::Field() const { return TargetSegmentPeriod()->Field(); }
+KS_SEGMENT_PERIOD_LIST(DecisionTemplateList, SalesPromotionDecnTempl)
+KS_SEGMENT_PERIOD_LIST(DecisionTemplateList, MediaAdvtgDecnTemplates)
+KS_SEGMENT_PERIOD_LIST(AgencyList, Agencies)
+KS_SEGMENT_PERIOD_LIST(AdvertMessageList, Messages)
+KS_SEGMENT_PERIOD_LIST(TabList, MessageGroups)
+KS_SEGMENT_PERIOD_LIST(AdvertMessageList, SalesPromotionOptions)
+KS_SEGMENT_PERIOD_LIST(TabList, SalesPromotionGroups)
+KS_SEGMENT_PERIOD_LIST(AdvertMessageList, CustServiceOptions)
+KS_SEGMENT_PERIOD_LIST(TabList, CustServiceGroups)
+#undef KS_SEGMENT_PERIOD_LIST
+
+namespace {
+
+// The options chosen by name, in the order chosen, as tagged values.
+TaggedValueList ChosenOptionItems(const StringList& chosen, const AdvertMessageList& options) {
+  TaggedValueList items;
+  for (DWORD i = 0; i < chosen.Count(); ++i) {
+    const AdvertMessageItem option = options.GetItem(chosen[i]);
+    TaggedValueItem item(LString(option.Name()), 0, LString(option.Icon()));
+    item.SubList(option.Values());
+    items.Append(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+TaggedValueObjectCursor ProductDecision::SalesPromotionSubCatValues() const {
+  return CachedValues([this] { return SalesPromotionSubCat(); }, "SalesPromotionSubCat");
+}
+
+TaggedValueObjectCursor ProductDecision::SelectedAdvertMessages() const {
+  return CachedValues([this] { return ChosenOptionItems(SelectedMessages(), Messages()); }, "SelectedAdvertMessages");
+}
+
+TaggedValueObjectCursor ProductDecision::SelectedSalesPromotionOptions() const {
+  return CachedValues([this] { return ChosenOptionItems(SalesPromoSelOptions(), SalesPromotionOptions()); },
+                      "SelectedSalesPromotionOptions");
+}
+
+TaggedValueObjectCursor ProductDecision::SelectedCustServiceOptions() const {
+  return CachedValues([this] { return ChosenOptionItems(CustServiceSelOptions(), CustServiceOptions()); },
+                      "SelectedCustServiceOptions");
+}
+
 namespace {
 
 void RegisterProductDecisionMethods(Database& db) {
@@ -680,7 +750,11 @@ void RegisterProductDecisionMethods(Database& db) {
       .Add("ForSegment_OID", &ProductDecision::ForSegmentObjectId)
       .Add("RepSalesPromotion", &ProductDecision::RepSalesPromotion)
       .Add("RepCustServiceExpenditure", &ProductDecision::RepCustServiceExpenditure)
-      .Add("AgencyCost", &ProductDecision::AgencyCost);
+      .Add("AgencyCost", &ProductDecision::AgencyCost)
+      .Add("SalesPromotionSubCatValues", &ProductDecision::SalesPromotionSubCatValues)
+      .Add("SelectedAdvertMessages", &ProductDecision::SelectedAdvertMessages)
+      .Add("SelectedSalesPromotionOptions", &ProductDecision::SelectedSalesPromotionOptions)
+      .Add("SelectedCustServiceOptions", &ProductDecision::SelectedCustServiceOptions);
   EntityMethods<ProdChannelDecision>(db)
       .Add("FirmName", &ProdChannelDecision::FirmName)
       .Add("ProductName", &ProdChannelDecision::ProductName)

@@ -13,9 +13,10 @@
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "collect/containers/oid_list.h"
+#include "model/entity_list_cache.h"
 #include "model/product.h"
 
-class ProductDecision : public ProductDecisionData {
+class ProductDecision : public EntityWithListCache<ProductDecisionData> {
  public:
   // State flags (the bits of the product state word).
   static constexpr LONG kDeleted = kProductDeleted;
@@ -98,6 +99,29 @@ class ProductDecision : public ProductDecisionData {
   double RepSalesPromotion() const;
   double RepCustServiceExpenditure() const;
   double AgencyCost() const;
+  // The segment nearest the product's design and the segments whose circles hold it, in the
+  // world's game period, from its project decision or its project.
+  OID_Segment ClosestSegment_OID() const;
+  OIDList SegmentsInRange() const;
+
+  // The target segment period's option lists of the decision period (fatal "segPer.Valid()").
+  DecisionTemplateList SalesPromotionDecnTempl() const;
+  DecisionTemplateList MediaAdvtgDecnTemplates() const;
+  AgencyList Agencies() const;
+  AdvertMessageList Messages() const;
+  TabList MessageGroups() const;
+  AdvertMessageList SalesPromotionOptions() const;
+  TabList SalesPromotionGroups() const;
+  AdvertMessageList CustServiceOptions() const;
+  TabList CustServiceGroups() const;
+
+  // Cursors over lists kept in the object: the decision's own sales promotion split, and the
+  // options chosen by name from the segment period's lists (each tagged with the option's
+  // display name, valued 0, carrying the option's values).
+  TaggedValueObjectCursor SalesPromotionSubCatValues() const;
+  TaggedValueObjectCursor SelectedAdvertMessages() const;
+  TaggedValueObjectCursor SelectedSalesPromotionOptions() const;
+  TaggedValueObjectCursor SelectedCustServiceOptions() const;
 
  private:
   // The old stock (finished goods and raw materials) that is dumped, 0 when none is.

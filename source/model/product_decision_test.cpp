@@ -6,7 +6,11 @@
 
 #include "collect_testing/expect_fatal.h"
 #include "model/entity_methods.h"
+#include "collect/containers/string_list.h"
+#include "document/decisions/option_lists.h"
 #include "model/investment_decision.h"
+#include "model/project.h"
+#include "model/segment.h"
 #include "model/world.h"
 #include "standard/app_kinds.h"
 #include "support/model_entity_fixture.h"
@@ -234,4 +238,76 @@ TEST_F(ProductDecisionForecast, ANewProductsCapacityUseIsFilledInOnce) {
     stored->AchievedPrimeCost(100);  // the stored value holds from now on
   }
   EXPECT_DOUBLE_EQ(d.ProdSCU(), 15);
+}
+
+namespace {
+
+// The segment period's lists live in blobs, which the table-file engine stores. An advertising
+// world; the product's project is for a segment whose period 2 offers three sales promotion
+// options.
+class ProductDecisionOptions : public testing_support::ModelEntityTest {
+ protected:
+  ProductDecisionOptions() : ModelEntityTest("kstable") {}
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    Add<WorldObjectCursor>([](World& world) { world.ScenarioProdType(ProdTypeFromLogicalName("SwckSI")); });
+    Add<IndustryObjectCursor>([](Industry&) {});
+    const OID_Segment segment = Add<SegmentObjectCursor>([](Segment&) {});
+    const OID_SegmentPeriod segmentPeriod = Add<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
+      p.Segment_OID(segment);
+      p.Period(2);
+    });
+    {
+      SegmentPeriodObjectCursor row{SegmentPeriodObjectKey(segmentPeriod)};
+      AdvertMessageList options;
+      options.Append(Option("coupon", "Coupons", 120, 2));
+      options.Append(Option("rebate", "Rebates", 80, 2));
+      options.Append(Option("odd", "Odd", 50, 3));
+      row->SalesPromotionOptions(options);
+      row.Update();
+    }
+    const OID_Project project = Add<ProjectObjectCursor>([&](Project& p) { p.ForSegment_OID(segment); });
+    decision = Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
+      d.Period(2);
+      d.Project_OID(project);
+    });
+  }
+  // An option with a "Cost" value and `values` values in all.
+  static AdvertMessageItem Option(const char* logical, const char* name, double cost, int values) {
+    AdvertMessageItem option;
+    option.Logical(logical);
+    option.Name(name);
+    TaggedValueList list;
+    list.Append(TaggedValueItem("Cost", cost));
+    for (int i = 1; i < values; ++i) list.Append(TaggedValueItem("Reach", 0.5));
+    option.Values(list);
+    return option;
+  }
+  ProductDecision Choosing(std::initializer_list<const char*> names) {
+    {
+      ProductDecisionObjectCursor cursor{ProductDecisionObjectKey(decision)};
+      StringList chosen;
+      for (const char* name : names) chosen.Append(name);
+      cursor->SalesPromoSelOptions(chosen);
+      cursor.Update();
+    }
+    return *ProductDecisionObjectCursor(ProductDecisionObjectKey(decision));
+  }
+
+  OID_ProductDecision decision;
+};
+
+}  // namespace
+
+TEST_F(ProductDecisionOptions, ChosenSalesPromotionOptionsAndTheirCost) {
+  const ProductDecision d = Choosing({"REBATE", "coupon"});
+  EXPECT_DOUBLE_EQ(d.RepSalesPromotion(), 200);
+  TaggedValueObjectCursor chosen = d.SelectedSalesPromotionOptions();
+  ASSERT_TRUE(chosen.Valid());
+  EXPECT_EQ(std::string(chosen.Get().Tag().c_str()), "Rebates");  // the display name, in the order chosen
+  EXPECT_EQ(chosen.Get().Value(), 0);
+  EXPECT_EQ(chosen.Get().SubList().Count(), 2u);
+  EXPECT_EQ(d.SalesPromotionOptions().Count(), 3u);
+  EXPECT_FATAL(Choosing({"odd"}).RepSalesPromotion(), "salesPromotionItemTVL.Count() == 2");
+  EXPECT_EQ(Choosing({}).RepSalesPromotion(), 0);
 }

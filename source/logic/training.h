@@ -1,0 +1,29 @@
+// Training of a firm's workforce (slot "slotTraining"): leavers, hires and fires, the
+// accumulated training, the training index and worker effectiveness, the share of working time
+// spent in training, and the costs of training and of changing the workforce.
+#pragma once
+
+#include "logic/firm_calcs.h"
+
+class TrainingCalcs : public FirmCalcs {
+ public:
+  using FirmCalcs::FirmCalcs;
+  // Motivation sets this period's turnover, new-worker training and motivation first.
+  void Init() override;
+};
+
+// The firm's single workforce in its FirmPeriod record.
+class TrainingCalcsGL : public TrainingCalcs {
+ public:
+  TrainingCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  bool Recalc() override;
+};
+
+// Keeps no training.
+class DummyTrainingCalcs : public ComponentBase {
+ public:
+  DummyTrainingCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+      : ComponentBase(doc, "DummyTrainingCalcs", paramTypes, oids) {}
+  void Init() override {}
+  bool Recalc() override { return true; }
+};
