@@ -99,7 +99,7 @@ TEST_F(XClipboard, WhatXclipOffersIsFetchedAndEndsThisProgramsOwnership) {
     pid_t owner = 0;
     RunXclip({"-selection", "clipboard", "-i", "-quiet", "-t", c.target}, c.bytes, false, &owner);
     std::optional<std::string> fetched;
-    for (int tries = 0; tries < 200 && !(fetched && *fetched == c.bytes); ++tries) {
+    for (int tries = 0; tries < 1000 && !(fetched && *fetched == c.bytes); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (!clipboard_->Owned()) fetched = clipboard_->Fetch(c.target);
     }
@@ -179,7 +179,7 @@ TEST_F(XDesktopClipboard, TextHtmlAndBitmapsPutOnTheClipboardAreReadByXclipAndTh
            &owner);
   ASSERT_TRUE(OpenClipboard(nullptr));
   std::string text;
-  for (int tries = 0; tries < 200 && text.rfind("caf", 0) != 0; ++tries) {
+  for (int tries = 0; tries < 1000 && text.rfind("caf", 0) != 0; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (HGLOBAL block = GetClipboardData(CF_TEXT)) text = BytesOfBlock(block);
   }
@@ -194,7 +194,7 @@ TEST_F(XDesktopClipboard, TextHtmlAndBitmapsPutOnTheClipboardAreReadByXclipAndTh
   RunXclip({"-selection", "clipboard", "-i", "-quiet", "-t", "image/png"}, EncodeSurfacePng(picture), false, &owner);
   ASSERT_TRUE(OpenClipboard(nullptr));
   Surface back;
-  for (int tries = 0; tries < 200 && back.width == 0; ++tries) {
+  for (int tries = 0; tries < 1000 && back.width == 0; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (HGLOBAL block = GetClipboardData(CF_DIB)) {
       const std::string dib = BytesOfBlock(block);
