@@ -185,6 +185,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
   ButtonState* state = controls::StateOf<ButtonState>(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
+  if (LRESULT answer = 0; controls::PaintAndFontMessage(window, message, wParam, lParam, *state, PaintButton, answer))
+    return answer;
   const DWORD type = ButtonType(window);
   switch (message) {
     case WM_NCDESTROY:
@@ -199,19 +201,6 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case BS_GROUPBOX: return DLGC_STATIC;
         default: return DLGC_BUTTON;
       }
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintButton(window, dc, *state);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, true);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case WM_SETTEXT:
     case WM_ENABLE: {
       const LRESULT answer = DefWindowProc(window, message, wParam, lParam);

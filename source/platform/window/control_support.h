@@ -1,5 +1,6 @@
 // What the standard controls share: their state object kept in the window's extra bytes, the
-// notification to the parent, and the colour message that lets the parent choose the brush.
+// painting and font messages, the notification to the parent, and the colour message that lets
+// the parent choose the brush.
 #pragma once
 
 #include <string>
@@ -26,6 +27,33 @@ template <typename State>
 void DropState(HWND window) {
   delete StateOf<State>(window);
   SetWindowLongPtr(window, 0, 0);
+}
+
+// The painting and font messages every self-drawn control answers alike: WM_PAINT through
+// `paint(window, dc, state)`, no separate background erase (the painter fills the whole
+// control), WM_SETFONT and WM_GETFONT on `state.font`. True when `message` was one of them, with
+// its result in `answer`.
+template <typename State, typename Painter>
+bool PaintAndFontMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, State& state, Painter paint,
+                         LRESULT& answer) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paintInfo;
+      HDC dc = BeginPaint(window, &paintInfo);
+      paint(window, dc, state);
+      EndPaint(window, &paintInfo);
+      answer = 0;
+      return true;
+    }
+    case WM_ERASEBKGND: answer = 1; return true;
+    case WM_SETFONT:
+      state.font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(window, nullptr, true);
+      answer = 0;
+      return true;
+    case WM_GETFONT: answer = reinterpret_cast<LRESULT>(state.font); return true;
+    default: return false;
+  }
 }
 
 void Notify(HWND control, WORD code);

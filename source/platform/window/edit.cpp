@@ -190,6 +190,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   EditState* state = controls::StateOf<EditState>(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
+  if (LRESULT answer = 0; controls::PaintAndFontMessage(window, message, wParam, lParam, *state, PaintEdit, answer))
+    return answer;
   switch (message) {
     case WM_NCDESTROY:
       controls::DropState<EditState>(window);
@@ -199,19 +201,6 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((EditStyle(window) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
       return code;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintEdit(window, dc, *state);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, true);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case WM_CREATE:
       state->anchor = state->caret = 0;
       return DefWindowProc(window, message, wParam, lParam);

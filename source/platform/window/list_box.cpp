@@ -122,25 +122,14 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_NCCREATE) controls::MakeState<ListState>(window);
   ListState* state = controls::StateOf<ListState>(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
+  if (LRESULT answer = 0; controls::PaintAndFontMessage(window, message, wParam, lParam, *state, PaintList, answer))
+    return answer;
   const auto count = static_cast<LRESULT>(state->items.size());
   switch (message) {
     case WM_NCDESTROY:
       controls::DropState<ListState>(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintList(window, dc, *state);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, true);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case WM_SETFOCUS:
       state->focused = true;
       InvalidateRect(window, nullptr, false);

@@ -52,24 +52,13 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_NCCREATE) controls::MakeState<StaticState>(window);
   StaticState* state = controls::StateOf<StaticState>(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
+  if (LRESULT answer = 0; controls::PaintAndFontMessage(window, message, wParam, lParam, *state, PaintStatic, answer))
+    return answer;
   switch (message) {
     case WM_NCDESTROY:
       controls::DropState<StaticState>(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintStatic(window, dc, *state);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, true);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case WM_SETTEXT:
     case WM_ENABLE: {
       const LRESULT answer = DefWindowProc(window, message, wParam, lParam);
