@@ -23,6 +23,7 @@
 #include "php/script_sessions.h"
 #include "php/script_sources.h"
 #include "php/script_web.h"
+#include "standard/app_kinds.h"
 #include "standard/directory.h"
 #include "standard/program_facts.h"
 #include "support/chm_fixture.h"
@@ -451,25 +452,40 @@ TEST_F(ScriptHost, SessionStore) {
   EXPECT_FALSE(static_cast<bool>(Rpc("SessionExists", {Variable("short")})));
 }
 
-TEST_F(ScriptHost, SessionsServeOnlyTheSystemsServersFromOutside) {
-  ClientContext player;
-  player.SetProdType(0x10000002);
-  ClientContext server;
-  server.SetProdType(0x0FFF0001);
+// Only the web front end's logged-in Website server reaches sessions from outside; other
+// servers, players and a Website server without the right access hash are refused.
+TEST_F(ScriptHost, SessionsServeOnlyTheWebFrontEndFromOutside) {
+  SetServerAccessKey("SessionKey");
+  struct Case {
+    const char* name;
+    DWORD prodType;
+    bool signedIn;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"website server", kWebsiteServerProdType, true, true},
+      {"website server without hash", kWebsiteServerProdType, false, false},
+      {"world server", kWorldServerProdType, true, false},
+      {"login server", 0x00010003, true, false},
+      {"player", 0x10000002, true, false},
+      {"no kind", 0, false, false},
+  };
   VarArray params;
   params.Append(Variable("S9"));
   params.Append(Variable("item"));
   params.Append(Variable(ListOf("v")));
-  Variable result;
-  LString error;
-  {
-    RPCClientContextScope scope(player);
-    EXPECT_FALSE(CallScriptRPC("StoreSessionData", params, result, error));
-    EXPECT_EQ(std::string(error.c_str()), "StoreSessionData: Error: only the system's servers may reach web sessions");
-  }
-  {
-    RPCClientContextScope scope(server);
-    EXPECT_TRUE(CallScriptRPC("StoreSessionData", params, result, error)) << error.c_str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientContext caller;
+    caller.SetProdType(c.prodType);
+    if (c.signedIn) caller.AccessHash(GenerateAccessHash(caller, false));
+    Variable result;
+    LString error;
+    RPCClientContextScope scope(caller);
+    EXPECT_EQ(CallScriptRPC("StoreSessionData", params, result, error), c.accepted) << error.c_str();
+    if (!c.accepted) {
+      EXPECT_EQ(std::string(error.c_str()), "StoreSessionData: Error: only the web front end may reach web sessions");
+    }
   }
   Rpc("NukeSession", {Variable("S9")});
 }

@@ -7,6 +7,7 @@
 #include "network/client_context_stack.h"
 #include "network/rpc_table.h"
 #include "php/script_module.h"
+#include "standard/app_kinds.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/duration.h"
@@ -135,13 +136,14 @@ void PHPSessionCache::CleanUp() {
 namespace {
 
 // Sessions belong to the web front end: scripts of this process reach them directly (no caller
-// on the thread's stack); a remote caller must be one of the system's servers.
+// on the thread's stack); a remote caller must be the Website server, logged in with the
+// server access key (its access hash checks out).
 void CheckSessionCaller(const char* function) {
   if (!HasRPCClientContext()) return;
   ClientContext caller;
   GetTipRPCClientContext(caller);
-  if (!IsServerContext(caller))
-    throw Xmsg(LString(function) + ": Error: only the system's servers may reach web sessions");
+  if (caller.GetProdType() != kWebsiteServerProdType || !CheckAuthentication(caller))
+    throw Xmsg(LString(function) + ": Error: only the web front end may reach web sessions");
 }
 
 LString TextParam(const VarArray& params, unsigned i) { return static_cast<LString>(params[i].Value()); }

@@ -30,7 +30,7 @@ struct PTData {
 };
 
 constexpr DWORD S = playerServer, M = playerMultiPlayer, P = playerSolo, O = playerOffline;
-constexpr DWORD kWorld = kWorldServerProdType, kWeb = 0x0FFF0002;
+constexpr DWORD kWorld = kWorldServerProdType, kWeb = kWebsiteServerProdType;
 
 // The rows in the order they are built; queries walk them from the last to the first.
 constexpr PTData kRows[] = {

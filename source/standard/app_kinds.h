@@ -51,6 +51,8 @@ enum IndustryType : DWORD {
 
 // The World server, under which the product kinds run.
 inline constexpr DWORD kWorldServerProdType = 0x0FFF0001;
+// The Website server: the web front end, which hosts the web sessions.
+inline constexpr DWORD kWebsiteServerProdType = 0x0FFF0002;
 
 ProductType GetProductType(const DWORD& prodType);
 WORD SubType(const DWORD& prodType);
