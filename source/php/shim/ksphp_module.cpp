@@ -35,6 +35,8 @@ std::mutex g_runLock;              // one run at a time in the process
 thread_local int t_runDepth = 0;   // runs of this thread in progress
 const RunScriptArgs* g_run = nullptr;  // the run in progress (under g_runLock)
 std::string g_cookies;             // the run's cookie header text
+// The host's exception limit, kept as set: a PHP run already stops at its first uncaught
+// exception or fatal error, so there is no further count for it to bound.
 unsigned long g_maxExceptions = 0;
 bool g_started = false;
 
