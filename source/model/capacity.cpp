@@ -1,6 +1,7 @@
 #include "model/capacity.h"
 
 #include "model/entity_methods.h"
+#include "model/world.h"
 #include "modproc/model_functions.h"
 #include "standard/check.h"
 
@@ -66,6 +67,14 @@ const LString FirmCapacity::FirmName() const {
   return firm->FirmName();
 }
 
+const LString FirmCapacity::PeriodString() const { return Period2String(Period()); }
+const LString FirmCapacity::Period2String(const short& period) const {
+  return World::PeriodText(static_cast<WORD>(period));
+}
+short FirmCapacity::String2Period(const LString& text) const {
+  return static_cast<short>(World::PeriodNumber(text));
+}
+
 // The unsigned 32-bit difference, as the stored words subtract.
 double FirmCapacity::EffectiveSCU() const { return static_cast<DWORD>(TotalSCU() - UnusableSCU()); }
 
@@ -108,6 +117,7 @@ void RegisterCapacityMethods(Database& db) {
   EntityMethods<FirmCapacity>(db)
       .Add("EffectiveSCU", &FirmCapacity::EffectiveSCU)
       .Add("FirmName", &FirmCapacity::FirmName)
+      .Add("PeriodString", &FirmCapacity::PeriodString)
       .Add("TotalTheoreticalSCU", &FirmCapacity::TotalTheoreticalSCU)
       .Add("MaintenancePercent", &FirmCapacity::MaintenancePercent)
       .Add("LeasedPercent", &FirmCapacity::LeasedPercent)

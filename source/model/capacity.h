@@ -34,6 +34,10 @@ class FirmCapacity : public FirmCapacityData {
   FirmCapacityFirmCapacityCursor PreviousPeriodLink() const;
   const LString CapacityName() const;
   const LString FirmName() const;
+  // Periods as the world's text and back (fatal "world.Valid()").
+  const LString PeriodString() const;
+  const LString Period2String(const short& period) const;
+  short String2Period(const LString& text) const;
 
   double EffectiveSCU() const;
   double TotalTheoreticalSCU() const { return TotalSCU() + LeasedSCU(); }

@@ -7,6 +7,7 @@
 #include "model/staff.h"
 #include "model/service.h"
 #include "standard/check.h"
+#include "system/change_codes.h"
 
 // The checks of each class report its own module.
 #define kSourcePath "source\\model\\dcsns"
@@ -46,6 +47,12 @@ bool ProductDecisionDropped(const OID_ProductDecision& decision) {
 const LString MarketResearchDecision::ReportContextString() const {
   if (!HasReportContext()) return Context().AsString();
   return ReportContext().AsString();
+}
+
+const LString MarketResearchDecision::SubjectTypeName() const {
+  const LString s = ModelWhatChangedText(static_cast<ModelWhatChanged>(Subject_OIDType()));
+  KS_REQUIRE(s != "Unknown");
+  return s;
 }
 
 // MediaDecision
@@ -341,7 +348,9 @@ void DecisionModifiers::SetDecision(const DecisionObjectCursor& decision) { Atta
 namespace {
 
 void RegisterDecisionChildMethods(Database& db) {
-  EntityMethods<MarketResearchDecision>(db).Add("ReportContextString", &MarketResearchDecision::ReportContextString);
+  EntityMethods<MarketResearchDecision>(db)
+      .Add("SubjectTypeName", &MarketResearchDecision::SubjectTypeName)
+      .Add("ReportContextString", &MarketResearchDecision::ReportContextString);
   EntityMethods<MediaDecision>(db)
       .Add("FirmName", &MediaDecision::FirmName)
       .Add("ProductName", &MediaDecision::ProductName)

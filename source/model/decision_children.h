@@ -24,6 +24,8 @@ class MarketResearchDecision : public MarketResearchDecisionData {
  public:
   // The text form of the stored report context (an empty context's text when none is stored).
   const LString ReportContextString() const;
+  // The what-changed name of `Subject_OIDType` (fatal when the code is not a listed one).
+  const LString SubjectTypeName() const;
 };
 
 class MediaDecision : public MediaDecisionData {

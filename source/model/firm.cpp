@@ -2,6 +2,7 @@
 
 #include "model/decision.h"
 #include "model/entity_methods.h"
+#include "model/world.h"
 #include "standard/check.h"
 
 #define kSourcePath "source\\model\\firm"
@@ -125,6 +126,10 @@ bool FirmPeriod::HasOwnedAFirm() const {
   return holdings.Valid() && Period() >= holdings->Period();
 }
 
+LString FirmPeriod::PeriodString() const { return PeriodString(Period()); }
+
+LString FirmPeriod::PeriodString(const short& period) { return World::PeriodText(static_cast<WORD>(period)); }
+
 namespace {
 
 void RegisterFirmMethods(Database& db) {
@@ -133,7 +138,8 @@ void RegisterFirmMethods(Database& db) {
       .Add("Name", &FirmPeriod::Name)
       .Add("OwnerName", &FirmPeriod::OwnerName)
       .Add("OwnerOID", &FirmPeriod::OwnerObjectId)
-      .Add("HasOwnedAFirm", &FirmPeriod::HasOwnedAFirm);
+      .Add("HasOwnedAFirm", &FirmPeriod::HasOwnedAFirm)
+      .Add("PeriodString", static_cast<LString (FirmPeriod::*)() const>(&FirmPeriod::PeriodString));
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ class FirmPeriod : public FirmPeriodData {
   OID_Firm OwnerOID() const;
   OId OwnerObjectId() const { return OwnerOID(); }  // OwnerOID as reports read it
   bool HasOwnedAFirm() const;
+  // This record's period, or a given one, as the world's text (fatal "world.Valid()").
+  LString PeriodString() const;
+  static LString PeriodString(const short& period);
 
   // Performance, value added and share values. An owned firm counted in a period is the owned
   // firm of a holding of this firm in that period that was not sold (SalesRealisation 0).

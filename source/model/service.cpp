@@ -1,8 +1,11 @@
 #include "model/service.h"
 
+#include <utility>
+
 #include "collect/database/table_creator.h"
 #include "model/capacity.h"
 #include "model/entity_methods.h"
+#include "model/world.h"
 #include "modproc/model_functions.h"
 #include "standard/check.h"
 
@@ -107,6 +110,22 @@ double FirmService::SetupCost() const { return RunService(*this).SetupCost(); }
 const LString FirmService::Name() const { return RunService(*this).Name(); }
 double FirmService::Utility() const { return RunService(*this).Utility(); }
 
+const LString FirmService::ImplementationPeriod() const {
+  FirmServiceFirmServiceCursor cursor;
+  cursor.Restrict(FirmServiceFirmServiceKey(Firm_OID(), Service_OID()));
+  KS_REQUIRE(cursor.Valid());
+  cursor.ToFirst();
+  return Period2String(std::as_const(cursor)->Period());
+}
+
+const LString FirmService::PeriodString() const { return Period2String(Period()); }
+const LString FirmService::Period2String(const short& period) const {
+  return World::PeriodText(static_cast<WORD>(period));
+}
+short FirmService::String2Period(const LString& text) const {
+  return static_cast<short>(World::PeriodNumber(text));
+}
+
 #undef kSourcePath
 #define kSourcePath "source\\model\\package"
 
@@ -163,7 +182,8 @@ void RegisterServiceMethods(Database& db) {
   EntityMethods<FirmService>(db)
       .Add("SetupCost", &FirmService::SetupCost)
       .Add("Name", &FirmService::Name)
-      .Add("Utility", &FirmService::Utility);
+      .Add("Utility", &FirmService::Utility)
+      .Add("ImplementationPeriod", &FirmService::ImplementationPeriod);
   EntityMethods<Package>(db)
       .Add("RouterCapacity", &Package::RouterCapacity)
       .Add("ServerCapacity", &Package::ServerCapacity)

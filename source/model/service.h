@@ -48,6 +48,12 @@ class FirmService : public FirmServiceData {
   double SetupCost() const;
   const LString Name() const;
   double Utility() const;
+  // The text of the first period in which the firm ran the service (fatal "cursor.Valid()").
+  const LString ImplementationPeriod() const;
+  // Periods as the world's text and back (fatal "world.Valid()").
+  const LString PeriodString() const;
+  const LString Period2String(const short& period) const;
+  short String2Period(const LString& text) const;
 };
 
 class Package : public PackageData {

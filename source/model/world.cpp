@@ -107,13 +107,21 @@ WORD World::StartPeriod() const {
   return static_cast<WORD>(std::as_const(cursor)->Period());
 }
 
-LString World::GamePeriodString() const {
+LString World::PeriodText(const WORD& period) {
   WorldObjectCursor world;
   world.ToFirst();
   KS_REQUIRE(world.Valid());
-  const WORD period = GamePeriod();
   return std::as_const(world)->Period2String(period);
 }
+
+WORD World::PeriodNumber(const LString& text) {
+  WorldObjectCursor world;
+  world.ToFirst();
+  KS_REQUIRE(world.Valid());
+  return std::as_const(world)->String2Period(text);
+}
+
+LString World::GamePeriodString() const { return PeriodText(GamePeriod()); }
 
 bool World::UseNewBetaLeveredAndNewDERatioCalc() const {
   return DebtEquityRiskYIntercept() > 0 && DebtEquityRiskThreshold() > DebtEquityRiskYIntercept();

@@ -66,6 +66,10 @@ class World : public WorldData {
   // `Xmsg`; an entry missing from the table fails the fatal check "fcn != NULL".
   LString Period2String(const WORD& period) const;
   WORD String2Period(const LString& text) const;
+  // The same through the first World row, for the entities that show periods as text (fatal
+  // "world.Valid()" when there is no World row).
+  static LString PeriodText(const WORD& period);
+  static WORD PeriodNumber(const LString& text);
 
   WorldPeriodWorldCursor WorldPeriods() const;
   IndustryWorldCursor Industries() const;
