@@ -984,6 +984,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case HGDIOBJ__::kFont: return SelectObject(dc, static_cast<HFONT>(object));
     case HGDIOBJ__::kBitmap: return SelectObject(dc, static_cast<HBITMAP>(object));
     case HGDIOBJ__::kRegion: SelectClipRgn(dc, static_cast<HRGN>(object)); return nullptr;
+    case HGDIOBJ__::kPalette: return nullptr;  // palettes are selected by SelectPalette
   }
   return nullptr;
 }
@@ -1013,6 +1014,31 @@ bool DeleteObject(HBRUSH object) {
 bool DeleteObject(HFONT object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
 bool DeleteObject(HBITMAP object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
 bool DeleteObject(HRGN object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
+bool DeleteObject(HPALETTE object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+  if (!palette || palette->palNumEntries == 0) return nullptr;
+  auto* made = new HPALETTE__;
+  made->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+  return made;
+}
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  if (!palette) return 0;
+  const auto size = static_cast<UINT>(palette->entries.size());
+  if (!entries) return size;
+  if (start >= size) return 0;
+  const UINT copied = std::min(count, size - start);
+  std::copy_n(palette->entries.begin() + start, copied, entries);
+  return copied;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+  if (!dc) return nullptr;
+  return std::exchange(dc->palette, palette);
+}
+
+UINT RealizePalette(HDC dc) { return dc ? 0 : GDI_ERROR; }
 
 int GetObject(HBITMAP bitmap, int size, void* out) {
   if (!bitmap || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;

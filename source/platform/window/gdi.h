@@ -190,6 +190,32 @@ bool DeleteObject(HBRUSH object);
 bool DeleteObject(HFONT object);
 bool DeleteObject(HBITMAP object);
 bool DeleteObject(HRGN object);
+bool DeleteObject(HPALETTE object);
+
+// Logical palettes. The display is true colour, so a palette only carries its colours:
+// realising one maps no system entries and colours are drawn as they are given.
+struct tagPALETTEENTRY {
+  BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
+};
+using PALETTEENTRY = tagPALETTEENTRY;
+// The header followed by `palNumEntries` entries, as in memory.
+struct tagLOGPALETTE {
+  WORD palVersion = 0x300;
+  WORD palNumEntries = 0;
+  PALETTEENTRY palPalEntry[1];
+};
+using LOGPALETTE = tagLOGPALETTE;
+inline constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
+// Null for no palette or one without entries.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Copies up to `count` entries from `start` into `entries` (the number of entries when
+// `entries` is null); answers how many were copied.
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// Answers the palette selected before (null: the default one).
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// The number of system entries the selected palette changed: always 0 on true colour;
+// GDI_ERROR without a context.
+UINT RealizePalette(HDC dc);
 int GetObject(HBITMAP bitmap, int size, void* out);
 int GetObject(HFONT font, int size, void* out);
 int GetObject(HPEN pen, int size, void* out);

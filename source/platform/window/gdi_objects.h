@@ -12,7 +12,7 @@
 #include "platform/window/surface.h"
 
 struct HGDIOBJ__ {
-  enum Kind { kPen = 1, kBrush = 2, kFont = 6, kBitmap = 7, kRegion = 8 };
+  enum Kind { kPen = 1, kBrush = 2, kPalette = 5, kFont = 6, kBitmap = 7, kRegion = 8 };
   explicit HGDIOBJ__(Kind k) : kind(k) {}
   virtual ~HGDIOBJ__() = default;
   Kind kind;
@@ -38,6 +38,11 @@ struct HBITMAP__ : HGDIOBJ__ {
   std::vector<std::uint32_t> dibBits;  // a DIB section's own bits (32 bits, as the caller sees them)
   bool dibSection = false;
   bool topDown = false;
+};
+
+struct HPALETTE__ : HGDIOBJ__ {
+  HPALETTE__() : HGDIOBJ__(kPalette) {}
+  std::vector<PALETTEENTRY> entries;
 };
 
 struct HRGN__ : HGDIOBJ__ {
@@ -85,6 +90,7 @@ struct HDC__ {
   HWND topLevel = nullptr;
   Surface* surface = nullptr;  // null: a memory context without a bitmap, or a recording
   bool mono = false;           // the selected bitmap is monochrome
+  HPALETTE palette = nullptr;  // the selected palette (null: the default one)
   POINT origin;                // device (0, 0) on the surface
   PixelRegion visible;              // surface coordinates
   DcState state;

@@ -1,5 +1,7 @@
 #include "platform/window/classlib/window.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "platform/window/surface.h"
@@ -155,6 +157,31 @@ TEST(ClassLibrary, DeviceIndependentBitmapsCheckTheirHeader) {
   info.header.biBitCount = 1;
   info.header.biClrUsed = 3;
   EXPECT_THROW(TDib(reinterpret_cast<const BITMAPINFO*>(&info), bits), Xmsg);
+}
+
+TEST(ClassLibrary, IconCopiesOutliveTheOriginal) {
+  const std::uint8_t maskBits[2] = {0x40, 0x00};  // 01: the second pixel transparent
+  TBitmap mask(2, 1, 1, 1, maskBits);
+  const std::uint32_t colours[2] = {0xFF0000, 0x000000};
+  TBitmap colour(2, 1, 1, 32, colours);
+  ICONINFO info;
+  info.hbmMask = mask;
+  info.hbmColor = colour;
+  auto original = std::make_unique<TIcon>(info);
+  const TIcon copy(*original);
+  ASSERT_NE(static_cast<HICON>(copy), static_cast<HICON>(*original));
+  original.reset();
+  TMemoryDC dc;
+  TBitmap board(2, 1, 1, 32, nullptr);
+  dc.SelectObject(board);
+  ::SetPixel(dc, 1, 0, RGB(1, 2, 3));
+  DrawIcon(dc, 0, 0, copy);
+  EXPECT_EQ(dc.GetPixel(TPoint(0, 0)).GetValue(), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetPixel(TPoint(1, 0)).GetValue(), RGB(1, 2, 3));
+  // A borrowed icon is left to its owner.
+  HICON arrow = LoadCursor(nullptr, IDC_ARROW);
+  { const TIcon borrowed(arrow, false); }
+  EXPECT_EQ(SystemCursorId(arrow), IDC_ARROW);
 }
 
 }  // namespace
