@@ -175,6 +175,14 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD pitchAndFamily, const char* faceName);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap whose rows the caller reads and writes at `*bits`, laid out as the header says
+// (24 or 32 bits uncompressed; rows bottom-up for a positive height, padded to 4 bytes).
+// Drawing into it through a context shows in the rows at once; rows the caller writes are
+// seen by drawing once the bitmap is next selected into a context.
+// Null (and `*bits` null) for a header of another kind; `section` and `offset` must be 0.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
+// Drawing is never held back, so this only answers true.
+bool GdiFlush();
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage);
 HGDIOBJ GetStockObject(int index);

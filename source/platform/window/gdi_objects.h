@@ -35,9 +35,10 @@ struct HBITMAP__ : HGDIOBJ__ {
   HBITMAP__() : HGDIOBJ__(kBitmap) {}
   Surface pixels;
   bool mono = false;  // 1 bit per pixel: pixels are 0 or 0xFFFFFF
-  std::vector<std::uint32_t> dibBits;  // a DIB section's own bits (32 bits, as the caller sees them)
+  std::vector<std::uint32_t> dibBits;  // a DIB section's rows as the caller sees them (4-byte aligned)
   bool dibSection = false;
   bool topDown = false;
+  WORD dibDepth = 0;  // 24 or 32
 };
 
 struct HPALETTE__ : HGDIOBJ__ {
@@ -123,4 +124,8 @@ void MarkDirty(HDC dc, const RECT& deviceRect);
 // Adds a call to a recording context; false when the context does not record.
 bool Record(HDC dc, std::string text, std::function<void(HDC)> play);
 std::uint32_t DevicePixelOf(HDC dc, COLORREF color);
+// A DIB section's pixels to the caller's rows, and back.
+void DibSectionOut(HBITMAP bitmap);
+void DibSectionIn(HBITMAP bitmap);
+
 }  // namespace gdi_internal
