@@ -10,6 +10,7 @@
 #include "platform/window/gdi.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
+#include "standard/exceptions.h"
 #include "window_test_support.h"
 
 namespace {
@@ -260,6 +261,54 @@ TEST_F(StandardControls, ListBoxSelectsByMouseAndKeysAndNotifiesOnlyUserChanges)
     DestroyWindow(dialog_);
     dialog_ = nullptr;
   }
+}
+
+TEST_F(StandardControls, DriverSelectsListAndComboItemsByTextOrIndex) {
+  HWND dialog = Make({window_test::TemplateItem(0x83, 10, "", LBS_NOTIFY | WS_TABSTOP | WS_VISIBLE, 4, 4, 80, 40),
+                      window_test::TemplateItem(0x85, 11, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 4, 50, 80, 60)});
+  HWND list = GetDlgItem(dialog, 10);
+  HWND combo = GetDlgItem(dialog, 11);
+  for (const char* text : {"alpha", "beta", "gamma"}) {
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  ControlCommands().clear();
+  struct Case {
+    int id;
+    const char* text;  // null: by index
+    int index;
+    LRESULT selected;
+    int code;
+  };
+  const Case cases[] = {
+      {10, "gamma", 0, 2, LBN_SELCHANGE},
+      {10, nullptr, 1, 1, LBN_SELCHANGE},
+      {11, "alpha", 0, 0, CBN_SELCHANGE},
+      {11, nullptr, 2, 2, CBN_SELCHANGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : std::to_string(c.index));
+    if (c.text)
+      driver_.Select(dialog, c.id, c.text);
+    else
+      driver_.Select(dialog, c.id, c.index);
+    HWND control = GetDlgItem(dialog, c.id);
+    EXPECT_EQ(SendMessage(control, c.id == 10 ? LB_GETCURSEL : CB_GETCURSEL, 0, 0), c.selected);
+    EXPECT_EQ(GetFocus(), control);
+    std::vector<int> codes;
+    for (const auto& command : ControlCommands())
+      if (command.first == c.id && (command.second == LBN_SELCHANGE || command.second == CBN_SELCHANGE))
+        codes.push_back(command.second);
+    EXPECT_EQ(codes, std::vector<int>{c.code});
+    ControlCommands().clear();
+  }
+  EXPECT_EQ(GetWindowTextString(combo), "gamma");
+  // Unknown items and controls are refused and leave the selection as it was.
+  EXPECT_THROW(driver_.Select(dialog, 10, "omega"), Xmsg);
+  EXPECT_THROW(driver_.Select(dialog, 11, 3), Xmsg);
+  EXPECT_THROW(driver_.Select(dialog, 99, 0), Xmsg);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
 TEST_F(StandardControls, ListBoxKeepsItemsSortedWithTheirDataAndFindsThem) {

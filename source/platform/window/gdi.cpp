@@ -610,6 +610,7 @@ void MarkDirty(HDC dc, const RECT& deviceRect) {
   RECT r = deviceRect;
   OffsetRect(r, dc->origin.x, dc->origin.y);
   UnionRect(dc->dirty, dc->dirty, r);
+  if (dc->kind == HDC__::kMemory && dc->state.bitmap && dc->state.bitmap->dibSection) DibSectionOut(dc->state.bitmap);
 }
 
 bool Record(HDC dc, std::string text, std::function<void(HDC)> play) {
@@ -878,6 +879,72 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   return CreateFontIndirect(font);
 }
 
+namespace {
+
+std::size_t DibSectionStride(const HBITMAP__& bitmap) {
+  return ((static_cast<std::size_t>(bitmap.pixels.width) * bitmap.dibDepth + 31) / 32) * 4;
+}
+
+}  // namespace
+
+namespace gdi_internal {
+
+// Copies the drawn pixels into the caller's rows.
+void DibSectionOut(HBITMAP bitmap) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(bitmap->dibBits.data());
+  const std::size_t stride = DibSectionStride(*bitmap), step = bitmap->dibDepth / 8;
+  const LONG height = bitmap->pixels.height;
+  for (LONG y = 0; y < height; ++y) {
+    std::uint8_t* row = bytes + stride * static_cast<std::size_t>(bitmap->topDown ? y : height - 1 - y);
+    for (LONG x = 0; x < bitmap->pixels.width; ++x) {
+      const std::uint32_t p = bitmap->pixels.At(x, y);
+      std::uint8_t* at = row + static_cast<std::size_t>(x) * step;
+      at[0] = static_cast<std::uint8_t>(p);
+      at[1] = static_cast<std::uint8_t>(p >> 8);
+      at[2] = static_cast<std::uint8_t>(p >> 16);
+    }
+  }
+}
+
+// Takes the caller's rows as the pixels drawing sees.
+void DibSectionIn(HBITMAP bitmap) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(bitmap->dibBits.data());
+  const std::size_t stride = DibSectionStride(*bitmap), step = bitmap->dibDepth / 8;
+  const LONG height = bitmap->pixels.height;
+  for (LONG y = 0; y < height; ++y) {
+    const std::uint8_t* row = bytes + stride * static_cast<std::size_t>(bitmap->topDown ? y : height - 1 - y);
+    for (LONG x = 0; x < bitmap->pixels.width; ++x) {
+      const std::uint8_t* at = row + static_cast<std::size_t>(x) * step;
+      bitmap->pixels.At(x, y) = std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16);
+    }
+  }
+}
+
+}  // namespace gdi_internal
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void* section, DWORD offset) {
+  if (bits) *bits = nullptr;
+  if (!info || !bits || section || offset) return nullptr;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  if (header.biWidth <= 0 || height <= 0 || header.biCompression != BI_RGB ||
+      (header.biBitCount != 24 && header.biBitCount != 32))
+    return nullptr;
+  if (static_cast<std::uint64_t>(header.biWidth) * static_cast<std::uint64_t>(height) > (std::uint64_t{1} << 28))
+    return nullptr;
+  auto* object = new HBITMAP__;
+  object->pixels = Surface(header.biWidth, height, 0);
+  object->dibSection = true;
+  object->topDown = header.biHeight < 0;
+  object->dibDepth = header.biBitCount;
+  object->dibBits.assign(DibSectionStride(*object) * static_cast<std::size_t>(height) / 4, 0);
+  *bits = object->dibBits.data();
+  return object;
+}
+
+// Drawing reaches a DIB section's rows as it happens, so there is nothing pending.
+bool GdiFlush() { return true; }
+
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
   if (width <= 0 || height <= 0) return nullptr;
   auto* object = new HBITMAP__;
@@ -969,6 +1036,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
   // A page context draws on its own page only.
   if (!dc || !bitmap || dc->kind != HDC__::kMemory || dc->page) return nullptr;
   HBITMAP old = dc->state.bitmap;
+  if (bitmap->dibSection) gdi_internal::DibSectionIn(bitmap);
   dc->state.bitmap = bitmap;
   dc->surface = &bitmap->pixels;
   dc->mono = bitmap->mono;
@@ -984,6 +1052,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case HGDIOBJ__::kFont: return SelectObject(dc, static_cast<HFONT>(object));
     case HGDIOBJ__::kBitmap: return SelectObject(dc, static_cast<HBITMAP>(object));
     case HGDIOBJ__::kRegion: SelectClipRgn(dc, static_cast<HRGN>(object)); return nullptr;
+    case HGDIOBJ__::kPalette: return nullptr;  // palettes are selected by SelectPalette
   }
   return nullptr;
 }
@@ -1013,6 +1082,31 @@ bool DeleteObject(HBRUSH object) {
 bool DeleteObject(HFONT object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
 bool DeleteObject(HBITMAP object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
 bool DeleteObject(HRGN object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
+bool DeleteObject(HPALETTE object) { return DeleteObject(static_cast<HGDIOBJ>(object)); }
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+  if (!palette || palette->palNumEntries == 0) return nullptr;
+  auto* made = new HPALETTE__;
+  made->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+  return made;
+}
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  if (!palette) return 0;
+  const auto size = static_cast<UINT>(palette->entries.size());
+  if (!entries) return size;
+  if (start >= size) return 0;
+  const UINT copied = std::min(count, size - start);
+  std::copy_n(palette->entries.begin() + start, copied, entries);
+  return copied;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+  if (!dc) return nullptr;
+  return std::exchange(dc->palette, palette);
+}
+
+UINT RealizePalette(HDC dc) { return dc ? 0 : GDI_ERROR; }
 
 int GetObject(HBITMAP bitmap, int size, void* out) {
   if (!bitmap || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;

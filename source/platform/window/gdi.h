@@ -175,6 +175,14 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD pitchAndFamily, const char* faceName);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap whose rows the caller reads and writes at `*bits`, laid out as the header says
+// (24 or 32 bits uncompressed; rows bottom-up for a positive height, padded to 4 bytes).
+// Drawing into it through a context shows in the rows at once; rows the caller writes are
+// seen by drawing once the bitmap is next selected into a context.
+// Null (and `*bits` null) for a header of another kind; `section` and `offset` must be 0.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
+// Drawing is never held back, so this only answers true.
+bool GdiFlush();
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage);
 HGDIOBJ GetStockObject(int index);
@@ -190,6 +198,32 @@ bool DeleteObject(HBRUSH object);
 bool DeleteObject(HFONT object);
 bool DeleteObject(HBITMAP object);
 bool DeleteObject(HRGN object);
+bool DeleteObject(HPALETTE object);
+
+// Logical palettes. The display is true colour, so a palette only carries its colours:
+// realising one maps no system entries and colours are drawn as they are given.
+struct tagPALETTEENTRY {
+  BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
+};
+using PALETTEENTRY = tagPALETTEENTRY;
+// The header followed by `palNumEntries` entries, as in memory.
+struct tagLOGPALETTE {
+  WORD palVersion = 0x300;
+  WORD palNumEntries = 0;
+  PALETTEENTRY palPalEntry[1];
+};
+using LOGPALETTE = tagLOGPALETTE;
+inline constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
+// Null for no palette or one without entries.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Copies up to `count` entries from `start` into `entries` (the number of entries when
+// `entries` is null); answers how many were copied.
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// Answers the palette selected before (null: the default one).
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// The number of system entries the selected palette changed: always 0 on true colour;
+// GDI_ERROR without a context.
+UINT RealizePalette(HDC dc);
 int GetObject(HBITMAP bitmap, int size, void* out);
 int GetObject(HFONT font, int size, void* out);
 int GetObject(HPEN pen, int size, void* out);

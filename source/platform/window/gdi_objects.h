@@ -12,7 +12,7 @@
 #include "platform/window/surface.h"
 
 struct HGDIOBJ__ {
-  enum Kind { kPen = 1, kBrush = 2, kFont = 6, kBitmap = 7, kRegion = 8 };
+  enum Kind { kPen = 1, kBrush = 2, kPalette = 5, kFont = 6, kBitmap = 7, kRegion = 8 };
   explicit HGDIOBJ__(Kind k) : kind(k) {}
   virtual ~HGDIOBJ__() = default;
   Kind kind;
@@ -35,9 +35,15 @@ struct HBITMAP__ : HGDIOBJ__ {
   HBITMAP__() : HGDIOBJ__(kBitmap) {}
   Surface pixels;
   bool mono = false;  // 1 bit per pixel: pixels are 0 or 0xFFFFFF
-  std::vector<std::uint32_t> dibBits;  // a DIB section's own bits (32 bits, as the caller sees them)
+  std::vector<std::uint32_t> dibBits;  // a DIB section's rows as the caller sees them (4-byte aligned)
   bool dibSection = false;
   bool topDown = false;
+  WORD dibDepth = 0;  // 24 or 32
+};
+
+struct HPALETTE__ : HGDIOBJ__ {
+  HPALETTE__() : HGDIOBJ__(kPalette) {}
+  std::vector<PALETTEENTRY> entries;
 };
 
 struct HRGN__ : HGDIOBJ__ {
@@ -85,6 +91,7 @@ struct HDC__ {
   HWND topLevel = nullptr;
   Surface* surface = nullptr;  // null: a memory context without a bitmap, or a recording
   bool mono = false;           // the selected bitmap is monochrome
+  HPALETTE palette = nullptr;  // the selected palette (null: the default one)
   POINT origin;                // device (0, 0) on the surface
   PixelRegion visible;              // surface coordinates
   DcState state;
@@ -117,4 +124,8 @@ void MarkDirty(HDC dc, const RECT& deviceRect);
 // Adds a call to a recording context; false when the context does not record.
 bool Record(HDC dc, std::string text, std::function<void(HDC)> play);
 std::uint32_t DevicePixelOf(HDC dc, COLORREF color);
+// A DIB section's pixels to the caller's rows, and back.
+void DibSectionOut(HBITMAP bitmap);
+void DibSectionIn(HBITMAP bitmap);
+
 }  // namespace gdi_internal

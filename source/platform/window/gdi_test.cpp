@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
 #include "platform/window/window_driver.h"
 #include "platform/window/window_system.h"
 #include "window_test_support.h"
@@ -397,6 +401,59 @@ TEST(Drawing, PieAndChordCoverTheirSideOfTheEllipse) {
   for (POINT p : {POINT{2, 2}, POINT{2, 7}, POINT{7, 7}}) {
     EXPECT_EQ(GetPixel(pie.dc(), p.x, p.y), kWhite);
     EXPECT_EQ(GetPixel(chord.dc(), p.x, p.y), kWhite);
+  }
+}
+
+TEST(Gdi, DibSectionRowsFollowDrawingAndTheCallersWrites) {
+  struct Case {
+    const char* what;
+    WORD depth;
+    LONG height;        // negative: top-down
+    std::size_t first;  // offset of the top row's first pixel
+  };
+  const Case cases[] = {
+      {"24 bits bottom-up", 24, 2, 12},  // rows of 3 x 3 bytes padded to 12
+      {"24 bits top-down", 24, -2, 0},
+      {"32 bits bottom-up", 32, 2, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = c.height;
+    info.bmiHeader.biBitCount = c.depth;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(bits, nullptr);
+    auto* bytes = static_cast<std::uint8_t*>(bits);
+    // Drawing shows in the rows at once, blue green red.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, section);
+    SetPixel(dc, 0, 0, RGB(10, 20, 30));
+    EXPECT_EQ(std::vector<int>(bytes + c.first, bytes + c.first + 3), (std::vector<int>{30, 20, 10}));
+    // Rows the caller writes are drawn from once the bitmap is selected again.
+    const std::size_t step = c.depth / 8;
+    bytes[c.first + step] = 0xFF;  // blue of the top row's second pixel
+    HDC other = CreateCompatibleDC(nullptr);
+    SelectObject(other, section);
+    EXPECT_EQ(GetPixel(other, 1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(other, 0, 0), RGB(10, 20, 30));
+    DeleteDC(other);
+    DeleteDC(dc);
+    DeleteObject(section);
+  }
+  // Headers this layer does not lay out are refused.
+  for (const auto& [depth, compression, width] : {std::tuple<WORD, DWORD, LONG>{8, BI_RGB, 3},
+                                                  {32, BI_BITFIELDS, 3}, {24, BI_RGB, 0}}) {
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biBitCount = depth;
+    info.bmiHeader.biCompression = compression;
+    void* bits = &info;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr) << depth;
+    EXPECT_EQ(bits, nullptr);
   }
 }
 

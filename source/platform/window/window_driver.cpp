@@ -1,12 +1,38 @@
 #include "platform/window/window_driver.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "platform/window/dialog.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_system.h"
 #include "platform/window/backend.h"
+#include "platform/window/control_support.h"
+#include "platform/window/controls.h"
+#include "standard/exceptions.h"
+
+namespace {
+
+enum class PickKind { List, Combo };
+
+// The list box or combo box with this id, or Xmsg.
+HWND PickControl(HWND parent, int id, PickKind& kind) {
+  HWND control = GetDlgItem(parent, id);
+  std::string name = control ? GetClassName(control) : std::string();
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name == "listbox") {
+    kind = PickKind::List;
+  } else if (name == "combobox") {
+    kind = PickKind::Combo;
+  } else {
+    throw Xmsg(("No list box or combo box with id " + std::to_string(id)).c_str());
+  }
+  return control;
+}
+
+}  // namespace
 
 WindowDriver::WindowDriver() {
   SetWindowClock([this] { return now_; });
@@ -31,6 +57,36 @@ void WindowDriver::Click(HWND window) {
 
 void WindowDriver::ClickControl(HWND parent, int id) {
   if (HWND control = GetDlgItem(parent, id)) Click(control);
+}
+
+void WindowDriver::Select(HWND parent, int id, const std::string& text) {
+  PickKind kind;
+  HWND control = PickControl(parent, id, kind);
+  const LRESULT index = SendMessage(control, kind == PickKind::List ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
+                                    static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  if (index < 0) throw Xmsg(("No item \"" + text + "\" in control " + std::to_string(id)).c_str());
+  Select(parent, id, static_cast<int>(index));
+}
+
+void WindowDriver::Select(HWND parent, int id, int index) {
+  PickKind kind;
+  HWND control = PickControl(parent, id, kind);
+  const bool list = kind == PickKind::List;
+  const LRESULT count = SendMessage(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+  if (index < 0 || index >= count)
+    throw Xmsg(("No item " + std::to_string(index) + " in control " + std::to_string(id)).c_str());
+  SetFocus(control);
+  RunUntilIdle();
+  if (list && (GetWindowLong(control, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) {
+    SendMessage(control, LB_SETSEL, 1, index);
+  } else {
+    SendMessage(control, list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+  if (!list)
+    controls::Notify(control, CBN_SELCHANGE);
+  else if (GetWindowLong(control, GWL_STYLE) & LBS_NOTIFY)
+    controls::Notify(control, LBN_SELCHANGE);
+  RunUntilIdle();
 }
 
 void WindowDriver::Key(UINT virtualKey) {

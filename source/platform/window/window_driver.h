@@ -25,6 +25,12 @@ class WindowDriver {
   void Click(HWND window);
   // A left click on the child with this id.
   void ClickControl(HWND parent, int id);
+  // Selects an item of the list box or combo box with this id as a user's pick would: the
+  // control takes the focus, the item becomes the selection and the parent hears of the change
+  // (LBN_SELCHANGE for a list box with LBS_NOTIFY, CBN_SELCHANGE for a combo box). The item is
+  // named by its whole text or by its index; throws Xmsg when there is no such control or item.
+  void Select(HWND parent, int id, const std::string& text);
+  void Select(HWND parent, int id, int index);
   // Key down (and character, for keys that give one) and key up, to the focus window.
   void Key(UINT virtualKey);
   // The same while `heldKey` (Shift, Ctrl) is held down.

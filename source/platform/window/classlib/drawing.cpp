@@ -44,6 +44,21 @@ std::size_t TDib::ColorTableSize(const BITMAPINFOHEADER& header) {
   return entries * sizeof(RGBQUAD);
 }
 
+TPalette::TPalette(const TDib& dib) : handle_(nullptr) {
+  const BITMAPINFOHEADER& header = dib.Info()->bmiHeader;
+  const std::size_t count = header.biCompression == BI_BITFIELDS ? 0 : TDib::ColorTableSize(header) / sizeof(RGBQUAD);
+  if (count == 0) return;  // true colour: nothing to map
+  std::vector<std::uint8_t> buffer(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+  auto* palette = reinterpret_cast<LOGPALETTE*>(buffer.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = static_cast<WORD>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const RGBQUAD& colour = dib.Info()->bmiColors[i];
+    palette->palPalEntry[i] = PALETTEENTRY{colour.rgbRed, colour.rgbGreen, colour.rgbBlue, 0};
+  }
+  handle_ = CreatePalette(palette);
+}
+
 TDib::TDib(const BITMAPINFO* info, const void* bits) {
   if (!info || !bits) throw Xmsg("No bitmap was given");
   const BITMAPINFOHEADER& header = info->bmiHeader;
@@ -83,6 +98,14 @@ void TDC::SelectObject(const TBitmap& bitmap) {
   if (!originalBitmap_) originalBitmap_ = old;
 }
 
+void TDC::SelectObject(const TPalette& palette, bool forceBackground) {
+  HPALETTE old = ::SelectPalette(handle_, palette, forceBackground);
+  if (!paletteSelected_) {
+    originalPalette_ = old;
+    paletteSelected_ = true;
+  }
+}
+
 void TDC::SelectStockObject(int index) { ::SelectObject(handle_, GetStockObject(index)); }
 
 void TDC::RestoreObjects() {
@@ -91,6 +114,7 @@ void TDC::RestoreObjects() {
   if (originalBrush_) ::SelectObject(handle_, std::exchange(originalBrush_, nullptr));
   if (originalFont_) ::SelectObject(handle_, std::exchange(originalFont_, nullptr));
   if (originalBitmap_) ::SelectObject(handle_, std::exchange(originalBitmap_, nullptr));
+  if (std::exchange(paletteSelected_, false)) ::SelectPalette(handle_, std::exchange(originalPalette_, nullptr), false);
 }
 
 TWindowDC::~TWindowDC() {

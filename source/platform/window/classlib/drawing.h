@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/classlib/geometry.h"
+#include "platform/window/icons.h"
 
 class TPen {
  public:
@@ -110,6 +111,29 @@ class TBitmap {
   HBITMAP handle_;
 };
 
+// An icon that owns its handle. Copies are deep (each copy destroys its own handle), so a
+// control can keep its own icon after the caller's one is gone.
+class TIcon {
+ public:
+  // Takes over `icon` when `owned`; otherwise draws with someone else's icon and never
+  // destroys it.
+  explicit TIcon(HICON icon, bool owned = true) : handle_(icon), owned_(owned) {}
+  // An icon from a colour image and a monochrome mask (both copied).
+  explicit TIcon(const ICONINFO& info) : handle_(CreateIconIndirect(&info)) {}
+  TIcon(const TIcon& other) : handle_(CopyIcon(other.handle_)) {}
+  TIcon& operator=(const TIcon&) = delete;
+  ~TIcon() {
+    if (owned_) DestroyIcon(handle_);
+  }
+  operator HICON() const { return handle_; }
+  HICON GetHandle() const { return handle_; }
+  bool GetIconInfo(ICONINFO* info) const { return ::GetIconInfo(handle_, info); }
+
+ private:
+  HICON handle_;
+  bool owned_ = true;
+};
+
 // A device-independent bitmap held in memory: the header, the colour table and the rows.
 class TDib {
  public:
@@ -130,6 +154,30 @@ class TDib {
   std::vector<std::uint8_t> bits_;
 };
 
+// A logical palette that owns its handle unless it was borrowed.
+class TPalette {
+ public:
+  // Someone else's palette: not deleted.
+  explicit TPalette(HPALETTE borrowed) : handle_(borrowed), owned_(false) {}
+  // The colours of the bitmap's colour table; a bitmap without one (true colour) gives an
+  // empty palette with a null handle, which selecting leaves the context as it draws.
+  explicit TPalette(const TDib& dib);
+  ~TPalette() {
+    if (owned_) DeleteObject(handle_);
+  }
+  TPalette(const TPalette&) = delete;
+  TPalette& operator=(const TPalette&) = delete;
+  operator HPALETTE() const { return handle_; }
+  UINT GetNumEntries() const { return ::GetPaletteEntries(handle_, 0, 0, nullptr); }
+  UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+    return ::GetPaletteEntries(handle_, start, count, entries);
+  }
+
+ private:
+  HPALETTE handle_;
+  bool owned_ = true;
+};
+
 // The base of the device contexts. Tools selected through it are put back when it goes.
 class TDC {
  public:
@@ -143,6 +191,8 @@ class TDC {
   void SelectObject(const TBrush& brush);
   void SelectObject(const TFont& font);
   void SelectObject(const TBitmap& bitmap);
+  void SelectObject(const TPalette& palette, bool forceBackground = false);
+  UINT RealizePalette() { return ::RealizePalette(handle_); }
   void SelectStockObject(int index);
   // Puts back the tools this object replaced.
   void RestoreObjects();
@@ -202,6 +252,8 @@ class TDC {
   HBRUSH originalBrush_ = nullptr;
   HFONT originalFont_ = nullptr;
   HBITMAP originalBitmap_ = nullptr;
+  HPALETTE originalPalette_ = nullptr;
+  bool paletteSelected_ = false;
 };
 
 class TWindowDC : public TDC {

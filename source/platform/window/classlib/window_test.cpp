@@ -1,5 +1,8 @@
 #include "platform/window/classlib/window.h"
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/window/surface.h"
@@ -155,6 +158,69 @@ TEST(ClassLibrary, DeviceIndependentBitmapsCheckTheirHeader) {
   info.header.biBitCount = 1;
   info.header.biClrUsed = 3;
   EXPECT_THROW(TDib(reinterpret_cast<const BITMAPINFO*>(&info), bits), Xmsg);
+}
+
+TEST(ClassLibrary, IconCopiesOutliveTheOriginal) {
+  const std::uint8_t maskBits[2] = {0x40, 0x00};  // 01: the second pixel transparent
+  TBitmap mask(2, 1, 1, 1, maskBits);
+  const std::uint32_t colours[2] = {0xFF0000, 0x000000};
+  TBitmap colour(2, 1, 1, 32, colours);
+  ICONINFO info;
+  info.hbmMask = mask;
+  info.hbmColor = colour;
+  auto original = std::make_unique<TIcon>(info);
+  const TIcon copy(*original);
+  ASSERT_NE(static_cast<HICON>(copy), static_cast<HICON>(*original));
+  original.reset();
+  TMemoryDC dc;
+  TBitmap board(2, 1, 1, 32, nullptr);
+  dc.SelectObject(board);
+  ::SetPixel(dc, 1, 0, RGB(1, 2, 3));
+  DrawIcon(dc, 0, 0, copy);
+  EXPECT_EQ(dc.GetPixel(TPoint(0, 0)).GetValue(), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetPixel(TPoint(1, 0)).GetValue(), RGB(1, 2, 3));
+  // A borrowed icon is left to its owner.
+  HICON arrow = LoadCursor(nullptr, IDC_ARROW);
+  { const TIcon borrowed(arrow, false); }
+  EXPECT_EQ(SystemCursorId(arrow), IDC_ARROW);
+}
+
+TEST(ClassLibrary, PalettesCarryTheColourTableAndComeBackWithTheirContext) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[2];
+  } info;
+  info.header.biWidth = 2;
+  info.header.biHeight = 1;
+  info.header.biBitCount = 1;
+  info.colors[0] = RGBQUAD{30, 20, 10, 0};
+  info.colors[1] = RGBQUAD{0, 0, 255, 0};
+  const std::uint8_t bits[4] = {0x40, 0, 0, 0};
+  const TDib dib(reinterpret_cast<const BITMAPINFO*>(&info), bits);
+  const TPalette palette(dib);
+  ASSERT_EQ(palette.GetNumEntries(), 2u);
+  PALETTEENTRY entries[3];
+  EXPECT_EQ(palette.GetPaletteEntries(0, 3, entries), 2u);
+  EXPECT_EQ(std::vector<int>({entries[0].peRed, entries[0].peGreen, entries[0].peBlue, entries[1].peRed}),
+            std::vector<int>({10, 20, 30, 255}));
+  EXPECT_EQ(palette.GetPaletteEntries(2, 1, entries), 0u);
+  // A true-colour bitmap has no table: an empty palette.
+  info.header.biBitCount = 32;
+  const std::uint8_t wide[8] = {};
+  EXPECT_EQ(static_cast<HPALETTE>(TPalette(TDib(reinterpret_cast<const BITMAPINFO*>(&info), wide))), nullptr);
+  // Selecting and realising leave the colours drawn as given, and the context gets its
+  // own palette back when the wrapper puts its tools back.
+  TMemoryDC dc;
+  TBitmap board(2, 1, 1, 32, nullptr);
+  dc.SelectObject(board);
+  dc.SelectObject(palette);
+  EXPECT_EQ(dc.RealizePalette(), 0u);
+  StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 2, 1, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(dc.GetPixel(TPoint(0, 0)).GetValue(), RGB(10, 20, 30));
+  EXPECT_EQ(dc.GetPixel(TPoint(1, 0)).GetValue(), RGB(255, 0, 0));
+  dc.RestoreObjects();
+  EXPECT_EQ(SelectPalette(dc, nullptr, false), nullptr);
+  EXPECT_EQ(RealizePalette(nullptr), GDI_ERROR);
 }
 
 }  // namespace
