@@ -2,6 +2,7 @@
 //     ks_fuzz_seeds <corpus folder>
 // fills <corpus folder>/<target>/ with small files (the committed corpus is made this way; run
 // it again after a format changes). Each file starts with the choice bytes its target reads.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -937,21 +938,16 @@ void ScenarioRecordSeeds() {
   RecordSeed("RobotMenuList_v1", "RobotMenuList", [&](InStream& sink) { sink << menu; });
 }
 
-// The older forms of the decision records: sample objects forced to the versions their gates
-// name (the placeholder slot, the sales-force and minimum blocks, the gated fields between
-// fields every version holds, the old-form version words).
-void DecisionRecordSeeds() {
-  struct DecisionForm {
-    const char* className;
-    DWORD version;
-  } forms[] = {{"DistributionDecisionItem", 0},  {"MediaDecisionItem", 6},       {"ProductDecisionItem", 1},
-               {"ProductDecisionItem", 9},       {"InvestmentDecisionItem", 0},  {"InvestmentDecisionItem", 12},
-               {"InvestmentDecisionList", 0},    {"ProjectDecisionItem", 12},    {"ProjectItem", 6},
-               {"MarketResearchData", 3},        {"DecisionTemplateList", 1},    {"DecisionTemplateList", 2},
-               {"AgencyList", 2},                {"HarmelAdvertisingDecisionList", 6},
-               {"HarmelProdChannelDecisionItem", 6}, {"HarmelProductDecisionItem", 3},
-               {"HarmelProductDecisionItem", 7}};
-  for (const DecisionForm& form : forms) {
+// A registered record class at one of its version gates: its sample object forced to that
+// version, written as "<class>_v<version>".
+struct RecordVersionForm {
+  const char* className;
+  DWORD version;
+};
+
+template <std::size_t count>
+void VersionFormSeeds(const RecordVersionForm (&forms)[count]) {
+  for (const RecordVersionForm& form : forms) {
     ForEachRecordClass([&](const RecordClassInfo& info) {
       if (std::string(info.name) != form.className) return;
       const std::unique_ptr<NamedDefinition> object = info.create();
@@ -963,16 +959,24 @@ void DecisionRecordSeeds() {
   }
 }
 
-// The older forms of the firm documents: sample objects forced to the versions their gates
-// name (the versions standing late in the stream, the old-form headers "tag" and "version"),
-// and a cash-flow tree three levels deep.
+// The older forms of the decision records: sample objects forced to the versions their gates
+// name (the placeholder slot, the sales-force and minimum blocks, the gated fields between
+// fields every version holds, the old-form version words).
+void DecisionRecordSeeds() {
+  const RecordVersionForm forms[] = {{"DistributionDecisionItem", 0},  {"MediaDecisionItem", 6},       {"ProductDecisionItem", 1},
+               {"ProductDecisionItem", 9},       {"InvestmentDecisionItem", 0},  {"InvestmentDecisionItem", 12},
+               {"InvestmentDecisionList", 0},    {"ProjectDecisionItem", 12},    {"ProjectItem", 6},
+               {"MarketResearchData", 3},        {"DecisionTemplateList", 1},    {"DecisionTemplateList", 2},
+               {"AgencyList", 2},                {"HarmelAdvertisingDecisionList", 6},
+               {"HarmelProdChannelDecisionItem", 6}, {"HarmelProductDecisionItem", 3},
+               {"HarmelProductDecisionItem", 7}};
+  VersionFormSeeds(forms);
+}
+
 // The older forms of the server and administration records at each version gate, a server list with reserved
 // state bits and the login data store's lists (not registered: streamed by name).
 void ServerRecordSeeds() {
-  struct ServerForm {
-    const char* className;
-    DWORD version;
-  } forms[] = {{"ServerLocation", 10},   {"ServerDbLocation", 10},  {"ServerInfo", 9},
+  const RecordVersionForm forms[] = {{"ServerLocation", 10},   {"ServerDbLocation", 10},  {"ServerInfo", 9},
                {"ServerInfo", 10},       {"ServerInfoList", 9},     {"ServerManagerInfo", 5},
                {"ServerManagerInfo", 6}, {"ServerManagerInfo", 7},  {"ServerManagerInfo", 8},
                {"GamData2", 0},          {"ProcessRequest", 1},     {"ProcessRequestList", 1},
@@ -986,16 +990,7 @@ void ServerRecordSeeds() {
                {"GameList", 9},           {"ImportUserList", 3},     {"KnownVersionItem", 0},
                {"DownloadVersion", 1},    {"DownloadVersion", 3},    {"DownloadVersionList", 0},
                {"ClientUpgradeCheck", 1}, {"ClientUpgradeCheck", 3}};
-  for (const ServerForm& form : forms) {
-    ForEachRecordClass([&](const RecordClassInfo& info) {
-      if (std::string(info.name) != form.className) return;
-      const std::unique_ptr<NamedDefinition> object = info.create();
-      info.fillSample(*object);
-      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
-      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
-                 [&](InStream& sink) { info.write(*object, sink); });
-    });
-  }
+  VersionFormSeeds(forms);
   LoginServerData::User user;
   user.Name("Ann");
   user.Login("ann");
@@ -1028,24 +1023,15 @@ void ServerRecordSeeds() {
   RecordSeed("EmailFileHeader_empty", "EmailFileHeader", [&](InStream& sink) { sink << EmailFileHeader(); });
 }
 
+// The older forms of the firm documents: sample objects forced to the versions their gates
+// name (the versions standing late in the stream, the old-form headers "tag" and "version"),
+// and a cash-flow tree three levels deep.
 void FirmRecordSeeds() {
-  struct FirmForm {
-    const char* className;
-    DWORD version;
-  } forms[] = {{"Decisions_Data", 0},  {"Firm_Data", 0},        {"FirmDataBlock", 0},   {"Invest_Data", 1},
+  const RecordVersionForm forms[] = {{"Decisions_Data", 0},  {"Firm_Data", 0},        {"FirmDataBlock", 0},   {"Invest_Data", 1},
                {"BrandingData", 0},    {"SECRequirements", 0},  {"OwnerDec_Data", 0},   {"OwnerDec_Data", 1},
                {"OwnerDec_Data", 2},   {"ShareInvest_Data", 1}, {"GLProjectAttributeData", 1},
                {"GLProjectData", 1},   {"GLProjectList", 0},    {"GLManufacturingData", 1}};
-  for (const FirmForm& form : forms) {
-    ForEachRecordClass([&](const RecordClassInfo& info) {
-      if (std::string(info.name) != form.className) return;
-      const std::unique_ptr<NamedDefinition> object = info.create();
-      info.fillSample(*object);
-      if (auto* versioned = dynamic_cast<VersionedObject*>(object.get())) versioned->ForceLoadVersion(form.version);
-      RecordSeed((std::string(info.name) + "_v" + std::to_string(form.version)).c_str(), info.name,
-                 [&](InStream& sink) { info.write(*object, sink); });
-    });
-  }
+  VersionFormSeeds(forms);
   CashTreeItem leaf;
   leaf.Label("Sales");
   leaf.CashText("$10");

@@ -65,7 +65,7 @@ class ProductPeriod : public ProductPeriodData {
   LString Agency() const;
 
   // The design: the attribute values in the order of the attribute rows; the first two are
-  // the style/design and the technical specification.
+  // the style/design attribute and the technical attribute.
   FloatList AttributeValues() const;
   double CurrentStyleDesign() const { return AttributeValues()[0]; }
   double CurrentTechnicalSpec() const { return AttributeValues()[1]; }

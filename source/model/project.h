@@ -2,8 +2,8 @@
 // achieved attributes), `ProjectDecision` (one DECNPROJ row: a project decided on in a period),
 // and the attribute rows of products and projects, `ProductAttribute` and `ProjectAttribute`.
 //
-// A design is a point in the plane of the first two attributes (style/design, technical
-// specification); a segment period has an ideal point there and the segment a radius around
+// A design is a point in the plane of the first two attributes (style/design and the
+// technical attribute); a segment period has an ideal point there and the segment a radius around
 // it. `Project::ClosestSegment`, `Project::SegmentsInRange` and `Project::SegmentDistanceIndex`
 // place a design among the segments available in a period; the project and product members
 // place their designs in the world's game period. Fatal checks report "source\model\projinfo"

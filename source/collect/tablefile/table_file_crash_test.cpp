@@ -384,15 +384,8 @@ class TableFileCrash : public ::testing::Test {
     file.ModifyRecord(table, ClassFields(file), model);
   }
 
-  testing_support::ScratchFolder folder;
-  std::string baseData;
-  std::string baseIndex;
-  State base;
-  std::unique_ptr<FieldList> classFields;
-};
-
-TEST_F(TableFileCrash, InsertingARecordWithALongBlobLosesAtMostTheRecord) {
-  const auto insert = [this](TableFile& file) {
+  // Inserts "newcomer" (rank 7) with a 1,500-byte blob: a record whose blob spans pages.
+  void InsertNewcomer(TableFile& file) {
     CrashModel model;
     std::snprintf(model.name, sizeof model.name, "%s", "newcomer");
     model.rank = 7;
@@ -401,7 +394,17 @@ TEST_F(TableFileCrash, InsertingARecordWithALongBlobLosesAtMostTheRecord) {
     blob.Set(bytes.data(), static_cast<DWORD>(bytes.size()));
     model.notes.Replace(blob);
     file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model);
-  };
+  }
+
+  testing_support::ScratchFolder folder;
+  std::string baseData;
+  std::string baseIndex;
+  State base;
+  std::unique_ptr<FieldList> classFields;
+};
+
+TEST_F(TableFileCrash, InsertingARecordWithALongBlobLosesAtMostTheRecord) {
+  const auto insert = [this](TableFile& file) { InsertNewcomer(file); };
   CutEverywhere("insert", insert, {base, DryRunState(insert)});
 }
 
@@ -517,16 +520,7 @@ TEST_F(TableFileCrash, IdentifiersOfDeletedRecordsDoNotComeBackAfterAKill) {
 
 // Power losses over every kind of operation: what was committed before it survives.
 TEST_F(TableFileCrash, APowerLossKeepsEveryRecordAsCommittedOrLater) {
-  const auto insert = [this](TableFile& file) {
-    CrashModel model;
-    std::snprintf(model.name, sizeof model.name, "%s", "newcomer");
-    model.rank = 7;
-    const std::string bytes = Notes(99, 1500);
-    Blob blob;
-    blob.Set(bytes.data(), static_cast<DWORD>(bytes.size()));
-    model.notes.Replace(blob);
-    file.InsertRecord(file.FindTable("Crash"), ClassFields(file), model);
-  };
+  const auto insert = [this](TableFile& file) { InsertNewcomer(file); };
   PowerCutEverywhere("insert", insert, {base, DryRunState(insert)});
 
   const auto change = [this](TableFile& file) {
