@@ -31,6 +31,7 @@
 #include "server/lds/lds_index.h"
 
 class BaseOIDList;
+class ServerLDS_Collector;
 #include "standard/md5.h"
 #include "system/critical_section.h"
 
@@ -199,7 +200,7 @@ class CoreLDS {
   virtual void EmptyMembers();
   virtual bool HasCollector() const { return false; }
   // Throws `Xfatal` "CoreLDS::GetCollector called": this store has no collector.
-  virtual void* GetCollector();
+  virtual ServerLDS_Collector* GetCollector();
 
   // Creates a new, empty index for every member.
   void InitMembers();
@@ -207,7 +208,9 @@ class CoreLDS {
   void Clear();
   _SysCriticalSection& GetCriticalSection() const { return lock_; }
 
-  // Maintenance. Each takes the lock for its whole run.
+  // Maintenance. Each takes the lock for its whole run. On a store with a collector (a started
+  // server store) each change also files one packet (server_lds.h); a refused change or an
+  // absent key files none.
   void Add(const LoginServerData::Institution& item);
   void Remove(const OID_Institution& oid);
   void Modify(const LoginServerData::Institution& item);

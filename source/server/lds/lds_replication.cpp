@@ -223,12 +223,18 @@ CoreLDS::Package& CoreLDS::Package::operator=(const Package& other) {
 
 void CoreLDS::Package::AddRef(const MemBuffer& buffer) {
   if (!data_) data_ = std::make_unique<Data>();
-  data_->entries.push_back(Entry{const_cast<MemBuffer*>(&buffer), false});
+  data_->entries.push_back(Entry{const_cast<MemBuffer*>(&buffer), false, nullptr});
+}
+
+void CoreLDS::Package::AddShared(std::shared_ptr<const MemBuffer> buffer) {
+  if (!data_) data_ = std::make_unique<Data>();
+  MemBuffer* raw = const_cast<MemBuffer*>(buffer.get());
+  data_->entries.push_back(Entry{raw, false, std::move(buffer)});
 }
 
 void CoreLDS::Package::AddOwned(MemBuffer*& buffer) {
   if (!data_) data_ = std::make_unique<Data>();
-  data_->entries.push_back(Entry{buffer, true});
+  data_->entries.push_back(Entry{buffer, true, nullptr});
   buffer = nullptr;
 }
 

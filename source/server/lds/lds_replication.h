@@ -111,8 +111,9 @@ MemBuffer ValidationPacket(const CoreLDS& store, DWORD id);
 }  // namespace lds_replication
 
 // A replication package: the packets in order. Buffers added with `AddRef` belong to someone
-// else and must outlive the package; buffers read from a stream belong to the package. Copying
-// or assigning a package moves the buffers (the source is left without any).
+// else and must outlive the package; buffers added with `AddShared` are kept alive by the
+// package; buffers read from a stream belong to the package. Copying or assigning a package
+// moves the buffers (the source is left without any).
 class CoreLDS::Package {
  public:
   Package();
@@ -121,6 +122,7 @@ class CoreLDS::Package {
   Package& operator=(const Package& other);
 
   void AddRef(const MemBuffer& buffer);
+  void AddShared(std::shared_ptr<const MemBuffer> buffer);
   // Takes the buffer over; the caller's pointer becomes null.
   void AddOwned(MemBuffer*& buffer);
   unsigned int Count() const;
@@ -140,6 +142,7 @@ class CoreLDS::Package {
   struct Entry {
     MemBuffer* buffer = nullptr;
     bool owned = false;
+    std::shared_ptr<const MemBuffer> shared;
   };
   struct Data {
     Data() = default;
