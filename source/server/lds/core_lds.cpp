@@ -115,6 +115,8 @@ void CoreLDS::InitMembers() {
   knownVersions = std::make_unique<LoginKnownVersionList>();
   upgradeList = std::make_unique<LoginUpgradeList>();
   transferLocations = std::make_unique<LoginTransferLocationList>();
+  knownServers2 = std::make_unique<KnownServerList>();
+  webSites = std::make_unique<VarArray>();
 }
 
 void CoreLDS::EmptyMembers() {
@@ -131,6 +133,8 @@ void CoreLDS::EmptyMembers() {
   knownVersions.reset();
   upgradeList.reset();
   transferLocations.reset();
+  knownServers2.reset();
+  webSites.reset();
 }
 
 void CoreLDS::Clear() {

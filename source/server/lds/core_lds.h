@@ -25,9 +25,12 @@
 #include "document/admin/schedules.h"
 #include "document/admin/version_records.h"
 #include "document/firm/firm_data.h"
+#include "document/scenario/web_site_item.h"
+#include "document/server/known_servers.h"
 #include "document/server/login_server_data.h"
 #include "document/server/server_info.h"
 #include "pubdata/connections/transfer_location.h"
+#include "gen/model/ldsoid.h"
 #include "server/lds/lds_index.h"
 
 class BaseOIDList;
@@ -255,6 +258,37 @@ class CoreLDS {
   void Remove(const OID_FtpLocation& oid);
   void Modify(const TransferLocation& item);
 
+  // Known servers and web sites, changed directly (a replica applies replicated items so; a
+  // server store registers through ServerLDS, which also files the packets). Broken
+  // pre-conditions are fatal: "knownServers2 != NULL", "::Valid(data.KnownServerOID())",
+  // "!cursor.Find(...)" for a present identifier, "cursor.Valid()" and an unchanged address for
+  // Modify, "cursor.Find(pos)" for Remove.
+  void Add(const ServerRegistrationData& data);
+  void Modify(const ServerRegistrationData& data);
+  void Remove(const OID_KnownServer& oid);
+  void Add(const OID_WebSite& oid, const WebSiteItem& item);
+  void Modify(const OID_WebSite& oid, const WebSiteItem& item);
+  void Remove(const OID_WebSite& oid);
+  // The known server listening on that address; 0 when none.
+  OID_KnownServer GetKnownServerIdFromAddress(const LString& address) const;
+  // The known server that runs a world (`whGame`) or the world of a game firm (`whGameFirm`).
+  OID_KnownServer GetKnownServerIdFromOID(const unsigned long& what, const OId& oid) const;
+  // For a report run on another server: for a game firm "appattachtooid" and
+  // "appattachtoname", then for its world (or the world given) "appoid", "appname" and
+  // "appscenarioprodtype".
+  VarArray GetRemoteReportContext(const unsigned long& what, const OId& oid) const;
+  // The identifiers (unnamed values) or the records (named by identifier) of the known servers
+  // of one type, in identifier order.
+  VarArray GetKnownServerIds(const ServerRegistrationData::ServerConnectionType& type) const;
+  VarArray GetKnownServers(const ServerRegistrationData::ServerConnectionType& type) const;
+  const KnownServerList& KnownServers3() const;
+  // The web sites: one entry per site, named by its identifier, holding its named values.
+  const VarArray& WebSites() const;
+  // The first site, in array order, whose "LogicalName" equals the text ignoring case; 0 when none.
+  OID_WebSite GetWebSiteIdFromName(const LString& name) const;
+  // `Xmsg` "CoreLDS::GetWebSite: Error - failed to locate" for an unknown identifier.
+  WebSiteItem GetWebSite(const OID_WebSite& oid) const;
+
   // Look-ups: on success the stored record is copied out and the answer is true.
   bool Find(const OID_Institution& oid, LoginServerData::Institution& item) const;
   bool Find(const OID_Course& oid, LoginServerData::Course& item) const;
@@ -318,6 +352,8 @@ class CoreLDS {
   std::unique_ptr<LoginKnownVersionList> knownVersions;
   std::unique_ptr<LoginUpgradeList> upgradeList;
   std::unique_ptr<LoginTransferLocationList> transferLocations;
+  std::unique_ptr<KnownServerList> knownServers2;
+  std::unique_ptr<VarArray> webSites;
 };
 
 // Compares two digests in time that does not depend on where they differ.

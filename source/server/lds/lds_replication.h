@@ -76,6 +76,8 @@ void WriteBody(InStream& sink, const UpgradeItem& item);
 void WriteBody(InStream& sink, const TransferLocation& item);
 void WriteBody(InStream& sink, const AdminControlItem& item);
 void WriteBody(InStream& sink, const ScheduleInfo& item);
+void WriteBody(InStream& sink, const ServerRegistrationData& item);
+void WriteBody(InStream& sink, const WebSiteItem& item);
 
 int TagOf(const LoginServerData::Institution&);
 int TagOf(const LoginServerData::Course&);
@@ -155,7 +157,7 @@ class CoreLDS::Package {
   mutable std::unique_ptr<Data> data_;
 };
 
-// Walks a store as its item stream, one item per step, kind by kind in scan order. Used only
+// Walks a store as its item stream (a web site travels as its u32 identifier, then the site), one item per step, kind by kind in scan order. Used only
 // while the store's lock is held; the saved position is valid while the store does not change.
 class CoreLDS::Scanner : public MD5Hash::Requestor {
  public:
@@ -186,5 +188,7 @@ class CoreLDS::Scanner : public MD5Hash::Requestor {
   int currentTag;
   int itemTag;
   const Node* position = nullptr;
+  // The walk of the known servers (last identifier written) and web sites (next entry).
+  DWORD listPosition = 0;
   bool digesting = false;
 };

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "platform/os.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 
 namespace {
 
@@ -13,7 +15,6 @@ constexpr const char* kCollectorSource = "source\\server\\baselds";
 
 void CollectorLog(const LString& text) { DebugString(text, kCollectorSource, __LINE__); }
 
-LString Number(std::uint64_t value) { return LString(std::to_string(value).c_str()); }
 
 void CollectorCheck(bool holds, const char* text, int line) {
   ::CheckCondition(!holds, kCollectorSource, line, text, ::kPreCondition, true);
@@ -70,7 +71,7 @@ void ServerLDS_Collector::File(DWORD id, std::unique_ptr<XDRInOutStream>& stream
 void ServerLDS_Collector::LoadTree() {
   using namespace lds_replication;
   const DateTime expiry = PacketExpiry();
-  CollectorLog("ServerLDS::LoadCollectorTree called, nextId=" + Number(nextId));
+  CollectorLog("ServerLDS::LoadCollectorTree called, nextId=" + UHugeInt2Str(nextId));
   validationEnabled = false;
   try {
     CoreLDS::Scanner scanner(parent);
@@ -93,7 +94,7 @@ void ServerLDS_Collector::LoadTree() {
   }
   validationEnabled = true;
   if (kValidationEvery != 0) CreateValidation();
-  CollectorLog("ServerLDS::LoadCollectorTree done, nextId=" + Number(nextId));
+  CollectorLog("ServerLDS::LoadCollectorTree done, nextId=" + UHugeInt2Str(nextId));
 }
 
 XDRInOutStream& ServerLDS_Collector::StartPacket(XDRInOutStream& stream, DWORD op, DWORD tagCode) {
@@ -138,12 +139,12 @@ CoreLDS::Package ServerLDS_Collector::Extract(DWORD trans) {
     if (!upToDate) {
       if (fullPacket == 0) {
         CollectorLog("ServerLDS_Collector::Extract: full load required, calling LoadCollectorTree, trans=" +
-                     Number(trans));
+                     UHugeInt2Str(trans));
         fullPacket = nextId;
         LoadTree();
       } else {
         CollectorLog("ServerLDS_Collector::Extract: full load required, using existing fullPacket, trans=" +
-                     Number(trans));
+                     UHugeInt2Str(trans));
       }
       incremental = false;
       current = packets.find(fullPacket);
@@ -172,8 +173,8 @@ CoreLDS::Package ServerLDS_Collector::Extract(DWORD trans) {
     ++current;
   }
   if (size >= parent.maxPackageDataSize)
-    CollectorLog("ServerLDS_Collector::Extract: Warning: exceeded maxPackageDataSize, size=" + Number(size) +
-                 ", count=" + Number(package.Count()));
+    CollectorLog("ServerLDS_Collector::Extract: Warning: exceeded maxPackageDataSize, size=" + UHugeInt2Str(size) +
+                 ", count=" + UHugeInt2Str(package.Count()));
   package.AddShared(current != packets.end() ? moreToComePacket : endPacket);
 
   unsigned int removed = 0;
@@ -181,7 +182,7 @@ CoreLDS::Package ServerLDS_Collector::Extract(DWORD trans) {
   while (!packets.empty() && removed < kMaxCleanupPerExtract && packets.begin()->second.expires < now) {
     const DWORD id = packets.begin()->first;
     if (id == fullPacket) {
-      CollectorLog("ServerLDS_Collector::Extract removing fullPacket=" + Number(id));
+      CollectorLog("ServerLDS_Collector::Extract removing fullPacket=" + UHugeInt2Str(id));
       fullPacket = 0;
     }
     packets.erase(packets.begin());
@@ -189,8 +190,8 @@ CoreLDS::Package ServerLDS_Collector::Extract(DWORD trans) {
     ++removed;
   }
   if (removed > 0)
-    CollectorLog("ServerLDS_Collector::Extract cleanup removed X packets: " + Number(removed) +
-                 ", lastRemovedId=" + Number(lastRemoved));
+    CollectorLog("ServerLDS_Collector::Extract cleanup removed X packets: " + UHugeInt2Str(removed) +
+                 ", lastRemovedId=" + UHugeInt2Str(lastRemoved));
   return package;
 }
 
@@ -242,22 +243,30 @@ void ServerLDS_Collector::EmptyMembers() {
 
 // ---- the server store
 
-ServerLDS::ServerLDS() = default;
+ServerLDS::ServerLDS()
+    : usedKnownServerOIDs(std::make_unique<UsedOIDs>(86400, 7776000, 1000000, 2000000000)), tickSource(&platform::TickCount) {}
 
 ServerLDS::~ServerLDS() {
   _BeginCriticalSection hold(GetCriticalSection(), this, __FILE__, __LINE__);
   ServerLDS::EmptyMembers();
   collector.reset();
+  if (!usedKnownServerOIDsFileName.empty()) {
+    try {
+      usedKnownServerOIDs->SaveToDisk(usedKnownServerOIDsFileName);
+    } catch (const Xmsg& error) {
+      CollectorLog("ServerLDS::~ServerLDS: Error - " + error.why());
+    }
+  }
 }
 
 void ServerLDS::SetItemsPerPackage(const unsigned int& count) {
   itemsPerPackage = count;
-  CollectorLog("ServerLDS::SetItemsPerPackage: " + Number(count));
+  CollectorLog("ServerLDS::SetItemsPerPackage: " + UHugeInt2Str(count));
 }
 
 void ServerLDS::MaxPackageDataSize(const unsigned int& bytes) {
   maxPackageDataSize = bytes;
-  CollectorLog("ServerLDS::MaxPackageDataSize: " + Number(bytes));
+  CollectorLog("ServerLDS::MaxPackageDataSize: " + UHugeInt2Str(bytes));
 }
 
 void ServerLDS::Started() {

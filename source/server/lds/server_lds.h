@@ -13,11 +13,14 @@
 // Every operation runs under the store's re-entrant lock, except the two limit setters.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "server/lds/core_lds.h"
 #include "server/lds/lds_replication.h"
+#include "server/lds/used_oids.h"
 #include "standard/date_time.h"
 #include "system/timer.h"
 
@@ -79,6 +82,22 @@ class ServerLDS_Collector : public Timer {
   std::shared_ptr<const MemBuffer> moreToComePacket;
 };
 
+// The recent known-server changes, oldest first. Appending a delta whose identifier is held
+// overwrites that entry in place.
+class KnownServerDeltaList {
+ public:
+  void Append(const KnownServerDelta& delta);
+  void RemoveFirst();
+  void Clear() { deltas.clear(); }
+  DWORD Count() const { return static_cast<DWORD>(deltas.size()); }
+  const KnownServerDelta& operator[](DWORD index) const { return deltas[index]; }
+  // The position of the delta with that identifier, or -1.
+  long IndexOf(DWORD deltaId) const;
+
+ private:
+  std::vector<KnownServerDelta> deltas;
+};
+
 class ServerLDS : public virtual CoreLDS {
  public:
   ServerLDS();
@@ -100,8 +119,34 @@ class ServerLDS : public virtual CoreLDS {
   void LoadCollectorTree();
   void EmptyMembers() override;
 
+  // Known servers: registers (or, at a known address, re-registers) a server; `oid` asks for
+  // an identifier (0: one is drawn). The identifier, or 0 for a registration without address.
+  DWORD ServerAdd(const ServerRegistrationData& data, const OID_KnownServer& oid);
+  void ServerRemove(const ServerRegistrationData& data);
+  // Web sites: adds or updates the site of the item's logical name; its identifier, or 0.
+  DWORD ServerAdd(const WebSiteItem& item);
+  void ServerRemove(const WebSiteItem& item);
+  // The deltas after `last` (0: none seen), or the full answer: a Clear and an Add per server.
+  void GetKnownServerDeltas(KnownServerDeltaTransferList& ret, const OId& last);
+  void AddKnownServerDelta(const ServerRegistrationData& data, const KnownServerDeltaAction& action);
+  void AddWebSiteDelta();
+  void CompactKnownServerDeltas();
+  void ResetKnownServerDeltas();
+  OID_KnownServer UniqueKnownServerOID(const OID_KnownServer& oid);
+  // Loads the identifier register from the file, which also receives it when the store goes.
+  void LoadUsedKnownServerOIDs(const LString& fileName);
+  DWORD LastTicker() const { return lastTicker; }
+  const KnownServerDeltaList& KnownServerDeltas() const { return knownServerDeltas; }
+  // The millisecond tick count the deltas are stamped with (the system's by default).
+  void SetTickSource(std::uint32_t (*source)()) { tickSource = source; }
+
  private:
   friend class ServerLDS_Collector;
+  DWORD lastTicker = 0;
+  KnownServerDeltaList knownServerDeltas;
+  std::unique_ptr<UsedOIDs> usedKnownServerOIDs;
+  LString usedKnownServerOIDsFileName;
+  std::uint32_t (*tickSource)();
   std::unique_ptr<ServerLDS_Collector> collector;
   unsigned int itemsPerPackage = ServerLDS_Collector::kDefaultItemsPerPackage;
   unsigned int maxPackageDataSize = ServerLDS_Collector::kDefaultMaxPackageDataSize;
