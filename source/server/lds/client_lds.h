@@ -15,7 +15,9 @@
 #pragma once
 
 #include "collect/containers/two_tuple.h"
+#include "document/admin/download_versions.h"
 #include "gen/model/converseoid.h"
+#include "standard/local_version.h"
 #include "network/client_context.h"
 #include "server/lds/core_lds.h"
 
@@ -51,6 +53,13 @@ class ClientLDS2 : public virtual CoreLDS {
   // Applies one replication packet; the stream is past the operation word `op`. True only for
   // the end of a package. Errors leave as `Xmsg`; items applied before them stay applied.
   bool StreamItem(XDROutStream& stream, const unsigned long& op);
+
+  // The upgrade advice for a client of a course (0: of the internal institution), from the
+  // versions of its installed program files and the context of the remote call being served.
+  void GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersionList& localVersions, const OId& courseOID);
+  // The version the administration control record names as the internal institution's minimum;
+  // invalid when there is none.
+  VersionInfo InternalMinVersion() const;
 
   // Every world allows logins: the store serves a single-player program.
   void ThisIsASoloApp();
