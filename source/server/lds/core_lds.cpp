@@ -4,12 +4,15 @@
 #include <initializer_list>
 
 #include "collect/containers/oid_list.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
 #include "server/lds/lds_replication.h"
 #include "server/lds/server_lds.h"
 #include "standard/app_kinds.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "system/change_codes.h"
+#include "system/class_init.h"
 
 #define kSourcePath "source\\server\\baselds"
 
@@ -83,6 +86,56 @@ bool FindByKey(const Index& index, const typename Index::Key& key, typename Inde
   out = Index::At(node);
   return true;
 }
+
+}  // namespace
+
+bool IsPasswordSet(const MD5Hash& digest) {
+  static const MD5Hash kEmptyTextDigest{LString()};
+  return !DigestsEqual(digest, kEmptyTextDigest);
+}
+
+// ---- the course-user link as a data class
+
+void LoginCourseUser::_Streamer(InStream* inStream, OutStream* outStream, LoginCourseUser& link) {
+  KS_CHECK_STREAMS(inStream, outStream);
+  StreamGroup group(StreamOf(inStream, outStream), "LoginCourseUser");
+  StreamMember(inStream, outStream, "course", link.course);
+  StreamMember(inStream, outStream, "user", link.user);
+  StreamMember(inStream, outStream, "loginStatus", link.loginStatus);
+  group.End();
+}
+
+LoginCourseUser& LoginCourseUser::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+const LoginCourseUser& LoginCourseUser::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> LoginCourseUser::Creator() { return DataClass<LoginCourseUser>::Creator(); }
+const DataDefinition& LoginCourseUser::MyDataDefinition() { return DataClass<LoginCourseUser>::Definition(); }
+
+void LoginCourseUser::Describe(DataDefinition& definition) {
+  MemberTable<LoginCourseUser>(definition)
+      .Member<&LoginCourseUser::course>("course")
+      .Member<&LoginCourseUser::user>("user")
+      .Member<&LoginCourseUser::loginStatus>("loginStatus");
+}
+
+namespace {
+
+void RegisterLdsClasses() {
+  DataClass<LoginCourseUser>::Register("LoginCourseUser");
+  DataClass<CoreLDS::Package>::Register("CoreLDS::Package");
+}
+void UnregisterLdsClasses() {
+  DataClass<CoreLDS::Package>::Unregister();
+  DataClass<LoginCourseUser>::Unregister();
+}
+baseClassInit g_ldsClasses(&RegisterLdsClasses, &UnregisterLdsClasses, 9050, kSourcePath, __LINE__);
 
 }  // namespace
 
@@ -533,7 +586,6 @@ const LoginServerData::User* CoreLDS::FindLogin(const OID_Institution& inst, con
 
 const LoginServerData::User* CoreLDS::NextLoginMatch(const Node*& position, const LString& login,
                                                       const MD5Hash& digest, const MD5Hash& universal) const {
-  static const MD5Hash kEmptyDigest{LString()};
   const auto& secondary = users->SecondaryIndex();
   const Node* entry;
   if (position == nullptr) {
@@ -544,7 +596,7 @@ const LoginServerData::User* CoreLDS::NextLoginMatch(const Node*& position, cons
     entry = secondary.Next(position);
   }
   position = nullptr;
-  const bool universalSet = !DigestsEqual(universal, kEmptyDigest);
+  const bool universalSet = IsPasswordSet(universal);
   const bool presentedUniversal = universalSet && DigestsEqual(digest, universal);
   while (entry != nullptr) {
     const LoginServerData::User& user = LoginUserList::At(LoginUserList::Secondary::Target(entry));

@@ -18,9 +18,12 @@
 // secondary index goes stale.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/oid.h"
+#include "collect/streamable.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/schedules.h"
 #include "document/admin/version_records.h"
@@ -39,11 +42,23 @@ class ServerLDS_Collector;
 #include "system/critical_section.h"
 
 // The link of a user to a course with the user's login status there (a `UserItem::LoginStatus`).
-class LoginCourseUser {
+// A data class "LoginCourseUser" without load version: "course", "user", "loginStatus".
+class LoginCourseUser : public NamedDefinition {
  public:
   LoginCourseUser() = default;
   LoginCourseUser(const OID_Course& courseOID, const OID_User& userOID, DWORD status)
       : course(courseOID), user(userOID), loginStatus(status) {}
+  LoginCourseUser(const LoginCourseUser& other) = default;
+  LoginCourseUser& operator=(const LoginCourseUser& other) = default;
+
+  static void _Streamer(InStream* inStream, OutStream* outStream, LoginCourseUser& link);
+  KS_STREAM_MEMBERS(LoginCourseUser)
+  LoginCourseUser& operator<<(const Variable& value);
+  const LoginCourseUser& operator>>(Variable& value) const;
+  static std::unique_ptr<NamedDefinition> Creator();
+  static const DataDefinition& MyDataDefinition();
+  static void Describe(DataDefinition& definition);
+
   OID_Course course;
   OID_User user;
   DWORD loginStatus = 0;
@@ -358,3 +373,5 @@ class CoreLDS {
 
 // Compares two digests in time that does not depend on where they differ.
 bool DigestsEqual(const MD5Hash& a, const MD5Hash& b);
+// Whether a password digest stands for a password: it differs from the digest of the empty text.
+bool IsPasswordSet(const MD5Hash& digest);

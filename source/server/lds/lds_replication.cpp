@@ -4,6 +4,8 @@
 #include <string>
 
 #include "collect/containers/string_hash.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
 #include "server/lds/client_lds.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -238,6 +240,22 @@ void CoreLDS::Package::AddOwned(MemBuffer*& buffer) {
   if (!data_) data_ = std::make_unique<Data>();
   data_->entries.push_back(Entry{buffer, true, nullptr});
   buffer = nullptr;
+}
+
+CoreLDS::Package& CoreLDS::Package::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+const CoreLDS::Package& CoreLDS::Package::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> CoreLDS::Package::Creator() { return DataClass<CoreLDS::Package>::Creator(); }
+const DataDefinition& CoreLDS::Package::MyDataDefinition() { return DataClass<CoreLDS::Package>::Definition(); }
+void CoreLDS::Package::Describe(DataDefinition& definition) {
+  MemberTable<CoreLDS::Package>(definition).Member<&CoreLDS::Package::version_>("version");
 }
 
 unsigned int CoreLDS::Package::Count() const {

@@ -116,10 +116,10 @@ MemBuffer ValidationPacket(const CoreLDS& store, DWORD id);
 // else and must outlive the package; buffers added with `AddShared` are kept alive by the
 // package; buffers read from a stream belong to the package. Copying or assigning a package
 // moves the buffers (the source is left without any).
-class CoreLDS::Package {
+class CoreLDS::Package : public NamedDefinition, public VersionedObject {
  public:
   Package();
-  ~Package();
+  ~Package() override;
   Package(const Package& other);
   Package& operator=(const Package& other);
 
@@ -131,14 +131,21 @@ class CoreLDS::Package {
   // Fatal checks "data != NULL" and "buffer != NULL".
   const MemBuffer& operator[](const unsigned int& index) const;
 
-  VersionId GetLoadVersion() const { return version_; }
-  void ForceLoadVersion(const VersionId& version) { version_ = version; }
+  VersionId GetLoadVersion() const override { return version_; }
+  void ForceLoadVersion(const VersionId& version) override { version_ = version; }
 
   // Stream form: the version, the u32 buffer count, then each buffer as XDR opaque data.
   // Reading a damaged list keeps the buffers read before the damage and logs
   // "ServerLDS_Package_Data_In: Error - ... Using partial"; it never throws.
   static void _Streamer(InStream* inStream, OutStream* outStream, Package& package);
   KS_STREAM_MEMBERS(Package)
+  // The data class "CoreLDS::Package": its field table names only "version", so the conversion
+  // to and from a Variable carries the version and no buffers.
+  Package& operator<<(const Variable& value);
+  const Package& operator>>(Variable& value) const;
+  static std::unique_ptr<NamedDefinition> Creator();
+  static const DataDefinition& MyDataDefinition();
+  static void Describe(DataDefinition& definition);
 
  private:
   struct Entry {
