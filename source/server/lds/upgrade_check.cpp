@@ -71,16 +71,6 @@ void GiveDownloadAdvice(ClientUpgradeCheck& check, const Advice& advice) {
 
 }  // namespace
 
-VersionInfo ClientLDS2::InternalMinVersion() const {
-  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
-  if (adminControls == nullptr || knownVersions == nullptr) return VersionInfo();
-  const iAVLTreeBase::Node* control = adminControls->First();
-  if (control == nullptr) return VersionInfo();
-  const OId wanted = AdminControlList::At(control).InternalMinVersionOID();
-  const iAVLTreeBase::Node* known = knownVersions->Find(OID_KnownVersion(wanted.Number()), EQ);
-  return known == nullptr ? VersionInfo() : VersionInfo(LoginKnownVersionList::At(known).Version());
-}
-
 void ClientLDS2::GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersionList& localVersions,
                                     const OId& courseOID) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
@@ -100,7 +90,7 @@ void ClientLDS2::GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersio
 
   if (!::Valid(courseOID)) {
     if (fromVersion.Compare(running) >= 0) return;
-    const VersionInfo minimum = InternalMinVersion();
+    const VersionInfo minimum = InternalMinVersion().Version();
     if (!minimum.Valid()) return;
     if (fromVersion.Compare(minimum) >= 0 && fromVersion.Valid()) return;
     const LString text = LString("Error: Your software is too old to connect to the internal institution.\n") +

@@ -127,7 +127,7 @@ TEST_F(UpgradeCheck, InternalInstitutionAgainstItsMinimum) {
   AdminControlItem control;
   control.InternalMinVersionOID(OId(1));
   store.Modify(control);
-  EXPECT_EQ(store.InternalMinVersion().Formatted(), LString("6.69.0.0"));
+  EXPECT_EQ(store.InternalMinVersion().Version().Formatted(), LString("6.69.0.0"));
   const ClientUpgradeCheck old = Run({{"a", "6.50.0.0"}}, 0, kind);
   EXPECT_EQ(old.UpgradeErrorMsg(), LString("Error: Your software is too old to connect to the internal institution.\n"
                                            "Minimum Version: 6.69.0.0\nYour Version:    6.50.0.0\n"));
