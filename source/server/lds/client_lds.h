@@ -14,6 +14,7 @@
 // Every operation takes the store's lock for its whole run (re-entrant).
 #pragma once
 
+#include "collect/containers/oid_list.h"
 #include "collect/containers/two_tuple.h"
 #include "document/admin/course_item.h"
 #include "document/admin/course_list.h"
@@ -150,6 +151,13 @@ class ClientLDS2 : public virtual CoreLDS {
                                     const unsigned long& prodCode);
   void GetAppAndAttachToListForUser2(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
                                      const unsigned long& prodCode, const bool& multi, const bool& soloOrOffline);
+  // The administrator's world lists. With a valid course its multi-player worlds by name,
+  // else with a valid institution its worlds, else all worlds (by identifier); emptied first.
+  void AdminServerObtainAppOIDs(OIDList& list, const OID_Institution& instOID, const OID_Course& courseOID);
+  // Appends every world of that institution and course, by identifier (not emptied first).
+  void AdminServerObtainAppList(ServerInfoList& list, const OID_Institution& instOID, const OID_Course& courseOID);
+  // Emptied, then the worlds of the identifiers the store holds, in the identifiers' order.
+  void AdminServerObtainAppList3(ServerInfoList& list, const OIDList& oids);
   // The firms of a world the user may join; with no user, the firm of every link of the world.
   void GetFirms(FirmDataBlock& block, const OID_Game& gameOID, const OID_User& userOID);
 

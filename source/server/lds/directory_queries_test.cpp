@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "server/lds/client_lds.h"
+#include "standard/app_kinds.h"
 #include "standard/exceptions.h"
 #include "system/change_codes.h"
 
@@ -165,6 +166,52 @@ TEST_F(Directory, ExternalTransferLocationsAndVersionMarks) {
   }
   EXPECT_FALSE(::Valid(store.BenchUpdaterTipVersion().OID()));
   EXPECT_FALSE(::Valid(store.InternalMinVersion().OID()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Directory, AdministratorWorldLists) {
+  struct World {
+    DWORD id;
+    DWORD course;
+    const char* name;
+    const char* kind;
+  };
+  for (const World& w : {World{20, 10, "Beta", "SwckCW"}, World{21, 10, "Alpha", "SwckCW"},
+                         World{22, 10, "Solo", "SwckSW"}, World{23, 12, "Other", "SwckCW"}}) {
+    ServerInfo world;
+    world.OID(OID_Game(w.id));
+    world.Name(w.name);
+    world.Course_OID(OID_Course(w.course));
+    world.Institution_OID(OID_Institution(w.course == 12 ? 2 : 1));
+    world.ScenarioProdType(ProdTypeFromLogicalName(w.kind));
+    store.Add(world);
+  }
+  auto numbers = [](const OIDList& list) {
+    std::vector<DWORD> ids;
+    for (DWORD i = 0; i < list.Count(); ++i) ids.push_back(list._At(i).Number());
+    return ids;
+  };
+  OIDList oids;
+  store.AdminServerObtainAppOIDs(oids, OID_Institution(1), OID_Course(10));
+  EXPECT_EQ(numbers(oids), (std::vector<DWORD>{21, 20}));  // multi-player worlds by name
+  store.AdminServerObtainAppOIDs(oids, OID_Institution(1), OID_Course());
+  EXPECT_EQ(numbers(oids), (std::vector<DWORD>{20, 21, 22}));
+  store.AdminServerObtainAppOIDs(oids, OID_Institution(), OID_Course());
+  EXPECT_EQ(oids.Count(), 4u);
+
+  ServerInfoList worlds;
+  store.AdminServerObtainAppList(worlds, OID_Institution(1), OID_Course(10));
+  store.AdminServerObtainAppList(worlds, OID_Institution(1), OID_Course(10));
+  EXPECT_EQ(worlds.Count(), 6u);
+  OIDList wanted;
+  for (DWORD id : {23u, 99u, 20u}) wanted._Append(OId(id));
+  store.AdminServerObtainAppList3(worlds, wanted);
+  ASSERT_EQ(worlds.Count(), 2u);
+  EXPECT_EQ(worlds[0].OID().Number(), 23u);
+  EXPECT_EQ(worlds[1].OID().Number(), 20u);
 }
 
 }  // namespace
