@@ -1,0 +1,202 @@
+// The common controls the display code uses beside the standard ones: the header control
+// ("SysHeader32") and the list view in report mode ("SysListView32"), with the published
+// message numbers, structures and notifications the display code speaks. Both tell their parent
+// what happened by WM_NOTIFY, whose LPARAM points at a structure that begins with NMHDR.
+//
+// The list view keeps the columns, the rows (texts per sub-item, image, item data, state) and
+// a header child window. Texts given as LPSTR_TEXTCALLBACK and images as I_IMAGECALLBACK are
+// asked of the parent by LVN_GETDISPINFO each time they are needed (only the visible rows when
+// painting). Painting honours NM_CUSTOMDRAW (prepaint, item prepaint, post-paint). Selection
+// changes are announced by LVN_ITEMCHANGING (a non-zero answer vetoes) and LVN_ITEMCHANGED;
+// removals by LVN_DELETEITEM, or once by LVN_DELETEALLITEMS when the parent answers it with
+// TRUE. A click on a header item gives LVN_COLUMNCLICK unless LVS_NOSORTHEADER is set.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window/gdi.h"
+#include "platform/window/icons.h"
+#include "platform/window/win_types.h"
+
+// ---- shared notifications
+
+struct tagNMHDR {
+  HWND hwndFrom = nullptr;
+  std::uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+using NMHDR = tagNMHDR;
+
+inline constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
+                      NM_RCLICK = static_cast<UINT>(-5), NM_SETFOCUS = static_cast<UINT>(-7),
+                      NM_KILLFOCUS = static_cast<UINT>(-8), NM_CUSTOMDRAW = static_cast<UINT>(-12);
+
+// Custom draw stages and answers.
+inline constexpr DWORD CDDS_PREPAINT = 0x1, CDDS_POSTPAINT = 0x2, CDDS_PREERASE = 0x3, CDDS_POSTERASE = 0x4,
+                       CDDS_ITEM = 0x10000, CDDS_ITEMPREPAINT = 0x10001, CDDS_ITEMPOSTPAINT = 0x10002,
+                       CDDS_SUBITEM = 0x20000;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x0, CDRF_NEWFONT = 0x2, CDRF_SKIPDEFAULT = 0x4,
+                         CDRF_NOTIFYPOSTPAINT = 0x10, CDRF_NOTIFYITEMDRAW = 0x20, CDRF_NOTIFYSUBITEMDRAW = 0x20,
+                         CDRF_NOTIFYPOSTERASE = 0x40;
+inline constexpr UINT CDIS_SELECTED = 0x1, CDIS_FOCUS = 0x10;
+
+struct tagNMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage = 0;
+  HDC hdc = nullptr;
+  RECT rc;
+  std::uintptr_t dwItemSpec = 0;
+  UINT uItemState = 0;
+  LPARAM lItemlParam = 0;
+};
+using NMCUSTOMDRAW = tagNMCUSTOMDRAW;
+
+struct tagNMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText = 0;
+  COLORREF clrTextBk = 0;
+  int iSubItem = 0;
+};
+using NMLVCUSTOMDRAW = tagNMLVCUSTOMDRAW;
+
+// Scroll requests of WM_VSCROLL (LOWORD of WPARAM; the position in HIWORD for the thumb).
+inline constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
+inline constexpr WORD SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+                      SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
+
+// ---- header control
+
+inline constexpr const char* WC_HEADER = "SysHeader32";
+inline constexpr DWORD HDS_HORZ = 0x0, HDS_BUTTONS = 0x2, HDS_HIDDEN = 0x8;
+inline constexpr UINT HDI_WIDTH = 0x1, HDI_TEXT = 0x2, HDI_FORMAT = 0x4, HDI_LPARAM = 0x8, HDI_BITMAP = 0x10,
+                      HDI_IMAGE = 0x20, HDI_ORDER = 0x80;
+inline constexpr int HDF_LEFT = 0x0, HDF_RIGHT = 0x1, HDF_CENTER = 0x2, HDF_JUSTIFYMASK = 0x3, HDF_IMAGE = 0x800,
+                     HDF_BITMAP_ON_RIGHT = 0x1000, HDF_BITMAP = 0x2000, HDF_STRING = 0x4000;
+inline constexpr UINT HDM_GETITEMCOUNT = 0x1200, HDM_INSERTITEMA = 0x1201, HDM_DELETEITEM = 0x1202,
+                      HDM_GETITEMA = 0x1203, HDM_SETITEMA = 0x1204, HDM_GETITEMRECT = 0x1207,
+                      HDM_SETIMAGELIST = 0x1208, HDM_GETIMAGELIST = 0x1209;
+inline constexpr UINT HDN_ITEMCLICKA = static_cast<UINT>(-302);
+
+struct tagHDITEMA {
+  UINT mask = 0;
+  int cxy = 0;
+  char* pszText = nullptr;
+  HBITMAP hbm = nullptr;
+  int cchTextMax = 0;
+  int fmt = 0;
+  LPARAM lParam = 0;
+  int iImage = 0;
+  int iOrder = 0;
+};
+using HDITEM = tagHDITEMA;
+
+struct tagNMHEADERA {
+  NMHDR hdr;
+  int iItem = 0;
+  int iButton = 0;
+  HDITEM* pitem = nullptr;
+};
+using NMHEADER = tagNMHEADERA;
+
+// ---- list view
+
+inline constexpr const char* WC_LISTVIEW = "SysListView32";
+inline constexpr DWORD LVS_ICON = 0x0, LVS_REPORT = 0x1, LVS_SMALLICON = 0x2, LVS_LIST = 0x3, LVS_TYPEMASK = 0x3,
+                       LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8, LVS_SORTASCENDING = 0x10,
+                       LVS_SORTDESCENDING = 0x20, LVS_SHAREIMAGELISTS = 0x40, LVS_EDITLABELS = 0x200,
+                       LVS_NOCOLUMNHEADER = 0x4000, LVS_NOSORTHEADER = 0x8000;
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x1, LVS_EX_FULLROWSELECT = 0x20;
+
+inline constexpr UINT LVM_FIRST = 0x1000;
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2, LVM_SETIMAGELIST = LVM_FIRST + 3,
+                      LVM_GETITEMCOUNT = LVM_FIRST + 4, LVM_GETITEMA = LVM_FIRST + 5, LVM_SETITEMA = LVM_FIRST + 6,
+                      LVM_INSERTITEMA = LVM_FIRST + 7, LVM_DELETEITEM = LVM_FIRST + 8,
+                      LVM_DELETEALLITEMS = LVM_FIRST + 9, LVM_GETNEXTITEM = LVM_FIRST + 12,
+                      LVM_GETITEMRECT = LVM_FIRST + 14, LVM_HITTEST = LVM_FIRST + 18,
+                      LVM_ENSUREVISIBLE = LVM_FIRST + 19, LVM_SCROLL = LVM_FIRST + 20,
+                      LVM_REDRAWITEMS = LVM_FIRST + 21, LVM_GETCOLUMNA = LVM_FIRST + 25,
+                      LVM_SETCOLUMNA = LVM_FIRST + 26, LVM_INSERTCOLUMNA = LVM_FIRST + 27,
+                      LVM_DELETECOLUMN = LVM_FIRST + 28, LVM_GETCOLUMNWIDTH = LVM_FIRST + 29,
+                      LVM_SETCOLUMNWIDTH = LVM_FIRST + 30, LVM_GETHEADER = LVM_FIRST + 31,
+                      LVM_GETTOPINDEX = LVM_FIRST + 39, LVM_GETCOUNTPERPAGE = LVM_FIRST + 40,
+                      LVM_SETITEMSTATE = LVM_FIRST + 43, LVM_GETITEMSTATE = LVM_FIRST + 44,
+                      LVM_GETITEMTEXTA = LVM_FIRST + 45, LVM_SETITEMTEXTA = LVM_FIRST + 46,
+                      LVM_SETITEMCOUNT = LVM_FIRST + 47, LVM_SORTITEMS = LVM_FIRST + 48,
+                      LVM_GETSELECTEDCOUNT = LVM_FIRST + 50, LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54,
+                      LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+
+inline constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+inline constexpr UINT LVN_ITEMCHANGING = LVN_FIRST, LVN_ITEMCHANGED = LVN_FIRST - 1, LVN_INSERTITEM = LVN_FIRST - 2,
+                      LVN_DELETEITEM = LVN_FIRST - 3, LVN_DELETEALLITEMS = LVN_FIRST - 4,
+                      LVN_COLUMNCLICK = LVN_FIRST - 8, LVN_GETDISPINFOA = LVN_FIRST - 50,
+                      LVN_SETDISPINFOA = LVN_FIRST - 51;
+
+inline constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8, LVIF_DI_SETITEM = 0x1000;
+inline constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
+inline constexpr UINT LVNI_ALL = 0x0, LVNI_FOCUSED = 0x1, LVNI_SELECTED = 0x2, LVNI_BELOW = 0x200;
+inline constexpr UINT LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4, LVCF_SUBITEM = 0x8, LVCF_IMAGE = 0x10;
+inline constexpr int LVCFMT_LEFT = 0x0, LVCFMT_RIGHT = 0x1, LVCFMT_CENTER = 0x2, LVCFMT_JUSTIFYMASK = 0x3,
+                     LVCFMT_IMAGE = 0x800, LVCFMT_BITMAP_ON_RIGHT = 0x1000, LVCFMT_COL_HAS_IMAGES = 0x8000;
+inline constexpr WPARAM LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2;
+inline constexpr int LVIR_BOUNDS = 0, LVIR_ICON = 1, LVIR_LABEL = 2;
+inline constexpr UINT LVHT_NOWHERE = 0x1, LVHT_ONITEMICON = 0x2, LVHT_ONITEMLABEL = 0x4, LVHT_ONITEM = 0xE;
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(-1);
+inline constexpr int I_IMAGECALLBACK = -1;
+
+struct tagLVCOLUMNA {
+  UINT mask = 0;
+  int fmt = 0;
+  int cx = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iSubItem = 0;
+  int iImage = 0;
+  int iOrder = 0;
+};
+using LVCOLUMN = tagLVCOLUMNA;
+
+struct tagLVITEMA {
+  UINT mask = 0;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  LPARAM lParam = 0;
+  int iIndent = 0;
+};
+using LVITEM = tagLVITEMA;
+
+struct tagNMLISTVIEW {
+  NMHDR hdr;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+};
+using NMLISTVIEW = tagNMLISTVIEW;
+
+struct tagLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+using NMLVDISPINFO = tagLVDISPINFO;
+
+struct tagLVHITTESTINFO {
+  POINT pt;
+  UINT flags = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+};
+using LVHITTESTINFO = tagLVHITTESTINFO;
+
+// Compares two rows by their item data; the third argument is the one given to LVM_SORTITEMS.
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// Registers "SysHeader32" and "SysListView32" (once; any thread).
+void InitCommonControls();
