@@ -50,16 +50,24 @@ ProdSegmentCapacityProductSegmentCursor ProductSegment::Capacities() const {
   return cursor;
 }
 
-void ProductSegment::SetSegment(const SegmentObjectCursor& i) { Segment_OID(i->ObjectId()); }
+void ProductSegment::SetSegment(const SegmentObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
+  Segment_OID(i->ObjectId());
+}
 
 void ProductSegment::SetSegmentPeriod(const SegmentPeriodObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
   Segment_OID(i->Segment()->ObjectId());
   Period(i->Period());
 }
 
-void ProductSegment::SetProduct(const ProductObjectCursor& i) { Product_OID(i->ObjectId()); }
+void ProductSegment::SetProduct(const ProductObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
+  Product_OID(i->ObjectId());
+}
 
 void ProductSegment::SetProductPeriod(const ProductPeriodObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
   Product_OID(i->Product_OID());
   Period(i->Period());
 }

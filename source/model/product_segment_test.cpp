@@ -187,3 +187,27 @@ TEST_F(ProductSegmentValues, AverageCapacityUseIsTheRequirementPerHourOfAQuarter
   EXPECT_DOUBLE_EQ(RegisteredEntityValue(row, "AveRouterUse"), 0.5);
   EXPECT_FATAL(row.AveBackboneUse(), "cursor.Items() == 1");
 }
+
+TEST_F(ProductSegmentValues, SettersTakeTheIdentifiersOfValidRowsOnly) {
+  const OID_Segment segment = Add<SegmentObjectCursor>([](Segment&) {});
+  const OID_SegmentPeriod segPer = Add<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
+    p.Segment_OID(segment);
+    p.Period(3);
+  });
+  const OID_ProductPeriod prodPer = Add<ProductPeriodObjectCursor>([](ProductPeriod& p) {
+    p.Product_OID(OID_Product(7));
+    p.Period(4);
+  });
+  ProductSegment row;
+  row.SetSegmentPeriod(SegmentPeriodObjectCursor(SegmentPeriodObjectKey(segPer)));
+  EXPECT_EQ(row.Segment_OID(), segment);
+  EXPECT_EQ(row.Period(), 3);
+  row.SetProductPeriod(ProductPeriodObjectCursor(ProductPeriodObjectKey(prodPer)));
+  EXPECT_EQ(row.Product_OID(), OID_Product(7));
+  EXPECT_EQ(row.Period(), 4);
+  EXPECT_FATAL(row.SetSegment(SegmentObjectCursor(SegmentObjectKey(OID_Segment(999)))), "i.Valid()");
+  EXPECT_FATAL(row.SetProduct(ProductObjectCursor(ProductObjectKey(OID_Product(999)))), "i.Valid()");
+  EXPECT_FATAL(row.SetProductPeriod(ProductPeriodObjectCursor(ProductPeriodObjectKey(OID_ProductPeriod(999)))),
+               "i.Valid()");
+  EXPECT_EQ(row.Product_OID(), OID_Product(7));
+}
