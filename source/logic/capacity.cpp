@@ -85,7 +85,7 @@ StaffWorkload CapacityCalcs::Workload() {
   return work;
 }
 
-void CapacityCalcs::StoreStaff(const StaffSplit& split, const char*) {
+void CapacityCalcs::StoreStaff(const StaffSplit& split) {
   auto cur = doc->FirmPeriodCursor(firm);
   cur.ToFirst();
   FirmPeriod& out = cur();
@@ -126,7 +126,7 @@ bool CapacityCalcsGL::Recalc() {
     ThrowXmsg("CapacityCalcsGL: the worker effectiveness index must be above 0 "
               "(thisFirmPeriod->WorkerEffectivenessIndex() > 0)");
   const StaffSplit split = SplitWorkforce(fp.WorkforceSize(), batches, effectiveness, work, industry, kCapacityName);
-  StoreStaff(split, kCapacityName);
+  StoreStaff(split);
 
   double prevPlantSCU = 0;
   {
@@ -179,7 +179,7 @@ bool CapacityCalcsLiteKelk::Recalc() {
               "(inefficiency > 0 && inefficiency < 1)");
   const double batches = Batches(inefficiency + 1, work.plannedSCU, fp, kLiteCapacityName);
   const StaffSplit split = SplitWorkforce(fp.WorkforceSize(), batches, efficiency, work, industry, kLiteCapacityName);
-  StoreStaff(split, kLiteCapacityName);
+  StoreStaff(split);
 
   double prevPlantSCU = 0;
   {

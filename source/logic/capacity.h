@@ -43,7 +43,7 @@ class CapacityCalcs : public FirmCalcs {
   // The live products' count and planned SCU, and the channels' stores and orders.
   StaffWorkload Workload();
   // Stores the four staff numbers in the firm's record of the period.
-  void StoreStaff(const StaffSplit& split, const char* component);
+  void StoreStaff(const StaffSplit& split);
 };
 
 // The bicycle product: capacity is the geometric mean of worker capacity and last period's plant.

@@ -1,7 +1,7 @@
 #include "logic/production_volume.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -140,10 +140,9 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
   cur.ToFirst();
   FirmPeriod fp = std::as_const(cur)();
   const std::int16_t weeksPerYear = world.WeeksPerYear();
-  RequireWeeksPerYear(weeksPerYear, name);
-
   const bool robot = RobotControlled(firm, fp.Period());
-  std::vector<ProductPeriod> products = LiveProducts(doc, firm);
+  const std::vector<ProductPeriod> products = LiveProducts(doc, firm);
+  if (!products.empty()) RequireWeeksPerYear(weeksPerYear, name);
   std::vector<ProdCalcns> calcns(products.size());
   std::vector<std::vector<SegmentDemand>> segments(products.size());
 
@@ -159,7 +158,7 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
   // Planning: each product's plan adjusted towards demand plus target stock less opening stock.
   std::int32_t totalPlannedProdnAdjustedSCU = 0;
   for (size_t i = 0; i < products.size(); ++i) {
-    ProductPeriod& product = products[i];
+    const ProductPeriod& product = products[i];
     ProdCalcns& p = calcns[i];
     double opening = 0;
     if (!product.IsNew() && !product.IsChangedProject()) {
@@ -171,7 +170,6 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
     const double totalDemand = TotalDemand(segments[i]);
     const double scu = product.StandardCapacity();
     p.demandSCU = VolumeTrunc(static_cast<long double>(scu) * totalDemand, name, "demandSCU");
-    product.DemandUnitsForProduct(totalDemand);
     {
       auto write = doc->ProductPeriodCursor(OID_Product(product.Product_OID()));
       write.ToFirst();
