@@ -22,13 +22,8 @@ void RequirePositiveDivisor(double value, const char* component, const char* wha
   if (!(value > 0)) ThrowXmsg(LString(component) + ": " + what + " must be above 0");
 }
 
-// x + 0.5 truncated toward zero; a need beyond 32 bits (or not a number) is an `Xmsg`.
-std::int32_t StaffNeed(double x, const char* component) {
-  const double rounded = x + 0.5;
-  if (!std::isfinite(rounded) || rounded >= 2147483648.0 || rounded <= -2147483649.0)
-    ThrowXmsg(LString(component) + ": a staff need is out of range");
-  return static_cast<std::int32_t>(rounded);
-}
+// A need rounded to whole staff: x + 0.5 truncated toward zero.
+std::int32_t StaffNeed(double x, const char* component) { return Trunc32Field(x + 0.5L, component, "a staff need"); }
 
 // The batches the plans need; only staff needs read them, so a batch size that is not above 0
 // fails only for a firm with a workforce.

@@ -29,15 +29,9 @@ RegisterLogic g_productionVolumeTNC("ProductionVolumeCalcsTNC", "OID_Firm", &Cre
 RegisterLogic g_productionVolumeSWCK("ProductionVolumeCalcsSWCK", "OID_Firm",
                                      &CreateFirmCalcs<ProductionVolumeCalcsSWCK>);
 
-// A whole number of SCU or units, truncated toward zero; a value that is not a finite number or
-// does not fit 32 bits is an `Xmsg` rather than an undefined conversion.
-std::int32_t VolumeTrunc(long double x, const char* component, const char* what) {
-  if (!std::isfinite(static_cast<double>(x)) || x >= 2147483648.0L || x <= -2147483649.0L)
-    ThrowXmsg(LString(component) + ": " + what + " is out of range");
-  return static_cast<std::int32_t>(x);
-}
+// "round": 0.5 added, then truncated toward zero.
 std::int32_t VolumeRound(long double x, const char* component, const char* what) {
-  return VolumeTrunc(x + 0.5L, component, what);
+  return Trunc32Field(x + 0.5L, component, what);
 }
 
 // The one week (or planned weeks) of stock cover needs a year of weeks to divide by.
@@ -169,7 +163,7 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
     segments[i] = SegmentDemands(doc, OID_Product(product.Product_OID()));
     const double totalDemand = TotalDemand(segments[i]);
     const double scu = product.StandardCapacity();
-    p.demandSCU = VolumeTrunc(static_cast<long double>(scu) * totalDemand, name, "demandSCU");
+    p.demandSCU = Trunc32Field(static_cast<long double>(scu) * totalDemand, name, "demandSCU");
     {
       auto write = doc->ProductPeriodCursor(OID_Product(product.Product_OID()));
       write.ToFirst();
@@ -191,9 +185,9 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
     p.openingInvSCU = VolumeRound(static_cast<long double>(scu) * opening, name, "openingInvSCU");
     const ProductionBounds bounds = ResponsivenessBounds(responsiveness, plannedSCU);
     const std::int64_t wanted = std::int64_t{p.demandSCU} + targetStockSCU - p.openingInvSCU;
-    p.plannedProdnAdjustedSCU = WithinBounds(bounds, VolumeTrunc(static_cast<long double>(wanted), name, "wanted"));
+    p.plannedProdnAdjustedSCU = WithinBounds(bounds, Trunc32Field(static_cast<long double>(wanted), name, "wanted"));
     totalPlannedProdnAdjustedSCU =
-        VolumeTrunc(static_cast<long double>(totalPlannedProdnAdjustedSCU) + p.plannedProdnAdjustedSCU, name,
+        Trunc32Field(static_cast<long double>(totalPlannedProdnAdjustedSCU) + p.plannedProdnAdjustedSCU, name,
                     "totalPlannedProdnAdjustedSCU");
   }
   if (totalPlannedProdnAdjustedSCU < 0)
@@ -254,14 +248,14 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
         StockCoverWeeks(thisProduct.FinGoodsInvUnits(), thisProduct.DemandUnitsForProduct(), weeksPerYear));
     thisProduct.ReworkSCU(reworkShareSCU);
     thisProduct.UnitsReworked(std::floor(static_cast<long double>(reworkShareSCU) / scu));
-    unitsReworked = VolumeTrunc(static_cast<long double>(thisProduct.UnitsReworked()) + unitsReworked, name,
+    unitsReworked = Trunc32Field(static_cast<long double>(thisProduct.UnitsReworked()) + unitsReworked, name,
                                 "units reworked");
     StoreProduct(doc, thisProduct, name);
   }
 
   // Firm totals.
   fp.ReworkUnits(unitsReworked);
-  const std::int32_t usedSCU = VolumeTrunc(static_cast<long double>(fp.TotalProdnSCU()) + fp.TotalReworkSCU(), name,
+  const std::int32_t usedSCU = Trunc32Field(static_cast<long double>(fp.TotalProdnSCU()) + fp.TotalReworkSCU(), name,
                                            "usedSCU");
   if (lite) {
     fp.TotalSetupSCU(0);
@@ -281,7 +275,7 @@ void CapacityLimitedVolume(LogicDoc* doc, OID_Firm firm, VolumeVariant variant) 
   }
 
   const double factoryWorkforce = fp.FactoryWorkforce();
-  const std::int32_t theoreticalCapacity = VolumeTrunc(fp.TheoreticalCapacity(), name, "TheoreticalCapacity");
+  const std::int32_t theoreticalCapacity = Trunc32Field(fp.TheoreticalCapacity(), name, "TheoreticalCapacity");
   const double averageSalaryLevel = fp.SalaryLevel();
   fp.DirectLaborCost(directLabour);
   fp.TrainingLaborCost(lite ? 0.0 : fp.TrainingTimePCent() * averageSalaryLevel * factoryWorkforce);
@@ -356,9 +350,9 @@ void ClearLabourAccounts(LogicDoc* doc, OID_Firm firm) {
 ProductionBounds ResponsivenessBounds(double demandResponsiveness, double plan) {
   constexpr const char* kBoundsName = "ProductionVolumeCalcs";
   ProductionBounds bounds;
-  bounds.upper = VolumeTrunc(std::floor((demandResponsiveness + 1) * plan + 0.5), kBoundsName, "upper bound");
+  bounds.upper = Trunc32Field(std::floor((demandResponsiveness + 1) * plan + 0.5), kBoundsName, "upper bound");
   bounds.lower =
-      VolumeTrunc(std::floor(std::max(0.0, (1 - demandResponsiveness) * plan) + 0.5), kBoundsName, "lower bound");
+      Trunc32Field(std::floor(std::max(0.0, (1 - demandResponsiveness) * plan) + 0.5), kBoundsName, "lower bound");
   return bounds;
 }
 
@@ -445,7 +439,7 @@ bool ProductionVolumeCalcsTNC::Recalc() {
       targetStock = VolumeRound(1.0L / weeksPerYear * demand, kMusicName, "target stock");
     }
     const double opening = RoundToDP(thisProduct.OpeningFGInventoryUnits(), 0);
-    std::int32_t wanted = VolumeTrunc(static_cast<long double>(targetStock) + demand - opening, kMusicName, "wanted");
+    std::int32_t wanted = Trunc32Field(static_cast<long double>(targetStock) + demand - opening, kMusicName, "wanted");
     if (wanted < 0) wanted = 0;
     thisProduct.Production(WithinBounds(ResponsivenessBounds(responsiveness, plan), wanted));
     const double available = thisProduct.Production() + RoundToDP(thisProduct.OpeningFGInventoryUnits(), 0);

@@ -79,8 +79,7 @@ double LeasedChunks(double shortfall, double chunkSize) {
   if (!(shortfall > 0)) return 0;
   if (!(chunkSize > 0)) ThrowXmsg(LString(kServiceCapacityName) + ": a capacity's SCU chunk size must be above 0");
   const double chunks = (shortfall - std::fmod(shortfall, chunkSize)) / chunkSize + 1;
-  if (!(chunks < 2147483648.0)) ThrowXmsg(LString(kServiceCapacityName) + ": the SCU to lease are out of range");
-  return chunkSize * static_cast<std::int32_t>(chunks);
+  return chunkSize * Trunc32Field(chunks, kServiceCapacityName, "the SCU to lease");
 }
 
 NewCapacityCalcsQRP::NewCapacityCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
@@ -290,11 +289,8 @@ bool CapacityCalcsQRP::Recalc() {
       const double sales = std::as_const(write)->UnitSales();
       const double overload = rate * (sales * (1 - availability));
       const double downtime = rate * (sales * externalDefectRate);
-      if (!std::isfinite(overload) || !std::isfinite(downtime) || std::fabs(overload) >= 2147483648.0 ||
-          std::fabs(downtime) >= 2147483648.0)
-        ThrowXmsg("CapacityCalcsQRP: the complaints are out of range");
-      write().OverloadComplaints(static_cast<std::int32_t>(overload));
-      write().DowntimeComplaints(static_cast<std::int32_t>(downtime));
+      write().OverloadComplaints(Trunc32Field(overload, kServiceCapacityName, "OverloadComplaints"));
+      write().DowntimeComplaints(Trunc32Field(downtime, kServiceCapacityName, "DowntimeComplaints"));
       write.Update();
     }
   }
