@@ -293,6 +293,23 @@ TEST_F(FirmOperationsCalcs, SalesNeverExceedDemand) {
   EXPECT_EQ(UnitSalesOf(deleted, first), -1);
 }
 
+TEST_F(FirmOperationsCalcs, WithoutPlansSalesComeFromOpeningStockOnly) {
+  EditFirmPeriod(3, [](FirmPeriod& f) {
+    f.TheoreticalCapacity(1000);
+    f.InternalDefectRate(0.1);
+  });
+  const OID_Segment segment = AddSegment();
+  const OID_Product product = AddProduct(0, 2, 0, 30, {{segment, 50}});
+  Compute("ProductionVolumeCalcsGL");
+  const ProductPeriod p = ProductOf(product);
+  EXPECT_EQ(p.Production(), 0);
+  EXPECT_EQ(p.ReworkSCU(), 0);
+  EXPECT_DOUBLE_EQ(p.SalesUnits(), 30);
+  EXPECT_DOUBLE_EQ(p.FinGoodsInvUnits(), 0);
+  EXPECT_EQ(Current().TotalProdnSCU(), 0);
+  EXPECT_DOUBLE_EQ(Current().TotalIdleTimeSCU(), 1000);
+}
+
 TEST_F(FirmOperationsCalcs, ResponsivenessMovesPlansTowardsDemand) {
   // Responsiveness 0.5 on a plan of 100: demand 120 plus 10 weeks' cover of it (23) wants 143.
   EditIndustry([](Industry& i) { i.DemandResponsiveness(0.5); });

@@ -104,13 +104,7 @@ class FirmServiceCalcs : public testing_support::ModelEntityTest {
     backbone = AddCapacity("BackBone", 3, 1);
     servers = AddCapacity("Servers", 1, 1);
     // One service needing 1 router, 2 backbone and 1 server unit per user, in one package.
-    const OID_Service service = Add<ServiceObjectCursor>([](Service& s) { s.Name("Mail"); });
-    for (const auto& [capacity, units] : {std::pair{routers, 1}, std::pair{backbone, 2}, std::pair{servers, 1}})
-      Add<ServiceAttribObjectCursor>([&](ServiceAttrib& a) {
-        a.Service_OID(service);
-        a.Capacity_OID(capacity);
-        a.EstCapacityReqPerUser(units);
-      });
+    service = Add<ServiceObjectCursor>([](Service& s) { s.Name("Mail"); });
     const OID_Package package = Add<PackageObjectCursor>([&](Package& p) {
       p.Firm_OID(firm);
       p.ServiceOIDs(OID2Str(service));
@@ -133,17 +127,26 @@ class FirmServiceCalcs : public testing_support::ModelEntityTest {
       p.Period(3);
       p.Package_OID(package);
     });
-    const OID_ProductSegment productSegment = Add<ProductSegmentObjectCursor>([&](ProductSegment& s) {
+    productSegment = Add<ProductSegmentObjectCursor>([&](ProductSegment& s) {
       s.Product_OID(product);
       s.Segment_OID(segment);
       s.Period(3);
       s.UnitSales(100);
     });
-    for (const OID_Capacity& capacity : {routers, backbone, servers})
-      Add<ProdSegmentCapacityObjectCursor>([&](ProdSegmentCapacity& c) {
-        c.ProductSegment_OID(productSegment);
-        c.Capacity_OID(capacity);
-      });
+    for (const auto& [capacity, units] : {std::pair{routers, 1}, std::pair{backbone, 2}, std::pair{servers, 1}})
+      AddNeed(capacity, units);
+  }
+  // The service's need of a capacity per user, and the product segment's requirement row.
+  void AddNeed(const OID_Capacity& capacity, LONG units) {
+    Add<ServiceAttribObjectCursor>([&](ServiceAttrib& a) {
+      a.Service_OID(service);
+      a.Capacity_OID(capacity);
+      a.EstCapacityReqPerUser(units);
+    });
+    Add<ProdSegmentCapacityObjectCursor>([&](ProdSegmentCapacity& c) {
+      c.ProductSegment_OID(productSegment);
+      c.Capacity_OID(capacity);
+    });
   }
   void TearDown() override { ResetLogicTables(); }
 
@@ -225,8 +228,10 @@ class FirmServiceCalcs : public testing_support::ModelEntityTest {
   OID_Industry industry;
   OID_Firm firm;
   OID_Capacity routers, backbone, servers;
+  OID_Service service;
   OID_Segment segment;
   OID_Product product;
+  OID_ProductSegment productSegment;
   SilentServiceFirmNotifier notifier;
   LogicDoc doc{notifier, Context()};
 };
@@ -270,6 +275,16 @@ TEST_F(FirmServiceCalcs, RoutersWithoutUsableCapacityAreUnavailable) {
   EXPECT_EQ(p->DeliveryIndex(), 0);
   ProductSegmentProductSegmentPeriodCursor s{ProductSegmentProductSegmentPeriodKey(3, product, segment)};
   EXPECT_EQ(s->OverloadComplaints(), 10);  // every subscriber at the base rate
+}
+
+TEST_F(FirmServiceCalcs, OtherCapacityTypesLeaseNothing) {
+  const OID_Capacity storage = AddCapacity("Storage", 7, 1);
+  AddNeed(storage, 3);
+  Compute("CapacityCalcsQRP");
+  const FirmCapacity c = CapacityOf(storage);
+  EXPECT_EQ(c.LeasedSCU(), 0);
+  EXPECT_EQ(c.PeakCapacityUsage(), 0);  // usable + (-usable)
+  EXPECT_DOUBLE_EQ(FirmPeriodOf(firm, 3).CapacityLeaseCost(), 100 * 3 + 50 * 1);
 }
 
 TEST_F(FirmServiceCalcs, UsageProfilesMustMatchTheIndustrysDayPeriods) {
