@@ -295,6 +295,30 @@ TEST_F(FirmServiceCalcs, UsageProfilesMustMatchTheIndustrysDayPeriods) {
   EXPECT_EQ(XmsgText([&] { Compute("CapacityCalcsQRP"); }),
             "CapacityCalcsQRP: a usage profile's day periods differ from the industry's "
             "(weekdayUsageProfile->NumberOfDayPeriods() == indInfo->NumberOfDayPeriods())");
+  cursor().NumberOfDayPeriods(2);
+  cursor.Update();
+  // A profile text shorter than its day periods, and a maintenance index that would make more
+  // SCU unusable than there are, are clear errors rather than reads past the end or a wrapped
+  // unsigned count.
+  {
+    UsageProfileObjectCursor profiles;
+    profiles.ToFirst();
+    profiles().DayPeriodAverages("1");
+    profiles.Update();
+  }
+  ResetLogicTables();
+  EXPECT_EQ(XmsgText([&] { Compute("CapacityCalcsQRP"); }),
+            "CapacityCalcsQRP: a usage profile holds fewer averages than the industry's day periods");
+  {
+    UsageProfileObjectCursor profiles;
+    profiles.ToFirst();
+    profiles().DayPeriodAverages("0.5,1.5");
+    profiles.Update();
+  }
+  EditCapacity(routers, [](FirmCapacity& f) { f.MaintenanceIndex(-0.5); });
+  ResetLogicTables();
+  EXPECT_EQ(XmsgText([&] { Compute("CapacityCalcsQRP"); }),
+            "CapacityCalcsQRP: a capacity's maintenance index must lie between 0 and 1");
 }
 
 TEST_F(FirmServiceCalcs, NewCapacityAddsAndRemoves) {
