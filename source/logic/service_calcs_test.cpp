@@ -3,6 +3,7 @@
 // subscribers load the capacities over two day periods, and two staff categories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -403,6 +404,53 @@ TEST_F(FirmServiceCalcs, SupplierRelationsWithoutStockOuts) {
   EXPECT_DOUBLE_EQ(f.AccumulatedSupRelations(), 10 + 0.75 * 4);
   EXPECT_NEAR(f.SupplierRelationsIndex(), 13 / 14.0, 1e-12);
   EXPECT_EQ(f.TotalRawMtrlsStockout(), 0.5);  // left as it was
+}
+
+}  // namespace
+
+namespace {
+
+// The classes a component depends on after its Init, by name, sorted.
+std::vector<std::string> DependencyClasses(ComponentBase& component) {
+  std::vector<std::string> names;
+  component.ForEachDependency([&](ComponentBase& dependency) {
+    const std::string key = dependency.Key().c_str();
+    names.push_back(key.substr(0, key.find('(')));
+    return true;
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FirmServiceCalcs, ComponentsDependOnTheSlotsTheyRead) {
+  const std::pair<const char*, const char*> bindings[] = {
+      {"slotTraining", "TrainingCalcsQRP"},         {"slotMotivation", "MotivationCalcsQRP"},
+      {"slotNewCapacity", "NewCapacityCalcsQRP"},   {"slotSupplierRelations", "SupplierRelationsCalcsQRP"},
+      {"slotMaintenance", "MaintenanceCalcsGL"},    {"slotQuality", "QualityCalcsGL"},
+      {"slotProductionVolume", "ProductionVolumeCalcsQRP"}, {"slotCapacity", "CapacityCalcsQRP"},
+  };
+  struct Case {
+    const char* className;
+    std::vector<std::string> dependencies;
+  } cases[] = {
+      {"QualityCalcsGL", {"MaintenanceCalcsGL", "SupplierRelationsCalcsQRP", "TrainingCalcsQRP"}},
+      {"TrainingCalcsQRP", {"MotivationCalcsQRP", "NewCapacityCalcsQRP"}},
+      {"CapacityCalcsQRP",
+       {"MaintenanceCalcsGL", "NewCapacityCalcsQRP", "ProductionVolumeCalcsQRP", "QualityCalcsGL"}},
+      {"DepreciationCalcsQRP", {"CapacityCalcsQRP", "MaintenanceCalcsGL", "NewCapacityCalcsQRP", "QualityCalcsGL"}},
+      {"ProductQualityCalcsGL", {"QualityCalcsGL"}},
+      {"QualityCalcsLiteKelk", {}},
+      {"EfficiencyCalcsLiteKelk", {}},
+  };
+  OIDList ids;
+  ids.Append(firm);
+  for (const Case& c : cases) {
+    ResetLogicTables();  // each component made afresh
+    for (const auto& [slot, className] : bindings) BindLogicSlot(slot, className);
+    ComponentBase* component = ClassTable().Find(c.className)->creator(&doc, StringListOf({"OID_Firm"}), ids);
+    component->Init();
+    EXPECT_EQ(DependencyClasses(*component), c.dependencies) << c.className;
+  }
 }
 
 }  // namespace
