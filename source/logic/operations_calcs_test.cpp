@@ -4,6 +4,7 @@
 // numbers out of the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -723,6 +724,80 @@ TEST_F(FirmOperationsCalcs, MusicQualityStaysAndProductsTakeTheFirmsIndex) {
   Compute("ProductQualityCalcsGL");
   EXPECT_DOUBLE_EQ(ProductOf(live).QualityIndex(), 0.7);
   EXPECT_DOUBLE_EQ(ProductOf(deleted).QualityIndex(), 0.7);
+}
+
+}  // namespace
+
+namespace {
+
+// Stand-ins for the demand and distribution-coverage components, which production volume and
+// capacity depend on.
+class OperationsStubCalcs : public ComponentBase {
+ public:
+  OperationsStubCalcs(LogicDoc* doc, const LString& name, const StringList& types, const OIDList& ids)
+      : ComponentBase(doc, name, types, ids) {}
+  void Init() override {}
+  bool Recalc() override { return true; }
+};
+ComponentBase* CreateOperationsDemandStub(LogicDoc* doc, const StringList& types, const OIDList& ids) {
+  return new OperationsStubCalcs(doc, "OperationsDemandStub", types, ids);
+}
+ComponentBase* CreateOperationsCoverageStub(LogicDoc* doc, const StringList& types, const OIDList& ids) {
+  return new OperationsStubCalcs(doc, "OperationsCoverageStub", types, ids);
+}
+
+std::vector<std::string> OperationsDependencies(ComponentBase& component) {
+  std::vector<std::string> names;
+  component.ForEachDependency([&](ComponentBase& dependency) {
+    const std::string key = dependency.Key().c_str();
+    names.push_back(key.substr(0, key.find('(')));
+    return true;
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FirmOperationsCalcs, ComponentsDependOnTheSlotsTheyRead) {
+  if (ClassTable().Find("OperationsDemandStub") == nullptr)
+    RegisterLogicClass("OperationsDemandStub", StringListOf({"OID_Segment"}), &CreateOperationsDemandStub);
+  if (ClassTable().Find("OperationsCoverageStub") == nullptr)
+    RegisterLogicClass("OperationsCoverageStub", StringListOf({}), &CreateOperationsCoverageStub);
+  AddSegment();
+  AddSegment();
+  AddProduct(0, 1, 0, 0, {});
+  AddProduct(kProductDeleted, 1, 0, 0, {});  // its capacity units are still converted
+  const std::pair<const char*, const char*> bindings[] = {
+      {"slotDemand", "OperationsDemandStub"},       {"slotDistributionCoverage", "OperationsCoverageStub"},
+      {"slotSCUConv", "SCUConvCalcsGL"},             {"slotSupplierRelations", "SupplierRelationsCalcsGL"},
+      {"slotLeadTime", "LeadTimeCalcsGL"},           {"slotCapacity", "CapacityCalcsGL"},
+      {"slotTraining", "TrainingCalcsGL"},           {"slotMaintenance", "MaintenanceCalcsGL"},
+      {"slotQuality", "QualityCalcsGL"},             {"slotMotivation", "MotivationCalcsGL"},
+      {"slotEfficiency", "EfficiencyCalcsLiteKelk"},
+  };
+  const std::string demand = "OperationsDemandStub", scu = "SCUConvCalcsGL";
+  struct Case {
+    const char* className;
+    std::vector<std::string> dependencies;
+  } cases[] = {
+      {"ProductionVolumeCalcsGL",
+       {"CapacityCalcsGL", "LeadTimeCalcsGL", "MaintenanceCalcsGL", demand, demand, "QualityCalcsGL", scu, scu,
+        "SupplierRelationsCalcsGL", "TrainingCalcsGL"}},
+      {"ProductionVolumeCalcsLiteKelk", {"CapacityCalcsGL", demand, demand, "QualityCalcsGL", scu, scu}},
+      {"ProductionVolumeCalcsTNC", {demand, demand}},
+      {"CapacityCalcsGL",
+       {"MotivationCalcsGL", "OperationsCoverageStub", "QualityCalcsGL", scu, scu, "TrainingCalcsGL"}},
+      {"CapacityCalcsLiteKelk", {"EfficiencyCalcsLiteKelk", "OperationsCoverageStub", "QualityCalcsGL", scu, scu}},
+  };
+  OIDList ids;
+  ids.Append(firm);
+  for (Case& c : cases) {
+    ResetLogicTables();  // each component made afresh
+    for (const auto& [slot, className] : bindings) BindLogicSlot(slot, className);
+    ComponentBase* component = ClassTable().Find(c.className)->creator(&doc, StringListOf({"OID_Firm"}), ids);
+    component->Init();
+    std::sort(c.dependencies.begin(), c.dependencies.end());
+    EXPECT_EQ(OperationsDependencies(*component), c.dependencies) << c.className;
+  }
 }
 
 }  // namespace
