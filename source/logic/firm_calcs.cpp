@@ -19,3 +19,9 @@ double FiniteField(double value, const char* component, const char* field) {
   if (!std::isfinite(value)) ThrowXmsg(LString(component) + ": " + field + " is not a finite number");
   return value;
 }
+
+std::int32_t Trunc32Field(long double value, const char* component, const char* what) {
+  if (!std::isfinite(value) || value >= 2147483648.0L || value <= -2147483649.0L)
+    ThrowXmsg(LString(component) + ": " + what + " is out of range");
+  return static_cast<std::int32_t>(value);
+}
