@@ -1,6 +1,8 @@
 // The common controls the display code uses beside the standard ones: the header control
-// ("SysHeader32") and the list view in report mode ("SysListView32"), with the published
-// message numbers, structures and notifications the display code speaks. Both tell their parent
+// ("SysHeader32"), the list view in report mode ("SysListView32"), the trackbar
+// ("msctls_trackbar32"), the up-down arrows ("msctls_updown32") and the progress bar
+// ("msctls_progress32"), with the published message numbers, structures and notifications the
+// display code speaks. Both tell their parent
 // what happened by WM_NOTIFY, whose LPARAM points at a structure that begins with NMHDR.
 //
 // The list view keeps the columns, the rows (texts per sub-item, image, item data, state) and
@@ -198,5 +200,53 @@ using LVHITTESTINFO = tagLVHITTESTINFO;
 // Compares two rows by their item data; the third argument is the one given to LVM_SORTITEMS.
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
-// Registers "SysHeader32" and "SysListView32" (once; any thread).
+// ---- trackbar
+//
+// A thumb on a horizontal (or TBS_VERT vertical) track over an integer range. The user's moves
+// (arrow keys, page keys, clicks beside the thumb, dragging) reach the parent as WM_HSCROLL (or
+// WM_VSCROLL) with a TB_ code and the trackbar as LPARAM, then TB_ENDTRACK; moves by message are
+// not told.
+
+inline constexpr const char* TRACKBAR_CLASS = "msctls_trackbar32";
+inline constexpr DWORD TBS_AUTOTICKS = 0x1, TBS_VERT = 0x2, TBS_HORZ = 0x0, TBS_NOTICKS = 0x10;
+inline constexpr UINT TBM_GETPOS = 0x0400, TBM_GETRANGEMIN = 0x0401, TBM_GETRANGEMAX = 0x0402, TBM_GETTIC = 0x0403,
+                      TBM_SETTIC = 0x0404, TBM_SETPOS = 0x0405, TBM_SETRANGE = 0x0406, TBM_SETRANGEMIN = 0x0407,
+                      TBM_SETRANGEMAX = 0x0408, TBM_CLEARTICS = 0x0409, TBM_GETNUMTICS = 0x0410,
+                      TBM_SETTICFREQ = 0x0414, TBM_SETPAGESIZE = 0x0415, TBM_GETPAGESIZE = 0x0416,
+                      TBM_SETLINESIZE = 0x0417, TBM_GETLINESIZE = 0x0418;
+inline constexpr WORD TB_LINEUP = 0, TB_LINEDOWN = 1, TB_PAGEUP = 2, TB_PAGEDOWN = 3, TB_THUMBPOSITION = 4,
+                      TB_THUMBTRACK = 5, TB_TOP = 6, TB_BOTTOM = 7, TB_ENDTRACK = 8;
+
+// ---- up-down
+//
+// Two arrows beside a buddy window. A click or an arrow key asks the parent by UDN_DELTAPOS
+// (a non-zero answer refuses the step), moves the position within the range (wrapping with
+// UDS_WRAP), writes it into the buddy with UDS_SETBUDDYINT and tells the parent by WM_VSCROLL
+// (WM_HSCROLL with UDS_HORZ) SB_THUMBPOSITION. The range may run backwards (lower above upper):
+// the up arrow then lowers the value. A new up-down's range is 100 down to 0.
+
+inline constexpr const char* UPDOWN_CLASS = "msctls_updown32";
+inline constexpr DWORD UDS_WRAP = 0x1, UDS_SETBUDDYINT = 0x2, UDS_ALIGNRIGHT = 0x4, UDS_ALIGNLEFT = 0x8,
+                       UDS_AUTOBUDDY = 0x10, UDS_ARROWKEYS = 0x20, UDS_HORZ = 0x40, UDS_NOTHOUSANDS = 0x80;
+inline constexpr UINT UDM_SETRANGE = 0x0465, UDM_GETRANGE = 0x0466, UDM_SETPOS = 0x0467, UDM_GETPOS = 0x0468,
+                      UDM_SETBUDDY = 0x0469, UDM_GETBUDDY = 0x046A, UDM_SETRANGE32 = 0x046F,
+                      UDM_GETRANGE32 = 0x0470;
+inline constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
+
+struct tagNMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
+using NMUPDOWN = tagNMUPDOWN;
+
+// ---- progress bar
+
+inline constexpr const char* PROGRESS_CLASS = "msctls_progress32";
+inline constexpr DWORD PBS_SMOOTH = 0x1, PBS_VERTICAL = 0x4;
+inline constexpr UINT PBM_SETRANGE = 0x0401, PBM_SETPOS = 0x0402, PBM_DELTAPOS = 0x0403, PBM_SETSTEP = 0x0404,
+                      PBM_STEPIT = 0x0405, PBM_SETRANGE32 = 0x0406, PBM_GETRANGE = 0x0407, PBM_GETPOS = 0x0408,
+                      PBM_SETBARCOLOR = 0x0409;
+
+// Registers the common control classes above (once; any thread).
 void InitCommonControls();

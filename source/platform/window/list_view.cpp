@@ -5,7 +5,6 @@
 // position is the index of the top row.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -13,16 +12,7 @@
 #include "platform/window/common_controls.h"
 #include "platform/window/control_support.h"
 
-LRESULT HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void InitCommonControls() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    controls::RegisterControlClass(WC_HEADER, HeaderProcedure);
-    controls::RegisterControlClass(WC_LISTVIEW, ListViewProcedure);
-  });
-}
 
 namespace {
 
