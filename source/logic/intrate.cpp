@@ -21,7 +21,7 @@ constexpr const char* kIntRateName = "IntRateCalcs";
 double DebtEquityRatioOf(double debt, double equity) {
   double ratio = equity > 0 ? debt / equity : 100.0;
   if (ratio > 100) ratio = 100;
-  if (ratio < 0) ratio = 0;
+  if (!(ratio >= 0)) ratio = 0;  // negative, or not a number
   return ratio;
 }
 
