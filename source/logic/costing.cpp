@@ -94,8 +94,8 @@ void CostingCalcs::BeginRecalc() {
   auto world = doc->WorldCursor();
   if (recalcCount > 3) KS_ASSERT(false);
   if (recalcCount++ == 0) {
-    inReceivership = cur->InReceivership();
-    legalFees = cur->LegalFees();
+    inReceivership = std::as_const(cur)->InReceivership();
+    legalFees = std::as_const(cur)->LegalFees();
   }
 }
 
@@ -107,7 +107,7 @@ bool CostingCalcs::EntersReceivership() {
   auto world = doc->WorldCursor();
   world.ToFirst();
   const double liabilities = std::fabs(cur->CurrentLiabilities()) + std::fabs(cur->LongTermLiabilities());
-  legalFees = Checked(static_cast<double>(fixedpowl(liabilities, world->ReceivershipFeePower())), "LegalFees");
+  legalFees = Checked(static_cast<double>(fixedpowl(liabilities, std::as_const(world)->ReceivershipFeePower())), "LegalFees");
   inReceivership = true;
   return true;
 }
@@ -117,7 +117,10 @@ void CostingCalcs::CancelDebtToOwningCo() {
   decisions.Restrict(OwnershipDecisionOwnedFirmPeriodKey(firm, doc->Period()));
   decisions.ToFirst();
   double cancelled = 0;
-  if (decisions.Valid() && std::as_const(decisions)->SellInterest()) cancelled = PreviousFirmPeriod()->DebtToOwningCo();
+  if (decisions.Valid() && std::as_const(decisions)->SellInterest()) {
+    const auto prev = PreviousFirmPeriod();
+    cancelled = prev->DebtToOwningCo();
+  }
   auto cur = CurrentFirmPeriod();
   cur().DebtToOwningCoCancelled(Checked(cancelled, "DebtToOwningCoCancelled"));
   cur.Update();
@@ -161,7 +164,7 @@ void CostingCalcs::CalculateDumpedStock(bool dumpedAtPcOnly) {
   }
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
-  const double pc = industry->DumpedInventoryValuePc();
+  const double pc = std::as_const(industry)->DumpedInventoryValuePc();
   // Without a share the stock is sold at its full value (bicycle and lite products).
   const double sale = dumpedAtPcOnly || pc > 0 ? pc * dumped : dumped;
   auto cur = CurrentFirmPeriod();
@@ -179,7 +182,7 @@ std::int32_t CostingCalcs::OpeningRawMaterialUnits() {
     if (p.IsNew() || p.IsChangedProject() || p.IsDeleted()) continue;
     auto prodPeriod = previousDoc.ProductPeriodCursor(p.Product_OID());
     prodPeriod.ToFirst();
-    units = CostingUnits(units + prodPeriod->RawMtrlsInvUnits(), className.c_str(), "OpeningRawMaterialUnits");
+    units = CostingUnits(units + std::as_const(prodPeriod)->RawMtrlsInvUnits(), className.c_str(), "OpeningRawMaterialUnits");
   }
   return units;
 }
@@ -198,7 +201,7 @@ void CostingCalcs::SetLeaseOnPremises() {
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
   auto cur = CurrentFirmPeriod();
-  cur().LeaseOnPremises(Checked(industry->LeaseOnPremises(), "LeaseOnPremises"));
+  cur().LeaseOnPremises(Checked(std::as_const(industry)->LeaseOnPremises(), "LeaseOnPremises"));
   cur.Update();
 }
 
@@ -212,8 +215,9 @@ void CostingCalcs::CalculateMaterialsAndSales(bool withQualityCosts) {
   const double m = industry.CogmPercentage();
   // The planned weeks of raw-material cover as a share of the year (short fields, taken in
   // floating point).
+  const auto current = CurrentFirmPeriod();
   const double coverShare =
-      static_cast<double>(CurrentFirmPeriod()->RawMaterialsInvWeeks()) / static_cast<double>(world->WeeksPerYear());
+      static_cast<double>(current->RawMaterialsInvWeeks()) / static_cast<double>(std::as_const(world)->WeeksPerYear());
 
   double prodSCU = 0, reworkSCU = 0, rmUnits = 0, rmPurchased = 0, rework = 0, sales = 0, rmDollars = 0;
   for (const OID_Product& product : CostingLiveProducts(doc, firm)) {
@@ -297,7 +301,7 @@ void CostingCalcs::CalculateSalesWithoutMaterials() {
 void CostingCalcs::CalculateProductMargins(bool atProductionCost) {
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
-  const double unitHolding = industry->UnitFinGoodsHoldingCost();
+  const double unitHolding = std::as_const(industry)->UnitFinGoodsHoldingCost();
   double totalStock = 0, totalHolding = 0, totalContribution = 0, totalMargin = 0;
   for (const OID_Product& product : CostingLiveProducts(doc, firm)) {
     auto cursor = doc->ProductPeriodCursor(product);

@@ -104,7 +104,7 @@ void CostingCalcs::CalculateIncomeAndCashFlow() {
 
   fp.CashBalance(Checked(AverageCashBalance(prev.EndingCash(), ProjectedEndingCash(fp, prev)), "CashBalance"));
   fp.ShortTermInterest(Checked(
-      ShortTermInterestOn(fp.CashBalance(), world->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
+      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
   fp.TotalExpenses(Checked(GetSalaries(fp) + fp.Branding() + fp.TotalAdvertising() + fp.TotalProdPRExpenditure() +
                                fp.TotalDistributionCost() + GetWarrantyCost(fp) + fp.TotalRandDCost() -
                                fp.SaleOfDumpedStock() + fp.LossOnDumpGoods() + fp.TotalFinGoodsHoldingCost() +
@@ -116,7 +116,7 @@ void CostingCalcs::CalculateIncomeAndCashFlow() {
       (fp.GrossMargin() + ((fp.OwnedCoInterestReceived() + fp.DebtToOwningCoCancelled()) + fp.MiscCashIncome())) -
           fp.TotalExpenses(),
       "NetProfitBeforeTax"));
-  BookTax(fp, prev.AccumulatedTaxCredit(), world->TaxRate());
+  BookTax(fp, prev.AccumulatedTaxCredit(), std::as_const(world)->TaxRate());
   CheckTax(fp);
   fp.OperatingCashflows(Checked((CashReceipts(fp) - OperatingPayments(fp)) - TaxPaid(prev), "OperatingCashflows"));
   fp.InvestmentCashflows(Checked(NetInvestmentFlows(fp), "InvestmentCashflows"));
@@ -130,8 +130,8 @@ void CostingCalcs::CalculateIncomeAndCashFlow() {
 void CostingCalcs::CalculateBalanceSheet() {
   auto world = doc->WorldCursor();
   world.ToFirst();
-  const bool takeoverValueFixed = world->GLATakeoverIncreaseInValueRetainedEarningsFixed();
-  const bool newRatio = world->UseNewBetaLeveredAndNewDERatioCalc();
+  const bool takeoverValueFixed = std::as_const(world)->GLATakeoverIncreaseInValueRetainedEarningsFixed();
+  const bool newRatio = std::as_const(world)->UseNewBetaLeveredAndNewDERatioCalc();
   auto prevCursor = PreviousFirmPeriod();
   const FirmPeriod& prev = std::as_const(prevCursor)();
   auto cur = CurrentFirmPeriod();
@@ -201,7 +201,7 @@ void CostingCalcs::CalculateLiteCashFlow() {
       (((prev.EndingCash() + fp.OperatingCashflows()) + fp.InvestmentCashflows()) + financeIn) - financeOut;
   fp.CashBalance(Checked(AverageCashBalance(prev.EndingCash(), projected), "CashBalance"));
   fp.ShortTermInterest(Checked(
-      ShortTermInterestOn(fp.CashBalance(), world->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
+      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
   fp.FinanceCashflows(Checked((fp.ShortTermInterest() + financeIn) - financeOut, "FinanceCashflows"));
   fp.NetCashChange(
       Checked((fp.OperatingCashflows() + fp.InvestmentCashflows()) + fp.FinanceCashflows(), "NetCashChange"));
@@ -226,7 +226,7 @@ void CostingCalcs::CalculateLiteIncomeStatement() {
   fp.TotalExpenses(Checked(((marketing + factory) + administration) + interest, "TotalExpenses"));
   const double otherIncome = (fp.ShortTermInterest() > 0 ? fp.ShortTermInterest() : 0.0) + fp.MiscCashIncome();
   fp.NetProfitBeforeTax(Checked((fp.GrossMargin() - fp.TotalExpenses()) + otherIncome, "NetProfitBeforeTax"));
-  BookTax(fp, prev.AccumulatedTaxCredit(), world->TaxRate());
+  BookTax(fp, prev.AccumulatedTaxCredit(), std::as_const(world)->TaxRate());
   CheckTax(fp);
   cur.Update();
 }

@@ -43,7 +43,7 @@ double CostingCalcsGL::GetNetPlantSales(const FirmPeriod& fp) const { return fp.
 double CostingCalcsGL::GetPlantValue(const FirmPeriod& fp) const {
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
-  return fp.PlantSCU() * industry->PlantSCUCost();
+  return fp.PlantSCU() * std::as_const(industry)->PlantSCUCost();
 }
 double CostingCalcsGL::GetSalaries(const FirmPeriod& fp) const { return fp.AdminSalaries() + fp.MarketingSalaries(); }
 double CostingCalcsGL::GetFactoryOverhead(const FirmPeriod& fp) const { return fp.UnallocatedFactoryOverhead(); }
