@@ -7,7 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/oid.h"
@@ -72,6 +75,48 @@ ComponentBase* CreateCostingTestDumpedStock(LogicDoc* doc, const StringList& par
   return new CostingTestDumpedStock(doc, paramTypes, params);
 }
 RegisterLogic g_costingTestDumpedStock("CostingTestDumpedStock", "OID_Product", &CreateCostingTestDumpedStock);
+
+// Stand-ins for the components that costing depends on, one class per slot (a component may
+// be depended on once), registered on first use.
+template <int N>
+class CostingTestLeaf : public ComponentBase {
+ public:
+  CostingTestLeaf(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+      : ComponentBase(doc, Name(), paramTypes, oids) {}
+  static LString Name() { return LString("CostingTestLeaf") + LString(std::to_string(N).c_str()); }
+  static ComponentBase* Create(LogicDoc* doc, const StringList& paramTypes, const OIDList& params) {
+    return new CostingTestLeaf(doc, paramTypes, params);
+  }
+  void Init() override {}
+  bool Recalc() override { return true; }
+};
+
+// The slots costing may depend on, with their identifier types.
+const std::pair<const char*, const char*> kCostingTestSlots[] = {
+    {"slotAdvertCost", "OID_Firm"},   {"slotDistributionSalesAndCost", "OID_Firm"},
+    {"slotProductPRCost", "OID_Firm"}, {"slotProductionVolume", "OID_Firm"},
+    {"slotQuality", "OID_Firm"},      {"slotIntRate", "OID_Firm"},
+    {"slotTraining", "OID_Firm"},     {"slotTakeOver", "OID_Firm"},
+    {"slotCapitalTransfer", "OID_Firm"}, {"slotSellCompany", "OID_Firm"},
+    {"slotFinance", "OID_Firm"},      {"slotCapacity", "OID_Firm"},
+    {"slotDepreciation", "OID_Firm"}, {"slotDistributionCoverage", nullptr},
+    {"slotSalesPromotionCost", nullptr}, {"slotSCUConv", "OID_Product"},
+    {"slotChangeProd", "OID_Product"}, {"slotDelProd", "OID_Product"},
+    {"slotNewProd", "OID_Product"},
+};
+
+template <int... N>
+void BindCostingTestLeaves(std::integer_sequence<int, N...>) {
+  static const bool registered = [] {
+    (RegisterLogicClass(CostingTestLeaf<N>::Name(),
+                        kCostingTestSlots[N].second ? StringListOf({kCostingTestSlots[N].second}) : StringList(),
+                        &CostingTestLeaf<N>::Create),
+     ...);
+    return true;
+  }();
+  (void)registered;
+  (BindLogicSlot(kCostingTestSlots[N].first, CostingTestLeaf<N>::Name()), ...);
+}
 
 class SilentCostingNotifier : public baseNotifier {
  public:
@@ -685,7 +730,50 @@ TEST_F(Costing, AProductWithoutAProductionCostFailsItsCheck) {
   EXPECT_FATAL(Compute("CostingCalcsGL"), "!IsFloatZero(currentProduct.ProdCost())");
 }
 
-TEST_F(Costing, RegisteredInOrderAndDependingOnTheirSlots) {
+TEST_F(Costing, EachProductDependsOnItsSlots) {
+  const OID_Product fresh = AddProduct(kProductNew, [](ProductPeriod& p) { p.ProdCost(10); });
+  const OID_Product gone = AddProduct(kProductDeleted, [](ProductPeriod&) {});
+  const OID_Product moved = AddProduct(kProductChangedProject, [](ProductPeriod& p) { p.ProdCost(10); });
+  // Indices into the slot table: the shared firm slots 0-10 and coverage 13 always.
+  struct Case {
+    const char* className;
+    std::vector<int> firmSlots;
+  } cases[] = {
+      {"CostingCalcsGL", {11, 12, 13}},
+      {"CostingCalcsLK", {11, 12, 13}},
+      {"CostingCalcsTNC", {13, 14}},
+      {"CostingCalcsSWCK", {13, 14}},
+  };
+  for (const Case& c : cases) {
+    ResetLogicTables();
+    BindCostingTestLeaves(std::make_integer_sequence<int, std::size(kCostingTestSlots)>());
+    CostingCalcs* costing = Make(c.className);
+    costing->Init();
+    std::set<std::string> keys;
+    costing->ForEachDependency([&](ComponentBase& d) {
+      keys.insert(d.Key().c_str());
+      return true;
+    });
+    const auto key = [](int slot, const OId& id) {
+      const char* type = kCostingTestSlots[slot].second;
+      OIDList ids;
+      if (type != nullptr) ids.Append(id);
+      return std::string(ComponentBase::MakeKey(LString("CostingTestLeaf") + LString(std::to_string(slot).c_str()),
+                                                type ? StringListOf({type}) : StringList(), ids)
+                             .c_str());
+    };
+    std::set<std::string> expected;
+    for (int slot = 0; slot <= 10; ++slot) expected.insert(key(slot, firm));
+    for (int slot : c.firmSlots) expected.insert(key(slot, firm));
+    for (const OID_Product& product : {bike, fresh, gone, moved}) expected.insert(key(15, product));  // SCU
+    expected.insert(key(16, moved));
+    expected.insert(key(17, gone));
+    expected.insert(key(18, fresh));
+    EXPECT_EQ(keys, expected) << c.className;
+  }
+}
+
+TEST_F(Costing, EveryProductClassIsRegisteredForOneFirm) {
   for (const char* name : {"CostingCalcsGL", "CostingCalcsLK", "CostingCalcsTNC", "CostingCalcsSWCK"}) {
     const CreationEntry* entry = ClassTable().Find(name);
     ASSERT_NE(entry, nullptr) << name;

@@ -54,11 +54,8 @@ void IntRateCalcsLiteKelk::Init() {
 }
 
 bool IntRateCalcs::Recalc() {
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto prev = PreviousFirmPeriod();
+  auto cur = CurrentFirmPeriod();
   auto world = doc->WorldCursor();
   world.ToFirst();
   auto modifiers = doc->DecisionModifiersCursor(firm);
