@@ -665,6 +665,31 @@ TEST_F(MarketingCosting, FinishedGoodsAtProductionCostAndTheNetMarketingContribu
   }
 }
 
+TEST_F(MarketingCosting, BalanceSheetBalancesWithoutRawMaterialsTaxOrMiscellaneousFlows) {
+  // Opening: cash 1000, finished goods 600, plant 800 net; loan 800; equity 1500 + 100. The
+  // marketing statements book no tax, interest or miscellaneous items.
+  ProductPeriodProductCursor opening{ProductPeriodProductKey(bike, short{2})};
+  opening().RawMtrlsInvDollars(0);
+  opening().RawMtrlsInvUnits(0);
+  opening.Update();
+  EditFirmPeriod(2, [](FirmPeriod& p) {
+    p.CompanyTax(0);
+    p.TaxCredit(0);
+    p.RetainedEarnings(100);
+  });
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.MiscCashIncome(0);
+    p.MiscCashExpenses(0);
+    p.LongTermInterest(0);
+    p.AccumulatedDepreciation(200);
+  });
+  for (const char* className : {"CostingCalcsTNC", "CostingCalcsSWCK"}) {
+    Compute(className);
+    ExpectReconciled(className);
+    ResetLogicTables();
+  }
+}
+
 TEST_F(MarketingCosting, NextPeriodBudgetBetweenTheMinimumAndTheMaximum) {
   struct Case {
     const char* className;
