@@ -53,7 +53,9 @@ double CostingProductValue(const ProductPeriod& product, const char* name) {
 CostingCalcs::CostingCalcs(LogicDoc* doc, const LString& name, const StringList& paramTypes, const OIDList& oids)
     : FirmCalcs(doc, name, paramTypes, oids), className(name) {}
 
-double CostingCalcs::Checked(double value, const char* field) const { return FiniteField(value, className.c_str(), field); }
+double CostingCalcs::Checked(double value, const char* field) const {
+  return FiniteField(value, className.c_str(), field);
+}
 
 // Whole units by truncation toward zero, as a signed 32-bit count; a value beyond that range is
 // not a count the model can hold.
@@ -66,10 +68,10 @@ static std::int32_t CostingUnits(double value, const char* component, const char
 }
 
 void CostingCalcs::Init() {
-  const char* const firmSlots[] = {"slotAdvertCost",  "slotDistributionSalesAndCost",
-                                   "slotProductPRCost", "slotProductionVolume",
-                                   "slotQuality",     "slotIntRate",
-                                   "slotTraining",    "slotTakeOver",
+  const char* const firmSlots[] = {"slotAdvertCost",      "slotDistributionSalesAndCost",
+                                   "slotProductPRCost",   "slotProductionVolume",
+                                   "slotQuality",         "slotIntRate",
+                                   "slotTraining",        "slotTakeOver",
                                    "slotCapitalTransfer", "slotSellCompany",
                                    "slotFinance"};
   for (const char* slot : firmSlots) Depend(slot, firm);
@@ -103,11 +105,13 @@ bool CostingCalcs::EntersReceivership() {
   if (recalcCount != 1) return false;
   auto cur = CurrentFirmPeriod();
   auto prev = PreviousFirmPeriod();
-  if (!(std::fabs(cur->Overdraft()) > std::fabs(prev->OverdraftLimit()))) return false;
+  if (!(std::fabs(std::as_const(cur)->Overdraft()) > std::fabs(std::as_const(prev)->OverdraftLimit()))) return false;
   auto world = doc->WorldCursor();
   world.ToFirst();
-  const double liabilities = std::fabs(cur->CurrentLiabilities()) + std::fabs(cur->LongTermLiabilities());
-  legalFees = Checked(static_cast<double>(fixedpowl(liabilities, std::as_const(world)->ReceivershipFeePower())), "LegalFees");
+  const double liabilities =
+      std::fabs(std::as_const(cur)->CurrentLiabilities()) + std::fabs(std::as_const(cur)->LongTermLiabilities());
+  legalFees =
+      Checked(static_cast<double>(fixedpowl(liabilities, std::as_const(world)->ReceivershipFeePower())), "LegalFees");
   inReceivership = true;
   return true;
 }
@@ -151,7 +155,8 @@ void CostingCalcs::CalculateDumpedStock(bool dumpedAtPcOnly) {
   for (products.ToFirst(); products.Valid(); products++) {
     const ProductPeriod& p = std::as_const(products)();
     if (p.IsDeleted()) {
-      const auto* delProdCalcs = dynamic_cast<const DumpedStockComponent*>(GetDependency("slotDelProd", p.Product_OID()));
+      const auto* delProdCalcs =
+          dynamic_cast<const DumpedStockComponent*>(GetDependency("slotDelProd", p.Product_OID()));
       KS_REQUIRE(delProdCalcs != NULL);
       dumped += delProdCalcs->DumpedStock();
     }
@@ -182,7 +187,8 @@ std::int32_t CostingCalcs::OpeningRawMaterialUnits() {
     if (p.IsNew() || p.IsChangedProject() || p.IsDeleted()) continue;
     auto prodPeriod = previousDoc.ProductPeriodCursor(p.Product_OID());
     prodPeriod.ToFirst();
-    units = CostingUnits(units + std::as_const(prodPeriod)->RawMtrlsInvUnits(), className.c_str(), "OpeningRawMaterialUnits");
+    units = CostingUnits(units + std::as_const(prodPeriod)->RawMtrlsInvUnits(), className.c_str(),
+                         "OpeningRawMaterialUnits");
   }
   return units;
 }
@@ -256,7 +262,8 @@ void CostingCalcs::CalculateMaterialsAndSales(bool withQualityCosts) {
 
   auto cur = CurrentFirmPeriod();
   FirmPeriod& fp = cur();
-  const double inspection = withQualityCosts ? industry.UnitInspectionCost() * (fp.Inspection() * (prodSCU + reworkSCU)) : 0.0;
+  const double inspection =
+      withQualityCosts ? industry.UnitInspectionCost() * (fp.Inspection() * (prodSCU + reworkSCU)) : 0.0;
   const double warranty = withQualityCosts ? fp.ExternalDefectRate() * (industry.WarrantyPctSellPrice() * sales) : 0.0;
   fp.InspectionCost(Checked(inspection, "InspectionCost"));
   fp.RawMtrlsHoldingCost(

@@ -34,8 +34,8 @@ double CostingFinanceIn(const FirmPeriod& fp) {
 }
 double CostingFinanceOut(const FirmPeriod& fp) {
   return fp.LongTermDebtRepaid() + fp.DebtToOwningCoRepaid() + fp.SharesDollarsRepurchased() +
-         fp.ShareIssueRepurchCost() + fp.MiscEquityWithdrawal() + fp.LongTermInterest() +
-         fp.DebtToOwningCoInterest() + fp.Dividends();
+         fp.ShareIssueRepurchCost() + fp.MiscEquityWithdrawal() + fp.LongTermInterest() + fp.DebtToOwningCoInterest() +
+         fp.Dividends();
 }
 
 }  // namespace
@@ -104,7 +104,8 @@ void CostingCalcs::CalculateIncomeAndCashFlow() {
 
   fp.CashBalance(Checked(AverageCashBalance(prev.EndingCash(), ProjectedEndingCash(fp, prev)), "CashBalance"));
   fp.ShortTermInterest(Checked(
-      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
+      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()),
+      "ShortTermInterest"));
   fp.TotalExpenses(Checked(GetSalaries(fp) + fp.Branding() + fp.TotalAdvertising() + fp.TotalProdPRExpenditure() +
                                fp.TotalDistributionCost() + GetWarrantyCost(fp) + fp.TotalRandDCost() -
                                fp.SaleOfDumpedStock() + fp.LossOnDumpGoods() + fp.TotalFinGoodsHoldingCost() +
@@ -137,19 +138,19 @@ void CostingCalcs::CalculateBalanceSheet() {
   auto cur = CurrentFirmPeriod();
   FirmPeriod& fp = cur();
 
-  fp.ValueIssuedCapital(Checked(
-      ((prev.ValueIssuedCapital() + fp.SharesDollarsIssued()) - fp.SharesDollarsRepurchased()) - fp.ShareIssueRepurchCost(),
-      "ValueIssuedCapital"));
-  double retained = ((((prev.RetainedEarnings() + fp.NetProfitAfterTax()) + fp.MiscEquityInjection()) -
-                      fp.MiscEquityWithdrawal()) -
-                     fp.Dividends()) +
-                    fp.OwnedCoValueIncrease();
+  fp.ValueIssuedCapital(
+      Checked(((prev.ValueIssuedCapital() + fp.SharesDollarsIssued()) - fp.SharesDollarsRepurchased()) -
+                  fp.ShareIssueRepurchCost(),
+              "ValueIssuedCapital"));
+  double retained =
+      ((((prev.RetainedEarnings() + fp.NetProfitAfterTax()) + fp.MiscEquityInjection()) - fp.MiscEquityWithdrawal()) -
+       fp.Dividends()) +
+      fp.OwnedCoValueIncrease();
   if (takeoverValueFixed) retained = (retained - fp.OwnedCoSharesPurchased()) + fp.OwnedCoSharesSoldBack();
   fp.RetainedEarnings(Checked(retained, "RetainedEarnings"));
   fp.ShareholderFunds(Checked(fp.ValueIssuedCapital() + fp.RetainedEarnings(), "ShareholderFunds"));
   fp.Cash(fp.EndingCash() > 0 ? fp.EndingCash() : 0.0);
-  fp.CurrentAssets(
-      Checked((fp.TotalRawMtrlsDollars() + fp.TotalFinGoodsInvDollars()) + fp.Cash(), "CurrentAssets"));
+  fp.CurrentAssets(Checked((fp.TotalRawMtrlsDollars() + fp.TotalFinGoodsInvDollars()) + fp.Cash(), "CurrentAssets"));
   fp.Overdraft(fp.EndingCash() >= 0 ? 0.0 : -fp.EndingCash());
   fp.CurrentLiabilities(Checked((fp.Overdraft() + fp.CompanyTax()) - fp.TaxCredit(), "CurrentLiabilities"));
   fp.WorkingCapital(Checked(fp.CurrentAssets() - fp.CurrentLiabilities(), "WorkingCapital"));
@@ -160,8 +161,8 @@ void CostingCalcs::CalculateBalanceSheet() {
   fp.DebtToOwningCo(Checked(
       ((prev.DebtToOwningCo() + fp.DebtToOwningCoRaised()) - fp.DebtToOwningCoRepaid()) - fp.DebtToOwningCoCancelled(),
       "DebtToOwningCo"));
-  fp.FixedAssets(Checked(((fp.PlantValue() - fp.AccumulatedDepreciation()) + fp.OwnedCoTotalValue()) + fp.OwnedCoLoans(),
-                         "FixedAssets"));
+  fp.FixedAssets(Checked(
+      ((fp.PlantValue() - fp.AccumulatedDepreciation()) + fp.OwnedCoTotalValue()) + fp.OwnedCoLoans(), "FixedAssets"));
   fp.LongTermDebt(Checked((prev.LongTermDebt() + fp.LongTermDebtRaised()) - fp.LongTermDebtRepaid(), "LongTermDebt"));
   fp.LongTermLiabilities(Checked(fp.LongTermDebt() + fp.DebtToOwningCo(), "LongTermLiabilities"));
   // The newer ratio leaves the tax due out of the debt.
@@ -190,18 +191,19 @@ void CostingCalcs::CalculateLiteCashFlow() {
                           fp.OtherFactoryOverheads() + fp.AdminSalaries() + fp.InvestorPR() + fp.LegalFees() +
                           prev.CompanyTaxToPay() + fp.MiscCashExpenses();
   fp.OperatingCashflows(Checked(receipts - payments, "OperatingCashflows"));
-  fp.InvestmentCashflows(Checked((fp.PlantSellValue() + fp.OwnedCoSalesRealisation() + fp.OwnedCoSharesSoldBack() +
-                                  fp.OwnedCoDividends() + fp.OwnedCoLoansDecrease() + fp.OwnedCoInterestReceived()) -
-                                     (fp.PlantBuyValue() + fp.TakeoverBids() + fp.OwnedCoSharesPurchased() +
-                                      fp.OwnedCoLoansIncrease()),
-                                 "InvestmentCashflows"));
+  fp.InvestmentCashflows(
+      Checked((fp.PlantSellValue() + fp.OwnedCoSalesRealisation() + fp.OwnedCoSharesSoldBack() + fp.OwnedCoDividends() +
+               fp.OwnedCoLoansDecrease() + fp.OwnedCoInterestReceived()) -
+                  (fp.PlantBuyValue() + fp.TakeoverBids() + fp.OwnedCoSharesPurchased() + fp.OwnedCoLoansIncrease()),
+              "InvestmentCashflows"));
   const double financeIn = CostingFinanceIn(fp);
   const double financeOut = CostingFinanceOut(fp);
   const double projected =
       (((prev.EndingCash() + fp.OperatingCashflows()) + fp.InvestmentCashflows()) + financeIn) - financeOut;
   fp.CashBalance(Checked(AverageCashBalance(prev.EndingCash(), projected), "CashBalance"));
   fp.ShortTermInterest(Checked(
-      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()), "ShortTermInterest"));
+      ShortTermInterestOn(fp.CashBalance(), std::as_const(world)->ShortTermIntRate(), fp.OverdraftInterestRatePc()),
+      "ShortTermInterest"));
   fp.FinanceCashflows(Checked((fp.ShortTermInterest() + financeIn) - financeOut, "FinanceCashflows"));
   fp.NetCashChange(
       Checked((fp.OperatingCashflows() + fp.InvestmentCashflows()) + fp.FinanceCashflows(), "NetCashChange"));
@@ -217,9 +219,9 @@ void CostingCalcs::CalculateLiteIncomeStatement() {
   auto cur = CurrentFirmPeriod();
   FirmPeriod& fp = cur();
 
-  const double marketing = fp.MarketingSalaries() + fp.Branding() + fp.TotalAdvertising() + fp.TotalProdPRExpenditure() +
-                           fp.TotalDistributionCost() + fp.TotalFinGoodsHoldingCost() + fp.TotalRandDCost() -
-                           fp.SaleOfDumpedStock() + fp.LossOnDumpGoods();
+  const double marketing = fp.MarketingSalaries() + fp.Branding() + fp.TotalAdvertising() +
+                           fp.TotalProdPRExpenditure() + fp.TotalDistributionCost() + fp.TotalFinGoodsHoldingCost() +
+                           fp.TotalRandDCost() - fp.SaleOfDumpedStock() + fp.LossOnDumpGoods();
   const double factory = fp.UnallocatedFactoryOverhead();
   const double administration = fp.AdminSalaries() + fp.InvestorPR() + fp.LegalFees() + fp.MiscCashExpenses();
   const double interest = (fp.ShortTermInterest() >= 0 ? 0.0 : -fp.ShortTermInterest()) + fp.LongTermInterest();
@@ -242,13 +244,13 @@ void CostingCalcs::CalculateMarketingCashFlow(bool advertising) {
 
   const double receipts = CashReceipts(fp);
   // No tax is paid.
-  const double payments =
-      advertising ? fp.TotalCostofGoodsManufactured() + fp.TotalAgencyCost() + fp.TotalAdvertising() +
-                        fp.TotalSalesPromotionExp() + fp.TotalCustServiceExp() + fp.MktResearchExpense() +
-                        fp.TotalFinGoodsHoldingCost() + fp.MiscCashExpenses()
-                  : fp.TotalCostofGoodsManufactured() + fp.TotalAdvertising() + fp.TotalDistributionCost() +
-                        fp.TotalRandDCost() + fp.TotalSalesPromotionExp() + fp.MktResearchExpense() +
-                        fp.TotalFinGoodsHoldingCost() + fp.MiscCashExpenses();
+  const double payments = advertising
+                              ? fp.TotalCostofGoodsManufactured() + fp.TotalAgencyCost() + fp.TotalAdvertising() +
+                                    fp.TotalSalesPromotionExp() + fp.TotalCustServiceExp() + fp.MktResearchExpense() +
+                                    fp.TotalFinGoodsHoldingCost() + fp.MiscCashExpenses()
+                              : fp.TotalCostofGoodsManufactured() + fp.TotalAdvertising() + fp.TotalDistributionCost() +
+                                    fp.TotalRandDCost() + fp.TotalSalesPromotionExp() + fp.MktResearchExpense() +
+                                    fp.TotalFinGoodsHoldingCost() + fp.MiscCashExpenses();
   fp.OperatingCashflows(Checked(receipts - payments, "OperatingCashflows"));
   fp.InvestmentCashflows(0);
   const double financeIn = CostingFinanceIn(fp);
@@ -272,13 +274,13 @@ void CostingCalcs::CalculateNetMarketingContribution(bool advertising) {
   FirmPeriod& fp = cur();
 
   const double stockCost = fp.TotalFinGoodsHoldingCost() - fp.SaleOfDumpedStock() + fp.LossOnDumpGoods();
-  const double expenses =
-      advertising ? stockCost +
-                        (fp.TotalAgencyCost() + fp.TotalAdvertising() + fp.TotalSalesPromotionExp() +
-                         fp.TotalCustServiceExp()) +
-                        fp.MktResearchExpense() + 0
-                  : stockCost + (fp.TotalAdvertising() + fp.TotalSalesPromotionExp()) +
-                        ((fp.TotalDistributionCost() + fp.MktResearchExpense()) + fp.TotalRandDCost()) + 0;
+  const double expenses = advertising
+                              ? stockCost +
+                                    (fp.TotalAgencyCost() + fp.TotalAdvertising() + fp.TotalSalesPromotionExp() +
+                                     fp.TotalCustServiceExp()) +
+                                    fp.MktResearchExpense() + 0
+                              : stockCost + (fp.TotalAdvertising() + fp.TotalSalesPromotionExp()) +
+                                    ((fp.TotalDistributionCost() + fp.MktResearchExpense()) + fp.TotalRandDCost()) + 0;
   fp.TotalExpenses(Checked(expenses, "TotalExpenses"));
   fp.NetMarketingContribution(Checked(fp.GrossMargin() - fp.TotalExpenses(), "NetMarketingContribution"));
   fp.NetProfitBeforeTax(fp.NetMarketingContribution());

@@ -2,6 +2,8 @@
 // one) whose opening balance sheet balances: the worked numbers of each product's costing as
 // tables, the balance sheet balancing and the cash flow reconciling with the change in cash
 // after every variant, receivership, dumped stock, the marketing budget and the checks.
+#include "logic/costing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/oid.h"
 #include "collect_testing/expect_fatal.h"
-#include "logic/costing.h"
 #include "logic/dumped_stock.h"
 #include "logic/logicdoc.h"
 #include "model/industry.h"
@@ -54,7 +55,8 @@ class CostingProductProbe : public ProductPeriod {
 void RegisterCostingProbes(Database& db) {
   methodDefiner(db, "ProductPeriod", "MaterialOHApplied", &DeclareTableProductPeriod,
                 &CostingProductProbe::MaterialOHApplied);
-  methodDefiner(db, "ProductPeriod", "LaborOHApplied", &DeclareTableProductPeriod, &CostingProductProbe::LaborOHApplied);
+  methodDefiner(db, "ProductPeriod", "LaborOHApplied", &DeclareTableProductPeriod,
+                &CostingProductProbe::LaborOHApplied);
   methodDefiner(db, "ProductPeriod", "MachineOHApplied", &DeclareTableProductPeriod,
                 &CostingProductProbe::MachineOHApplied);
   for (const char* name : {"StdDMaterialCostPerUnit", "StdDLaborHoursPerUnit", "StdDMachineHoursPerUnit"})
@@ -93,15 +95,15 @@ class CostingTestLeaf : public ComponentBase {
 
 // The slots costing may depend on, with their identifier types.
 const std::pair<const char*, const char*> kCostingTestSlots[] = {
-    {"slotAdvertCost", "OID_Firm"},   {"slotDistributionSalesAndCost", "OID_Firm"},
-    {"slotProductPRCost", "OID_Firm"}, {"slotProductionVolume", "OID_Firm"},
-    {"slotQuality", "OID_Firm"},      {"slotIntRate", "OID_Firm"},
-    {"slotTraining", "OID_Firm"},     {"slotTakeOver", "OID_Firm"},
+    {"slotAdvertCost", "OID_Firm"},      {"slotDistributionSalesAndCost", "OID_Firm"},
+    {"slotProductPRCost", "OID_Firm"},   {"slotProductionVolume", "OID_Firm"},
+    {"slotQuality", "OID_Firm"},         {"slotIntRate", "OID_Firm"},
+    {"slotTraining", "OID_Firm"},        {"slotTakeOver", "OID_Firm"},
     {"slotCapitalTransfer", "OID_Firm"}, {"slotSellCompany", "OID_Firm"},
-    {"slotFinance", "OID_Firm"},      {"slotCapacity", "OID_Firm"},
-    {"slotDepreciation", "OID_Firm"}, {"slotDistributionCoverage", nullptr},
+    {"slotFinance", "OID_Firm"},         {"slotCapacity", "OID_Firm"},
+    {"slotDepreciation", "OID_Firm"},    {"slotDistributionCoverage", nullptr},
     {"slotSalesPromotionCost", nullptr}, {"slotSCUConv", "OID_Product"},
-    {"slotChangeProd", "OID_Product"}, {"slotDelProd", "OID_Product"},
+    {"slotChangeProd", "OID_Product"},   {"slotDelProd", "OID_Product"},
     {"slotNewProd", "OID_Product"},
 };
 
@@ -188,7 +190,7 @@ class Costing : public testing_support::ModelEntityTest {
       p.SalaryLevel(10);
       p.LabourTotalCost(340);  // direct labour 300 and the salaries 20 + 10 + 10
       p.DirectLaborCost(300);
-      p.TotalReworkSCU(2);     // rework material 2 x 5
+      p.TotalReworkSCU(2);  // rework material 2 x 5
       p.Branding(20);
       p.TotalAdvertising(50);
       p.TotalProdPRExpenditure(20);
@@ -327,7 +329,8 @@ struct FieldCase {
 };
 
 void ExpectFields(const char* what, std::initializer_list<FieldCase> cases) {
-  for (const FieldCase& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-9 * (1 + std::fabs(c.expected))) << what << " " << c.name;
+  for (const FieldCase& c : cases)
+    EXPECT_NEAR(c.actual, c.expected, 1e-9 * (1 + std::fabs(c.expected))) << what << " " << c.name;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,35 +341,35 @@ TEST_F(Costing, BicycleProductCostsAndFirmTotals) {
   const ProductPeriod p = ProductRecord(bike);
   const FirmPeriod f = Current();
   ExpectFields("product", {
-      {"RawMtrlsUsed", p.RawMtrlsUsed(), 500},            // 10 x (100 x 0.5)
-      {"RawMtrlsInvDollars", p.RawMtrlsInvDollars(), 50},  // 10 x (0.5 x (5 / 50 x 100))
-      {"RawMtrlsPurchased", p.RawMtrlsPurchased(), 350},   // 50 + (500 - 200)
-      {"RawMtrlsInvUnits", p.RawMtrlsInvUnits(), 10},      // 50 / (10 x 0.5)
-      {"RetailPrice", p.RetailPrice(), 40},
-      {"SalesDollars", p.SalesDollars(), 3200},             // 60 x 30 + 50 x 28
-      {"ManufacturedGoodsCost", p.ManufacturedGoodsCost(), 800},
-      {"FinGoodsInvDollars", p.FinGoodsInvDollars(), 160},  // opening stock all sold: 20 x 8
-      {"FinGoodsHoldingCost", p.FinGoodsHoldingCost(), 25},  // (20 + 30) / 2
-      {"SoldGoodsCost", p.SoldGoodsCost(), 1240},
-      {"GrossMargin", p.GrossMargin(), 1960},
-      {"TotalContribution", p.TotalContribution(), 1865},
-  });
+                              {"RawMtrlsUsed", p.RawMtrlsUsed(), 500},             // 10 x (100 x 0.5)
+                              {"RawMtrlsInvDollars", p.RawMtrlsInvDollars(), 50},  // 10 x (0.5 x (5 / 50 x 100))
+                              {"RawMtrlsPurchased", p.RawMtrlsPurchased(), 350},   // 50 + (500 - 200)
+                              {"RawMtrlsInvUnits", p.RawMtrlsInvUnits(), 10},      // 50 / (10 x 0.5)
+                              {"RetailPrice", p.RetailPrice(), 40},
+                              {"SalesDollars", p.SalesDollars(), 3200},  // 60 x 30 + 50 x 28
+                              {"ManufacturedGoodsCost", p.ManufacturedGoodsCost(), 800},
+                              {"FinGoodsInvDollars", p.FinGoodsInvDollars(), 160},   // opening stock all sold: 20 x 8
+                              {"FinGoodsHoldingCost", p.FinGoodsHoldingCost(), 25},  // (20 + 30) / 2
+                              {"SoldGoodsCost", p.SoldGoodsCost(), 1240},
+                              {"GrossMargin", p.GrossMargin(), 1960},
+                              {"TotalContribution", p.TotalContribution(), 1865},
+                          });
   ExpectFields("firm", {
-      {"TotalRandDCost", f.TotalRandDCost(), 100},
-      {"LeaseOnPremises", f.LeaseOnPremises(), 100},
-      {"InspectionCost", f.InspectionCost(), 105},          // 2 x (0.5 x (100 + 5))
-      {"RawMtrlsHoldingCost", f.RawMtrlsHoldingCost(), 2.5},  // 0.1 x (40 + 10) x 0.5
-      {"WarrantyCost", f.WarrantyCost(), 32},               // 0.02 x (0.5 x 3200)
-      {"ReworkCost", f.ReworkCost(), 50},
-      {"TotalRawMtrlsPurchased", f.TotalRawMtrlsPurchased(), 350},
-      {"SalesDollars", f.SalesDollars(), 3200},
-      {"TotalRawMtrlsDollars", f.TotalRawMtrlsDollars(), 50},
-      {"TotalFinGoodsInvDollars", f.TotalFinGoodsInvDollars(), 160},
-      {"TotalFinGoodsHoldingCost", f.TotalFinGoodsHoldingCost(), 25},
-      {"ContributionMargin", f.ContributionMargin(), 1865},
-      {"GrossMargin", f.GrossMargin(), 1960},
-      {"SaleOfDumpedStock", f.SaleOfDumpedStock(), 0},
-  });
+                           {"TotalRandDCost", f.TotalRandDCost(), 100},
+                           {"LeaseOnPremises", f.LeaseOnPremises(), 100},
+                           {"InspectionCost", f.InspectionCost(), 105},            // 2 x (0.5 x (100 + 5))
+                           {"RawMtrlsHoldingCost", f.RawMtrlsHoldingCost(), 2.5},  // 0.1 x (40 + 10) x 0.5
+                           {"WarrantyCost", f.WarrantyCost(), 32},                 // 0.02 x (0.5 x 3200)
+                           {"ReworkCost", f.ReworkCost(), 50},
+                           {"TotalRawMtrlsPurchased", f.TotalRawMtrlsPurchased(), 350},
+                           {"SalesDollars", f.SalesDollars(), 3200},
+                           {"TotalRawMtrlsDollars", f.TotalRawMtrlsDollars(), 50},
+                           {"TotalFinGoodsInvDollars", f.TotalFinGoodsInvDollars(), 160},
+                           {"TotalFinGoodsHoldingCost", f.TotalFinGoodsHoldingCost(), 25},
+                           {"ContributionMargin", f.ContributionMargin(), 1865},
+                           {"GrossMargin", f.GrossMargin(), 1960},
+                           {"SaleOfDumpedStock", f.SaleOfDumpedStock(), 0},
+                       });
 }
 
 TEST_F(Costing, FinishedGoodsFirstInFirstOut) {
@@ -400,30 +403,31 @@ TEST_F(Costing, BicycleStatementsBalanceAndReconcile) {
   Compute("CostingCalcsGL");
   const FirmPeriod f = Current();
   // Payments 1204.5; projected cash 1000 + 3210 - 1204.5 - 60 = 2945.5.
-  ExpectFields("statements", {
-      {"CashBalance", f.CashBalance(), 1972.75},
-      {"ShortTermInterest", f.ShortTermInterest(), 98.6375},
-      {"TotalExpenses", f.TotalExpenses(), 644.5 - 98.6375},  // with unallocated overhead 177.5
-      {"NetProfitBeforeTax", f.NetProfitBeforeTax(), 1424.1375},
-      {"CompanyTax", f.CompanyTax(), 427.24125},
-      {"TaxCredit", f.TaxCredit(), 50},
-      {"AccumulatedTaxCredit", f.AccumulatedTaxCredit(), 0},
-      {"NetProfitAfterTax", f.NetProfitAfterTax(), 1046.89625},
-      {"OperatingCashflows", f.OperatingCashflows(), 1945.5},
-      {"InvestmentCashflows", f.InvestmentCashflows(), 0},
-      {"FinanceCashflows", f.FinanceCashflows(), 98.6375},
-      {"EndingCash", f.EndingCash(), 3044.1375},
-      {"ValueIssuedCapital", f.ValueIssuedCapital(), 1500},
-      {"RetainedEarnings", f.RetainedEarnings(), 1226.89625},
-      {"CurrentAssets", f.CurrentAssets(), 3254.1375},
-      {"Overdraft", f.Overdraft(), 0},
-      {"CurrentLiabilities", f.CurrentLiabilities(), 377.24125},
-      {"PlantValue", f.PlantValue(), 1000},
-      {"FixedAssets", f.FixedAssets(), 750},
-      {"LongTermDebt", f.LongTermDebt(), 900},
-      {"LongTermLiabilities", f.LongTermLiabilities(), 900},
-      {"DebtEquityRatio", f.DebtEquityRatio(), (377.24125 + 900) / 2726.89625},
-  });
+  ExpectFields("statements",
+               {
+                   {"CashBalance", f.CashBalance(), 1972.75},
+                   {"ShortTermInterest", f.ShortTermInterest(), 98.6375},
+                   {"TotalExpenses", f.TotalExpenses(), 644.5 - 98.6375},  // with unallocated overhead 177.5
+                   {"NetProfitBeforeTax", f.NetProfitBeforeTax(), 1424.1375},
+                   {"CompanyTax", f.CompanyTax(), 427.24125},
+                   {"TaxCredit", f.TaxCredit(), 50},
+                   {"AccumulatedTaxCredit", f.AccumulatedTaxCredit(), 0},
+                   {"NetProfitAfterTax", f.NetProfitAfterTax(), 1046.89625},
+                   {"OperatingCashflows", f.OperatingCashflows(), 1945.5},
+                   {"InvestmentCashflows", f.InvestmentCashflows(), 0},
+                   {"FinanceCashflows", f.FinanceCashflows(), 98.6375},
+                   {"EndingCash", f.EndingCash(), 3044.1375},
+                   {"ValueIssuedCapital", f.ValueIssuedCapital(), 1500},
+                   {"RetainedEarnings", f.RetainedEarnings(), 1226.89625},
+                   {"CurrentAssets", f.CurrentAssets(), 3254.1375},
+                   {"Overdraft", f.Overdraft(), 0},
+                   {"CurrentLiabilities", f.CurrentLiabilities(), 377.24125},
+                   {"PlantValue", f.PlantValue(), 1000},
+                   {"FixedAssets", f.FixedAssets(), 750},
+                   {"LongTermDebt", f.LongTermDebt(), 900},
+                   {"LongTermLiabilities", f.LongTermLiabilities(), 900},
+                   {"DebtEquityRatio", f.DebtEquityRatio(), (377.24125 + 900) / 2726.89625},
+               });
   ExpectReconciled("CostingCalcsGL");
   EXPECT_NEAR(f.EndingCash(), (2 * f.CashBalance() - 1000) + f.ShortTermInterest(), 1e-9);
 
@@ -456,10 +460,10 @@ TEST(CostingTax, ProfitsUseTheCarriedCreditAndLossesAddToIt) {
     double profit, carried, dividends, tax, credit, accumulated, afterTax;
   } cases[] = {
       {1000, 50, 0, 300, 50, 0, 750},
-      {1000, 500, 0, 300, 300, 200, 1000},       // credit beyond the tax carries on
-      {1000, 300, 20, 300, 300, 0, 1020},        // equal: the company tax; dividends received add
-      {-1000, 50, 0, 0, 0, 350, -1000},          // a loss adds its tax value
-      {0, 50, 0, 0, 0, 50, 0},                   // nothing to tax, no credit used
+      {1000, 500, 0, 300, 300, 200, 1000},  // credit beyond the tax carries on
+      {1000, 300, 20, 300, 300, 0, 1020},   // equal: the company tax; dividends received add
+      {-1000, 50, 0, 0, 0, 350, -1000},     // a loss adds its tax value
+      {0, 50, 0, 0, 0, 50, 0},              // nothing to tax, no credit used
   };
   for (const Case& c : cases) {
     FirmPeriod p;
@@ -535,7 +539,7 @@ TEST_F(Costing, DumpedStockOfDeletedAndChangedProducts) {
       {"CostingCalcsGL", 0.3, 450},  // 0.3 x (1000 + 500)
       {"CostingCalcsGL", 0, 1500},   // no share: sold at full value
       {"CostingCalcsLK", -1, 1500},
-      {"CostingCalcsTNC", 0, 0},     // the music and advertising products take the share as it is
+      {"CostingCalcsTNC", 0, 0},  // the music and advertising products take the share as it is
       {"CostingCalcsSWCK", 0.3, 450},
   };
   for (const Case& c : cases) {
@@ -545,7 +549,8 @@ TEST_F(Costing, DumpedStockOfDeletedAndChangedProducts) {
     for (const auto& [product, value] : {std::pair{gone, 1000.0}, std::pair{moved, 500.0}}) {
       OIDList ids;
       ids.Append(product);
-      auto* stock = static_cast<CostingTestDumpedStock*>(CreateCostingTestDumpedStock(&doc, StringListOf({"OID_Product"}), ids));
+      auto* stock =
+          static_cast<CostingTestDumpedStock*>(CreateCostingTestDumpedStock(&doc, StringListOf({"OID_Product"}), ids));
       stock->value = value;
     }
     Compute(c.className);
@@ -575,22 +580,22 @@ TEST_F(Costing, LiteStatementsWithoutQualityCosts) {
   Compute("CostingCalcsLK");
   const FirmPeriod f = Current();
   ExpectFields("lite", {
-      {"InspectionCost", f.InspectionCost(), 0},
-      {"WarrantyCost", f.WarrantyCost(), 0},
-      {"ReworkCost", f.ReworkCost(), 0},
-      {"RawMtrlsHoldingCost", f.RawMtrlsHoldingCost(), 2.5},
-      {"GrossMargin", f.GrossMargin(), 1960},
-      {"OperatingCashflows", f.OperatingCashflows(), 3210 - 1017.5},
-      {"CashBalance", f.CashBalance(), 2096.25},
-      {"ShortTermInterest", f.ShortTermInterest(), 104.8125},
-      {"FinanceCashflows", f.FinanceCashflows(), 104.8125},
-      {"EndingCash", f.EndingCash(), 3297.3125},
-      // Marketing 255, factory overhead 62.5, administration 40, interest paid 40.
-      {"TotalExpenses", f.TotalExpenses(), 397.5},
-      {"NetProfitBeforeTax", f.NetProfitBeforeTax(), 1960 - 397.5 + 114.8125},
-      {"CompanyTax", f.CompanyTax(), 503.19375},
-      {"NetProfitAfterTax", f.NetProfitAfterTax(), 1224.11875},
-  });
+                           {"InspectionCost", f.InspectionCost(), 0},
+                           {"WarrantyCost", f.WarrantyCost(), 0},
+                           {"ReworkCost", f.ReworkCost(), 0},
+                           {"RawMtrlsHoldingCost", f.RawMtrlsHoldingCost(), 2.5},
+                           {"GrossMargin", f.GrossMargin(), 1960},
+                           {"OperatingCashflows", f.OperatingCashflows(), 3210 - 1017.5},
+                           {"CashBalance", f.CashBalance(), 2096.25},
+                           {"ShortTermInterest", f.ShortTermInterest(), 104.8125},
+                           {"FinanceCashflows", f.FinanceCashflows(), 104.8125},
+                           {"EndingCash", f.EndingCash(), 3297.3125},
+                           // Marketing 255, factory overhead 62.5, administration 40, interest paid 40.
+                           {"TotalExpenses", f.TotalExpenses(), 397.5},
+                           {"NetProfitBeforeTax", f.NetProfitBeforeTax(), 1960 - 397.5 + 114.8125},
+                           {"CompanyTax", f.CompanyTax(), 503.19375},
+                           {"NetProfitAfterTax", f.NetProfitAfterTax(), 1224.11875},
+                       });
   ExpectReconciled("CostingCalcsLK");
 }
 
@@ -639,25 +644,25 @@ TEST_F(MarketingCosting, FinishedGoodsAtProductionCostAndTheNetMarketingContribu
     const ProductPeriod p = ProductRecord(bike);
     const FirmPeriod f = Current();
     ExpectFields(c.className, {
-        {"RawMtrlsUsed", p.RawMtrlsUsed(), 0},
-        {"ManufacturedGoodsCost", p.ManufacturedGoodsCost(), 1000},
-        {"FinGoodsInvDollars", p.FinGoodsInvDollars(), 200},
-        {"FinGoodsHoldingCost", p.FinGoodsHoldingCost(), 400},
-        {"SoldGoodsCost", p.SoldGoodsCost(), 1400},
-        {"GrossMargin", f.GrossMargin(), 1800},
-        {"TotalRandDCost", f.TotalRandDCost(), c.randD},
-        {"InspectionCost", f.InspectionCost(), 0},
-        {"OperatingCashflows", f.OperatingCashflows(), 3210 - c.payments},
-        {"InvestmentCashflows", f.InvestmentCashflows(), 0},
-        {"ShortTermInterest", f.ShortTermInterest(), 0},
-        {"FinanceCashflows", f.FinanceCashflows(), 100 - 6040},
-        {"TotalExpenses", f.TotalExpenses(), c.expenses},
-        {"NetMarketingContribution", f.NetMarketingContribution(), 1800 - c.expenses},
-        {"NetProfitAfterTax", f.NetProfitAfterTax(), 1800 - c.expenses},
-        {"CompanyTax", f.CompanyTax(), 0},
-        {"NextPeriodBudget", f.NextPeriodBudget(), 180},
-        {"LegalFees", f.LegalFees(), 0},
-    });
+                                  {"RawMtrlsUsed", p.RawMtrlsUsed(), 0},
+                                  {"ManufacturedGoodsCost", p.ManufacturedGoodsCost(), 1000},
+                                  {"FinGoodsInvDollars", p.FinGoodsInvDollars(), 200},
+                                  {"FinGoodsHoldingCost", p.FinGoodsHoldingCost(), 400},
+                                  {"SoldGoodsCost", p.SoldGoodsCost(), 1400},
+                                  {"GrossMargin", f.GrossMargin(), 1800},
+                                  {"TotalRandDCost", f.TotalRandDCost(), c.randD},
+                                  {"InspectionCost", f.InspectionCost(), 0},
+                                  {"OperatingCashflows", f.OperatingCashflows(), 3210 - c.payments},
+                                  {"InvestmentCashflows", f.InvestmentCashflows(), 0},
+                                  {"ShortTermInterest", f.ShortTermInterest(), 0},
+                                  {"FinanceCashflows", f.FinanceCashflows(), 100 - 6040},
+                                  {"TotalExpenses", f.TotalExpenses(), c.expenses},
+                                  {"NetMarketingContribution", f.NetMarketingContribution(), 1800 - c.expenses},
+                                  {"NetProfitAfterTax", f.NetProfitAfterTax(), 1800 - c.expenses},
+                                  {"CompanyTax", f.CompanyTax(), 0},
+                                  {"NextPeriodBudget", f.NextPeriodBudget(), 180},
+                                  {"LegalFees", f.LegalFees(), 0},
+                              });
     EXPECT_EQ(p.TotalContribution(), 0) << c.className;
     EXPECT_NEAR(f.EndingCash(), 1000 + f.NetCashChange(), 1e-9);
     EXPECT_NEAR(f.NetCashChange(), f.OperatingCashflows() + f.FinanceCashflows(), 1e-9);
@@ -699,9 +704,9 @@ TEST_F(MarketingCosting, NextPeriodBudgetBetweenTheMinimumAndTheMaximum) {
   } cases[] = {
       {"CostingCalcsTNC", false, 30000, 50, 54e6, false},  // no maximum without the flag
       {"CostingCalcsTNC", true, 30000, 50, 50e6, true},
-      {"CostingCalcsTNC", true, 0.01, 50, 50, false},       // 18 raised to the minimum
-      {"CostingCalcsTNC", true, 30000, 60e6, 60e6, true},   // cut, then raised
-      {"CostingCalcsSWCK", true, 30000, 50, 54e6, false},   // advertising: only the minimum
+      {"CostingCalcsTNC", true, 0.01, 50, 50, false},      // 18 raised to the minimum
+      {"CostingCalcsTNC", true, 30000, 60e6, 60e6, true},  // cut, then raised
+      {"CostingCalcsSWCK", true, 30000, 50, 54e6, false},  // advertising: only the minimum
   };
   for (const Case& c : cases) {
     EditWorld([&](World& w) {
@@ -715,9 +720,9 @@ TEST_F(MarketingCosting, NextPeriodBudgetBetweenTheMinimumAndTheMaximum) {
     DebugLogCapture log;
     Compute(c.className);
     EXPECT_NEAR(Current().NextPeriodBudget(), c.budget, 1e-6) << c.className << " " << c.pc;
-    const std::string line = "CostingCalcsTNC::CalculateNetMarketingContribution: Firm: " +
-                             std::string(OID2Str(firm).c_str()) + " Next Period Budget reduced from " +
-                             Money2Str(54e6).c_str() + " to " + Money2Str(50e6).c_str();
+    const std::string line =
+        "CostingCalcsTNC::CalculateNetMarketingContribution: Firm: " + std::string(OID2Str(firm).c_str()) +
+        " Next Period Budget reduced from " + Money2Str(54e6).c_str() + " to " + Money2Str(50e6).c_str();
     EXPECT_EQ(log.Contains(line), c.logged) << c.className << " " << c.pc << "\n" << log.Text();
     ResetLogicTables();
   }
