@@ -534,13 +534,14 @@ TEST_F(Costing, DumpedStockOfDeletedAndChangedProducts) {
   const OID_Product moved = AddProduct(kProductChangedProject, [](ProductPeriod& p) { p.ProdCost(10); });
   struct Case {
     const char* className;
-    double pc, sale;
+    double pc, sale, rawMaterialHolding;
   } cases[] = {
-      {"CostingCalcsGL", 0.3, 450},  // 0.3 x (1000 + 500)
-      {"CostingCalcsGL", 0, 1500},   // no share: sold at full value
-      {"CostingCalcsLK", -1, 1500},
-      {"CostingCalcsTNC", 0, 0},  // the music and advertising products take the share as it is
-      {"CostingCalcsSWCK", 0.3, 450},
+      // Raw materials held: the opening 40 units of the kept product only, and its closing 10.
+      {"CostingCalcsGL", 0.3, 450, 2.5},  // 0.3 x (1000 + 500)
+      {"CostingCalcsGL", 0, 1500, 2.5},   // no share: sold at full value
+      {"CostingCalcsLK", -1, 1500, 2.5},
+      {"CostingCalcsTNC", 0, 0, 0},  // the music and advertising products take the share as it is
+      {"CostingCalcsSWCK", 0.3, 450, 0},
   };
   for (const Case& c : cases) {
     EditIndustry([&](Industry& i) { i.DumpedInventoryValuePc(c.pc); });
@@ -556,9 +557,11 @@ TEST_F(Costing, DumpedStockOfDeletedAndChangedProducts) {
     Compute(c.className);
     EXPECT_NEAR(Current().SaleOfDumpedStock(), c.sale, 1e-9) << c.className << " " << c.pc;
     EXPECT_NEAR(Current().LossOnDumpGoods(), 1500, 1e-9) << c.className;
+    EXPECT_NEAR(Current().RawMtrlsHoldingCost(), c.rawMaterialHolding, 1e-9) << c.className;
     // The deleted product is not costed; the changed one opens with no stock.
     EXPECT_EQ(ProductRecord(gone).SalesDollars(), 0) << c.className;
     EXPECT_EQ(ProductRecord(moved).SalesDollars(), 3200) << c.className;
+    EXPECT_EQ(ProductRecord(moved).SoldGoodsCost(), 0) << c.className;
     ResetLogicTables();
   }
 }
