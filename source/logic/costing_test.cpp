@@ -455,6 +455,21 @@ TEST_F(Costing, AverageOverdraftPaysInterestAndTheBalanceSheetStillBalances) {
   ExpectReconciled("overdraft");
 }
 
+TEST_F(Costing, OwnedCompanySharesMoveRetainedEarningsOnlyUnderTheWorldFlag) {
+  EditFirmPeriod(3, [](FirmPeriod& p) {
+    p.OwnedCoSharesPurchased(300);
+    p.OwnedCoSharesSoldBack(100);
+  });
+  Compute("CostingCalcsGL");
+  const FirmPeriod without = Current();
+  EXPECT_NEAR(without.InvestmentCashflows(), -200, 1e-9);
+  ResetLogicTables();
+  EditWorld([](World& w) { w.ScenarioFlags(0x100); });
+  Compute("CostingCalcsGL");
+  EXPECT_NEAR(Current().RetainedEarnings(), without.RetainedEarnings() - 300 + 100, 1e-9);
+  EXPECT_NEAR(Current().EndingCash(), without.EndingCash(), 1e-9);
+}
+
 TEST(CostingTax, ProfitsUseTheCarriedCreditAndLossesAddToIt) {
   struct Case {
     double profit, carried, dividends, tax, credit, accumulated, afterTax;
