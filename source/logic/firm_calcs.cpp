@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "logic/logicdoc.h"
+#include "model/firm.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
@@ -11,6 +13,19 @@ FirmCalcs::FirmCalcs(LogicDoc* doc, const LString& className, const StringList& 
     : ComponentBase(doc, className, paramTypes, oids) {
   KS_REQUIRE(oids.Count() == NumParams());
   firm = OID_Firm(static_cast<LONG>(oids._At(0).Number()));
+}
+
+FirmPeriodPeriodCursor FirmCalcs::CurrentFirmPeriod() const {
+  auto cursor = doc->FirmPeriodCursor(firm);
+  cursor.ToFirst();
+  return cursor;
+}
+
+FirmPeriodPeriodCursor FirmCalcs::PreviousFirmPeriod() const {
+  LogicDoc previousDoc = doc->PreviousPeriodDoc();
+  auto cursor = previousDoc.FirmPeriodCursor(firm);
+  cursor.ToFirst();
+  return cursor;
 }
 
 void RequireOneFirmParam(const OIDList& params) { KS_REQUIRE(params.Count() == 1); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "collect/containers/oid_list.h"
+#include "gen/model/fwdmodel_1.h"
+#include "gen/model/fwdmodel_2.h"
 #include "gen/model/modeloid.h"
 #include "logic/compbase.h"
 
@@ -18,6 +20,11 @@ class FirmCalcs : public ComponentBase {
   OID_Firm Firm() const { return firm; }
 
  protected:
+  // The firm's FirmPeriod record of the calculation period and of the one before, each on a
+  // cursor standing on it (the document's checks: exactly one record).
+  FirmPeriodPeriodCursor CurrentFirmPeriod() const;
+  FirmPeriodPeriodCursor PreviousFirmPeriod() const;
+
   OID_Firm firm;
 };
 
