@@ -1,0 +1,100 @@
+#include "modproc/sale_grid_data.h"
+
+#include <vector>
+
+#include "gen/model/fwdmodel_1.h"
+#include "gen/model/fwdmodel_2.h"
+#include "model/product.h"
+#include "model/product_decision.h"
+#include "model/project.h"
+#include "model/segment.h"
+#include "pubdata/reports/sale_grid.h"
+#include "standard/check.h"
+#include "standard/debug_log.h"
+#include "standard/exceptions.h"
+#include "standard/formatters.h"
+
+#define kSourcePath "source\\modproc\\sg_proc"
+
+namespace {
+
+// Runs one section of a firm's grid; a failure is logged with the section's prefix and ends
+// the section only.
+template <class Section>
+void GuardedSection(const char* prefix, int line, Section section) {
+  try {
+    section();
+  } catch (const Xmsg& failure) {
+    DebugString(LString(prefix) + failure.why(), kSourcePath, line);
+  } catch (...) {
+    DebugString(LString(prefix) + "Unknown", kSourcePath, line);
+  }
+}
+
+template <class Cursor>
+std::vector<typename Cursor::EntityType::Identifier> GridRowIds(const typename Cursor::KeyType& key) {
+  std::vector<typename Cursor::EntityType::Identifier> ids;
+  Cursor cursor;
+  cursor.Restrict(key);
+  const Cursor& reader = cursor;
+  for (; reader.Valid(); cursor++) ids.push_back(typename Cursor::EntityType::Identifier(reader));
+  return ids;
+}
+
+void AppendSegments(SaleGrid_Data& grid, short shown) {
+  for (const OID_SegmentPeriod& id : GridRowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(shown))) {
+    const SegmentPeriodObjectCursor segmentPeriod{SegmentPeriodObjectKey(id)};
+    if (!segmentPeriod->IsAvailable() && !segmentPeriod->IsAvailableNextPeriod()) continue;
+    const SegmentObjectCursor segobj{SegmentObjectKey(segmentPeriod->Segment_OID())};
+    KS_REQUIRE(segobj.Valid());
+    grid.Append(SG_Segment(segobj->SegmentName(), segobj->ObjectId(), segobj->InfluenceRadius(),
+                           segmentPeriod->CurrentStyleDesign(), segmentPeriod->CurrentTechnicalSpec()));
+  }
+}
+
+void AppendProducts(SaleGrid_Data& grid, const OID_Firm& firm, short shown) {
+  for (const OID_ProductDecision& id : GridRowIds<ProductDecisionFirmPeriodCursor>(ProductDecisionFirmPeriodKey(firm, shown))) {
+    const ProductDecisionObjectCursor decision{ProductDecisionObjectKey(id)};
+    if (decision->IsDeleted()) continue;
+    GuardedSection("_LoadSaleGridData: Current Product Error - ", __LINE__, [&] {
+      const ProductPeriodProductCursor product{ProductPeriodProductKey(decision->Product_OID(), shown)};
+      if (!product.Valid()) {
+        DebugString(LString("_LoadSaleGridData: Current Products Warning - failed to find product ") +
+                        LargeInt2Str(decision->Product_OID().Number()) + " " + LargeInt2Str(shown),
+                    kSourcePath, __LINE__);
+        return;
+      }
+      grid.Append(SG_Product(decision->ProductName(), decision->Product_OID(), product->CurrentProject_OID(),
+                             product->CurrentStyleDesign(), product->CurrentTechnicalSpec()));
+    });
+  }
+}
+
+void AppendDesigns(SaleGrid_Data& grid, const OID_Firm& firm) {
+  for (const OID_Project& id : GridRowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm))) {
+    const ProjectObjectCursor project{ProjectObjectKey(id)};
+    grid.Append(SG_Design(project->ProjectName(), project->ObjectId(), project->AchievedDesignAttribute(),
+                          project->AchievedDurabilityAttribute()));
+  }
+}
+
+}  // namespace
+
+void _LoadSaleGridData(SaleGrid_Data& grid, const OID_Firm& firm, const short& period) {
+  const short shown = static_cast<short>(period - 1);
+  GuardedSection("_LoadSaleGridData: Segments Error - ", __LINE__, [&] { AppendSegments(grid, shown); });
+  GuardedSection("_LoadSaleGridData: Current Products Error - ", __LINE__, [&] { AppendProducts(grid, firm, shown); });
+  GuardedSection("_LoadSaleGridData: Projects Error - ", __LINE__, [&] { AppendDesigns(grid, firm); });
+}
+
+void GetSaleGridData(List_SaleGrid_Data& grids, const short& period) {
+  for (const OID_FirmPeriod& id : GridRowIds<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(period))) {
+    const FirmPeriodObjectCursor row{FirmPeriodObjectKey(id)};
+    const OID_Firm firm = row->Firm_OID();
+    SaleGrid_Data grid;
+    _LoadSaleGridData(grid, firm, period);
+    const FirmObjectCursor firmRow{FirmObjectKey(firm)};
+    grid.Firm(firm, firmRow->FirmName());
+    grids.Append(grid);
+  }
+}
