@@ -24,7 +24,7 @@ class DecisionsTest : public testing_support::ModelEntityTest {
     ModelEntityTest::SetUp();
     world = Add<WorldObjectCursor>([](World& w) {
       w.NextPeriod(kPeriod);
-      w.ScenarioProdType(0x1000);
+      w.ScenarioProdType(0x10000001);
     });
     industry = Add<IndustryObjectCursor>([&](Industry& i) {
       i.World_OID(world);

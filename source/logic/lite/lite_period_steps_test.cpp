@@ -26,7 +26,7 @@ class LitePeriodTest : public testing_support::ModelEntityTest {
  protected:
   void SetUp() override {
     ModelEntityTest::SetUp();
-    Add<WorldObjectCursor>([](World& w) { w.ScenarioProdType(0x1001); });
+    Add<WorldObjectCursor>([](World& w) { w.ScenarioProdType(0x10010001); });
     Add<IndustryObjectCursor>([](Industry& i) {
       i.ProdSpecCurveSlope(0.01);
       i.ProdSpecYIntercept(10);
