@@ -62,10 +62,9 @@ void ClearNewProductPeriodResults(ProductPeriod& row) {
 }  // namespace
 
 void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
-  const ProductDecisionObjectCursor& decRead = dec;
   KS_REQUIRE(dec.Valid());
-  KS_REQUIRE(decRead->IsNew());
-  const ProductDecision decision = decRead();
+  KS_REQUIRE(dec->IsNew());
+  const ProductDecision decision = static_cast<const ProductDecisionObjectCursor&>(dec)();
   if (ProductAlreadyLaunched(decision, period)) return;
   const FirmObjectCursor firm{FirmObjectKey(decision.Firm_OID())};
   KS_REQUIRE(firm.Valid());

@@ -95,6 +95,37 @@ TEST_F(NewProductsTest, FailedLaunchRemovesWhatItMade) {
   EXPECT_EQ(Rows<ProductAttributeObjectCursor>(), 0u);
 }
 
+TEST_F(NewProductsTest, LaunchFailingAmongTheSegmentsRemovesTheirCapacityRows) {
+  const OID_ProductDecision decision = AddLaunch("Roadster");
+  AddMediaDecision(decision, 7, 1);
+  AddFirmChannel(firm, 1);
+  // The last segment period names a segment that does not exist.
+  Add<SegmentPeriodObjectCursor>([](SegmentPeriod& p) {
+    p.Segment_OID(OID_Segment(9999));
+    p.Period(kPeriod);
+  });
+  EXPECT_THROW(processing.ProcessProductDecisions(firm), Xfatal);
+  EXPECT_FALSE(::Valid(Row<ProductDecisionObjectCursor>(decision).Product_OID()));
+  for (size_t rows : {Rows<ProductObjectCursor>(), Rows<ProductPeriodObjectCursor>(), Rows<ProductSegmentObjectCursor>(),
+                      Rows<ProdSegmentCapacityObjectCursor>(), Rows<ProductChannelObjectCursor>(),
+                      Rows<ProductMediaObjectCursor>()})
+    EXPECT_EQ(rows, 0u);
+}
+
+TEST_F(NewProductsTest, FailedProjectCreationRemovesTheProjectItMade) {
+  // A third attribute: the decision's two values do not fit.
+  Add<AttributeObjectCursor>([](Attribute& a) { a.Name("Third"); });
+  const OID_ProjectDecision decided = Add<ProjectDecisionObjectCursor>([&](ProjectDecision& p) {
+    p.Firm_OID(firm);
+    p.Period(kPeriod);
+    p.Decision_OID(decisions[0]);
+  });
+  EXPECT_FATAL(processing.CreateProjects(firm), "attrib.Items() == target.Count()");
+  EXPECT_FALSE(::Valid(Row<ProjectDecisionObjectCursor>(decided).Project_OID()));
+  EXPECT_EQ(Rows<ProjectObjectCursor>(), 1u);  // the firm's existing project only
+  EXPECT_EQ(Rows<ProjectAttributeObjectCursor>(), 2u);
+}
+
 TEST_F(NewProductsTest, RepeatedRunMakesNoSecondProduct) {
   const OID_ProductDecision decision = AddLaunch("Roadster");
   AddMediaDecision(decision, 7, 1);

@@ -211,8 +211,8 @@ void ProcessDecisions::ProcessBondDecisions(const OID_Firm& firm) {
 
 void ProcessDecisions::IssueBond(BondDecisionObjectCursor& dec) {
   KS_REQUIRE(dec.Valid());
+  KS_REQUIRE(dec->IsIssue());
   const BondDecision decision = static_cast<const BondDecisionObjectCursor&>(dec)();
-  KS_REQUIRE(decision.IsIssue());
   {
     // Issued by an earlier run of this period.
     const BondObjectCursor issued{BondObjectKey(decision.Bond_OID())};

@@ -259,7 +259,7 @@ void LiteKelkPeriodSteps::CreateNewProjects(const OID_Segment& segmentOID, const
 
     const Industry industry = TheIndustry();
     double bestValue = -industry.ProdSpecYIntercept();
-    OID_Project bestProject;
+    OID_Project bestProjectOID;
     for (const OID_Project& projectId : LiteRowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firmOID))) {
       const Project project = LiteRow<ProjectObjectCursor>(projectId);
       if (project.ForSegment_OID() != segmentOID) continue;
@@ -270,15 +270,15 @@ void LiteKelkPeriodSteps::CreateNewProjects(const OID_Segment& segmentOID, const
                            CostSpendForPrimeCost(project.AchievedPrimeCost(), segmentOID);
       if (value > bestValue) {
         bestValue = value;
-        bestProject = projectId;
+        bestProjectOID = projectId;
       }
     }
-    if (::Valid(bestProject) && bestValue > templateValue) {
-      const ProjectObjectCursor best{ProjectObjectKey(bestProject)};
-      KS_REQUIRE(best.Valid());
-      point = ProjectPoint(best());
-      primeCost = best->AchievedPrimeCost();
-      capacity = best->StandardCapacity();
+    if (::Valid(bestProjectOID) && bestValue > templateValue) {
+      const ProjectObjectCursor bestProject{ProjectObjectKey(bestProjectOID)};
+      KS_REQUIRE(bestProject.Valid());
+      point = ProjectPoint(bestProject());
+      primeCost = bestProject->AchievedPrimeCost();
+      capacity = bestProject->StandardCapacity();
     }
 
     ProjectDecision decision;
