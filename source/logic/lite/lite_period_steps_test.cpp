@@ -213,4 +213,51 @@ TEST_F(LitePeriodTest, ImprovementForAnotherSegmentNamesIt) {
   EXPECT_EQ(Name(std::as_const(made)()), "S_U_Spec_6");
 }
 
+TEST_F(LitePeriodTest, NewPeriodGetsProjectsAndProductionWithinTheLimit) {
+  {
+    WorldObjectCursor world;
+    world.ToFirst();
+    world->ScenarioProdType(0x10020001);  // the music product: a limit of twice last demand
+    world.Update();
+  }
+  const OID_Firm firm = AddFirm("A");
+  const OID_Decision decision = AddDecision(firm, kNew);
+  Add<InvestmentDecisionObjectCursor>([&](InvestmentDecision& d) {
+    d.Firm_OID(firm);
+    d.Period(kNew);
+    d.Decision_OID(decision);
+  });
+  const OID_Project project = AddProject(firm, "Bee", 5, 7, 30);
+  struct Case {
+    double demand, production, limited;
+  };
+  // Last demand 617000: at most 1234000, 1230000 to three figures; no demand: no limit.
+  const Case cases[] = {{617000, 2000000, 1230000}, {617000, 1000000, 1000000}, {0, 2000000, 2000000}};
+  std::vector<OID_ProductDecision> decided;
+  for (const Case& c : cases) {
+    const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+    Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+      p.Product_OID(product);
+      p.Period(kOld);
+      p.DemandUnitsForProduct(c.demand);
+      p.StandardCapacity(1);
+    });
+    decided.push_back(Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
+      d.Firm_OID(firm);
+      d.Period(kNew);
+      d.Decision_OID(decision);
+      d.Product_OID(product);
+      d.Project_OID(project);
+      d.Production(c.production);
+    }));
+  }
+  LiteKelkPeriodSteps(kOld, kNew).CreateLiteDecisionData();
+  for (size_t i = 0; i < decided.size(); ++i) {
+    const ProductDecisionObjectCursor row{ProductDecisionObjectKey(decided[i])};
+    EXPECT_EQ(row->Production(), cases[i].limited) << i;
+  }
+  // One template project for the firm in the one segment, three improvements per product.
+  EXPECT_EQ(NewProjectDecisions().size(), 1u + 3 * decided.size());
+}
+
 }  // namespace
