@@ -4,6 +4,7 @@
 
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
+#include "model/model_rows.h"
 #include "model/product.h"
 #include "model/product_decision.h"
 #include "model/project.h"
@@ -31,18 +32,8 @@ void GuardedSection(const char* prefix, int line, Section section) {
   }
 }
 
-template <class Cursor>
-std::vector<typename Cursor::EntityType::Identifier> GridRowIds(const typename Cursor::KeyType& key) {
-  std::vector<typename Cursor::EntityType::Identifier> ids;
-  Cursor cursor;
-  cursor.Restrict(key);
-  const Cursor& reader = cursor;
-  for (; reader.Valid(); cursor++) ids.push_back(typename Cursor::EntityType::Identifier(reader));
-  return ids;
-}
-
 void AppendSegments(SaleGrid_Data& grid, short shown) {
-  for (const OID_SegmentPeriod& id : GridRowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(shown))) {
+  for (const OID_SegmentPeriod& id : model_rows::RowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(shown))) {
     const SegmentPeriodObjectCursor segmentPeriod{SegmentPeriodObjectKey(id)};
     if (!segmentPeriod->IsAvailable() && !segmentPeriod->IsAvailableNextPeriod()) continue;
     const SegmentObjectCursor segobj{SegmentObjectKey(segmentPeriod->Segment_OID())};
@@ -53,7 +44,7 @@ void AppendSegments(SaleGrid_Data& grid, short shown) {
 }
 
 void AppendProducts(SaleGrid_Data& grid, const OID_Firm& firm, short shown) {
-  for (const OID_ProductDecision& id : GridRowIds<ProductDecisionFirmPeriodCursor>(ProductDecisionFirmPeriodKey(firm, shown))) {
+  for (const OID_ProductDecision& id : model_rows::RowIds<ProductDecisionFirmPeriodCursor>(ProductDecisionFirmPeriodKey(firm, shown))) {
     const ProductDecisionObjectCursor decision{ProductDecisionObjectKey(id)};
     if (decision->IsDeleted()) continue;
     GuardedSection("_LoadSaleGridData: Current Product Error - ", __LINE__, [&] {
@@ -71,7 +62,7 @@ void AppendProducts(SaleGrid_Data& grid, const OID_Firm& firm, short shown) {
 }
 
 void AppendDesigns(SaleGrid_Data& grid, const OID_Firm& firm) {
-  for (const OID_Project& id : GridRowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm))) {
+  for (const OID_Project& id : model_rows::RowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm))) {
     const ProjectObjectCursor project{ProjectObjectKey(id)};
     grid.Append(SG_Design(project->ProjectName(), project->ObjectId(), project->AchievedDesignAttribute(),
                           project->AchievedDurabilityAttribute()));
@@ -88,7 +79,7 @@ void _LoadSaleGridData(SaleGrid_Data& grid, const OID_Firm& firm, const short& p
 }
 
 void GetSaleGridData(List_SaleGrid_Data& grids, const short& period) {
-  for (const OID_FirmPeriod& id : GridRowIds<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(period))) {
+  for (const OID_FirmPeriod& id : model_rows::RowIds<FirmPeriodPeriodCursor>(FirmPeriodPeriodKey(period))) {
     const FirmPeriodObjectCursor row{FirmPeriodObjectKey(id)};
     const OID_Firm firm = row->Firm_OID();
     SaleGrid_Data grid;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
 #include "model/firm.h"
 #include "model/investment_decision.h"
@@ -14,8 +14,8 @@
 
 #define kSourcePath "source\\modproc\\procdecn"
 
-using decision_rows::RowIds;
-using decision_rows::RowOf;
+using model_rows::RowIds;
+using model_rows::RowOf;
 
 namespace {
 

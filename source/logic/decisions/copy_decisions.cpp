@@ -1,6 +1,6 @@
 // Copying a firm's decisions of the period into the period rows that the logic reads.
 #include "collect/containers/string_list.h"
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
 #include "model/bond.h"
 #include "model/blob_tables.h"
@@ -10,8 +10,8 @@
 
 #define kSourcePath "source\\modproc\\procdecn"
 
-using decision_rows::InsertRow;
-using decision_rows::RowIds;
+using model_rows::InsertRow;
+using model_rows::RowIds;
 
 namespace {
 
@@ -179,7 +179,7 @@ void ProcessDecisions::CopyDecisionsToPeriod(const OID_Firm& firm) {
           row.Firm_OID(firm);
           row.Media_OID(media.Media_OID());
           ProductMediaObjectCursor inserted;
-          InsertRow(inserted, row, "ProductMedia");
+          InsertRow(inserted, row, "ProcessDecisions", "ProductMedia");
         }
       }
       ProductMediaProductCursor pmed;
@@ -211,7 +211,7 @@ void ProcessDecisions::CopyDecisionsToPeriod(const OID_Firm& firm) {
           row.DiscountPc(0);
           row.ForecastUnitSales(0);
           ProdChannelDecisionObjectCursor inserted;
-          InsertRow(inserted, row, "ProdChannelDecision");
+          InsertRow(inserted, row, "ProcessDecisions", "ProdChannelDecision");
         }
       }
     }
@@ -231,7 +231,7 @@ void ProcessDecisions::CopyDecisionsToPeriod(const OID_Firm& firm) {
           row.DontUseThisChannel(false);
           row.DiscountPc(0);
           ProductChannelObjectCursor inserted;
-          InsertRow(inserted, row, "ProductChannel");
+          InsertRow(inserted, row, "ProcessDecisions", "ProductChannel");
         }
       }
     }

@@ -90,13 +90,13 @@ TEST_F(CopyDecisionsTest, LiveProductTakesItsDecidedValues) {
   // No channel decisions and no product channels: one of each per firm channel, all used.
   EXPECT_EQ(Rows<ProdChannelDecisionObjectCursor>(), 3u);
   EXPECT_EQ(Rows<ProductChannelObjectCursor>(), 3u);
-  for (const OID_ProductChannel& id : decision_rows::AllRowIds<ProductChannelObjectCursor>()) {
+  for (const OID_ProductChannel& id : model_rows::AllRowIds<ProductChannelObjectCursor>()) {
     const ProductChannel channel = Row<ProductChannelObjectCursor>(id);
     EXPECT_FALSE(channel.DontUseThisChannel());
     EXPECT_EQ(channel.DiscountPc(), 0);
   }
   // The segment results are cleared for the logic.
-  const ProductSegment segment = Row<ProductSegmentObjectCursor>(decision_rows::AllRowIds<ProductSegmentObjectCursor>()[0]);
+  const ProductSegment segment = Row<ProductSegmentObjectCursor>(model_rows::AllRowIds<ProductSegmentObjectCursor>()[0]);
   EXPECT_EQ(segment.Demand(), 0);
   EXPECT_EQ(segment.UnitSales(), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(CopyDecisionsTest, DeletedProductIsEmptiedButItsMediaDecisionsKeepTheSpen
     EXPECT_EQ(value, 0);
   EXPECT_EQ(Row<MediaDecisionObjectCursor>(media).Expenditure(), 1000);
   EXPECT_EQ(Rows<ProductChannelObjectCursor>(), 1u);
-  EXPECT_EQ(Row<ProductChannelObjectCursor>(decision_rows::AllRowIds<ProductChannelObjectCursor>()[0]).DiscountPc(), 12);
+  EXPECT_EQ(Row<ProductChannelObjectCursor>(model_rows::AllRowIds<ProductChannelObjectCursor>()[0]).DiscountPc(), 12);
 }
 
 TEST_F(CopyDecisionsTest, FirmDecisionsReachTheFirmRowsAndBondCalls) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
 #include "model/bond.h"
 #include "model/product_decision.h"
@@ -38,11 +38,11 @@ class DecisionsTest : public testing_support::ModelEntityTest {
 
   template <class Cursor>
   size_t Rows() {
-    return decision_rows::AllRowIds<Cursor>().size();
+    return model_rows::AllRowIds<Cursor>().size();
   }
   template <class ObjectCursor, class Id>
   typename ObjectCursor::EntityType Row(const Id& id) {
-    return decision_rows::RowOf<ObjectCursor>(id);
+    return model_rows::RowOf<ObjectCursor>(id);
   }
 
   void AddSegments(int count) {

@@ -1,6 +1,6 @@
 // New products: the rows of every product a firm launches in the period, and the undo of a
 // launch that fails midway.
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
 #include "model/product_decision.h"
 #include "model/product_segment.h"
@@ -9,8 +9,8 @@
 
 #define kSourcePath "source\\modproc\\procdecn"
 
-using decision_rows::InsertRow;
-using decision_rows::RowIds;
+using model_rows::InsertRow;
+using model_rows::RowIds;
 
 void ProcessDecisions::ProcessProductDecisions(const OID_Firm& firm) {
   for (const OID_ProductDecision& id : RowIds<ProductDecisionFirmPeriodCursor>(ProductDecisionFirmPeriodKey(firm, period))) {
@@ -76,7 +76,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
     product.PeriodCreated(period);
     InitNewProduct(product, dec);
     ProductObjectCursor productCursor;
-    InsertRow(productCursor, product, "Product");
+    InsertRow(productCursor, product, "ProcessDecisions", "Product");
     const OID_Product productId = static_cast<const ProductObjectCursor&>(productCursor)->ObjectId();
     dec->Product_OID(productId);
     dec.Update();
@@ -94,7 +94,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
     first.Period(period);
     ClearNewProductPeriodResults(first);
     ProductPeriodObjectCursor periodCursor;
-    InsertRow(periodCursor, first, "ProductPeriod");
+    InsertRow(periodCursor, first, "ProcessDecisions", "ProductPeriod");
     const OID_ProductPeriod periodRow = static_cast<const ProductPeriodObjectCursor&>(periodCursor)->ObjectId();
 
     // Attributes: the achieved values of the product's project.
@@ -107,7 +107,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
       attribute.SetAttribute(projectAttribute->Attribute());
       attribute.AttribValue(projectAttribute->AchievedAttributeValue());
       ProductAttributeObjectCursor inserted;
-      InsertRow(inserted, attribute, "ProductAttribute");
+      InsertRow(inserted, attribute, "ProcessDecisions", "ProductAttribute");
     }
 
     // Media.
@@ -124,7 +124,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
       row.Firm_OID(firmId);
       row.Media_OID(media->Media_OID());
       ProductMediaObjectCursor inserted;
-      InsertRow(inserted, row, "ProductMedia");
+      InsertRow(inserted, row, "ProcessDecisions", "ProductMedia");
     }
 
     // Channel decisions, one per channel of the firm when the decision has none.
@@ -144,7 +144,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
           row.DiscountPc(0);
           row.ForecastUnitSales(0);
           ProdChannelDecisionObjectCursor inserted;
-          InsertRow(inserted, row, "ProdChannelDecision");
+          InsertRow(inserted, row, "ProcessDecisions", "ProdChannelDecision");
         }
       }
     }
@@ -162,7 +162,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
       row.Firm_OID(firmId);
       row.Channel_OID(channel->Channel_OID());
       ProductChannelObjectCursor inserted;
-      InsertRow(inserted, row, "ProductChannel");
+      InsertRow(inserted, row, "ProcessDecisions", "ProductChannel");
     }
 
     // Segments, each with the capacities of the decision's period.
@@ -173,7 +173,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
       row.Period(period);
       row.SetSegmentPeriod(segmentPeriod);
       ProductSegmentObjectCursor segmentCursor;
-      InsertRow(segmentCursor, row, "ProductSegment");
+      InsertRow(segmentCursor, row, "ProcessDecisions", "ProductSegment");
       const OID_ProductSegment productSegment = static_cast<const ProductSegmentObjectCursor&>(segmentCursor)->ObjectId();
       for (const OID_CapacityPeriod& capacityId :
            RowIds<CapacityPeriodPeriodCursor>(CapacityPeriodPeriodKey(decision.Period()))) {
@@ -182,7 +182,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
         need.ProductSegment_OID(productSegment);
         need.Capacity_OID(capacity->Capacity_OID());
         ProdSegmentCapacityObjectCursor inserted;
-        InsertRow(inserted, need, "ProdSegmentCapacity");
+        InsertRow(inserted, need, "ProcessDecisions", "ProdSegmentCapacity");
       }
     }
   } catch (...) {
@@ -213,15 +213,15 @@ void DeleteProductFromPeriod(ProductObjectCursor& p, short fromPeriod) {
     // The capacity needs of the product's segments go with them.
     for (const OID_ProductSegment& segment :
          RowIds<ProductSegmentProductSegmentPeriodCursor>(ProductSegmentProductSegmentPeriodKey(rowPeriod, product))) {
-      decision_rows::RemoveRows<ProdSegmentCapacityProductSegmentCursor, ProdSegmentCapacityObjectCursor>(
+      model_rows::RemoveRows<ProdSegmentCapacityProductSegmentCursor, ProdSegmentCapacityObjectCursor>(
           ProdSegmentCapacityProductSegmentKey(segment));
       ProductSegmentObjectCursor segmentRow{ProductSegmentObjectKey(segment)};
       if (segmentRow.Valid()) segmentRow.Remove();
     }
-    decision_rows::RemoveRows<ProductAttributeProductAttributeCursor, ProductAttributeObjectCursor>(
+    model_rows::RemoveRows<ProductAttributeProductAttributeCursor, ProductAttributeObjectCursor>(
         ProductAttributeProductAttributeKey(id));
-    decision_rows::RemoveRows<ProductMediaProductCursor, ProductMediaObjectCursor>(ProductMediaProductKey(id));
-    decision_rows::RemoveRows<ProductChannelProductPeriodChannelCursor, ProductChannelObjectCursor>(
+    model_rows::RemoveRows<ProductMediaProductCursor, ProductMediaObjectCursor>(ProductMediaProductKey(id));
+    model_rows::RemoveRows<ProductChannelProductPeriodChannelCursor, ProductChannelObjectCursor>(
         ProductChannelProductPeriodChannelKey(id));
     row.Remove();
   }

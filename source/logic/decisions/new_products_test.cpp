@@ -81,7 +81,7 @@ TEST_F(NewProductsTest, LaunchKeepsExistingChannelDecisions) {
   processing.ProcessProductDecisions(firm);
   EXPECT_EQ(Rows<ProdChannelDecisionObjectCursor>(), 1u);
   ASSERT_EQ(Rows<ProductChannelObjectCursor>(), 1u);
-  EXPECT_EQ(Row<ProductChannelObjectCursor>(decision_rows::AllRowIds<ProductChannelObjectCursor>()[0]).Channel_OID(),
+  EXPECT_EQ(Row<ProductChannelObjectCursor>(model_rows::AllRowIds<ProductChannelObjectCursor>()[0]).Channel_OID(),
             OID_Channel(2));
 }
 

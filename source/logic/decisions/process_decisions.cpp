@@ -1,13 +1,13 @@
 #include "logic/decisions/process_decisions.h"
 
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "model/product_decision.h"
 #include "model/project.h"
 #include "standard/check.h"
 
 #define kSourcePath "source\\modproc\\procdecn"
 
-using decision_rows::RowIds;
+using model_rows::RowIds;
 
 void ProcessDecisions::Process() {
   // The firms are read first: the steps change the firms' period rows through cursors of
@@ -159,7 +159,7 @@ void CreateProject(ProjectDecisionObjectCursor& projDecn) {
     record.ForProduct_OID(decision.ForProduct_OID());
     record.ForSegment_OID(decision.ForSegment_OID());
     ProjectObjectCursor proj;
-    decision_rows::InsertRow(proj, record, "Project");
+    model_rows::InsertRow(proj, record, "ProcessDecisions", "Project");
     KS_REQUIRE(proj.Valid());
     const OID_Project project = static_cast<const ProjectObjectCursor&>(proj)->ObjectId();
     // The link goes in first, so that an undo reaches the rows made below.
@@ -177,7 +177,7 @@ void CreateProject(ProjectDecisionObjectCursor& projDecn) {
       value.Project_OID(project);
       value.Attribute_OID(static_cast<const AttributeObjectCursor&>(attrib)->ObjectId());
       ProjectAttributeObjectCursor inserted;
-      decision_rows::InsertRow(inserted, value, "ProjectAttribute");
+      model_rows::InsertRow(inserted, value, "ProcessDecisions", "ProjectAttribute");
       attrib++;
     }
   } catch (...) {
@@ -191,7 +191,7 @@ void UndoCreateProject(ProjectDecisionObjectCursor& decn) {
   const OID_Project project = static_cast<const ProjectDecisionObjectCursor&>(decn)->Project_OID();
   ProjectObjectCursor made{ProjectObjectKey(project)};
   if (made.Valid()) {
-    decision_rows::RemoveRows<ProjectAttributeProjectAttributeCursor, ProjectAttributeObjectCursor>(
+    model_rows::RemoveRows<ProjectAttributeProjectAttributeCursor, ProjectAttributeObjectCursor>(
         ProjectAttributeProjectAttributeKey(project));
     made.Remove();
   }
@@ -232,7 +232,7 @@ void ProcessDecisions::IssueBond(BondDecisionObjectCursor& dec) {
     record.ActualValueOfIssue(decision.ActualValueOfIssue());
     record.CallPremiumPc(decision.CallPremiumPc());
     BondObjectCursor bond;
-    decision_rows::InsertRow(bond, record, "Bond");
+    model_rows::InsertRow(bond, record, "ProcessDecisions", "Bond");
     const OID_Bond bondId = static_cast<const BondObjectCursor&>(bond)->ObjectId();
     dec->Bond_OID(bondId);
     dec.Update();
@@ -254,7 +254,7 @@ void ProcessDecisions::IssueBond(BondDecisionObjectCursor& dec) {
     first.DecisionFaceValueToCall(0);
     first.CallPremiumAmount(0);
     BondPeriodObjectCursor inserted;
-    decision_rows::InsertRow(inserted, first, "BondPeriod");
+    model_rows::InsertRow(inserted, first, "ProcessDecisions", "BondPeriod");
   } catch (...) {
     UndoBondIssue(dec, period);
     throw;

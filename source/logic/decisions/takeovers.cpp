@@ -2,7 +2,7 @@
 // until none is open.
 #include <algorithm>
 
-#include "logic/decisions/decision_rows.h"
+#include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
 #include "model/decision.h"
 #include "modproc/group_ownership.h"
@@ -10,9 +10,9 @@
 
 #define kSourcePath "source\\modproc\\procdecn"
 
-using decision_rows::InsertRow;
-using decision_rows::RowIds;
-using decision_rows::RowOf;
+using model_rows::InsertRow;
+using model_rows::RowIds;
+using model_rows::RowOf;
 
 namespace {
 
@@ -168,5 +168,5 @@ void AcceptTopBid(short period) {
   ownership.OwnerFirm_OID(accepted.Firm_OID());
   ownership.Sold(false);
   FirmOwnershipPeriodObjectCursor inserted;
-  InsertRow(inserted, ownership, "FirmOwnershipPeriod");
+  InsertRow(inserted, ownership, "ProcessDecisions", "FirmOwnershipPeriod");
 }

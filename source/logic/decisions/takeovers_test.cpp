@@ -83,7 +83,7 @@ TEST_F(TakeoversTest, BidIsCheckedAgainstEveryRule) {
   };
   for (const Case& test : cases) {
     // Each case on a fresh ownership graph of the period.
-    decision_rows::RemoveRows<FirmOwnershipPeriodPeriodOwnedFirmCursor, FirmOwnershipPeriodObjectCursor>(
+    model_rows::RemoveRows<FirmOwnershipPeriodPeriodOwnedFirmCursor, FirmOwnershipPeriodObjectCursor>(
         FirmOwnershipPeriodPeriodOwnedFirmKey(kPeriod));
     test.arrange();
     const OID_OwnershipDecision bid = AddBid(a, b, test.bid);

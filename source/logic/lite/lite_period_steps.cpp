@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "model/model_rows.h"
 #include "model/product_decision.h"
 #include "model/project.h"
 #include "model/segment.h"
@@ -18,6 +19,9 @@
 
 #define kSourcePath "source\\logic\\calclog"
 
+using model_rows::RowIds;
+using model_rows::RowOf;
+
 namespace {
 
 // Where a specification lies within reach of the spend curve: a distance fraction at or below
@@ -29,23 +33,6 @@ constexpr double kMinimumCostMargin = 1.1;
 constexpr double kOnIdealTolerance = 0.001;
 // Random directions: a quarter turn in a million steps.
 constexpr long kDirectionSteps = 1000000;
-
-template <class Cursor>
-std::vector<typename Cursor::EntityType::Identifier> LiteRowIds(const typename Cursor::KeyType& key) {
-  std::vector<typename Cursor::EntityType::Identifier> ids;
-  Cursor cursor;
-  cursor.Restrict(key);
-  const Cursor& reader = cursor;
-  for (; reader.Valid(); cursor++) ids.push_back(typename Cursor::EntityType::Identifier(reader));
-  return ids;
-}
-
-// A copy of the row with that identifier, read without locking it.
-template <class ObjectCursor, class Id>
-typename ObjectCursor::EntityType LiteRow(const Id& id) {
-  const ObjectCursor cursor{typename ObjectCursor::KeyType(id)};
-  return cursor();
-}
 
 Industry TheIndustry() {
   IndustryObjectCursor industry;
@@ -138,7 +125,7 @@ bool LiteKelkPeriodSteps::SegmentPeriodHoldsPoint(const SegmentPeriod& segmentPe
 bool LiteKelkPeriodSteps::ProjectNameUsed(const LString& projectName, const short& period) {
   KS_REQUIRE(projectName.length() > 0);
   const LString wanted = to_lower(projectName);
-  for (const OID_ProjectDecision& id : LiteRowIds<ProjectDecisionPeriodCursor>(ProjectDecisionPeriodKey(period))) {
+  for (const OID_ProjectDecision& id : RowIds<ProjectDecisionPeriodCursor>(ProjectDecisionPeriodKey(period))) {
     const ProjectDecisionObjectCursor decision{ProjectDecisionObjectKey(id)};
     if (to_lower(decision->ProjectName()) == wanted) return true;
   }
@@ -166,8 +153,7 @@ void LiteKelkPeriodSteps::InsertProjectDecision(ProjectDecision& decision, const
   decision.Period(newPeriod);
   decision.RobotPos(0);
   ProjectDecisionObjectCursor inserted;
-  if (!inserted.Insert(decision) || !inserted.Valid())
-    ThrowXmsg("LiteKelkPeriodData: the database refused a new ProjectDecision row");
+  model_rows::InsertRow(inserted, decision, "LiteKelkPeriodData", "ProjectDecision");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,7 +162,7 @@ void LiteKelkPeriodSteps::InsertProjectDecision(ProjectDecision& decision, const
 void LiteKelkPeriodSteps::CreateLiteDecisionData() {
   Activity("New Projects");
   const std::vector<OID_SegmentPeriod> segmentPeriods =
-      LiteRowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(newPeriod));
+      RowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(newPeriod));
   std::vector<OID_Firm> firms;
   {
     FirmObjectCursor all;
@@ -184,13 +170,13 @@ void LiteKelkPeriodSteps::CreateLiteDecisionData() {
     for (all.ToFirst(); reader.Valid(); all++) firms.push_back(reader->ObjectId());
   }
   for (const OID_SegmentPeriod& id : segmentPeriods) {
-    const OID_Segment segment = LiteRow<SegmentPeriodObjectCursor>(id).Segment_OID();
+    const OID_Segment segment = RowOf<SegmentPeriodObjectCursor>(id).Segment_OID();
     for (const OID_Firm& firm : firms) CreateNewProjects(segment, firm);
   }
 
   Activity("Project Modifications");
-  for (const OID_ProductDecision& id : LiteRowIds<ProductDecisionPeriodCursor>(ProductDecisionPeriodKey(newPeriod))) {
-    const ProductDecision decision = LiteRow<ProductDecisionObjectCursor>(id);
+  for (const OID_ProductDecision& id : RowIds<ProductDecisionPeriodCursor>(ProductDecisionPeriodKey(newPeriod))) {
+    const ProductDecision decision = RowOf<ProductDecisionObjectCursor>(id);
     const OID_Project projectOID = decision.GetProject_OID();
     KS_REQUIRE(::Valid(projectOID));
     const ProjectObjectCursor project{ProjectObjectKey(projectOID)};
@@ -201,8 +187,8 @@ void LiteKelkPeriodSteps::CreateLiteDecisionData() {
     segPer.Restrict(SegmentPeriodPeriodKey(newPeriod));
     KS_REQUIRE(segPer.Items() > 0);
     const OID_Segment forSegment = project->ForSegment_OID();
-    for (const OID_SegmentPeriod& target : LiteRowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(newPeriod))) {
-      const SegmentPeriod segmentPeriod = LiteRow<SegmentPeriodObjectCursor>(target);
+    for (const OID_SegmentPeriod& target : RowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(newPeriod))) {
+      const SegmentPeriod segmentPeriod = RowOf<SegmentPeriodObjectCursor>(target);
       const bool qualifies = forSegment == segmentPeriod.Segment_OID() ||
                              (!::Valid(forSegment) && SegmentPeriodHoldsPoint(segmentPeriod, attribs));
       if (!qualifies) continue;
@@ -216,7 +202,7 @@ void LiteKelkPeriodSteps::CreateLiteDecisionData() {
 }
 
 void LiteKelkPeriodSteps::LimitPlannedProduction() {
-  for (const OID_ProductDecision& id : LiteRowIds<ProductDecisionPeriodCursor>(ProductDecisionPeriodKey(newPeriod))) {
+  for (const OID_ProductDecision& id : RowIds<ProductDecisionPeriodCursor>(ProductDecisionPeriodKey(newPeriod))) {
     ProductDecisionObjectCursor decision{ProductDecisionObjectKey(id)};
     const ProductDecision current = std::as_const(decision)();
     const ProductPeriodProductCursor last{ProductPeriodProductKey(current.Product_OID(), oldPeriod)};
@@ -230,7 +216,7 @@ void LiteKelkPeriodSteps::LimitPlannedProduction() {
 }
 
 void LiteKelkPeriodSteps::DeleteLiteDecisionData() {
-  for (const OID_ProjectDecision& id : LiteRowIds<ProjectDecisionPeriodCursor>(ProjectDecisionPeriodKey(newPeriod))) {
+  for (const OID_ProjectDecision& id : RowIds<ProjectDecisionPeriodCursor>(ProjectDecisionPeriodKey(newPeriod))) {
     ProjectDecisionObjectCursor row{ProjectDecisionObjectKey(id)};
     if (row.Valid()) row.Remove();
   }
@@ -249,8 +235,8 @@ void LiteKelkPeriodSteps::CreateNewProjects(const OID_Segment& segmentOID, const
   const double radius = segment->InfluenceRadius();
 
   for (const OID_SegmentProject& id :
-       LiteRowIds<SegmentProjectSegPeriodCursor>(SegmentProjectSegPeriodKey(segmentPeriod.ObjectId()))) {
-    const SegmentProject templ = LiteRow<SegmentProjectObjectCursor>(id);
+       RowIds<SegmentProjectSegPeriodCursor>(SegmentProjectSegPeriodKey(segmentPeriod.ObjectId()))) {
+    const SegmentProject templ = RowOf<SegmentProjectObjectCursor>(id);
     DesignPoint point = GeneratedPoint(ideal, (1 - templ.NewSpecIndex()) * radius, templ.FixedSpecs());
     double primeCost = templ.NewPrimeCost();
     double capacity = templ.NewStdCapacity();
@@ -260,8 +246,8 @@ void LiteKelkPeriodSteps::CreateNewProjects(const OID_Segment& segmentOID, const
     const Industry industry = TheIndustry();
     double bestValue = -industry.ProdSpecYIntercept();
     OID_Project bestProjectOID;
-    for (const OID_Project& projectId : LiteRowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firmOID))) {
-      const Project project = LiteRow<ProjectObjectCursor>(projectId);
+    for (const OID_Project& projectId : RowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firmOID))) {
+      const Project project = RowOf<ProjectObjectCursor>(projectId);
       if (project.ForSegment_OID() != segmentOID) continue;
       const FloatList attribs = project.AttributeValues();
       if (!SegmentPeriodHoldsPoint(segmentPeriod, attribs)) continue;

@@ -1,7 +1,7 @@
-// Row helpers shared by the decision-processing steps: the identifiers of the rows a key
-// selects (so that a step changes rows through cursors of its own and never writes back a row
-// that a walk still holds), an insert that fails loudly, and the removal of the rows a key
-// selects.
+// Row helpers for code that walks model rows while it changes them: the identifiers of the rows
+// a key selects (so that the caller changes rows through cursors of its own and never writes
+// back a row that a walk still holds), a copy of a row read without locking it, an insert that
+// fails loudly, and the removal of the rows a key selects. Calling thread's model database.
 #pragma once
 
 #include <vector>
@@ -9,7 +9,7 @@
 #include "standard/exceptions.h"
 #include "standard/lstring.h"
 
-namespace decision_rows {
+namespace model_rows {
 
 // The identifiers of the rows `key` selects in `Cursor`'s index, in index order.
 template <class Cursor>
@@ -33,11 +33,12 @@ std::vector<typename Cursor::EntityType::Identifier> AllRowIds() {
 }
 
 // Inserts the record; the cursor then stands on the new row. A refused insert (the database's
-// reason is in the debug log) raises `Xmsg`, so that nothing goes on as if the row existed.
+// reason is in the debug log) raises `Xmsg` "<who>: the database refused a new <table> row", so
+// that nothing goes on as if the row existed.
 template <class Cursor>
-void InsertRow(Cursor& cursor, const typename Cursor::EntityType& record, const char* table) {
+void InsertRow(Cursor& cursor, const typename Cursor::EntityType& record, const char* who, const char* table) {
   if (!cursor.Insert(record) || !cursor.Valid())
-    ThrowXmsg(LString("ProcessDecisions: the database refused a new ") + table + " row");
+    ThrowXmsg(LString(who) + ": the database refused a new " + table + " row");
 }
 
 // Removes the rows `key` selects in `Cursor`'s index, through `ObjectCursor`s of the table.
@@ -49,9 +50,9 @@ void RemoveRows(const typename Cursor::KeyType& key) {
   }
 }
 
-}  // namespace decision_rows
+}  // namespace model_rows
 
-namespace decision_rows {
+namespace model_rows {
 
 // A copy of the row with that identifier, read without locking it (fatal "Valid()" when there
 // is none).
@@ -61,4 +62,4 @@ typename ObjectCursor::EntityType RowOf(const Id& id) {
   return cursor();
 }
 
-}  // namespace decision_rows
+}  // namespace model_rows
