@@ -3,6 +3,7 @@
 // projects of each product's project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/product_decision.h"
 #include "model/project.h"
 #include "model/segment.h"
+#include "support/debug_log_capture.h"
 #include "support/model_entity_fixture.h"
 
 namespace {
@@ -35,9 +37,13 @@ class LitePeriodTest : public testing_support::ModelEntityTest {
     });
     style = Add<AttributeObjectCursor>([](Attribute& a) { a.Name("Design/Style"); });
     tech = Add<AttributeObjectCursor>([](Attribute& a) { a.Name("Technical Specifications"); });
-    segment = Add<SegmentObjectCursor>([](Segment& s) {
-      s.SegmentName("Urban");
-      s.ShortName("U");
+    segment = AddSegment("Urban", "U", 6, 8);
+  }
+  // A segment with its ideal point in both periods and a project template in each.
+  OID_Segment AddSegment(const char* name, const char* shortName, double x, double y) {
+    const OID_Segment added = Add<SegmentObjectCursor>([&](Segment& s) {
+      s.SegmentName(name);
+      s.ShortName(shortName);
       s.InfluenceRadius(10);
       s.MaxSpecIndex(0.9);
       s.MinPrimeCost(20);
@@ -45,11 +51,11 @@ class LitePeriodTest : public testing_support::ModelEntityTest {
     });
     for (short period : {kOld, kNew}) {
       const OID_SegmentPeriod segmentPeriod = Add<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
-        p.Segment_OID(segment);
+        p.Segment_OID(added);
         p.Period(period);
         p.ProjectModificationSpend(100);
       });
-      for (const auto& [attribute, value] : {std::pair{style, 6.0}, std::pair{tech, 8.0}})
+      for (const auto& [attribute, value] : {std::pair{style, x}, std::pair{tech, y}})
         Add<SegmentPointObjectCursor>([&](SegmentPoint& p) {
           p.SegmentPeriod_OID(segmentPeriod);
           p.Attribute_OID(attribute);
@@ -66,6 +72,7 @@ class LitePeriodTest : public testing_support::ModelEntityTest {
         t.ProjectNameStubs("S");
       });
     }
+    return added;
   }
   OID_Firm AddLiteFirm(const char* name) {
     const OID_Firm firm = AddFirm(name);
@@ -258,6 +265,57 @@ TEST_F(LitePeriodTest, NewPeriodGetsProjectsAndProductionWithinTheLimit) {
   }
   // One template project for the firm in the one segment, three improvements per product.
   EXPECT_EQ(NewProjectDecisions().size(), 1u + 3 * decided.size());
+}
+
+TEST_F(LitePeriodTest, ImprovementsGoToTheProjectsSegmentOrToEverySegmentHoldingIt) {
+  // A second segment whose circle also holds the point (5, 7).
+  AddSegment("Racing", "R", 4, 6);
+  const OID_Firm firm = AddFirm("A");
+  const OID_Decision decision = AddDecision(firm, kNew);
+  const OID_Project targeted = AddProject(firm, "Tee", 5, 7, 30);
+  const OID_Project open = AddProject(firm, "Oh", 5, 7, 30);
+  {
+    ProjectObjectCursor p{ProjectObjectKey(open)};
+    p->ForSegment_OID(OID_Segment());
+    p.Update();
+  }
+  for (const OID_Project& project : {targeted, open}) {
+    const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+    Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
+      d.Firm_OID(firm);
+      d.Period(kNew);
+      d.Decision_OID(decision);
+      d.Product_OID(product);
+      d.Project_OID(project);
+    });
+  }
+  LiteKelkPeriodSteps steps(kOld, kNew);
+  // The template projects (no based-on project) are left out of the names below.
+  steps.CreateLiteDecisionData();
+  std::vector<std::string> names;
+  for (const ProjectDecision& row : NewProjectDecisions())
+    if (::Valid(row.Project_OID())) names.push_back(Name(row));
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> expected = {"Oh_R_Cost_5", "Oh_R_Spec_5", "Oh_R_Spec_Cost_5", "Oh_U_Cost_5",
+                                             "Oh_U_Spec_5", "Oh_U_Spec_Cost_5", "Tee_Cost_5", "Tee_Spec_5",
+                                             "Tee_Spec_Cost_5"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(LitePeriodTest, DesignOnTheIdealPointStaysThere) {
+  const OID_Firm firm = AddLiteFirm("B");
+  const OID_Project project = AddProject(firm, "Bee", 6, 8.0005, 30);
+  const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+  SegmentPeriodSegmentCursor target;
+  target.Restrict(SegmentPeriodSegmentKey(segment, kNew));
+  DebugLogCapture log;
+  LiteKelkPeriodSteps(kOld, kNew).CreateImprovementProject(product, project, std::as_const(target)->ObjectId(), true, false);
+  const std::vector<ProjectDecision> rows = NewProjectDecisions();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].AttrStyle(), 6);
+  EXPECT_EQ(rows[0].AttrTechnical(), 8);
+  EXPECT_NE(log.Text().find("LiteKelkPeriodData::CreateImprovementProject: Warning: baseSpecIndex = 1.0, setting newStyle="),
+            std::string::npos);
 }
 
 }  // namespace
