@@ -113,4 +113,26 @@ TEST_F(ProcessDecisionsTest, LiteFundsAreThePeriodsCashFlow) {
   EXPECT_DOUBLE_EQ(LiteKelkProcessDecisions(kPeriod).FundsAvailable(firm), 829);
 }
 
+TEST_F(ProcessDecisionsTest, AdvertisingProductPricesItsChosenOptionsFirst) {
+  {
+    WorldObjectCursor cursor{WorldObjectKey(world)};
+    cursor->ScenarioProdType(0x10030001);  // the advertising product, single player
+    cursor.Update();
+  }
+  // Entered amounts without chosen options: their cost is 0 under the advertising product, and
+  // the other products keep what was entered.
+  const auto addEntered = [&] {
+    return AddProductDecision(OID_Firm(1), [](ProductDecision& d) {
+      d.SalesPromotion(50);
+      d.CustServiceExpenditure(20);
+    });
+  };
+  const OID_ProductDecision entered = addEntered();
+  RunProcessDecisions(0x1000, kPeriod);
+  EXPECT_EQ(Row<ProductDecisionObjectCursor>(entered).SalesPromotion(), 50);
+  RunProcessDecisions(0x1003, kPeriod);
+  EXPECT_EQ(Row<ProductDecisionObjectCursor>(entered).SalesPromotion(), 0);
+  EXPECT_EQ(Row<ProductDecisionObjectCursor>(entered).CustServiceExpenditure(), 0);
+}
+
 }  // namespace
