@@ -34,38 +34,41 @@ void GuardedSection(const char* prefix, int line, Section section) {
 
 void AppendSegments(SaleGrid_Data& grid, short shown) {
   for (const OID_SegmentPeriod& id : model_rows::RowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(shown))) {
-    const SegmentPeriodObjectCursor segmentPeriod{SegmentPeriodObjectKey(id)};
-    if (!segmentPeriod->IsAvailable() && !segmentPeriod->IsAvailableNextPeriod()) continue;
-    const SegmentObjectCursor segobj{SegmentObjectKey(segmentPeriod->Segment_OID())};
+    // Copies of the rows: a constant cursor's field references last only until its next read.
+    const SegmentPeriod segmentPeriod = model_rows::RowOf<SegmentPeriodObjectCursor>(id);
+    if (!segmentPeriod.IsAvailable() && !segmentPeriod.IsAvailableNextPeriod()) continue;
+    const SegmentObjectCursor segobj{SegmentObjectKey(segmentPeriod.Segment_OID())};
     KS_REQUIRE(segobj.Valid());
-    grid.Append(SG_Segment(segobj->SegmentName(), segobj->ObjectId(), segobj->InfluenceRadius(),
-                           segmentPeriod->CurrentStyleDesign(), segmentPeriod->CurrentTechnicalSpec()));
+    const Segment segment = segobj();
+    grid.Append(SG_Segment(segment.SegmentName(), segment.ObjectId(), segment.InfluenceRadius(),
+                           segmentPeriod.CurrentStyleDesign(), segmentPeriod.CurrentTechnicalSpec()));
   }
 }
 
 void AppendProducts(SaleGrid_Data& grid, const OID_Firm& firm, short shown) {
   for (const OID_ProductDecision& id : model_rows::RowIds<ProductDecisionFirmPeriodCursor>(ProductDecisionFirmPeriodKey(firm, shown))) {
-    const ProductDecisionObjectCursor decision{ProductDecisionObjectKey(id)};
-    if (decision->IsDeleted()) continue;
+    const ProductDecision decision = model_rows::RowOf<ProductDecisionObjectCursor>(id);
+    if (decision.IsDeleted()) continue;
     GuardedSection("_LoadSaleGridData: Current Product Error - ", __LINE__, [&] {
-      const ProductPeriodProductCursor product{ProductPeriodProductKey(decision->Product_OID(), shown)};
-      if (!product.Valid()) {
+      const ProductPeriodProductCursor found{ProductPeriodProductKey(decision.Product_OID(), shown)};
+      if (!found.Valid()) {
         DebugString(LString("_LoadSaleGridData: Current Products Warning - failed to find product ") +
-                        LargeInt2Str(decision->Product_OID().Number()) + " " + LargeInt2Str(shown),
+                        LargeInt2Str(decision.Product_OID().Number()) + " " + LargeInt2Str(shown),
                     kSourcePath, __LINE__);
         return;
       }
-      grid.Append(SG_Product(decision->ProductName(), decision->Product_OID(), product->CurrentProject_OID(),
-                             product->CurrentStyleDesign(), product->CurrentTechnicalSpec()));
+      const ProductPeriod product = found();
+      grid.Append(SG_Product(decision.ProductName(), decision.Product_OID(), product.CurrentProject_OID(),
+                             product.CurrentStyleDesign(), product.CurrentTechnicalSpec()));
     });
   }
 }
 
 void AppendDesigns(SaleGrid_Data& grid, const OID_Firm& firm) {
   for (const OID_Project& id : model_rows::RowIds<ProjectFirmPeriodCursor>(ProjectFirmPeriodKey(firm))) {
-    const ProjectObjectCursor project{ProjectObjectKey(id)};
-    grid.Append(SG_Design(project->ProjectName(), project->ObjectId(), project->AchievedDesignAttribute(),
-                          project->AchievedDurabilityAttribute()));
+    const Project project = model_rows::RowOf<ProjectObjectCursor>(id);
+    grid.Append(SG_Design(project.ProjectName(), project.ObjectId(), project.AchievedDesignAttribute(),
+                          project.AchievedDurabilityAttribute()));
   }
 }
 

@@ -123,21 +123,23 @@ double GLProcessDecisions::FundsAvailable(const OID_Firm& firm) {
 
 double LiteKelkProcessDecisions::FundsAvailable(const OID_Firm& firm) {
   const FirmPeriod prev = PreviousFirmPeriod(firm, period);
-  const InvestmentDecisionFirmPeriodCursor inv{InvestmentDecisionFirmPeriodKey(firm, period)};
+  const InvestmentDecisionFirmPeriodCursor decided{InvestmentDecisionFirmPeriodKey(firm, period)};
+  // Copies of the rows: a constant cursor's field references last only until its next read.
+  const InvestmentDecision inv = decided();
   IndustryObjectCursor indInfo;
   indInfo.ToFirst();
   KS_REQUIRE(indInfo.Items() == 1);
-  const IndustryObjectCursor& industry = indInfo;
+  const Industry industry = std::as_const(indInfo)();
 
-  double x = inv->SCUSold() * inv->PlantSaleValuePerSCU();
-  x -= inv->SCUPurchased() * industry->PlantSCUCost();
+  double x = inv.SCUSold() * inv.PlantSaleValuePerSCU();
+  x -= inv.SCUPurchased() * industry.PlantSCUCost();
   for (const OID_BondDecision& id : RowIds<BondDecisionFirmPeriodCursor>(BondDecisionFirmPeriodKey(firm, period)))
     x += RowOf<BondDecisionObjectCursor>(id).ActualValueOfIssue();
   for (const OID_Bond& id : RowIds<BondFirmMaturityPeriodCursor>(BondFirmMaturityPeriodKey(firm, period)))
     x -= RowOf<BondObjectCursor>(id).FaceValueOfIssue();
-  x -= prev.NumberSharesOutstanding() * inv->DividendPerShare();
-  x += inv->EquityRaisedDollars() - inv->EquityRepurchasedDollars() + inv->MiscEquityInjection() -
-       inv->MiscEquityWithdrawal();
+  x -= prev.NumberSharesOutstanding() * inv.DividendPerShare();
+  x += inv.EquityRaisedDollars() - inv.EquityRepurchasedDollars() + inv.MiscEquityInjection() -
+       inv.MiscEquityWithdrawal();
   return prev.OverdraftLimit() - prev.Overdraft() + prev.EndingCash() + x;
 }
 
@@ -149,8 +151,8 @@ double TNCProcessDecisions::FundsAvailable(const OID_Firm& firm) {
   for (const OID_ProductPeriod& id : LiveProductRows(firm, period))
     spend += PromotionSpend(RowOf<ProductPeriodObjectCursor>(id));
   for (const OID_FirmChannel& id : UsedChannelRows(firm, period)) {
-    const FirmChannelObjectCursor channel{FirmChannelObjectKey(id)};
-    spend += channel->SalesReps() * channel->SalesRepSalary();
+    const FirmChannel channel = RowOf<FirmChannelObjectCursor>(id);
+    spend += channel.SalesReps() * channel.SalesRepSalary();
   }
   return inv->AdjustedThisPeriodBudget() - spend;
 }
@@ -289,8 +291,8 @@ void ScaleSalesReps(double& shortfall, FirmPeriodFirmCursor& firmPeriod) {
   const std::vector<OID_FirmChannel> channels = UsedChannelRows(row.Firm_OID(), row.Period());
   double cost = 0;
   for (const OID_FirmChannel& id : channels) {
-    const FirmChannelObjectCursor channel{FirmChannelObjectKey(id)};
-    cost += channel->SalesReps() * channel->SalesRepSalary();
+    const FirmChannel channel = RowOf<FirmChannelObjectCursor>(id);
+    cost += channel.SalesReps() * channel.SalesRepSalary();
   }
   const double ratio = ScaleRatio(cost, shortfall);
   for (const OID_FirmChannel& id : channels) {

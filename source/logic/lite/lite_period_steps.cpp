@@ -104,10 +104,11 @@ double LiteKelkPeriodSteps::CostSpendForPrimeCost(const double& primeCost, const
   KS_REQUIRE(::Valid(segmentOID));
   const SegmentObjectCursor segment{SegmentObjectKey(segmentOID)};
   KS_REQUIRE(segment.Valid());
-  const double m = segment->MinPrimeCost() / segment->MaxPrimeCost();
-  const double r = segment->MinPrimeCost() >= primeCost
-                       ? std::min(segment->MinPrimeCost() * kMinimumCostMargin / segment->MaxPrimeCost(), 1.0)
-                       : primeCost / segment->MaxPrimeCost();
+  const Segment costs = segment();  // a copy: the cursor's field references last one read
+  const double m = costs.MinPrimeCost() / costs.MaxPrimeCost();
+  const double r = costs.MinPrimeCost() >= primeCost
+                       ? std::min(costs.MinPrimeCost() * kMinimumCostMargin / costs.MaxPrimeCost(), 1.0)
+                       : primeCost / costs.MaxPrimeCost();
   return 1 / (industry.ProdCostRednCurveSlope() * (r - m)) - industry.ProdCostRednYIntercept();
 }
 
@@ -297,18 +298,21 @@ void LiteKelkPeriodSteps::CreateImprovementProject(const OID_Product& forProduct
   KS_REQUIRE(segment.Valid());
   KS_REQUIRE(doSpecImprovement || doCostImprovement);
   const DesignPoint based = ProjectPoint(project());
-  const OID_Segment segmentOID = segment->ObjectId();
+  // Copies of the rows: a constant cursor's field references last only until its next read.
+  const Segment target = segment();
+  const Project basedOn = project();
+  const OID_Segment segmentOID = target.ObjectId();
 
   double specSpend = 0;
   double costSpend = 0;
-  double targetCost = project->AchievedPrimeCost();
+  double targetCost = basedOn.AchievedPrimeCost();
   DesignPoint point = based;
   if (doSpecImprovement) {
     double newIndex = 1.0;
-    specSpend = segPer->ProjectModificationSpend();
+    specSpend = segPer().ProjectModificationSpend();
     const DesignPoint ideal = IdealPoint(segPer());
-    const double radius = segment->InfluenceRadius();
-    const double a = 1 - segment->MaxSpecIndex();
+    const double radius = target.InfluenceRadius();
+    const double a = 1 - target.MaxSpecIndex();
     const double baseIndex = 1 - Distance(ideal, based) / radius;
     if (IsFloatEqual(baseIndex, 1.0, kOnIdealTolerance)) {
       point = ideal;
@@ -339,20 +343,20 @@ void LiteKelkPeriodSteps::CreateImprovementProject(const OID_Product& forProduct
     }
   }
   if (doCostImprovement) {
-    costSpend = segPer->ProjectModificationSpend();
-    const double m = segment->MinPrimeCost() / segment->MaxPrimeCost();
-    const double now = CostSpendForPrimeCost(project->AchievedPrimeCost(), segmentOID);
-    targetCost = segment->MaxPrimeCost() *
+    costSpend = segPer().ProjectModificationSpend();
+    const double m = target.MinPrimeCost() / target.MaxPrimeCost();
+    const double now = CostSpendForPrimeCost(basedOn.AchievedPrimeCost(), segmentOID);
+    targetCost = target.MaxPrimeCost() *
                  (1 / ((industry.ProdCostRednYIntercept() + now + costSpend) * industry.ProdCostRednCurveSlope()) + m);
   }
 
   // The name: the based-on project's first part, the segment when it is another one, and what
   // is improved.
-  LString base = project->ProjectName();
+  LString base = basedOn.ProjectName();
   if (base.length() > 0 && base.c_str()[0] == '_') base = LString(base.c_str() + 1);
   LString suffix;
-  if (project->ForSegment_OID() != segmentOID)
-    suffix = suffix + "_" + (segment->ShortName().length() > 0 ? segment->ShortName() : segment->SegmentName());
+  if (basedOn.ForSegment_OID() != segmentOID)
+    suffix = suffix + "_" + (target.ShortName().length() > 0 ? target.ShortName() : target.SegmentName());
   if (doSpecImprovement) suffix = suffix + "_Spec";
   if (doCostImprovement) suffix = suffix + "_Cost";
   std::string first(base.c_str());
@@ -362,11 +366,11 @@ void LiteKelkPeriodSteps::CreateImprovementProject(const OID_Product& forProduct
   decision.Project_OID(basedOnProjectOID);
   decision.ProjectExpenditure(specSpend + costSpend);
   decision.TargetCost(targetCost);
-  decision.TargetSCU(project->StandardCapacity());
+  decision.TargetSCU(basedOn.StandardCapacity());
   decision.AttrStyle(point.style);
   decision.AttrTechnical(point.tech);
   decision.ForProduct_OID(forProductOID);
   decision.ForSegment_OID(segmentOID);
   decision.ProjectName(FreeProjectName(LString(first.c_str()) + suffix + "_" + LargeInt2Str(newPeriod)));
-  InsertProjectDecision(decision, project->Firm_OID());
+  InsertProjectDecision(decision, basedOn.Firm_OID());
 }
