@@ -28,13 +28,6 @@ void RequirePlantSCUCost(const Industry& industry, const char* component) {
     ThrowXmsg(LString(component) + ": the industry's plant cost per SCU must be above 0 (industry->PlantSCUCost() > 0)");
 }
 
-FirmPeriod PreviousFirmPeriod(LogicDoc* doc, OID_Firm firm) {
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
-  return std::as_const(prev)();
-}
-
 double QualityModOf(LogicDoc* doc, OID_Firm firm, const char* component) {
   auto modifiers = doc->DecisionModifiersCursor(firm);
   modifiers.ToFirst();
@@ -70,7 +63,8 @@ bool QualityCalcsGL::Recalc() {
   auto decision = doc->IndustryDecisionCursor();
   decision.ToFirst();
   const double shock = std::as_const(decision)->RMQualShockFactor();
-  const FirmPeriod prev = PreviousFirmPeriod(doc, firm);
+  const auto prevCursor = PreviousFirmPeriod();
+  const FirmPeriod prev = prevCursor();
   const double qualityMod = QualityModOf(doc, firm, kQualityName);
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).QualSysCurve();
   auto cur = doc->FirmPeriodCursor(firm);
@@ -124,7 +118,8 @@ bool QualityCalcsLiteKelk::Recalc() {
     auto decision = doc->IndustryDecisionCursor();
     decision.ToFirst();
   }
-  const FirmPeriod prev = PreviousFirmPeriod(doc, firm);
+  const auto prevCursor = PreviousFirmPeriod();
+  const FirmPeriod prev = prevCursor();
   const double qualityMod = QualityModOf(doc, firm, kLiteQualityName);
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).QualSysCurve();
   auto cur = doc->FirmPeriodCursor(firm);
@@ -168,7 +163,8 @@ bool EfficiencyCalcsLiteKelk::Recalc() {
     decision.ToFirst();
   }
   QualityModOf(doc, firm, kEfficiencyName);
-  const FirmPeriod prev = PreviousFirmPeriod(doc, firm);
+  const auto prevCursor = PreviousFirmPeriod();
+  const FirmPeriod prev = prevCursor();
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).EfficiencyCurve();
   auto cur = doc->FirmPeriodCursor(firm);
   cur.ToFirst();

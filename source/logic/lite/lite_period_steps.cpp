@@ -8,6 +8,7 @@
 #include "model/product_decision.h"
 #include "model/project.h"
 #include "model/segment.h"
+#include "modproc/model_functions.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -112,14 +113,6 @@ double LiteKelkPeriodSteps::CostSpendForPrimeCost(const double& primeCost, const
   return 1 / (industry.ProdCostRednCurveSlope() * (r - m)) - industry.ProdCostRednYIntercept();
 }
 
-bool LiteKelkPeriodSteps::SegmentPeriodHoldsPoint(const SegmentPeriod& segmentPeriod, const FloatList& point) {
-  if (point.Count() < 2) ThrowXmsg("Too many attributes in list for PointInSegment");
-  if (point.Count() > 2) ThrowXmsg("Too few attributes in list for PointInSegment");
-  const SegmentObjectCursor segment{SegmentObjectKey(segmentPeriod.Segment_OID())};
-  KS_REQUIRE(segment.Valid());
-  return segment->InfluenceRadius() >= Distance(IdealPoint(segmentPeriod), {point[0], point[1]});
-}
-
 // ---------------------------------------------------------------------------------------------
 // Names
 
@@ -191,7 +184,7 @@ void LiteKelkPeriodSteps::CreateLiteDecisionData() {
     for (const OID_SegmentPeriod& target : RowIds<SegmentPeriodPeriodCursor>(SegmentPeriodPeriodKey(newPeriod))) {
       const SegmentPeriod segmentPeriod = RowOf<SegmentPeriodObjectCursor>(target);
       const bool qualifies = forSegment == segmentPeriod.Segment_OID() ||
-                             (!::Valid(forSegment) && SegmentPeriodHoldsPoint(segmentPeriod, attribs));
+                             (!::Valid(forSegment) && PointInSegment(segmentPeriod, attribs));
       if (!qualifies) continue;
       for (const auto& [spec, cost] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}})
         CreateImprovementProject(decision.Product_OID(), projectOID, target, spec, cost);
@@ -251,7 +244,7 @@ void LiteKelkPeriodSteps::CreateNewProjects(const OID_Segment& segmentOID, const
       const Project project = RowOf<ProjectObjectCursor>(projectId);
       if (project.ForSegment_OID() != segmentOID) continue;
       const FloatList attribs = project.AttributeValues();
-      if (!SegmentPeriodHoldsPoint(segmentPeriod, attribs)) continue;
+      if (!PointInSegment(segmentPeriod, attribs)) continue;
       KS_REQUIRE(attribs.Count() == 2);
       const double value = SpecSpendForPoint(attribs[0], attribs[1], segmentOID, oldPeriod) +
                            CostSpendForPrimeCost(project.AchievedPrimeCost(), segmentOID);

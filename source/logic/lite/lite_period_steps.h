@@ -52,8 +52,6 @@ class LiteKelkPeriodSteps {
   static bool ProjectNameUsed(const LString& projectName, const short& period);
   // "A" for 1 up to "Z" for 26.
   static LString ProjectLetter(const int& num);
-  // Whether the point lies within the segment period's circle.
-  static bool SegmentPeriodHoldsPoint(const SegmentPeriod& segmentPeriod, const FloatList& point);
 
   const short oldPeriod;
   const short newPeriod;
