@@ -145,7 +145,7 @@ class Costing : public testing_support::ModelEntityTest {
       w.ShortTermIntRate(0.05);
       w.TaxRate(0.3);
       w.ReceivershipFeePower(0.5);
-      w.ScenarioProdType(4096);
+      w.ScenarioProdType(ProdTypeFromLogicalName("AdvCI"));
     });
     industry = Add<IndustryObjectCursor>([](Industry& i) {
       // Prime cost 10 per SCU, labour 1000 / 200 = 5 of it: materials are half the cost.
@@ -594,7 +594,7 @@ TEST_F(Costing, ADeletedProductWhoseComponentHoldsNoDumpedStockFailsItsCheck) {
 // The lite variant.
 
 TEST_F(Costing, LiteStatementsWithoutQualityCosts) {
-  EditWorld([](World& w) { w.ScenarioProdType(4097); });
+  EditWorld([](World& w) { w.ScenarioProdType(ProdTypeFromLogicalName("RiraDI")); });
   Compute("CostingCalcsLK");
   const FirmPeriod f = Current();
   ExpectFields("lite", {
@@ -618,7 +618,7 @@ TEST_F(Costing, LiteStatementsWithoutQualityCosts) {
 }
 
 TEST_F(Costing, LiteOverdraftBeyondTheLimitIsCalculatedTwice) {
-  EditWorld([](World& w) { w.ScenarioProdType(4097); });
+  EditWorld([](World& w) { w.ScenarioProdType(ProdTypeFromLogicalName("RiraDI")); });
   EditFirmPeriod(3, [](FirmPeriod& p) { p.Dividends(6000); });
   EditFirmPeriod(2, [](FirmPeriod& p) { p.OverdraftLimit(100); });
   CostingCalcs* costing = Make("CostingCalcsLK");

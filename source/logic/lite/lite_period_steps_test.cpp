@@ -37,6 +37,12 @@ class LitePeriodTest : public testing_support::ModelEntityTest {
     });
     style = Add<AttributeObjectCursor>([](Attribute& a) { a.Name("Design/Style"); });
     tech = Add<AttributeObjectCursor>([](Attribute& a) { a.Name("Technical Specifications"); });
+    for (short period : {kOld, kNew})
+      for (const OID_Attribute& attribute : {style, tech})
+        Add<AttributePeriodObjectCursor>([&](AttributePeriod& p) {
+          p.Attrib_OID(attribute);
+          p.Period(period);
+        });
     segment = AddSegment("Urban", "U", 6, 8);
   }
   // A segment with its ideal point in both periods and a project template in each.
