@@ -1,5 +1,6 @@
 // The common controls the display code uses beside the standard ones: the header control
-// ("SysHeader32"), the list view in report mode ("SysListView32"), the trackbar
+// ("SysHeader32"), the list view in report mode ("SysListView32"), the tab control
+// ("SysTabControl32"), the trackbar
 // ("msctls_trackbar32"), the up-down arrows ("msctls_updown32") and the progress bar
 // ("msctls_progress32"), with the published message numbers, structures and notifications the
 // display code speaks. Both tell their parent
@@ -21,13 +22,6 @@
 #include "platform/window/win_types.h"
 
 // ---- shared notifications
-
-struct tagNMHDR {
-  HWND hwndFrom = nullptr;
-  std::uintptr_t idFrom = 0;
-  UINT code = 0;
-};
-using NMHDR = tagNMHDR;
 
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
                       NM_RCLICK = static_cast<UINT>(-5), NM_SETFOCUS = static_cast<UINT>(-7),
@@ -199,6 +193,36 @@ using LVHITTESTINFO = tagLVHITTESTINFO;
 
 // Compares two rows by their item data; the third argument is the one given to LVM_SORTITEMS.
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// ---- tab control
+//
+// One row of tabs, each with a text, an image and item data, over a display area. A click on a
+// tab (or the left and right arrow keys) asks the parent by TCN_SELCHANGING (a non-zero answer
+// keeps the current tab) and tells it by TCN_SELCHANGE; TCM_SETCURSEL changes the selection
+// without notices.
+
+inline constexpr const char* WC_TABCONTROL = "SysTabControl32";
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2, TCM_SETIMAGELIST = TCM_FIRST + 3,
+                      TCM_GETITEMCOUNT = TCM_FIRST + 4, TCM_GETITEMA = TCM_FIRST + 5, TCM_SETITEMA = TCM_FIRST + 6,
+                      TCM_INSERTITEMA = TCM_FIRST + 7, TCM_DELETEITEM = TCM_FIRST + 8,
+                      TCM_DELETEALLITEMS = TCM_FIRST + 9, TCM_GETITEMRECT = TCM_FIRST + 10,
+                      TCM_GETCURSEL = TCM_FIRST + 11, TCM_SETCURSEL = TCM_FIRST + 12, TCM_HITTEST = TCM_FIRST + 13,
+                      TCM_ADJUSTRECT = TCM_FIRST + 40, TCM_SETPADDING = TCM_FIRST + 43,
+                      TCM_GETROWCOUNT = TCM_FIRST + 44, TCM_GETCURFOCUS = TCM_FIRST + 47;
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551), TCN_SELCHANGING = static_cast<UINT>(-552);
+inline constexpr UINT TCIF_TEXT = 0x1, TCIF_IMAGE = 0x2, TCIF_PARAM = 0x8;
+
+struct tagTCITEMA {
+  UINT mask = 0;
+  DWORD dwState = 0;
+  DWORD dwStateMask = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = -1;
+  LPARAM lParam = 0;
+};
+using TCITEM = tagTCITEMA;
 
 // ---- trackbar
 //
