@@ -1,0 +1,195 @@
+#include "model/admin/admin_records.h"
+
+#include <limits>
+
+#include "document/scenario/world_access.h"
+#include "standard/check.h"
+#include "standard/exceptions.h"
+
+#define kSourcePath "source\\model\\admin\\admin_records"
+
+namespace {
+
+// A link read from stored data that names no record: a message, never a crash.
+void RequireAdminLink(bool found, const char* check) {
+  if (!found) throw Xmsg(check);
+}
+
+template <class Cursor, class Key, class Id>
+Cursor AdminLinkCursor(const Id& id, const char* check) {
+  Cursor cursor{Key(id)};
+  RequireAdminLink(cursor.Valid(), check);
+  return cursor;
+}
+
+WorldLookupData AdminWorldData(const OID_Game& game) { return AccessWorldData(game); }
+
+WORD LowWord(DWORD value) { return static_cast<WORD>(value & 0xFFFF); }
+DWORD DWord(WORD value) { return value; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Game
+
+CourseObjectCursor Game::CourseLink() const {
+  return AdminLinkCursor<CourseObjectCursor, CourseObjectKey>(Course_OID(), "course.Valid()");
+}
+
+InstitutionObjectCursor Game::InstitutionLink() const {
+  const CourseObjectCursor course = CourseLink();
+  return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(course->Institution_OID(), "cursor.Valid()");
+}
+
+GameFirmGameFirmCursor Game::Firms() const {
+  GameFirmGameFirmCursor cursor;
+  cursor.Restrict(GameFirmGameFirmKey(ObjectId()));
+  return cursor;
+}
+
+GamePeriodGameCursor Game::Periods() const {
+  GamePeriodGameCursor cursor;
+  cursor.Restrict(GamePeriodGameKey(ObjectId()));
+  return cursor;
+}
+
+LString Game::CourseName() const { return CourseLink()->CourseName(); }
+LString Game::InstitutionName() const { return InstitutionLink()->Name(); }
+OId Game::Institution_OID() const { return CourseLink()->Institution_OID(); }
+
+bool Game::IsActive() const { return AdminWorldData(ObjectId()).IsActive(); }
+bool Game::CanLogin() const { return AdminWorldData(ObjectId()).CanLogin(); }
+WORD Game::CurrentPeriod() const { return LowWord(AdminWorldData(ObjectId()).CurrentPeriod()); }
+WORD Game::StartPeriod() const { return LowWord(AdminWorldData(ObjectId()).StartPeriod()); }
+WORD Game::FirstDecisionPeriod() const { return LowWord(AdminWorldData(ObjectId()).FirstDecisionPeriod()); }
+WORD Game::FirstReportPeriod() const { return LowWord(AdminWorldData(ObjectId()).FirstReportPeriod()); }
+WORD Game::NumOnlineUsers() const { return LowWord(AdminWorldData(ObjectId()).NumOnlineUsers()); }
+LString Game::EventNonce() const { return AdminWorldData(ObjectId()).EventNonce(); }
+
+WORD Game::NumFirms() const {
+  const GameFirmGameFirmCursor cursor = Firms();
+  KS_REQUIRE(cursor.Items() <= WORD_MAX);
+  return static_cast<WORD>(cursor.Items());
+}
+
+WORD Game::NumUsers() const {
+  WORD res = 0;
+  GameFirmGameFirmCursor firms = Firms();
+  for (firms.ToFirst(); firms.Valid(); firms += 1) {
+    UserFirmFirmUserCursor users;
+    users.Restrict(UserFirmFirmUserKey(static_cast<OID_GameFirm>(firms)));
+    KS_REQUIRE(DWord(res) + users.Items() <= WORD_MAX);
+    res = static_cast<WORD>(res + users.Items());
+  }
+  return res;
+}
+
+bool GameCourse_ActiveGameCursor::FilterValid() const {
+  if (!GameCourseCursor::FilterValid()) return false;
+  const Game& game = (*this)();
+  const WorldLookupData world = AdminWorldData(game.ObjectId());
+  return world.IsActive() && world.CurrentPeriod() != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GameFirm and UserFirm
+
+GameObjectCursor GameFirm::GameLink() const {
+  return AdminLinkCursor<GameObjectCursor, GameObjectKey>(Game_OID(), "cursor.Valid()");
+}
+
+UserFirmFirmUserCursor GameFirm::UserFirmSet() const {
+  UserFirmFirmUserCursor cursor;
+  cursor.Restrict(UserFirmFirmUserKey(ObjectId()));
+  return cursor;
+}
+
+GameFirmObjectCursor UserFirm::GameFirm() const {
+  return AdminLinkCursor<GameFirmObjectCursor, GameFirmObjectKey>(GameFirm_OID(), "cursor.Valid()");
+}
+
+UserObjectCursor UserFirm::UserLink() const {
+  return AdminLinkCursor<UserObjectCursor, UserObjectKey>(User_OID(), "cursor.Valid()");
+}
+
+OId UserFirm::Course_OID() const {
+  const GameObjectCursor game = GameFirm()->GameLink();
+  return game->Course_OID();
+}
+
+DWORD UserFirm::GameScenarioProdType() const {
+  const GameObjectCursor game = GameFirm()->GameLink();
+  return game->ScenarioProdType();
+}
+
+LString UserFirm::GameName() const {
+  const GameObjectCursor game = GameFirm()->GameLink();
+  return game->Name();
+}
+
+LString UserFirm::FirmName() const { return GameFirm()->FirmName(); }
+LString UserFirm::UserName() const { return UserLink()->Name(); }
+
+// ---------------------------------------------------------------------------------------------
+// User and CourseUser
+
+InstitutionObjectCursor User::InstitutionLink() const {
+  KS_REQUIRE(::Valid(Institution_OID()));
+  return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(Institution_OID(), "cursor.Valid()");
+}
+
+LString User::InstitutionName() const {
+  if (IsInternalUser()) return "Internal Institution";
+  return InstitutionLink()->Name();
+}
+
+UserObjectCursor CourseUser::UserLink() const {
+  return AdminLinkCursor<UserObjectCursor, UserObjectKey>(User_OID(), "cursor.Valid()");
+}
+
+CourseObjectCursor CourseUser::CourseLink() const {
+  return AdminLinkCursor<CourseObjectCursor, CourseObjectKey>(Course_OID(), "cursor.Valid()");
+}
+
+LString CourseUser::UserName() const { return UserLink()->Name(); }
+bool CourseUser::IsCourseAdministrator() const { return UserLink()->IsCourseAdministrator(); }
+OId CourseUser::Institution_OID() const { return CourseLink()->Institution_OID(); }
+
+// ---------------------------------------------------------------------------------------------
+// Course
+
+InstitutionObjectCursor Course::InstitutionLink() const {
+  return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(Institution_OID(), "cursor.Valid()");
+}
+
+LString Course::InstitutionName() const { return InstitutionLink()->Name(); }
+
+CourseUserCourseUserCursor Course::Users() const {
+  CourseUserCourseUserCursor cursor;
+  cursor.Restrict(CourseUserCourseUserKey(ObjectId()));
+  return cursor;
+}
+
+GameCourseCursor Course::Games() const {
+  GameCourseCursor cursor;
+  cursor.Restrict(GameCourseKey(ObjectId()));
+  return cursor;
+}
+
+DWORD Course::TotalUserCount() const { return Users().Items(); }
+
+DWORD Course::AdminUserCount() const {
+  DWORD count = 0;
+  CourseUserCourseUserCursor members = Users();
+  for (members.ToFirst(); members.Valid(); members += 1) count += members->IsCourseAdministrator() ? 1 : 0;
+  return count;
+}
+
+DWORD Course::NonAdminUserCount() const { return TotalUserCount() - AdminUserCount(); }
+
+DWORD Course::NumGames() const { return Games().Items(); }
+
+LString Course::SimCoordinatorName() const {
+  if (!::Valid(SimCoordinator_OID())) return LString();
+  return AdminLinkCursor<UserObjectCursor, UserObjectKey>(SimCoordinator_OID(), "cursor.Valid()")->Name();
+}

@@ -1,0 +1,134 @@
+#include "modproc/admdb/admin_schema_names.h"
+
+#include "collect/database/data_system.h"
+#include "collect/database/table_creator.h"
+#include "collect/dbbase/context.h"
+#include "model/admin/admin_records.h"
+#include "modproc/admdb/admin_data_system.h"
+#include "standard/check.h"
+#include "standard/exceptions.h"
+
+#define kSourcePath "source\\modproc\\admdb"
+
+namespace {
+
+// The tables whose named cursors every thread's database knows, in binding order.
+const ModelTableSpec* const kAdminNamedTables[] = {
+    &GameTableSpec,   &GamePeriodTableSpec, &GameFirmTableSpec,   &GameFirmPeriodTableSpec, &UserFirmTableSpec,
+    &UserTableSpec,   &ScheduleTableSpec,   &AdminEmailTableSpec, &CourseTableSpec,         &CourseUserTableSpec,
+    &InstitutionTableSpec, &AdminControlTableSpec, &KnownVersionTableSpec};
+
+void BindAdminTableCursors(Database& database, const ModelTableSpec& tableSpec) {
+  cursorDefiner cursors(database, tableSpec.className, tableSpec.declare);
+  for (WORD i = 0; i < tableSpec.indexCount; ++i)
+    cursors.Add(tableSpec.indexes[i].cursorName, tableSpec.indexes[i].createCursor, tableSpec.indexes[i].createKey);
+}
+
+OID_Course DefinedCourse(const Context& request) { return OID_Course(request.GetOId("DefinedCourseOID").Number()); }
+
+std::unique_ptr<baseCursor> GamesCursor(const Context& request) {
+  const OID_Course course = DefinedCourse(request);
+  auto cursor = std::make_unique<GameCourse_ActiveGameCursor>();
+  if (::Valid(course)) cursor->Restrict(GameCourseKey(course));
+  return cursor;
+}
+
+std::unique_ptr<baseCursor> CurrentCourseCursor(const Context& request) {
+  const OID_Course courseOID = DefinedCourse(request);
+  KS_REQUIRE(::Valid(courseOID));
+  CourseObjectCursor _cursor;
+  _cursor.Restrict(CourseObjectKey(courseOID));
+  KS_REQUIRE(_cursor.Items() == 1);
+  return std::make_unique<CourseObjectCursor>(_cursor);
+}
+
+}  // namespace
+
+std::unique_ptr<ReportCursor> CreateAdminCursor(const LString& name, const Context& request) {
+  using Builder = std::unique_ptr<baseCursor> (*)(const Context&);
+  Builder build = nullptr;
+  if (name.compare("GAMES") == 0) build = &GamesCursor;
+  if (name.compare("CURRENTCOURSE") == 0) build = &CurrentCourseCursor;
+  if (build == nullptr) return nullptr;
+  try {
+    return std::make_unique<ReportCursor>(name, build(request), 0, false);
+  } catch (const Xmsg& error) {
+    throw Xmsg("Named Admin Cursor " + name + " had an error\n" + error.why());
+  } catch (...) {
+    throw Xmsg("Named Admin Cursor " + name + " had an unknown error");
+  }
+}
+
+AdminCursorGenerator::AdminCursorGenerator(DataSystem& database, const Context& request)
+    : ReportCursorGenerator(&database, request) {}
+
+AdminCursorGenerator::~AdminCursorGenerator() = default;
+
+std::unique_ptr<ReportCursor> AdminCursorGenerator::MakeCursor(const LString& name) {
+  return CreateAdminCursor(name, *this);
+}
+
+std::unique_ptr<internalReportCursorGenerator> MakeAdminCursorGenerator(DataSystem& owner, const Context& request) {
+  auto* generator = new AdminCursorGenerator(owner, request);
+  return std::unique_ptr<internalReportCursorGenerator>(generator->Generator());
+}
+
+void RegisterAdminSchemaNames() {
+  Database& database = *admin::TheDatabase();
+  for (const ModelTableSpec* tableSpec : kAdminNamedTables) {
+    BindAdminTableCursors(database, *tableSpec);
+    if (tableSpec == &GameTableSpec) {
+      cursorDefiner active(database, "Game", &DeclareTableGame);
+      active.Add("Course_ActiveGameCursor", &GameCourse_ActiveGameCursor::CreateActive, &GameCourseCursor::CreateKey);
+    }
+  }
+
+  // The computed report fields, table by table.
+  methodDefiner(database, "Game", "Firms", &DeclareTableGame, &Game::Firms);
+  methodDefiner(database, "Game", "Periods", &DeclareTableGame, &Game::Periods);
+  methodDefiner(database, "Game", "CourseName", &DeclareTableGame, &Game::CourseName);
+  methodDefiner(database, "Game", "InstitutionName", &DeclareTableGame, &Game::InstitutionName);
+  methodDefiner(database, "Game", "IsActive", &DeclareTableGame, &Game::IsActive);
+  methodDefiner(database, "Game", "CanLogin", &DeclareTableGame, &Game::CanLogin);
+  methodDefiner(database, "Game", "CurrentPeriod", &DeclareTableGame, &Game::CurrentPeriod);
+  methodDefiner(database, "Game", "StartPeriod", &DeclareTableGame, &Game::StartPeriod);
+  methodDefiner(database, "Game", "EventNonce", &DeclareTableGame, &Game::EventNonce);
+  methodDefiner(database, "Game", "FirstDecisionPeriod", &DeclareTableGame, &Game::FirstDecisionPeriod);
+  methodDefiner(database, "Game", "FirstReportPeriod", &DeclareTableGame, &Game::FirstReportPeriod);
+  methodDefiner(database, "Game", "NumUsers", &DeclareTableGame, &Game::NumUsers);
+  methodDefiner(database, "Game", "NumFirms", &DeclareTableGame, &Game::NumFirms);
+  methodDefiner(database, "Game", "NumOnlineUsers", &DeclareTableGame, &Game::NumOnlineUsers);
+  methodDefiner(database, "Game", "Institution_OID", &DeclareTableGame, &Game::Institution_OID);
+
+  methodDefiner(database, "GameFirm", "GameLink", &DeclareTableGameFirm, &GameFirm::GameLink);
+  methodDefiner(database, "GameFirm", "UserFirmSet", &DeclareTableGameFirm, &GameFirm::UserFirmSet);
+
+  methodDefiner(database, "UserFirm", "GameFirm", &DeclareTableUserFirm, &UserFirm::GameFirm);
+  methodDefiner(database, "UserFirm", "GameName", &DeclareTableUserFirm, &UserFirm::GameName);
+  methodDefiner(database, "UserFirm", "FirmName", &DeclareTableUserFirm, &UserFirm::FirmName);
+  methodDefiner(database, "UserFirm", "UserName", &DeclareTableUserFirm, &UserFirm::UserName);
+  methodDefiner(database, "UserFirm", "Course_OID", &DeclareTableUserFirm, &UserFirm::Course_OID);
+  methodDefiner(database, "UserFirm", "GameScenarioProdType", &DeclareTableUserFirm, &UserFirm::GameScenarioProdType);
+
+  methodDefiner(database, "User", "IsCourseAdministrator", &DeclareTableUser,
+                static_cast<bool (User::*)() const>(&User::IsCourseAdministrator));
+  methodDefiner(database, "User", "IsInternalUser", &DeclareTableUser, &User::IsInternalUser);
+  methodDefiner(database, "User", "IsInternalAdmin", &DeclareTableUser,
+                static_cast<bool (User::*)() const>(&User::IsInternalAdmin));
+  methodDefiner(database, "User", "IsSimCoordinator", &DeclareTableUser,
+                static_cast<bool (User::*)() const>(&User::IsSimCoordinator));
+  methodDefiner(database, "User", "IsStudentSupport", &DeclareTableUser,
+                static_cast<bool (User::*)() const>(&User::IsStudentSupport));
+  methodDefiner(database, "User", "InstitutionName", &DeclareTableUser, &User::InstitutionName);
+
+  methodDefiner(database, "CourseUser", "UserName", &DeclareTableCourseUser, &CourseUser::UserName);
+  methodDefiner(database, "CourseUser", "IsCourseAdministrator", &DeclareTableCourseUser,
+                &CourseUser::IsCourseAdministrator);
+
+  methodDefiner(database, "Course", "InstitutionName", &DeclareTableCourse, &Course::InstitutionName);
+  methodDefiner(database, "Course", "TotalUserCount", &DeclareTableCourse, &Course::TotalUserCount);
+  methodDefiner(database, "Course", "NonAdminUserCount", &DeclareTableCourse, &Course::NonAdminUserCount);
+  methodDefiner(database, "Course", "AdminUserCount", &DeclareTableCourse, &Course::AdminUserCount);
+  methodDefiner(database, "Course", "NumGames", &DeclareTableCourse, &Course::NumGames);
+  methodDefiner(database, "Course", "SimCoordinatorName", &DeclareTableCourse, &Course::SimCoordinatorName);
+}
