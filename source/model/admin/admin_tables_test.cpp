@@ -8,7 +8,9 @@
 #include <string>
 #include <type_traits>
 
+#include "collect/database/schema_versions.h"
 #include "collect/dbbase/kscursor.h"
+#include "modproc/admdb/admin_snapshot_texts.h"
 #include "modproc/admdb/admin_data_system.h"
 #include "model/admin/admin_records.h"
 #include "support/generated_tables_check.h"
@@ -116,6 +118,13 @@ TEST(AdminTables, NewRecordBuffersHoldTheSchemaDefaults) {
   EXPECT_EQ(user.ObjectId(), OID_User());
   EXPECT_EQ(user.PrivilegeLevel(), 0u);
   EXPECT_EQ(Str(user.LoginName()), "");
+}
+
+TEST(AdminTables, TheCurrentSnapshotReadsAsATableList) {
+  ASSERT_EQ(kAdminSnapshotCount, 1u);
+  EXPECT_STREQ(kAdminSnapshotTexts[0].name, "dd_gproc_6_84");
+  const B64TableStream image(kAdminSnapshotTexts[0].name, kAdminSnapshotTexts[0].text, kAdminSnapshotTexts[0].length);
+  EXPECT_TRUE(image.Valid());
 }
 
 }  // namespace
