@@ -156,6 +156,9 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"User", "model/admin/admin_records.h"},
     {"CourseUser", "model/admin/admin_records.h"},
     {"Course", "model/admin/admin_records.h"},
+    {"Schedule", "model/admin/admin_schedule_records.h"},
+    {"KnownVersion", "model/admin/admin_schedule_records.h"},
+    {"Upgrade", "model/admin/admin_schedule_records.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {

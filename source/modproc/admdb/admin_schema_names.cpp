@@ -4,6 +4,7 @@
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/context.h"
 #include "model/admin/admin_records.h"
+#include "model/admin/admin_schedule_records.h"
 #include "modproc/admdb/admin_data_system.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
@@ -125,10 +126,34 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "CourseUser", "IsCourseAdministrator", &DeclareTableCourseUser,
                 &CourseUser::IsCourseAdministrator);
 
+  methodDefiner(database, "Schedule", "Suspended", &DeclareTableSchedule,
+                static_cast<bool (Schedule::*)() const>(&Schedule::Suspended));
+  methodDefiner(database, "Schedule", "Completed", &DeclareTableSchedule,
+                static_cast<bool (Schedule::*)() const>(&Schedule::Completed));
+  methodDefiner(database, "Schedule", "TimeToEventStr", &DeclareTableSchedule, &Schedule::TimeToEventStr);
+  methodDefiner(database, "Schedule", "InstitutionName", &DeclareTableSchedule, &Schedule::InstitutionName);
+  methodDefiner(database, "Schedule", "CourseName", &DeclareTableSchedule, &Schedule::CourseName);
+  methodDefiner(database, "Schedule", "WorldName", &DeclareTableSchedule, &Schedule::WorldName);
+  methodDefiner(database, "Schedule", "MadeByUserName", &DeclareTableSchedule, &Schedule::MadeByUserName);
+  methodDefiner(database, "Schedule", "CourseOID", &DeclareTableSchedule, &Schedule::CourseOID);
+  methodDefiner(database, "Schedule", "EventTypeStr", &DeclareTableSchedule, &Schedule::EventTypeStr);
+  methodDefiner(database, "Schedule", "SendStudentEmail", &DeclareTableSchedule,
+                static_cast<bool (Schedule::*)() const>(&Schedule::SendStudentEmail));
+  methodDefiner(database, "Schedule", "SendProfEmail", &DeclareTableSchedule,
+                static_cast<bool (Schedule::*)() const>(&Schedule::SendProfEmail));
+  methodDefiner(database, "Schedule", "IsSinglePlayerEvent", &DeclareTableSchedule, &Schedule::IsSinglePlayerEvent);
+  methodDefiner(database, "Schedule", "IsOfflineEvent", &DeclareTableSchedule, &Schedule::IsOfflineEvent);
+  methodDefiner(database, "Schedule", "Description", &DeclareTableSchedule,
+                static_cast<LString (Schedule::*)() const>(&Schedule::Description));
+
   methodDefiner(database, "Course", "InstitutionName", &DeclareTableCourse, &Course::InstitutionName);
   methodDefiner(database, "Course", "TotalUserCount", &DeclareTableCourse, &Course::TotalUserCount);
   methodDefiner(database, "Course", "NonAdminUserCount", &DeclareTableCourse, &Course::NonAdminUserCount);
   methodDefiner(database, "Course", "AdminUserCount", &DeclareTableCourse, &Course::AdminUserCount);
   methodDefiner(database, "Course", "NumGames", &DeclareTableCourse, &Course::NumGames);
   methodDefiner(database, "Course", "SimCoordinatorName", &DeclareTableCourse, &Course::SimCoordinatorName);
+
+  methodDefiner(database, "KnownVersion", "NotesStr", &DeclareTableKnownVersion, &KnownVersion::NotesStr);
+  methodDefiner(database, "KnownVersion", "StatusStr", &DeclareTableKnownVersion, &KnownVersion::StatusStr);
+  methodDefiner(database, "KnownVersion", "ProductList", &DeclareTableKnownVersion, &KnownVersion::ProductList);
 }
