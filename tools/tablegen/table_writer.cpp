@@ -156,9 +156,15 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"User", "model/admin/admin_records.h"},
     {"CourseUser", "model/admin/admin_records.h"},
     {"Course", "model/admin/admin_records.h"},
+    {"AdminEmail", "model/admin/admin_mail_records.h"},
+    {"MailSent", "model/admin/admin_mail_records.h"},
+    {"GamePeriod", "model/admin/admin_period_records.h"},
+    {"GameFirmPeriod", "model/admin/admin_period_records.h"},
     {"Schedule", "model/admin/admin_schedule_records.h"},
     {"KnownVersion", "model/admin/admin_schedule_records.h"},
     {"Upgrade", "model/admin/admin_schedule_records.h"},
+    {"ExternalToolGroup", "model/admin/admin_schedule_records.h"},
+    {"Institution", "model/admin/admin_schedule_records.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {

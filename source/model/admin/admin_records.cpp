@@ -5,6 +5,7 @@
 #include "document/scenario/world_access.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "standard/string_tools.h"
 
 #define kSourcePath "source\\model\\admin\\admin_records"
 
@@ -38,7 +39,7 @@ CourseObjectCursor Game::CourseLink() const {
 
 InstitutionObjectCursor Game::InstitutionLink() const {
   const CourseObjectCursor course = CourseLink();
-  return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(course->Institution_OID(), "cursor.Valid()");
+  return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(AdminRow(course).Institution_OID(), "cursor.Valid()");
 }
 
 GameFirmGameFirmCursor Game::Firms() const {
@@ -53,9 +54,17 @@ GamePeriodGameCursor Game::Periods() const {
   return cursor;
 }
 
-LString Game::CourseName() const { return CourseLink()->CourseName(); }
-LString Game::InstitutionName() const { return InstitutionLink()->Name(); }
-OId Game::Institution_OID() const { return CourseLink()->Institution_OID(); }
+GamePeriod::GamePeriodRangeCursor Game::ReportPeriods() const {
+  GamePeriod::GamePeriodRangeCursor cursor;
+  cursor.Restrict(GamePeriodGameKey(ObjectId()));
+  cursor.SetFirstPeriod(StartPeriod());
+  cursor.SetLastPeriod(CurrentPeriod());
+  return cursor;
+}
+
+LString Game::CourseName() const { return AdminRow(CourseLink()).CourseName(); }
+LString Game::InstitutionName() const { return AdminRow(InstitutionLink()).Name(); }
+OId Game::Institution_OID() const { return AdminRow(CourseLink()).Institution_OID(); }
 
 bool Game::IsActive() const { return AdminWorldData(ObjectId()).IsActive(); }
 bool Game::CanLogin() const { return AdminWorldData(ObjectId()).CanLogin(); }
@@ -95,7 +104,64 @@ bool GameCourse_ActiveGameCursor::FilterValid() const {
 // GameFirm and UserFirm
 
 GameObjectCursor GameFirm::GameLink() const {
-  return AdminLinkCursor<GameObjectCursor, GameObjectKey>(Game_OID(), "cursor.Valid()");
+  GameObjectCursor cursor;
+  cursor.Restrict(GameObjectKey(Game_OID()));
+  RequireAdminLink(cursor.Items() == 1, "cursor.Items() == 1");
+  cursor.ToFirst();
+  return cursor;
+}
+
+OId GameFirm::Course_OID() const { return AdminRow(GameLink()).Course_OID(); }
+
+GameFirmPeriodGameFirmCursor GameFirm::ResultsPeriod() const {
+  const GameObjectCursor game = GameLink();
+  GameFirmPeriodGameFirmCursor cursor;
+  cursor.Restrict(GameFirmPeriodGameFirmKey(ObjectId(), static_cast<short>(AdminRow(game).CurrentPeriod())));
+  return cursor;
+}
+
+GameFirmPeriodGameFirmCursor GameFirm::AllPeriods() const {
+  GameLink();
+  GameFirmPeriodGameFirmCursor firmpers;
+  firmpers.Restrict(GameFirmPeriodGameFirmKey(ObjectId()));
+  RequireAdminLink(firmpers.Valid(), "firmpers.Valid()");
+  return firmpers;
+}
+
+GameFirmPeriod::GameFirmPeriodRangeCursor GameFirm::ReportPeriods() const {
+  const GameObjectCursor game = GameLink();
+  RequireAdminLink(game.Valid(), "game.Valid()");
+  GameFirmPeriod::GameFirmPeriodRangeCursor firmpers;
+  firmpers.Restrict(GameFirmPeriodGameFirmKey(ObjectId()));
+  firmpers.SetFirstPeriod(AdminRow(game).StartPeriod());
+  firmpers.SetLastPeriod(AdminRow(game).CurrentPeriod());
+  RequireAdminLink(firmpers.Valid(), "firmpers.Valid()");
+  return firmpers;
+}
+
+LString GameFirm::NewName() const {
+  const WorldLookupData world = AdminWorldData(Game_OID());
+  return "Firm" + DWord2Str(Firm_OID().Number()) + ":" + world.GetFirm(Firm_OID()).NewName();
+}
+
+double GameFirm::NetInjectionSoFar() const {
+  double sum = 0;
+  GameFirmPeriod::GameFirmPeriodRangeCursor periods = ReportPeriods();
+  for (periods.ToFirst(); periods.Valid(); periods += 1)
+    sum += AdminRow(periods).MiscEquityInjection() - AdminRow(periods).MiscEquityWithdrawal();
+  return sum;
+}
+
+bool GameFirm::HasRobot() const {
+  GameFirmPeriodGameFirmCursor results = ResultsPeriod();
+  results.ToFirst();
+  return results.Valid() && AdminRow(results).HasRobot();
+}
+
+bool GameFirm::RobotScenarioScriptingOnly() const {
+  GameFirmPeriodGameFirmCursor results = ResultsPeriod();
+  results.ToFirst();
+  return results.Valid() && AdminRow(results).RobotScenarioScriptingOnly();
 }
 
 UserFirmFirmUserCursor GameFirm::UserFirmSet() const {
@@ -113,22 +179,22 @@ UserObjectCursor UserFirm::UserLink() const {
 }
 
 OId UserFirm::Course_OID() const {
-  const GameObjectCursor game = GameFirm()->GameLink();
-  return game->Course_OID();
+  const GameObjectCursor game = AdminRow(GameFirm()).GameLink();
+  return AdminRow(game).Course_OID();
 }
 
 DWORD UserFirm::GameScenarioProdType() const {
-  const GameObjectCursor game = GameFirm()->GameLink();
-  return game->ScenarioProdType();
+  const GameObjectCursor game = AdminRow(GameFirm()).GameLink();
+  return AdminRow(game).ScenarioProdType();
 }
 
 LString UserFirm::GameName() const {
-  const GameObjectCursor game = GameFirm()->GameLink();
-  return game->Name();
+  const GameObjectCursor game = AdminRow(GameFirm()).GameLink();
+  return AdminRow(game).Name();
 }
 
-LString UserFirm::FirmName() const { return GameFirm()->FirmName(); }
-LString UserFirm::UserName() const { return UserLink()->Name(); }
+LString UserFirm::FirmName() const { return AdminRow(GameFirm()).FirmName(); }
+LString UserFirm::UserName() const { return AdminRow(UserLink()).Name(); }
 
 // ---------------------------------------------------------------------------------------------
 // User and CourseUser
@@ -140,7 +206,7 @@ InstitutionObjectCursor User::InstitutionLink() const {
 
 LString User::InstitutionName() const {
   if (IsInternalUser()) return "Internal Institution";
-  return InstitutionLink()->Name();
+  return AdminRow(InstitutionLink()).Name();
 }
 
 UserObjectCursor CourseUser::UserLink() const {
@@ -151,9 +217,9 @@ CourseObjectCursor CourseUser::CourseLink() const {
   return AdminLinkCursor<CourseObjectCursor, CourseObjectKey>(Course_OID(), "cursor.Valid()");
 }
 
-LString CourseUser::UserName() const { return UserLink()->Name(); }
-bool CourseUser::IsCourseAdministrator() const { return UserLink()->IsCourseAdministrator(); }
-OId CourseUser::Institution_OID() const { return CourseLink()->Institution_OID(); }
+LString CourseUser::UserName() const { return AdminRow(UserLink()).Name(); }
+bool CourseUser::IsCourseAdministrator() const { return AdminRow(UserLink()).IsCourseAdministrator(); }
+OId CourseUser::Institution_OID() const { return AdminRow(CourseLink()).Institution_OID(); }
 
 // ---------------------------------------------------------------------------------------------
 // Course
@@ -162,7 +228,7 @@ InstitutionObjectCursor Course::InstitutionLink() const {
   return AdminLinkCursor<InstitutionObjectCursor, InstitutionObjectKey>(Institution_OID(), "cursor.Valid()");
 }
 
-LString Course::InstitutionName() const { return InstitutionLink()->Name(); }
+LString Course::InstitutionName() const { return AdminRow(InstitutionLink()).Name(); }
 
 CourseUserCourseUserCursor Course::Users() const {
   CourseUserCourseUserCursor cursor;
@@ -181,7 +247,7 @@ DWORD Course::TotalUserCount() const { return Users().Items(); }
 DWORD Course::AdminUserCount() const {
   DWORD count = 0;
   CourseUserCourseUserCursor members = Users();
-  for (members.ToFirst(); members.Valid(); members += 1) count += members->IsCourseAdministrator() ? 1 : 0;
+  for (members.ToFirst(); members.Valid(); members += 1) count += AdminRow(members).IsCourseAdministrator() ? 1 : 0;
   return count;
 }
 
@@ -191,5 +257,5 @@ DWORD Course::NumGames() const { return Games().Items(); }
 
 LString Course::SimCoordinatorName() const {
   if (!::Valid(SimCoordinator_OID())) return LString();
-  return AdminLinkCursor<UserObjectCursor, UserObjectKey>(SimCoordinator_OID(), "cursor.Valid()")->Name();
+  return AdminRow(AdminLinkCursor<UserObjectCursor, UserObjectKey>(SimCoordinator_OID(), "cursor.Valid()")).Name();
 }

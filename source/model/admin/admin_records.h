@@ -17,6 +17,9 @@
 #pragma once
 
 #include "gen/model/gamefwd.h"
+#include "model/admin/admin_period_records.h"
+
+class WorldLookupData;
 
 class Game : public GameData {
  public:
@@ -27,6 +30,8 @@ class Game : public GameData {
   // The world's firms (by model firm) and period records (by period).
   GameFirmGameFirmCursor Firms() const;
   GamePeriodGameCursor Periods() const;
+  // The world's period rows from its start period to its current period.
+  GamePeriod::GamePeriodRangeCursor ReportPeriods() const;
 
   LString CourseName() const;
   LString InstitutionName() const;
@@ -66,9 +71,22 @@ class GameCourse_ActiveGameCursor : public GameCourseCursor {
 
 class GameFirm : public GameFirmData {
  public:
-  // The firm's world ("cursor.Valid()") and its users' places.
+  // The firm's world ("cursor.Items() == 1") and its users' places.
   GameObjectCursor GameLink() const;
   UserFirmFirmUserCursor UserFirmSet() const;
+  DWORD NumUsers() const { return UserFirmSet().Items(); }
+  OId Course_OID() const;
+  // The firm's period row of the world's current period; all its period rows (at least one,
+  // "firmpers.Valid()"); those from the world's start period to its current one.
+  GameFirmPeriodGameFirmCursor ResultsPeriod() const;
+  GameFirmPeriodGameFirmCursor AllPeriods() const;
+  GameFirmPeriod::GameFirmPeriodRangeCursor ReportPeriods() const;
+  // "Firm<Firm_OID>:<the lookup firm's new name>".
+  LString NewName() const;
+  // The equity injected less withdrawn over the report periods.
+  double NetInjectionSoFar() const;
+  bool HasRobot() const;
+  bool RobotScenarioScriptingOnly() const;
 };
 
 class UserFirm : public UserFirmData {

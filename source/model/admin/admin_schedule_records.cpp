@@ -28,7 +28,7 @@ VersionInfo VersionOfKnown(const OID_KnownVersion& id) {
   if (!::Valid(id)) return VersionInfo();
   const KnownVersionObjectCursor cursor{KnownVersionObjectKey(id)};
   if (!cursor.Valid()) throw Xmsg("cursor.Valid()");
-  return cursor->Version();
+  return AdminRow(cursor).Version();
 }
 
 }  // namespace
@@ -82,25 +82,25 @@ void Schedule::Description(const LString& text) {
 }
 
 LString Schedule::InstitutionName() const {
-  if (ParentType() == kParentWorld) return ScheduleParentWorld(ParentOID())->InstitutionName();
+  if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).InstitutionName();
   KS_ASSERT(ParentType() == kParentCourse);
-  return ScheduleParentCourse(ParentOID())->InstitutionName();
+  return AdminRow(ScheduleParentCourse(ParentOID())).InstitutionName();
 }
 
 LString Schedule::CourseName() const {
-  if (ParentType() == kParentWorld) return ScheduleParentWorld(ParentOID())->CourseName();
+  if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).CourseName();
   KS_ASSERT(ParentType() == kParentCourse);
-  return ScheduleParentCourse(ParentOID())->CourseName();
+  return AdminRow(ScheduleParentCourse(ParentOID())).CourseName();
 }
 
 LString Schedule::WorldName() const {
-  if (ParentType() == kParentWorld) return ScheduleParentWorld(ParentOID())->Name();
+  if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).Name();
   KS_ASSERT(ParentType() == kParentCourse);
   return "All Worlds";
 }
 
 DWORD Schedule::CourseOID() const {
-  if (ParentType() == kParentWorld) return ScheduleParentWorld(ParentOID())->Course_OID().Number();
+  if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).Course_OID().Number();
   KS_ASSERT(ParentType() == kParentCourse);
   return ParentOID().Number();
 }
@@ -114,7 +114,7 @@ LString Schedule::MadeByUserName() const {
                 kSourcePath, __LINE__);
     return "Unknown";
   }
-  return user->Name();
+  return AdminRow(user).Name();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,3 +136,39 @@ LString KnownVersion::ProductList() const {
 
 VersionInfo Upgrade::FromVersion() const { return VersionOfKnown(FromVersion_OID()); }
 VersionInfo Upgrade::ToVersion() const { return VersionOfKnown(ToVersion_OID()); }
+
+// ---------------------------------------------------------------------------------------------
+// Rows that refer to a record
+
+namespace {
+
+template <class Cursor, class Key, class Id>
+Cursor RowsReferringTo(const Id& id) {
+  Cursor cursor;
+  cursor.Restrict(Key(id));
+  return cursor;
+}
+
+}  // namespace
+
+CourseCurrentVersionCursor KnownVersion::CurrentCourses() const {
+  return RowsReferringTo<CourseCurrentVersionCursor, CourseCurrentVersionKey>(ObjectId());
+}
+CourseCurrentVersionTipCursor KnownVersion::CurrentTipCourses() const {
+  return RowsReferringTo<CourseCurrentVersionTipCursor, CourseCurrentVersionTipKey>(ObjectId());
+}
+UpgradeFromVersionCursor KnownVersion::UpgradesFrom() const {
+  return RowsReferringTo<UpgradeFromVersionCursor, UpgradeFromVersionKey>(ObjectId());
+}
+UpgradeToVersionCursor KnownVersion::UpgradesTo() const {
+  return RowsReferringTo<UpgradeToVersionCursor, UpgradeToVersionKey>(ObjectId());
+}
+CourseExternalToolGroupCursor ExternalToolGroup::Courses() const {
+  return RowsReferringTo<CourseExternalToolGroupCursor, CourseExternalToolGroupKey>(ObjectId());
+}
+CourseInstitutionNameCursor Institution::Courses() const {
+  return RowsReferringTo<CourseInstitutionNameCursor, CourseInstitutionNameKey>(ObjectId());
+}
+UserInstitutionNameCursor Institution::Users() const {
+  return RowsReferringTo<UserInstitutionNameCursor, UserInstitutionNameKey>(ObjectId());
+}

@@ -5,6 +5,7 @@
 //   instructors are mailed, the description), and what it belongs to (its world and course,
 //   their names, the user who made it).
 // - `KnownVersion`, `Upgrade`: a released software version and an upgrade between two.
+// - `ExternalToolGroup`, `Institution`: the rows of other tables that refer to them.
 //
 // Parents and versions read from stored identifiers raise an `Xmsg` "cursor.Valid()" when the
 // record they name is missing. Records belong to the thread whose administration database
@@ -64,11 +65,30 @@ class Schedule : public ScheduleData {
 
 class KnownVersion : public KnownVersionData {
  public:
+  // The courses whose current or current tip version this is; the upgrades from and to it.
+  CourseCurrentVersionCursor CurrentCourses() const;
+  CourseCurrentVersionTipCursor CurrentTipCourses() const;
+  UpgradeFromVersionCursor UpgradesFrom() const;
+  UpgradeToVersionCursor UpgradesTo() const;
+
   VersionInfo Version() const;
   LString NotesStr() const { return Notes(); }
   LString StatusStr() const;
   // The products' display names in list order, joined by ", ".
   LString ProductList() const;
+};
+
+class ExternalToolGroup : public ExternalToolGroupData {
+ public:
+  // The courses that use this group, by course.
+  CourseExternalToolGroupCursor Courses() const;
+};
+
+class Institution : public InstitutionData {
+ public:
+  // The institution's courses by name, its users by name.
+  CourseInstitutionNameCursor Courses() const;
+  UserInstitutionNameCursor Users() const;
 };
 
 class Upgrade : public UpgradeData {

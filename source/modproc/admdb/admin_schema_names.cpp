@@ -4,6 +4,7 @@
 #include "collect/database/table_creator.h"
 #include "collect/dbbase/context.h"
 #include "model/admin/admin_records.h"
+#include "model/admin/admin_period_records.h"
 #include "model/admin/admin_schedule_records.h"
 #include "modproc/admdb/admin_data_system.h"
 #include "standard/check.h"
@@ -101,8 +102,18 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Game", "NumOnlineUsers", &DeclareTableGame, &Game::NumOnlineUsers);
   methodDefiner(database, "Game", "Institution_OID", &DeclareTableGame, &Game::Institution_OID);
 
+  methodDefiner(database, "Game", "ReportPeriods", &DeclareTableGame, &Game::ReportPeriods);
+
   methodDefiner(database, "GameFirm", "GameLink", &DeclareTableGameFirm, &GameFirm::GameLink);
   methodDefiner(database, "GameFirm", "UserFirmSet", &DeclareTableGameFirm, &GameFirm::UserFirmSet);
+  methodDefiner(database, "GameFirm", "ResultsPeriod", &DeclareTableGameFirm, &GameFirm::ResultsPeriod);
+  methodDefiner(database, "GameFirm", "AllPeriods", &DeclareTableGameFirm, &GameFirm::AllPeriods);
+  methodDefiner(database, "GameFirm", "ReportPeriods", &DeclareTableGameFirm, &GameFirm::ReportPeriods);
+  methodDefiner(database, "GameFirm", "NewName", &DeclareTableGameFirm, &GameFirm::NewName);
+  methodDefiner(database, "GameFirm", "NetInjectionSoFar", &DeclareTableGameFirm, &GameFirm::NetInjectionSoFar);
+  methodDefiner(database, "GameFirm", "HasRobot", &DeclareTableGameFirm, &GameFirm::HasRobot);
+  methodDefiner(database, "GameFirm", "RobotScenarioScriptingOnly", &DeclareTableGameFirm,
+                &GameFirm::RobotScenarioScriptingOnly);
 
   methodDefiner(database, "UserFirm", "GameFirm", &DeclareTableUserFirm, &UserFirm::GameFirm);
   methodDefiner(database, "UserFirm", "GameName", &DeclareTableUserFirm, &UserFirm::GameName);
@@ -110,6 +121,21 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "UserFirm", "UserName", &DeclareTableUserFirm, &UserFirm::UserName);
   methodDefiner(database, "UserFirm", "Course_OID", &DeclareTableUserFirm, &UserFirm::Course_OID);
   methodDefiner(database, "UserFirm", "GameScenarioProdType", &DeclareTableUserFirm, &UserFirm::GameScenarioProdType);
+
+  methodDefiner(database, "GamePeriod", "GameLink", &DeclareTableGamePeriod, &GamePeriod::GameLink);
+#define KS_ADMIN_REGISTER_GAME_PERIOD(Type, Name, Member) \
+  methodDefiner(database, "GamePeriod", #Name, &DeclareTableGamePeriod, &GamePeriod::Name);
+  KS_ADMIN_GAME_PERIOD_VALUES(KS_ADMIN_REGISTER_GAME_PERIOD)
+#undef KS_ADMIN_REGISTER_GAME_PERIOD
+
+  methodDefiner(database, "GameFirmPeriod", "GameFirmLink", &DeclareTableGameFirmPeriod, &GameFirmPeriod::GameFirmLink);
+  methodDefiner(database, "GameFirmPeriod", "Firm_OID", &DeclareTableGameFirmPeriod, &GameFirmPeriod::Firm_OID);
+  methodDefiner(database, "GameFirmPeriod", "FirmName", &DeclareTableGameFirmPeriod, &GameFirmPeriod::FirmName);
+  methodDefiner(database, "GameFirmPeriod", "HasOwner", &DeclareTableGameFirmPeriod, &GameFirmPeriod::HasOwner);
+#define KS_ADMIN_REGISTER_FIRM_PERIOD(Type, Name, Member) \
+  methodDefiner(database, "GameFirmPeriod", #Name, &DeclareTableGameFirmPeriod, &GameFirmPeriod::Name);
+  KS_ADMIN_FIRM_PERIOD_VALUES(KS_ADMIN_REGISTER_FIRM_PERIOD)
+#undef KS_ADMIN_REGISTER_FIRM_PERIOD
 
   methodDefiner(database, "User", "IsCourseAdministrator", &DeclareTableUser,
                 static_cast<bool (User::*)() const>(&User::IsCourseAdministrator));
