@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "document/admin/course_item.h"
 #include "document/scenario/world_access.h"
+#include "standard/app_kinds.h"
+#include "standard/debug_log.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 #include "standard/string_tools.h"
@@ -253,9 +256,145 @@ DWORD Course::AdminUserCount() const {
 
 DWORD Course::NonAdminUserCount() const { return TotalUserCount() - AdminUserCount(); }
 
-DWORD Course::NumGames() const { return Games().Items(); }
 
 LString Course::SimCoordinatorName() const {
-  if (!::Valid(SimCoordinator_OID())) return LString();
-  return AdminRow(AdminLinkCursor<UserObjectCursor, UserObjectKey>(SimCoordinator_OID(), "cursor.Valid()")).Name();
+  if (!::Valid(SimCoordinator_OID())) return "N/A";
+  const UserObjectCursor user{UserObjectKey(SimCoordinator_OID())};
+  if (!user.Valid()) {
+    DebugString("Course::SimCoordinatorName: Error - SimCoordinator_OID=" + DWord2Str(SimCoordinator_OID().Number()) +
+                    ", is not a valid user",
+                kSourcePath, __LINE__);
+    return "ERROR";
+  }
+  return AdminRow(user).Name();
+}
+
+namespace {
+
+DWORD CourseGamesOfProduct(const OID_Course& course, DWORD prodType) {
+  GameCourseScenarioProdTypeCursor cursor;
+  cursor.Restrict(GameCourseScenarioProdTypeKey(course, prodType));
+  return cursor.Items();
+}
+
+VersionInfo VersionOfCourse(const OID_KnownVersion& id) {
+  const KnownVersionObjectCursor cursor{KnownVersionObjectKey(id)};
+  RequireAdminLink(cursor.Valid(), "cursor.Valid()");
+  return AdminRow(cursor).Version();
+}
+
+LString CourseVersionText(bool has, const OID_KnownVersion& id) {
+  return has ? VersionOfCourse(id).Formatted() : LString("5.67.0.0");
+}
+
+DateTime RetirementDue(const DateTime& made, DWORD days) {
+  if (made == DateTime() || days == 0) return made;
+  return made + Duration(days, 0, 0, 0);
+}
+
+bool WholeCourseEvent(const Schedule&, const OId&) { return true; }
+
+bool WorldEvent(const Schedule& event, const OId& world) {
+  return event.ParentType() == Schedule::kParentCourse ||
+         (event.ParentType() == Schedule::kParentWorld && event.ParentOID() == world);
+}
+
+}  // namespace
+
+DWORD Course::NumGames() const { return CourseGamesOfProduct(ObjectId(), ClientProduct(CurrProductType())); }
+DWORD Course::NumGamesSP() const { return CourseGamesOfProduct(ObjectId(), SoloProduct(CurrProductType())); }
+DWORD Course::NumGamesOffline() const { return CourseGamesOfProduct(ObjectId(), OfflineProduct(CurrProductType())); }
+
+DWORD Course::ProductTypeMainType() const { return static_cast<DWORD>(GetProductType(CurrProductType())); }
+LString Course::ProductTypeLogicalName() const { return ::LogicalName(CurrProductType()); }
+LString Course::ProductTypePrimaryDisplayName() const { return PrimaryDisplayName(CurrProductType()); }
+LString Course::ProductTypeDisplayName() const { return DisplayName(CurrProductType()); }
+
+VersionInfo Course::CurrentVersion() const { return VersionOfCourse(CurrentVersion_OID()); }
+VersionInfo Course::CurrentVersionTip() const { return VersionOfCourse(CurrentVersionTip_OID()); }
+LString Course::CurrentVersionStr() const { return CourseVersionText(HasCurrentVersion(), CurrentVersion_OID()); }
+LString Course::CurrentVersionTipStr() const {
+  return CourseVersionText(HasCurrentVersionTip(), CurrentVersionTip_OID());
+}
+LString Course::StatusStr() const { return CourseItem::CourseStatusStr(Status()); }
+
+#define KS_ADMIN_DEFINE_COURSE_FLAG(Name) \
+  bool Course::Name() const { return CourseItem::Name(Status()); }
+KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_DEFINE_COURSE_FLAG)
+#undef KS_ADMIN_DEFINE_COURSE_FLAG
+
+DateTime Course::DueToRetire() const { return RetirementDue(WhenMade(), DaysToRetirement()); }
+DateTime Course::DueToRetireSP() const { return RetirementDue(WhenMade(), DaysToRetirementSP()); }
+OId Course::NextEventOID() const { return NextCourseEvent(ObjectId(), &WholeCourseEvent, OId()); }
+OId Course::PrevEventOID() const { return PrevCourseEvent(ObjectId(), &WholeCourseEvent, OId()); }
+LString Course::AnnouncementsText() const { return HasAnnouncements() ? Announcements() : LString(); }
+
+// ---------------------------------------------------------------------------------------------
+// A course's events
+
+OId NextCourseEvent(const OID_Course& course, bool (*belongs)(const Schedule& event, const OId& world),
+                    const OId& world) {
+  const DateTime threshold = DateTime::GetUTCSystemDateTime() - Duration(90);
+  ScheduleTargetTypeCursor events;
+  if (!events.Find(ScheduleTargetTypeKey(DWORD{Schedule::kParentCourse}, OId(course.Number()), threshold), GE))
+    return OId();
+  for (; events.Valid(); events += 1) {
+    const Schedule& event = AdminRow(events);
+    if (event.TargetOID() != OId(course.Number())) break;
+    if (!belongs(event, world) || event.Suspended() || event.Completed()) continue;
+    return event.ObjectId();
+  }
+  return OId();
+}
+
+OId PrevCourseEvent(const OID_Course& course, bool (*belongs)(const Schedule& event, const OId& world),
+                    const OId& world) {
+  ScheduleTargetTypeCursor events;
+  events.Restrict(ScheduleTargetTypeKey(DWORD{Schedule::kParentCourse}, OId(course.Number())));
+  for (events.ToLast(); events.Valid(); events -= 1) {
+    const Schedule& event = AdminRow(events);
+    if (belongs(event, world) && (event.Suspended() || event.Completed())) return event.ObjectId();
+  }
+  return OId();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world's further values
+
+LString Game::CurrentVersionStr() const { return AdminRow(CourseLink()).CurrentVersionStr(); }
+LString Game::CurrentVersionTipStr() const { return AdminRow(CourseLink()).CurrentVersionTipStr(); }
+
+bool Game::CourseIsFinished() const {
+  const CourseObjectCursor cursor{CourseObjectKey(Course_OID())};
+  RequireAdminLink(cursor.Valid(), "cursor.Valid()");
+  return AdminRow(cursor).IsFinished();
+}
+
+LString Game::ProductTypeLogicalName() const { return LogicalName(ScenarioProdType()); }
+WORD Game::MaxNumDecisionPeriods() const { return LowWord(AdminWorldData(ObjectId()).MaxNumDecisionPeriods()); }
+WORD Game::MaxNumProjectsPerPeriod() const { return LowWord(AdminWorldData(ObjectId()).MaxNumProjectsPerPeriod()); }
+WORD Game::MaxNumProducts() const { return LowWord(AdminWorldData(ObjectId()).MaxNumProducts()); }
+WORD Game::MaxNumProductsPerSegment() const {
+  return LowWord(AdminWorldData(ObjectId()).MaxNumProductsPerSegment());
+}
+WORD Game::NumChannels() const { return LowWord(AdminWorldData(ObjectId()).NumChannels()); }
+WORD Game::NumSegments() const { return LowWord(AdminWorldData(ObjectId()).NumSegments()); }
+DWORD Game::ProcessId() const { return AdminWorldData(ObjectId()).ProcessId(); }
+DWORD Game::ThreadId() const { return AdminWorldData(ObjectId()).ThreadId(); }
+LString Game::_DBLocation() const { return AdminWorldData(ObjectId()).DBLocation(); }
+LString Game::_DBName() const { return AdminWorldData(ObjectId()).DBName(); }
+
+OId Game::NextEventOID() const {
+  if (IsSolo(ScenarioProdType()) || IsOffline(ScenarioProdType())) return OId();
+  return NextCourseEvent(Course_OID(), &WorldEvent, OId(ObjectId().Number()));
+}
+
+OId Game::PrevEventOID() const { return PrevCourseEvent(Course_OID(), &WorldEvent, OId(ObjectId().Number())); }
+
+DateTime Game::WhenLastEvent() const {
+  const OId previous = PrevEventOID();
+  if (!::Valid(previous)) return WhenMade();
+  const ScheduleObjectCursor cursor{ScheduleObjectKey(OID_Schedule(previous.Number()))};
+  RequireAdminLink(cursor.Valid(), "cursor.Valid()");
+  return AdminRow(cursor).TimeStamp1();
 }

@@ -18,6 +18,8 @@
 
 #include "gen/model/gamefwd.h"
 #include "model/admin/admin_period_records.h"
+#include "model/admin/admin_schedule_records.h"
+#include "standard/version_info.h"
 
 class WorldLookupData;
 
@@ -52,6 +54,26 @@ class Game : public GameData {
   // "DWord(res) + users.Items() <= WORD_MAX".
   WORD NumFirms() const;
   WORD NumUsers() const;
+
+  LString CurrentVersionStr() const;
+  LString CurrentVersionTipStr() const;
+  bool CourseIsFinished() const;
+  LString ProductTypeLogicalName() const;
+  WORD MaxNumDecisionPeriods() const;
+  WORD MaxNumProjectsPerPeriod() const;
+  WORD MaxNumProducts() const;
+  WORD MaxNumProductsPerSegment() const;
+  WORD NumChannels() const;
+  WORD NumSegments() const;
+  DWORD ProcessId() const;
+  DWORD ThreadId() const;
+  LString _DBLocation() const;
+  LString _DBName() const;
+  // The world's next and previous events (null for a solo or offline world's next event), and
+  // the time of the previous one (WhenMade without one).
+  OId NextEventOID() const;
+  OId PrevEventOID() const;
+  DateTime WhenLastEvent() const;
 };
 
 class GameCourse_ActiveGameCursor : public GameCourseCursor {
@@ -164,6 +186,20 @@ class CourseUser : public CourseUserData {
   OId Institution_OID() const;
 };
 
+// The course status flags that the course's status word holds.
+#define KS_ADMIN_COURSE_STATUS_FLAGS(X)                                                              \
+  X(IsDemo) X(IsUCorvel) X(IsHalvane) X(IsInternal) X(IsTemplate) X(CollectHOFData) X(CollectSPHOFData) \
+  X(ShowHOF) X(ShowHOFTeamMembers) X(ShowSPHOF) X(ShowSPHOFTeamMembers) X(CanOfflineWebApp)             \
+  X(SPKeepFirmNameOnRestore) X(MPKeepFirmNameOnRestore) X(IsInPrep) X(IsActive) X(IsFinished)          \
+  X(IsReadyForDelete) X(IsReadyForDeleteSP) X(IsZapped)
+
+// The next pending event of a course's schedule that fell due at most 90 seconds ago or lies
+// ahead, and its latest suspended or completed one, among the events that `belongs` accepts.
+OId NextCourseEvent(const OID_Course& course, bool (*belongs)(const Schedule& event, const OId& world),
+                    const OId& world);
+OId PrevCourseEvent(const OID_Course& course, bool (*belongs)(const Schedule& event, const OId& world),
+                    const OId& world);
+
 class Course : public CourseData {
  public:
   InstitutionObjectCursor InstitutionLink() const;
@@ -176,6 +212,34 @@ class Course : public CourseData {
   DWORD AdminUserCount() const;
   DWORD NonAdminUserCount() const;
   DWORD NumGames() const;
-  // The simulation coordinator's name; empty when the course has none.
+  // The simulation coordinator's name; "N/A" without one, "ERROR" (logged) when the user is gone.
   LString SimCoordinatorName() const;
+  // Worlds of the course's product in its client, solo and offline forms.
+  DWORD NumGamesSP() const;
+  DWORD NumGamesOffline() const;
+
+  DWORD ProductTypeMainType() const;
+  LString ProductTypeLogicalName() const;
+  LString ProductTypePrimaryDisplayName() const;
+  LString ProductTypeDisplayName() const;
+
+  bool HasCurrentVersion() const { return ::Valid(CurrentVersion_OID()); }
+  bool HasCurrentVersionTip() const { return ::Valid(CurrentVersionTip_OID()); }
+  VersionInfo CurrentVersion() const;
+  VersionInfo CurrentVersionTip() const;
+  // The versions as text; "5.67.0.0" for none.
+  LString CurrentVersionStr() const;
+  LString CurrentVersionTipStr() const;
+  LString StatusStr() const;
+#define KS_ADMIN_DECLARE_COURSE_FLAG(Name) bool Name() const;
+  KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_DECLARE_COURSE_FLAG)
+#undef KS_ADMIN_DECLARE_COURSE_FLAG
+  // When the course is due to retire: WhenMade plus the days to retirement (WhenMade itself
+  // when it is null or the days are 0).
+  DateTime DueToRetire() const;
+  DateTime DueToRetireSP() const;
+  OId NextEventOID() const;
+  OId PrevEventOID() const;
+  // The announcements' text when the course has any (`HasAnnouncements`), else empty.
+  LString AnnouncementsText() const;
 };

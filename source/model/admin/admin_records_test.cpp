@@ -50,7 +50,7 @@ TEST(AdminRecords, UserFirmSwitchesLiveInTheStatusWord) {
 class AdminRecordLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testing_support::CreateSchemaDatabase(*admin::TheDatabase(), folder, "ksfaketable", KS_ADMIN_SCHEMA,
+    ASSERT_TRUE(testing_support::CreateSchemaDatabase(*admin::TheDatabase(), folder, "kstable", KS_ADMIN_SCHEMA,
                                                       "admin"));
   }
   void TearDown() override { admin::TheDatabase()->Close(); }
@@ -100,6 +100,54 @@ TEST_F(AdminRecordLinks, AWorldCountsItsFirmsAndUserLinks) {
   EXPECT_EQ(games->NumFirms(), 2);
   EXPECT_EQ(games->NumUsers(), 5);
   EXPECT_EQ(games->Firms().Items(), 2u);
+}
+
+// Course events: a pending event of the whole course is every multi-player world's next event;
+// one of world A is not world B's; a solo world has none; completed events are the previous.
+TEST_F(AdminRecordLinks, NextAndPreviousEventsOfCoursesAndWorlds) {
+  CourseObjectCursor courses;
+  Course course;
+  course.CourseName("Course");
+  ASSERT_TRUE(courses.Insert(course));
+  const OID_Course courseId = courses;
+  auto addWorld = [&](const char* name, DWORD prodType) {
+    Game game;
+    game.Name(name);
+    game.Course_OID(courseId);
+    game.ScenarioProdType(prodType);
+    GameObjectCursor games;
+    EXPECT_TRUE(games.Insert(game));
+    return static_cast<OID_Game>(games);
+  };
+  const OID_Game worldA = addWorld("A", 0), worldB = addWorld("B", 0);
+  const DateTime now = DateTime::GetUTCSystemDateTime();
+  auto addEvent = [&](DWORD parentType, const OId& parent, const DateTime& start, LONG flags) {
+    Schedule event;
+    event.ParentType(parentType);
+    event.ParentOID(parent);
+    event.TargetType(Schedule::kParentCourse);
+    event.TargetOID(OId(courseId.Number()));
+    event.StartTime(start);
+    event.Flags(flags);
+    ScheduleObjectCursor events;
+    EXPECT_TRUE(events.Insert(event));
+    return static_cast<OId>(events);
+  };
+  const OId ofA = addEvent(Schedule::kParentWorld, OId(worldA.Number()), now + Duration(3600), 0);
+  const OId ofCourse = addEvent(Schedule::kParentCourse, OId(courseId.Number()), now + Duration(7200), 0);
+  const OId doneOfB = addEvent(Schedule::kParentWorld, OId(worldB.Number()), now - Duration(7200), Schedule::kCompleted);
+
+  const GameObjectCursor a{GameObjectKey(worldA)}, b{GameObjectKey(worldB)};
+  EXPECT_EQ(AdminRow(a).NextEventOID(), ofA);
+  EXPECT_EQ(AdminRow(b).NextEventOID(), ofCourse);
+  EXPECT_EQ(AdminRow(a).PrevEventOID(), OId());
+  EXPECT_EQ(AdminRow(b).PrevEventOID(), doneOfB);
+  EXPECT_EQ(AdminRow(a).WhenLastEvent(), AdminRow(a).WhenMade());
+  courses.SetTo(courseId);
+  EXPECT_EQ(AdminRow(courses).NextEventOID(), ofA);
+  EXPECT_EQ(AdminRow(courses).PrevEventOID(), doneOfB);
+  EXPECT_EQ(Str(AdminRow(courses).SimCoordinatorName()), "N/A");
+  EXPECT_EQ(Str(AdminRow(courses).CurrentVersionStr()), "5.67.0.0");
 }
 
 // The login index is case-blind: a login found in any case, and a second user whose login and

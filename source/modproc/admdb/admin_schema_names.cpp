@@ -103,6 +103,23 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Game", "Institution_OID", &DeclareTableGame, &Game::Institution_OID);
 
   methodDefiner(database, "Game", "ReportPeriods", &DeclareTableGame, &Game::ReportPeriods);
+  methodDefiner(database, "Game", "ProductTypeLogicalName", &DeclareTableGame, &Game::ProductTypeLogicalName);
+  methodDefiner(database, "Game", "CurrentVersionStr", &DeclareTableGame, &Game::CurrentVersionStr);
+  methodDefiner(database, "Game", "CurrentVersionTipStr", &DeclareTableGame, &Game::CurrentVersionTipStr);
+  methodDefiner(database, "Game", "MaxNumDecisionPeriods", &DeclareTableGame, &Game::MaxNumDecisionPeriods);
+  methodDefiner(database, "Game", "MaxNumProjectsPerPeriod", &DeclareTableGame, &Game::MaxNumProjectsPerPeriod);
+  methodDefiner(database, "Game", "MaxNumProducts", &DeclareTableGame, &Game::MaxNumProducts);
+  methodDefiner(database, "Game", "MaxNumProductsPerSegment", &DeclareTableGame, &Game::MaxNumProductsPerSegment);
+  methodDefiner(database, "Game", "NumChannels", &DeclareTableGame, &Game::NumChannels);
+  methodDefiner(database, "Game", "NumSegments", &DeclareTableGame, &Game::NumSegments);
+  methodDefiner(database, "Game", "CourseIsFinished", &DeclareTableGame, &Game::CourseIsFinished);
+  methodDefiner(database, "Game", "ProcessId", &DeclareTableGame, &Game::ProcessId);
+  methodDefiner(database, "Game", "ThreadId", &DeclareTableGame, &Game::ThreadId);
+  methodDefiner(database, "Game", "_DBLocation", &DeclareTableGame, &Game::_DBLocation);
+  methodDefiner(database, "Game", "_DBName", &DeclareTableGame, &Game::_DBName);
+  methodDefiner(database, "Game", "NextEventOID", &DeclareTableGame, &Game::NextEventOID);
+  methodDefiner(database, "Game", "PrevEventOID", &DeclareTableGame, &Game::PrevEventOID);
+  methodDefiner(database, "Game", "WhenLastEvent", &DeclareTableGame, &Game::WhenLastEvent);
 
   methodDefiner(database, "GameFirm", "GameLink", &DeclareTableGameFirm, &GameFirm::GameLink);
   methodDefiner(database, "GameFirm", "UserFirmSet", &DeclareTableGameFirm, &GameFirm::UserFirmSet);
@@ -178,6 +195,24 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Course", "AdminUserCount", &DeclareTableCourse, &Course::AdminUserCount);
   methodDefiner(database, "Course", "NumGames", &DeclareTableCourse, &Course::NumGames);
   methodDefiner(database, "Course", "SimCoordinatorName", &DeclareTableCourse, &Course::SimCoordinatorName);
+  methodDefiner(database, "Course", "NumGamesSP", &DeclareTableCourse, &Course::NumGamesSP);
+  methodDefiner(database, "Course", "NumGamesOffline", &DeclareTableCourse, &Course::NumGamesOffline);
+  methodDefiner(database, "Course", "ProductTypeMainType", &DeclareTableCourse, &Course::ProductTypeMainType);
+  methodDefiner(database, "Course", "ProductTypeLogicalName", &DeclareTableCourse, &Course::ProductTypeLogicalName);
+  methodDefiner(database, "Course", "ProductTypePrimaryDisplayName", &DeclareTableCourse,
+                &Course::ProductTypePrimaryDisplayName);
+  methodDefiner(database, "Course", "ProductTypeDisplayName", &DeclareTableCourse, &Course::ProductTypeDisplayName);
+  methodDefiner(database, "Course", "CurrentVersionStr", &DeclareTableCourse, &Course::CurrentVersionStr);
+  methodDefiner(database, "Course", "CurrentVersionTipStr", &DeclareTableCourse, &Course::CurrentVersionTipStr);
+  methodDefiner(database, "Course", "StatusStr", &DeclareTableCourse, &Course::StatusStr);
+#define KS_ADMIN_REGISTER_COURSE_FLAG(Name) \
+  methodDefiner(database, "Course", #Name, &DeclareTableCourse, &Course::Name);
+  KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_REGISTER_COURSE_FLAG)
+#undef KS_ADMIN_REGISTER_COURSE_FLAG
+  methodDefiner(database, "Course", "DueToRetire", &DeclareTableCourse, &Course::DueToRetire);
+  methodDefiner(database, "Course", "DueToRetireSP", &DeclareTableCourse, &Course::DueToRetireSP);
+  methodDefiner(database, "Course", "NextEventOID", &DeclareTableCourse, &Course::NextEventOID);
+  methodDefiner(database, "Course", "PrevEventOID", &DeclareTableCourse, &Course::PrevEventOID);
 
   methodDefiner(database, "KnownVersion", "NotesStr", &DeclareTableKnownVersion, &KnownVersion::NotesStr);
   methodDefiner(database, "KnownVersion", "StatusStr", &DeclareTableKnownVersion, &KnownVersion::StatusStr);
