@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "document/admin/course_item.h"
+#include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_access.h"
 #include "standard/app_kinds.h"
 #include "standard/debug_log.h"
@@ -153,6 +154,14 @@ double GameFirm::NetInjectionSoFar() const {
   for (periods.ToFirst(); periods.Valid(); periods += 1)
     sum += AdminRow(periods).MiscEquityInjection() - AdminRow(periods).MiscEquityWithdrawal();
   return sum;
+}
+
+double GameFirm::DecisionMiscEquityInjection() const {
+  return AdminWorldData(Game_OID()).GetFirm(Firm_OID()).Injections().EquityInjection();
+}
+
+double GameFirm::DecisionMiscEquityWithdrawal() const {
+  return AdminWorldData(Game_OID()).GetFirm(Firm_OID()).Injections().EquityWithdrawal();
 }
 
 bool GameFirm::HasRobot() const {

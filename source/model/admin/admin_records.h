@@ -107,6 +107,9 @@ class GameFirm : public GameFirmData {
   LString NewName() const;
   // The equity injected less withdrawn over the report periods.
   double NetInjectionSoFar() const;
+  // The equity injection and withdrawal of the lookup firm's decision injections.
+  double DecisionMiscEquityInjection() const;
+  double DecisionMiscEquityWithdrawal() const;
   bool HasRobot() const;
   bool RobotScenarioScriptingOnly() const;
 };

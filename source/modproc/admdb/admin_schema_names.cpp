@@ -128,6 +128,10 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "GameFirm", "ReportPeriods", &DeclareTableGameFirm, &GameFirm::ReportPeriods);
   methodDefiner(database, "GameFirm", "NewName", &DeclareTableGameFirm, &GameFirm::NewName);
   methodDefiner(database, "GameFirm", "NetInjectionSoFar", &DeclareTableGameFirm, &GameFirm::NetInjectionSoFar);
+  methodDefiner(database, "GameFirm", "DecisionMiscEquityInjection", &DeclareTableGameFirm,
+                &GameFirm::DecisionMiscEquityInjection);
+  methodDefiner(database, "GameFirm", "DecisionMiscEquityWithdrawal", &DeclareTableGameFirm,
+                &GameFirm::DecisionMiscEquityWithdrawal);
   methodDefiner(database, "GameFirm", "HasRobot", &DeclareTableGameFirm, &GameFirm::HasRobot);
   methodDefiner(database, "GameFirm", "RobotScenarioScriptingOnly", &DeclareTableGameFirm,
                 &GameFirm::RobotScenarioScriptingOnly);
