@@ -97,4 +97,25 @@ TEST_F(AdminVersionRecords, BlobContentsRoundTripThroughTheTable) {
   EXPECT_THROW(upgrade.FromVersion(), Xmsg);
 }
 
+// A stored blob of no bytes (a damaged or foreign file) reads as the empty content, also after
+// storing and reading the record back; a text set into a record is cut to the field's width.
+TEST_F(AdminVersionRecords, AnEmptyStoredBlobReadsAsEmptyAndTextsAreCutToTheirWidth) {
+  Institution institution;
+  institution.Name(std::string(300, 'x').c_str());
+  EXPECT_EQ(Str(institution.Name()).size(), 255u);
+  institution.LogicalName("school");
+  institution.Notes("to be replaced");
+  const ModelRecordParts parts = InstitutionTableSpec.parts(institution);
+  ASSERT_EQ(parts.blobCount, 1u);
+  parts.blobs[0].Replace(Blob());
+  EXPECT_EQ(Str(institution.Notes()), "");
+  InstitutionObjectCursor institutions;
+  ASSERT_TRUE(institutions.Insert(institution));
+  const InstitutionObjectCursor stored{InstitutionObjectKey(static_cast<OID_Institution>(institutions))};
+  ASSERT_TRUE(stored.Valid());
+  const Institution read = AdminRow(stored);
+  EXPECT_EQ(Str(read.Notes()), "");
+  EXPECT_EQ(Str(read.LogicalName()), "school");
+}
+
 }  // namespace
