@@ -9,6 +9,8 @@
 #include "standard/debug_log.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "standard/string_stream.h"
+#include "standard/time_zone.h"
 #include "standard/string_tools.h"
 
 #define kSourcePath "source\\model\\admin\\admin_records"
@@ -327,6 +329,12 @@ LString Course::CurrentVersionTipStr() const {
 }
 LString Course::StatusStr() const { return CourseItem::CourseStatusStr(Status()); }
 
+LString Course::TimeZoneStr() const {
+  StringStream text;
+  text << TimeZone();
+  return text.Text();
+}
+
 #define KS_ADMIN_DEFINE_COURSE_FLAG(Name) \
   bool Course::Name() const { return CourseItem::Name(Status()); }
 KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_DEFINE_COURSE_FLAG)
@@ -378,6 +386,8 @@ bool Game::CourseIsFinished() const {
   RequireAdminLink(cursor.Valid(), "cursor.Valid()");
   return AdminRow(cursor).IsFinished();
 }
+
+LString Game::CourseTimeZoneStr() const { return AdminRow(CourseLink()).TimeZoneStr(); }
 
 LString Game::ProductTypeLogicalName() const { return LogicalName(ScenarioProdType()); }
 WORD Game::MaxNumDecisionPeriods() const { return LowWord(AdminWorldData(ObjectId()).MaxNumDecisionPeriods()); }

@@ -58,6 +58,7 @@ class Game : public GameData {
   LString CurrentVersionStr() const;
   LString CurrentVersionTipStr() const;
   bool CourseIsFinished() const;
+  LString CourseTimeZoneStr() const;
   LString ProductTypeLogicalName() const;
   WORD MaxNumDecisionPeriods() const;
   WORD MaxNumProjectsPerPeriod() const;
@@ -234,6 +235,8 @@ class Course : public CourseData {
   LString CurrentVersionStr() const;
   LString CurrentVersionTipStr() const;
   LString StatusStr() const;
+  // The course's time zone in its text form.
+  LString TimeZoneStr() const;
 #define KS_ADMIN_DECLARE_COURSE_FLAG(Name) bool Name() const;
   KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_DECLARE_COURSE_FLAG)
 #undef KS_ADMIN_DECLARE_COURSE_FLAG

@@ -93,6 +93,18 @@ LString Schedule::CourseName() const {
   return AdminRow(ScheduleParentCourse(ParentOID())).CourseName();
 }
 
+LString Schedule::CourseTimeZoneStr() const {
+  if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).CourseTimeZoneStr();
+  KS_ASSERT(ParentType() == kParentCourse);
+  return AdminRow(ScheduleParentCourse(ParentOID())).TimeZoneStr();
+}
+
+LString Schedule::TimeStampAsString() const {
+  DateTime local = StartTime();
+  local.UTCToLocal();
+  return local.AsString(false);
+}
+
 LString Schedule::WorldName() const {
   if (ParentType() == kParentWorld) return AdminRow(ScheduleParentWorld(ParentOID())).Name();
   KS_ASSERT(ParentType() == kParentCourse);

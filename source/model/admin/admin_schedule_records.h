@@ -32,6 +32,8 @@ class Schedule : public ScheduleData {
   void Completed(bool on) { SetFlag(kCompleted, on); }
 
   DateTime StartTime() const { return TimeStamp1(); }
+  // The start in the machine's local time, with seconds.
+  LString TimeStampAsString() const;
   void StartTime(const DateTime& start) { TimeStamp1(start); }
   // From now (UTC) to the start; zero once the start is reached.
   Duration TimeToEvent() const;
@@ -54,6 +56,7 @@ class Schedule : public ScheduleData {
   // parent kind), "All Worlds" as the world of a course event, and the course.
   LString InstitutionName() const;
   LString CourseName() const;
+  LString CourseTimeZoneStr() const;
   LString WorldName() const;
   DWORD CourseOID() const;
   // The maker's name; "Unknown" without one or when the user is gone (logged).

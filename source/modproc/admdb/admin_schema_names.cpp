@@ -113,6 +113,7 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Game", "NumChannels", &DeclareTableGame, &Game::NumChannels);
   methodDefiner(database, "Game", "NumSegments", &DeclareTableGame, &Game::NumSegments);
   methodDefiner(database, "Game", "CourseIsFinished", &DeclareTableGame, &Game::CourseIsFinished);
+  methodDefiner(database, "Game", "CourseTimeZoneStr", &DeclareTableGame, &Game::CourseTimeZoneStr);
   methodDefiner(database, "Game", "ProcessId", &DeclareTableGame, &Game::ProcessId);
   methodDefiner(database, "Game", "ThreadId", &DeclareTableGame, &Game::ThreadId);
   methodDefiner(database, "Game", "_DBLocation", &DeclareTableGame, &Game::_DBLocation);
@@ -181,6 +182,8 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Schedule", "InstitutionName", &DeclareTableSchedule, &Schedule::InstitutionName);
   methodDefiner(database, "Schedule", "CourseName", &DeclareTableSchedule, &Schedule::CourseName);
   methodDefiner(database, "Schedule", "WorldName", &DeclareTableSchedule, &Schedule::WorldName);
+  methodDefiner(database, "Schedule", "CourseTimeZoneStr", &DeclareTableSchedule, &Schedule::CourseTimeZoneStr);
+  methodDefiner(database, "Schedule", "TimeStampAsString", &DeclareTableSchedule, &Schedule::TimeStampAsString);
   methodDefiner(database, "Schedule", "MadeByUserName", &DeclareTableSchedule, &Schedule::MadeByUserName);
   methodDefiner(database, "Schedule", "CourseOID", &DeclareTableSchedule, &Schedule::CourseOID);
   methodDefiner(database, "Schedule", "EventTypeStr", &DeclareTableSchedule, &Schedule::EventTypeStr);
@@ -209,6 +212,7 @@ void RegisterAdminSchemaNames() {
   methodDefiner(database, "Course", "CurrentVersionStr", &DeclareTableCourse, &Course::CurrentVersionStr);
   methodDefiner(database, "Course", "CurrentVersionTipStr", &DeclareTableCourse, &Course::CurrentVersionTipStr);
   methodDefiner(database, "Course", "StatusStr", &DeclareTableCourse, &Course::StatusStr);
+  methodDefiner(database, "Course", "TimeZoneStr", &DeclareTableCourse, &Course::TimeZoneStr);
 #define KS_ADMIN_REGISTER_COURSE_FLAG(Name) \
   methodDefiner(database, "Course", #Name, &DeclareTableCourse, &Course::Name);
   KS_ADMIN_COURSE_STATUS_FLAGS(KS_ADMIN_REGISTER_COURSE_FLAG)
