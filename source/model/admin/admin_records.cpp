@@ -72,6 +72,10 @@ LString Game::CourseName() const { return AdminRow(CourseLink()).CourseName(); }
 LString Game::InstitutionName() const { return AdminRow(InstitutionLink()).Name(); }
 OId Game::Institution_OID() const { return AdminRow(CourseLink()).Institution_OID(); }
 
+LogicTypeData Game::LogicData() const { return AdminWorldData(ObjectId()).LogicData(); }
+WorldLookupData::Period Game::LookupPeriod(unsigned int period) const {
+  return AdminWorldData(ObjectId()).GetPeriod(period);
+}
 bool Game::IsActive() const { return AdminWorldData(ObjectId()).IsActive(); }
 bool Game::CanLogin() const { return AdminWorldData(ObjectId()).CanLogin(); }
 WORD Game::CurrentPeriod() const { return LowWord(AdminWorldData(ObjectId()).CurrentPeriod()); }

@@ -19,9 +19,9 @@
 #include "gen/model/gamefwd.h"
 #include "model/admin/admin_period_records.h"
 #include "model/admin/admin_schedule_records.h"
+#include "document/scenario/world_lookup.h"
 #include "standard/version_info.h"
 
-class WorldLookupData;
 
 class Game : public GameData {
  public:
@@ -39,7 +39,10 @@ class Game : public GameData {
   LString InstitutionName() const;
   OId Institution_OID() const;
 
-  // From the world's lookup data.
+  // From the world's lookup data: its logic types, one period's entry (the lookup data's
+  // `Xmsg` for a period it does not hold), and the values below.
+  LogicTypeData LogicData() const;
+  WorldLookupData::Period LookupPeriod(unsigned int period) const;
   bool IsActive() const;
   bool CanLogin() const;
   WORD CurrentPeriod() const;
