@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "collect/containers/two_tuple.h"
+#include "collect/containers/variable.h"
 #include "document/admin/course_item.h"
+#include "document/firm/firm_names.h"
 #include "document/scenario/shocks_effects.h"
 #include "document/scenario/world_access.h"
 #include "standard/app_kinds.h"
@@ -71,6 +74,21 @@ GamePeriod::GamePeriodRangeCursor Game::ReportPeriods() const {
 LString Game::CourseName() const { return AdminRow(CourseLink()).CourseName(); }
 LString Game::InstitutionName() const { return AdminRow(InstitutionLink()).Name(); }
 OId Game::Institution_OID() const { return AdminRow(CourseLink()).Institution_OID(); }
+
+FirmNameList Game::FirmNames() const {
+  FirmNameList names;
+  const TwoTupleList properties = Data();
+  if (const TwoTuple* entry = properties.Find("FirmNameList"))
+    names = static_cast<TwoTupleList>(static_cast<const Variable&>(*entry));
+  return names;
+}
+
+void Game::FirmNames(const FirmNameList& names) {
+  TwoTupleList properties = Data();
+  properties -= "FirmNameList";
+  properties += TwoTuple("FirmNameList", static_cast<TwoTupleList>(names));
+  Data(properties);
+}
 
 LogicTypeData Game::LogicData() const { return AdminWorldData(ObjectId()).LogicData(); }
 WorldLookupData::Period Game::LookupPeriod(unsigned int period) const {

@@ -23,8 +23,15 @@
 #include "standard/version_info.h"
 
 
+class FirmNameList;
+
 class Game : public GameData {
  public:
+  // The firm names kept under "FirmNameList" in the world's property list (an empty list
+  // without that entry); the setter replaces the entry and leaves the record to be stored.
+  FirmNameList FirmNames() const;
+  void FirmNames(const FirmNameList& names);
+
   // The world's course and that course's institution (dangling: "course.Valid()",
   // "cursor.Valid()").
   CourseObjectCursor CourseLink() const;

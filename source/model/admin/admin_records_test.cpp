@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "collect/containers/two_tuple.h"
+#include "document/firm/firm_names.h"
 #include "modproc/admdb/admin_data_system.h"
 #include "standard/exceptions.h"
 #include "support/lstring_text.h"
@@ -29,6 +31,20 @@ TEST(AdminRecords, UserPrivilegesAreBitsOfTheLevel) {
   EXPECT_EQ(user.PrivilegeLevel(), 0x100u);
   EXPECT_TRUE(user.IsInternalUser());
   EXPECT_EQ(Str(user.InstitutionName()), "Internal Institution");
+}
+
+TEST(AdminRecords, AWorldKeepsOneFirmNameListInItsProperties) {
+  Game game;
+  EXPECT_EQ(game.FirmNames().Count(), 0u);
+  FirmNameList names;
+  TwoTupleList pairs;
+  pairs += TwoTuple("7", LString("Alpha"));
+  pairs += TwoTuple("9", LString("Beta"));
+  names = pairs;
+  game.FirmNames(FirmNameList());
+  game.FirmNames(names);
+  EXPECT_EQ(game.Data().Count(), 1u);
+  EXPECT_EQ(game.FirmNames().Count(), 2u);
 }
 
 TEST(AdminRecords, UserFirmSwitchesLiveInTheStatusWord) {
