@@ -114,6 +114,9 @@ TEST(AdminTables, NewRecordBuffersHoldTheSchemaDefaults) {
   EXPECT_EQ(control.MoveAppSetDurationSecs(), 43200u);
   EXPECT_EQ(control.MoveAppSetDelaySecs(), 86400u);
 
+  EXPECT_EQ(Schedule().EventPlayerType(), 1u);
+  EXPECT_EQ(ServerManagerEntry().AcceptPlayerType(), 3u);
+
   const User user;
   EXPECT_EQ(user.ObjectId(), OID_User());
   EXPECT_EQ(user.PrivilegeLevel(), 0u);
