@@ -1,56 +1,33 @@
 #include "modproc/admdb/admin_data_system.h"
 
-#include <atomic>
 #include <memory>
 
 #include "collect/database/schema_versions.h"
+#include "collect/database/thread_data_system.h"
 #include "modproc/admdb/admin_schema_names.h"
 #include "network/transport_address.h"
-#include "platform/os.h"
 #include "pubdata/reports/image_cache.h"
 #include "report/server_image_cache.h"
 #include "report/server_report_cache.h"
-#include "standard/check.h"
 #include "system/class_init.h"
-#include "system/critical_section.h"
 #include "system/module_owned.h"
-#include "system/thread_resource.h"
 
 #define kSourcePath "source\\modproc\\admdb"
 
 namespace {
 
 // Released by the library's exits; trivially destructible holders.
-constinit ModuleOwned<ThreadResource> adminDatabaseResource;
-constinit std::atomic<ThreadResource*> adminDatabaseResourceSeen{nullptr};
+constinit ThreadDataSystems<AdminDataSystem> adminDataSystems("AdminDataSystem", "theDatabase");
 constinit ModuleOwned<DBVersionManager> adminVersionManager;
 
-class AdminDataSystemMaker : public GetThreadResourceItem {
- public:
-  void* Create() const override { return new AdminDataSystem(); }
-  static void Destroy(void* item) { delete static_cast<AdminDataSystem*>(item); }
-};
-
-ThreadResource& AdminDatabaseResource() {
-  if (ThreadResource* seen = adminDatabaseResourceSeen.load(std::memory_order_acquire)) return *seen;
-  _BeginCriticalSection guard(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  if (!adminDatabaseResource)
-    adminDatabaseResource.Reset(std::make_unique<ThreadResource>("AdminDataSystem", "theDatabase"));
-  adminDatabaseResourceSeen.store(adminDatabaseResource.get(), std::memory_order_release);
-  return *adminDatabaseResource;
-}
-
-void DeleteAdminDatabaseResource() {
-  adminDatabaseResourceSeen.store(nullptr, std::memory_order_release);
-  adminDatabaseResource.Reset();
-}
+void DeleteAdminDatabaseResource() { adminDataSystems.Release(); }
 
 void CreateAdminVersionManager() { AdminVersionManager(); }
 void DeleteAdminVersionManager() { adminVersionManager.Reset(); }
 
 // Exits run from the highest priority down: the version manager goes first, then the thread
-// resource with every thread's database. The manager is made early in the start, before the
-// schema updater's registrations add to it.
+// resource with every thread's database. The manager is made while the library starts (by the
+// first registration that adds to it, else here).
 baseClassInit g_adminVersionManagerExit(&CreateAdminVersionManager, &DeleteAdminVersionManager, 10000, kSourcePath,
                                         __LINE__);
 baseClassInit g_adminDatabaseResourceExit(nullptr, &DeleteAdminDatabaseResource, 9999, kSourcePath, __LINE__);
@@ -71,16 +48,10 @@ DBVersionManager* AdminVersionManager() {
 namespace admin {
 
 AdminDataSystem* TheDatabase() {
-  ThreadResource& resource = AdminDatabaseResource();
-  const DWORD thread = platform::CurrentThreadId();
-  const bool existed = ThreadResource::FindResource(thread, resource) != nullptr;
-  const AdminDataSystemMaker maker;
-  void* item = ThreadResource::AccessResource(thread, resource, maker, &GetThreadResourceItem::Create,
-                                              &AdminDataSystemMaker::Destroy, 9999);
-  KS_REQUIRE(item != NULL);
-  auto* database = static_cast<AdminDataSystem*>(item);
+  bool made = false;
+  AdminDataSystem* database = adminDataSystems.Get(made);
   // The registration calls this function again; it then finds the item and returns it.
-  if (!existed) RegisterAdminSchemaNames();
+  if (made) RegisterAdminSchemaNames();
   return database;
 }
 
@@ -91,14 +62,7 @@ Database& TablesDatabase() { return *TheDatabase(); }
 // ---------------------------------------------------------------------------------------------
 // The access table and the forwarding entries
 
-int AdminDataSystemShut(DataSystem** place) {
-  if (place == nullptr || *place == nullptr) return 0;
-  if (dynamic_cast<AdminDataSystem*>(*place) == nullptr) return DataSystemShut(place);
-  // The thread resource owns an administration database: close it, forget the handle.
-  if ((*place)->IsOpen()) DataSystemClose(*place);
-  *place = nullptr;
-  return 1;
-}
+int AdminDataSystemShut(DataSystem** place) { return ThreadOwnedDataSystemShut<AdminDataSystem>(place); }
 
 int AdminDataSystemAccessPoint(DataSystemAccessTable* table) {
   AdminDataSystem* database = admin::TheDatabase();
