@@ -20,12 +20,6 @@ const ModelTableSpec* const kAdminNamedTables[] = {
     &UserTableSpec,   &ScheduleTableSpec,   &AdminEmailTableSpec, &CourseTableSpec,         &CourseUserTableSpec,
     &InstitutionTableSpec, &AdminControlTableSpec, &KnownVersionTableSpec};
 
-void BindAdminTableCursors(Database& database, const ModelTableSpec& tableSpec) {
-  cursorDefiner cursors(database, tableSpec.className, tableSpec.declare);
-  for (WORD i = 0; i < tableSpec.indexCount; ++i)
-    cursors.Add(tableSpec.indexes[i].cursorName, tableSpec.indexes[i].createCursor, tableSpec.indexes[i].createKey);
-}
-
 OID_Course DefinedCourse(const Context& request) { return OID_Course(request.GetOId("DefinedCourseOID").Number()); }
 
 std::unique_ptr<baseCursor> GamesCursor(const Context& request) {
@@ -78,7 +72,7 @@ std::unique_ptr<internalReportCursorGenerator> MakeAdminCursorGenerator(DataSyst
 void RegisterAdminSchemaNames() {
   Database& database = *admin::TheDatabase();
   for (const ModelTableSpec* tableSpec : kAdminNamedTables) {
-    BindAdminTableCursors(database, *tableSpec);
+    DefineModelCursors(*tableSpec);
     if (tableSpec == &GameTableSpec) {
       cursorDefiner active(database, "Game", &DeclareTableGame);
       active.Add("Course_ActiveGameCursor", &GameCourse_ActiveGameCursor::CreateActive, &GameCourseCursor::CreateKey);
