@@ -140,6 +140,9 @@ GameObjectCursor GameFirm::GameLink() const {
 }
 
 OId GameFirm::Course_OID() const { return AdminRow(GameLink()).Course_OID(); }
+CourseObjectCursor GameFirm::CourseLink() const { return AdminRow(GameLink()).CourseLink(); }
+InstitutionObjectCursor GameFirm::InstitutionLink() const { return AdminRow(GameLink()).InstitutionLink(); }
+OId GameFirm::Institution_OID() const { return AdminRow(GameLink()).Institution_OID(); }
 
 GameFirmPeriodGameFirmCursor GameFirm::ResultsPeriod() const {
   const GameObjectCursor game = GameLink();
@@ -213,6 +216,9 @@ GameFirmObjectCursor UserFirm::GameFirm() const {
 UserObjectCursor UserFirm::UserLink() const {
   return AdminLinkCursor<UserObjectCursor, UserObjectKey>(User_OID(), "cursor.Valid()");
 }
+
+OId UserFirm::Game_OID() const { return AdminRow(GameFirm()).Game_OID(); }
+OId UserFirm::Institution_OID() const { return AdminRow(GameFirm()).Institution_OID(); }
 
 OId UserFirm::Course_OID() const {
   const GameObjectCursor game = AdminRow(GameFirm()).GameLink();

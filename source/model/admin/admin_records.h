@@ -108,7 +108,11 @@ class GameFirm : public GameFirmData {
   GameObjectCursor GameLink() const;
   UserFirmFirmUserCursor UserFirmSet() const;
   DWORD NumUsers() const { return UserFirmSet().Items(); }
+  // The world's course and institution.
+  CourseObjectCursor CourseLink() const;
+  InstitutionObjectCursor InstitutionLink() const;
   OId Course_OID() const;
+  OId Institution_OID() const;
   // The firm's period row of the world's current period; all its period rows (at least one,
   // "firmpers.Valid()"); those from the world's start period to its current one.
   GameFirmPeriodGameFirmCursor ResultsPeriod() const;
@@ -131,7 +135,9 @@ class UserFirm : public UserFirmData {
 
   GameFirmObjectCursor GameFirm() const;
   UserObjectCursor UserLink() const;
+  OId Game_OID() const;
   OId Course_OID() const;
+  OId Institution_OID() const;
   DWORD GameScenarioProdType() const;
   LString GameName() const;
   LString FirmName() const;
