@@ -11,7 +11,8 @@
 //   course lookup  CourseInstitutionLogicalCursor Find on        SELECT * WHERE Institution_OID=?
 //                  (institution, logical name)                   AND LogicalName=?
 //
-// Inserts run once per benchmark (the tables then hold the rows the lookups read); the
+// Inserts run once per benchmark (the tables then hold the rows the lookups read); each lookup
+// benchmark reports the share of lookups that found their row ("found", 1 when all did). The
 // operating system's cache stays warm.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -203,11 +204,13 @@ BENCHMARK(BM_InsertCoursesSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoginLookupAdminTables(benchmark::State& state) {
   int i = 0;
+  double found = 0;
   for (auto _ : state) {
     const UserLoginCursor cursor(UserLoginKey(LString(LoginOf(i).c_str()), LString("secret")));
-    benchmark::DoNotOptimize(cursor.Valid());
+    found += cursor.Valid() ? 1 : 0;
     i = (i + 7919) % kUsers;
   }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoginLookupAdminTables);
 
@@ -215,26 +218,30 @@ void BM_LoginLookupSqlite(benchmark::State& state) {
   SqliteTables& sqlite = *Stores().sqlite;
   sqlite3_stmt* select = sqlite.Prepare("SELECT * FROM USER WHERE LoginName=? AND Password=?");
   int i = 0;
+  double found = 0;
   for (auto _ : state) {
     const std::string login = LoginOf(i);
     sqlite3_bind_text(select, 1, login.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_text(select, 2, "secret", -1, SQLITE_STATIC);
-    benchmark::DoNotOptimize(sqlite3_step(select));
+    found += sqlite3_step(select) == SQLITE_ROW ? 1 : 0;
     sqlite3_reset(select);
     i = (i + 7919) % kUsers;
   }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
   sqlite3_finalize(select);
 }
 BENCHMARK(BM_LoginLookupSqlite);
 
 void BM_CourseLookupAdminTables(benchmark::State& state) {
   int i = 0;
+  double found = 0;
   for (auto _ : state) {
     const CourseInstitutionLogicalCursor cursor(
         CourseInstitutionLogicalKey(OID_Institution(LONG{1 + i % kInstitutions}), LString(LogicalOf(i).c_str())));
-    benchmark::DoNotOptimize(cursor.Valid());
+    found += cursor.Valid() ? 1 : 0;
     i = (i + 7919) % kCourses;
   }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CourseLookupAdminTables);
 
@@ -242,14 +249,16 @@ void BM_CourseLookupSqlite(benchmark::State& state) {
   SqliteTables& sqlite = *Stores().sqlite;
   sqlite3_stmt* select = sqlite.Prepare("SELECT * FROM COURSE WHERE Institution_OID=? AND LogicalName=?");
   int i = 0;
+  double found = 0;
   for (auto _ : state) {
     const std::string logical = LogicalOf(i);
     sqlite3_bind_int(select, 1, 1 + i % kInstitutions);
     sqlite3_bind_text(select, 2, logical.c_str(), -1, SQLITE_STATIC);
-    benchmark::DoNotOptimize(sqlite3_step(select));
+    found += sqlite3_step(select) == SQLITE_ROW ? 1 : 0;
     sqlite3_reset(select);
     i = (i + 7919) % kCourses;
   }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
   sqlite3_finalize(select);
 }
 BENCHMARK(BM_CourseLookupSqlite);
