@@ -8,6 +8,7 @@
 #include <string>
 
 #include "db_testing/test_databases.h"
+#include "logic/period_rows.h"
 #include "logic/period_services.h"
 #include "support/debug_log_capture.h"
 #include "support/period_world.h"
@@ -50,6 +51,25 @@ std::string FailureOf(const std::function<void()>& run) {
     return Str(failure.why());
   }
   return "";
+}
+
+// A cursor whose database refuses every insert.
+struct RefusingShoppingCursor {
+  using EntityType = Shopping;
+  bool Insert(const Shopping& record) {
+    offered = record.ObjectId();
+    return false;
+  }
+  OID_Shopping offered;
+};
+
+TEST(PeriodRows, ACopyIsInsertedAsANewRowAndARefusalFailsWithItsTable) {
+  RefusingShoppingCursor cursor;
+  Shopping copy;
+  copy.ObjectId(OID_Shopping(7));
+  EXPECT_EQ(FailureOf([&] { period_rows::Insert(cursor, copy, "Shopping"); }),
+            "The database refused to insert a Shopping record");
+  EXPECT_FALSE(::Valid(cursor.offered));
 }
 
 class PeriodWorldTest : public ::testing::Test {

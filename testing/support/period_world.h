@@ -7,8 +7,7 @@
 // `base` + 1 and creates that period from `base` as a new game does.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,9 +74,15 @@ struct PeriodWorldIds {
   OID_Staff staff;
 };
 
+// Inserts one row filled by `fill` (`Xmsg` when the database refuses it) and gives its
+// identifier.
 template <class Cursor, class Fill>
 typename Cursor::EntityType::Identifier AddRow(Fill fill) {
-  return typename Cursor::EntityType::Identifier(InsertModelRecord<Cursor>(fill));
+  typename Cursor::EntityType record;
+  fill(record);
+  Cursor cursor;
+  if (!cursor.Insert(record)) ThrowXmsg("The fixture's row was refused");
+  return typename Cursor::EntityType::Identifier(static_cast<LONG>(static_cast<OId>(cursor).Number()));
 }
 
 inline PeriodWorldIds BuildPeriodWorld(const PeriodWorldShape& shape, baseNotifier& notifier) {
