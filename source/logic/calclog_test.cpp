@@ -69,7 +69,7 @@ class ProbeScript {
   std::filesystem::path path;
 };
 
-std::string FailureOf(const std::function<void()>& run) {
+std::string RolloverFailureOf(const std::function<void()>& run) {
   try {
     run();
   } catch (const Xmsg& failure) {
@@ -78,7 +78,7 @@ std::string FailureOf(const std::function<void()>& run) {
   return "";
 }
 
-short NextPeriod() { return PeriodData::WorldNextPeriod(); }
+short WorldPeriodNow() { return PeriodData::WorldNextPeriod(); }
 
 template <class Fill>
 void ChangeWorld(Fill fill) {
@@ -144,11 +144,11 @@ TEST_F(Rollover, ARolloverAndItsRollbackLeaveEveryTableAsItWas) {
     Build(shape);
     const auto before = SnapshotModelTables();
     ASSERT_TRUE(RollOver());
-    EXPECT_EQ(NextPeriod(), 4);
+    EXPECT_EQ(WorldPeriodNow(), 4);
     EXPECT_EQ(probeCalculations, 1);
     EXPECT_EQ(FirmPeriodsOf(4), static_cast<DWORD>(shape.firms));
     ASSERT_TRUE(RollBack());
-    EXPECT_EQ(NextPeriod(), 3);
+    EXPECT_EQ(WorldPeriodNow(), 3);
     EXPECT_EQ(FirmPeriodsOf(4), 0u);
     const auto after = SnapshotModelTables();
     for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << table;
@@ -164,7 +164,7 @@ TEST_F(Rollover, PeriodLimitsStopTheRolloverBeforeAnythingChanges) {
     w.MaxNumDecisionPeriods(10);
   });
   EXPECT_TRUE(RollOver());
-  EXPECT_EQ(NextPeriod(), 13);
+  EXPECT_EQ(WorldPeriodNow(), 13);
   DebugLogCapture log;
   const auto before = SnapshotModelTables();
   EXPECT_FALSE(RollOver());
@@ -173,7 +173,7 @@ TEST_F(Rollover, PeriodLimitsStopTheRolloverBeforeAnythingChanges) {
   // No limit at all.
   ChangeWorld([](World& w) { w.MaxNumDecisionPeriods(0); });
   EXPECT_TRUE(RollOver());
-  EXPECT_EQ(NextPeriod(), 14);
+  EXPECT_EQ(WorldPeriodNow(), 14);
 }
 
 TEST_F(Rollover, BeforeTheOfflinePeriodTheWorldOnlyAdvances) {
@@ -183,7 +183,7 @@ TEST_F(Rollover, BeforeTheOfflinePeriodTheWorldOnlyAdvances) {
   ChangeWorld([](World& w) { w.OfflineDecisionPeriod(7); });
   DebugLogCapture log;
   EXPECT_TRUE(RollOver());
-  EXPECT_EQ(NextPeriod(), 6);
+  EXPECT_EQ(WorldPeriodNow(), 6);
   EXPECT_EQ(probeCalculations, 0);
   EXPECT_EQ(FirmPeriodsOf(6), 0u);
   EXPECT_TRUE(log.Contains("_CalculateLogic::Rollover: (Offline) NextPeriod 5 < OfflineDecisionPeriod 7, so not "
@@ -199,7 +199,7 @@ TEST_F(Rollover, AFailingComponentRollsTheNewPeriodBack) {
   EXPECT_TRUE(log.Contains("_CalculateLogic::Rollover: Error - Calculate Logic: probe refused")) << log.Text();
   EXPECT_TRUE(log.Contains("_CalculateLogic::Rollover: Error occurred during rollover, rolling back."));
   EXPECT_TRUE(Processed("Error occured during calculation, rolling back"));
-  EXPECT_EQ(NextPeriod(), 3);
+  EXPECT_EQ(WorldPeriodNow(), 3);
   const auto after = SnapshotModelTables();
   for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << table;
 }
@@ -221,7 +221,7 @@ TEST_F(Rollover, AFailureOfTheRobotsRollsTheNewPeriodBack) {
   EXPECT_FALSE(rolled);
   EXPECT_EQ(robotPeriod, 4);  // the robots see the new decision period
   EXPECT_TRUE(log.Contains("_CalculateLogic::Rollover: Error - MakeRobotDecisions robot stuck")) << log.Text();
-  EXPECT_EQ(NextPeriod(), 3);
+  EXPECT_EQ(WorldPeriodNow(), 3);
   const auto after = SnapshotModelTables();
   for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << table;
 }
@@ -261,7 +261,7 @@ TEST_F(Rollover, AFailedDecisionStepLeavesTheDecisionPeriodAsItWas) {
   EXPECT_FALSE(rolled);
   EXPECT_TRUE(log.Contains("_CalculateLogic::Rollover: Error - ProcessDecisionsForAllFirms cash check failed"))
       << log.Text();
-  EXPECT_EQ(NextPeriod(), 3);
+  EXPECT_EQ(WorldPeriodNow(), 3);
   EXPECT_EQ(probeCalculations, 0);
   // The launched product is gone and its decision no longer names it: a retry launches once.
   const auto after = SnapshotModelTables();
@@ -272,7 +272,7 @@ TEST_F(Rollover, AProductTypeWithoutPeriodDataCannotMakeADriver) {
   Build();
   for (DWORD kind : {0x10040001u, 0x7u}) {
     ChangeWorld([&](World& w) { w.ScenarioProdType(kind); });
-    const std::string failure = FailureOf([&] { CalculateLogic driver(notifier, Context()); });
+    const std::string failure = RolloverFailureOf([&] { CalculateLogic driver(notifier, Context()); });
     EXPECT_NE(failure.find("Assertion failure"), std::string::npos) << failure;
     EXPECT_NE(failure.find("false"), std::string::npos) << failure;
   }

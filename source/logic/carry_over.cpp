@@ -5,6 +5,7 @@
 // issues and buy-backs, borrowing and repaying, capacity bought or sold). Bond decisions are not
 // copied: each firm gets one default issue refinancing its bonds that fall due. Research,
 // market research, ownership, package and service decisions start empty.
+#include <limits>
 #include <utility>
 
 #include "logic/period_data.h"
@@ -41,6 +42,9 @@ double CarriedDividendCap(OID_Firm firm, short newPeriod) {
   KS_REQUIRE(ind.Count() == 1);
   const FirmPeriod& previous = Row(prevfirm);
   if (previous.RetainedEarnings() < 0) return kModelZeroTolerance;
+  // Without shares outstanding there is no per-share limit: the carried dividend stays, as it
+  // does for any firm whose cap lies above it (never the quotient 0 / 0).
+  if (previous.NumberSharesOutstanding() == 0) return std::numeric_limits<double>::infinity();
   return previous.RetainedEarnings() * Row(ind).DivMaxPcRetainedEarnings() /
          static_cast<double>(previous.NumberSharesOutstanding());
 }

@@ -308,17 +308,26 @@ class CarryOver : public PeriodWorldTest {};
 TEST_F(CarryOver, DividendCapFollowsRetainedEarningsPerShare) {
   const struct {
     double retainedEarnings;
+    LONG shares;
     double carried;
     double expected;
-  } cases[] = {{1000000, 3.0, 2.0}, {1000000, 1.5, 1.5}, {1000000, 2.0, 2.0}, {-1, 0.5, 1.0842021724855041e-19},
-               {-1, 0, 0}};
+  } cases[] = {{1000000, 250000, 3.0, 2.0},
+               {1000000, 250000, 1.5, 1.5},
+               {1000000, 250000, 2.0, 2.0},
+               {-1, 250000, 0.5, 1.0842021724855041e-19},
+               {-1, 250000, 0, 0},
+               // No shares outstanding: no per-share limit (never 0 / 0 stored as the dividend).
+               {0, 0, 1.5, 1.5},
+               {1000, 0, 1.5, 1.5}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.retainedEarnings) + " / " + std::to_string(c.carried));
+    SCOPED_TRACE(std::to_string(c.retainedEarnings) + " / " + std::to_string(c.shares) + " / " +
+                 std::to_string(c.carried));
     testing_support::ModelTableDatabase fresh(db_testing::BackEndModule());
     ASSERT_TRUE(fresh.Created());
     PeriodWorldIds world = BuildPeriodWorld({1, 1, 1, 1}, notifier);
     FirmPeriodFirmCursor firmPeriod{FirmPeriodFirmKey(world.firms[0], short{3})};
     firmPeriod().RetainedEarnings(c.retainedEarnings);
+    firmPeriod().NumberSharesOutstanding(c.shares);
     firmPeriod.Update();
     InvestmentDecisionFirmPeriodCursor investment{InvestmentDecisionFirmPeriodKey(world.firms[0], short{3})};
     investment().DividendPerShare(c.carried);
