@@ -495,6 +495,15 @@ TEST_F(PeriodRollback, CreatingAndRemovingAPeriodLeavesEveryTableAsItWas) {
   EXPECT_EQ(notifier.processes.back(), "Rollback Finished");
   const auto after = testing_support::SnapshotModelTables();
   for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << table;
+
+  // Two periods back at once: both go and period 3 is made again.
+  CreatePeriod(4);
+  CreatePeriod(5);
+  PeriodData::SetWorldNextPeriod(5);
+  PeriodData(notifier).RollBack(2);
+  EXPECT_EQ(PeriodData::WorldNextPeriod(), 3);
+  const auto twice = testing_support::SnapshotModelTables();
+  for (const auto& [table, rows] : before) EXPECT_EQ(twice.at(table), rows) << table;
 }
 
 TEST_F(PeriodRollback, TheFirstDecisionPeriodBoundsTheRollback) {
