@@ -1,9 +1,11 @@
 #include "logic/decisions/process_decisions.h"
 
+#include "logic/period_services.h"
 #include "model/model_rows.h"
 #include "model/product_decision.h"
 #include "model/project.h"
 #include "standard/check.h"
+#include "system/class_init.h"
 
 #define kSourcePath "source\\modproc\\procdecn"
 
@@ -281,3 +283,13 @@ void DeleteBondFromPeriod(BondObjectCursor& p, short fromPeriod) {
     if (row.Valid() && static_cast<const BondPeriodObjectCursor&>(row)->Period() >= from_period) row.Remove();
   }
 }
+
+namespace {
+
+// The period calculation applies the decisions through this.
+void RegisterDecisionProcessing() { SetDecisionProcessing(&RunProcessDecisions); }
+void UnregisterDecisionProcessing() { SetDecisionProcessing(nullptr); }
+baseClassInit g_decisionProcessing(&RegisterDecisionProcessing, &UnregisterDecisionProcessing, 20000, kSourcePath,
+                                   __LINE__);
+
+}  // namespace
