@@ -7,7 +7,6 @@
 #include "model/industry.h"
 #include "model/scurve.h"
 #include "standard/check.h"
-#include "standard/exceptions.h"
 #include "standard/formatters.h"
 
 #define kSourcePath "source\\model\\mhabit"
