@@ -298,6 +298,7 @@ template class BlobObjectCursor<Tab>;
 template class BlobObjectCursor<AdvertMessage>;
 template class BlobListCache<TaggedValue>;
 template class BlobListCache<DecisionTemplate>;
+template class BlobListCache<Agency>;
 template BlobObjectCursor<TaggedValue> BlobListCursorOver<TaggedValue>(const TaggedValueList&);
 template BlobObjectCursor<DecisionTemplate> BlobListCursorOver<DecisionTemplate>(const DecisionTemplateList&);
 template BlobObjectCursor<Agency> BlobListCursorOver<Agency>(const AgencyList&);

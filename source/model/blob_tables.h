@@ -256,3 +256,4 @@ extern template class BlobObjectCursor<Tab>;
 extern template class BlobObjectCursor<AdvertMessage>;
 extern template class BlobListCache<TaggedValue>;
 extern template class BlobListCache<DecisionTemplate>;
+extern template class BlobListCache<Agency>;

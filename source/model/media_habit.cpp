@@ -2,11 +2,11 @@
 
 #include "collect/containers/variant.h"
 #include "document/values/aged_value_list.h"
+#include "model/aged_values.h"
 #include "model/entity_methods.h"
 #include "model/industry.h"
 #include "model/scurve.h"
 #include "standard/check.h"
-#include "standard/exceptions.h"
 #include "standard/formatters.h"
 
 #define kSourcePath "source\\model\\mhabit"
@@ -44,37 +44,23 @@ TaggedValueObjectCursor MediaHabit::AdvtgSubCatNewProductValues() const {
 
 DWORD MediaHabit::LowAdvtgSubCat() const {
   ListCache();
-  const AgedValueList ages = AdvtgSubCat();
-  if (ages.Count() == 0) return 0;
-  DWORD low = ages[0].Age();
-  for (DWORD i = 1; i < ages.Count(); ++i)
-    if (ages[i].Age() < low) low = ages[i].Age();
-  return low;
+  return LowestAge(AdvtgSubCat());
 }
 
 DWORD MediaHabit::HighAdvtgSubCat() const {
   ListCache();
-  const AgedValueList ages = AdvtgSubCat();
-  DWORD high = 0;
-  for (DWORD i = 0; i < ages.Count(); ++i)
-    if (ages[i].Age() > high) high = ages[i].Age();
-  return high;
+  return HighestAge(AdvtgSubCat());
 }
 
 TaggedValueList MediaHabit::GetAdvtgSubCat(const MediaHabit& habit, DWORD age) {
-  const AgedValueList ages = habit.AdvtgSubCat();
-  for (DWORD i = 0; i < ages.Count(); ++i)
-    if (ages[i].Age() == age) return ages[i].TaggedValues();
-  ThrowXmsg("GetAdvtgSubCat: Error - unable to get list for age " + DWord2Str(age));
+  return ValuesOfAge(habit.AdvtgSubCat(), age, "GetAdvtgSubCat");
 }
 
 TaggedValueObjectCursor MediaHabit::AdvtgSubCatValues(const VariantList& params) const {
-  const AgedValueList ages = AdvtgSubCat();
   Variant none;
   none = DWORD{0};
   const DWORD age = static_cast<DWORD>(params.Get(0, none));
-  if (ages.Count() == 0 || age < LowAdvtgSubCat() || age > HighAdvtgSubCat())
-    ThrowXmsg("MediaHabit::AdvtgSubCatValues: Error - " + DWord2Str(age) + " is out of range");
+  CheckAgeInRange(AdvtgSubCat(), age, "MediaHabit::AdvtgSubCatValues");
   return CachedValues([this, age] { return GetAdvtgSubCat(*this, age); }, DWord2Str(age) + "_AdvtgSubCat");
 }
 

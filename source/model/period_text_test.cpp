@@ -9,6 +9,7 @@
 #include "model/capacity.h"
 #include "model/decision_children.h"
 #include "model/firm.h"
+#include "model/product.h"
 #include "model/service.h"
 #include "model/world.h"
 #include "support/model_entity_fixture.h"
@@ -53,6 +54,8 @@ TEST_F(PeriodTexts, EveryEntityNeedsTheWorldRow) {
   EXPECT_FATAL(capacity.String2Period("Term 2"), "world.Valid()");
   EXPECT_FATAL(service.Period2String(short{2}), "world.Valid()");
   EXPECT_FATAL(service.String2Period("Term 2"), "world.Valid()");
+  EXPECT_FATAL(ProductPeriod().PeriodString(), "world.Valid()");
+  EXPECT_FATAL(ProductPeriod::String2Period("Term 2"), "world.Valid()");
 }
 
 TEST_F(PeriodTexts, PeriodsReadAsTheWorldsText) {
@@ -76,6 +79,11 @@ TEST_F(PeriodTexts, PeriodsReadAsTheWorldsText) {
     EXPECT_EQ(PeriodTextOf(service.PeriodString()), c.text) << c.period;
     EXPECT_EQ(capacity.String2Period(c.text), c.period) << c.text;
     EXPECT_EQ(service.String2Period(c.text), c.period) << c.text;
+    ProductPeriod product;
+    product.Period(c.period);
+    EXPECT_EQ(PeriodTextOf(product.PeriodString()), c.text) << c.period;
+    EXPECT_EQ(PeriodTextOf(ProductPeriod::PeriodString(c.period)), c.text) << c.period;
+    EXPECT_EQ(ProductPeriod::String2Period(c.text), c.period) << c.text;
   }
 }
 
@@ -91,6 +99,18 @@ TEST_F(PeriodTexts, ReportsReadThePeriodTexts) {
   });
   const FirmCapacityFirmCursor capacity{FirmCapacityFirmKey(firm, short{3})};
   EXPECT_EQ(PeriodTextOf(capacity.GetStringFromFieldName("PeriodString")), "Term 3");
+  // A product period shows the period its product was created in.
+  const OID_Product product = Add<ProductObjectCursor>([&](Product& p) {
+    p.Firm_OID(firm);
+    p.PeriodCreated(2);
+  });
+  const OID_ProductPeriod row = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+    p.Product_OID(product);
+    p.Period(5);
+  });
+  const ProductPeriodObjectCursor productPeriod{ProductPeriodObjectKey(row)};
+  EXPECT_EQ(PeriodTextOf(productPeriod.GetStringFromFieldName("PeriodCreatedString")), "Term 2");
+  EXPECT_EQ(PeriodTextOf(productPeriod->PeriodString()), "Term 5");
 }
 
 TEST_F(PeriodTexts, ImplementationPeriodIsTheFirmsFirstPeriodWithTheService) {

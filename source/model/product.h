@@ -69,6 +69,19 @@ class ProductPeriod : public ProductPeriodData {
   FloatList AttributeValues() const;
   double CurrentStyleDesign() const { return AttributeValues()[0]; }
   double CurrentTechnicalSpec() const { return AttributeValues()[1]; }
+  // The value of the attribute of that name (`Xmsg` "Cannot find attriubte <name>" when no
+  // attribute has the name, "Cannot find attribute <name>" when the design has no row of it).
+  double AttributeValue(const LString& name) const;
+  // Writes a[0], a[1], ... into the attribute rows in their order; the list must hold one value
+  // per row (fatal "::Valid(ObjectId())", "!cursor.Valid() && a.Count() == j").
+  void AttributeValues(const FloatList& a);
+
+  // Periods as the world's text (fatal "world.Valid()" without the World row): this row's, a
+  // given one's, the product's first; and a text back as a period.
+  LString PeriodString() const;
+  static LString PeriodString(const short& period);
+  static short String2Period(const LString& text);
+  LString PeriodCreatedString() const;
 
   // Periods since the launch (and since the launch or the last redevelopment), looking back no
   // further than the world's first period.

@@ -82,3 +82,41 @@ TEST_F(ProductPeriodEntity, NamesAndLookups) {
   EXPECT_FATAL(row.ProductDecision(), "prodDecn.Items() == 1");
   EXPECT_FATAL(row.ProductSegments(), "cursor.Valid()");
 }
+
+TEST_F(ProductPeriodEntity, AttributeValuesByNameAndWrittenInRowOrder) {
+  OID_Attribute attributes[3];
+  const char* names[] = {"Design/Style", "Technical Specifications", "Colour"};
+  for (int i = 0; i < 3; ++i) attributes[i] = Add<AttributeObjectCursor>([&](Attribute& a) { a.Name(names[i]); });
+  for (int i = 0; i < 2; ++i)
+    Add<ProductAttributeObjectCursor>([&](ProductAttribute& a) {
+      a.ProductPeriod_OID(rows[4]);
+      a.Attribute_OID(attributes[i]);
+      a.AttribValue(10.0 * (i + 1));
+    });
+  ProductPeriod row = Row(4);
+  EXPECT_EQ(row.AttributeValue("Technical Specifications"), 20);
+  EXPECT_XMSG(row.AttributeValue("Colour"), "Cannot find attribute Colour");
+  EXPECT_XMSG(row.AttributeValue("Weight"), "Cannot find attriubte Weight");
+
+  FloatList both;
+  both.Add(4.5);
+  both.Add(7.25);
+  row.AttributeValues(both);
+  EXPECT_EQ(row.CurrentStyleDesign(), 4.5);
+  EXPECT_EQ(row.CurrentTechnicalSpec(), 7.25);
+  EXPECT_EQ(row.AttributeValue("Design/Style"), 4.5);
+
+  // One value more or fewer than rows: the rows the list reaches are written, then the check.
+  FloatList three = both;
+  three[0] = 1;
+  three[1] = 2;
+  three.Add(3);
+  EXPECT_FATAL(row.AttributeValues(three), "!cursor.Valid() && a.Count() == j");
+  EXPECT_EQ(row.CurrentTechnicalSpec(), 2);
+  FloatList one;
+  one.Add(9);
+  EXPECT_FATAL(row.AttributeValues(one), "!cursor.Valid() && a.Count() == j");
+  EXPECT_EQ(row.CurrentStyleDesign(), 9);
+  EXPECT_EQ(row.CurrentTechnicalSpec(), 2);
+  EXPECT_FATAL(ProductPeriod().AttributeValues(both), "::Valid(ObjectId())");
+}

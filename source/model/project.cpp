@@ -5,6 +5,7 @@
 
 #include "model/entity_methods.h"
 #include "model/forecast_rules.h"
+#include "model/row_values.h"
 #include "model/segment.h"
 #include "model/world.h"
 #include "standard/check.h"
@@ -91,15 +92,7 @@ template <class Setter>
 void WriteProjectAttributes(const Project& project, const FloatList& a, Setter setter) {
   KS_REQUIRE(::Valid(project.ObjectId()));
   ProjectAttributeProjectAttributeCursor cursor = project.ProjectAttributes();
-  DWORD j = 0;
-  while (cursor.Valid() && j < a.Count()) {
-    {
-      ProjectAttributeProjectAttributeCursor change(cursor);
-      setter(change(), a[j]);
-    }
-    cursor++;
-    ++j;
-  }
+  const DWORD j = WriteRowValues(cursor, a, setter);
   KS_ENSURE(!cursor.Valid() && a.Count() == j);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/entity_methods.h"
 #include "model/world.h"
 #include "standard/check.h"
 
@@ -60,3 +61,13 @@ double ProjectDecision::DistanceIndex() const {
   if (!::Valid(segment)) return 0;
   return Project::SegmentDistanceIndex(segment, DecisionGamePeriod(), AttrStyle(), AttrTechnical());
 }
+
+namespace {
+
+void RegisterProjectDecisionMethods(Database& db) {
+  EntityMethods<ProjectDecision>(db).Add("StateString", &ProjectDecision::StateString);
+}
+
+}  // namespace
+
+KS_MODEL_ENTITY_METHODS(RegisterProjectDecisionMethods)

@@ -127,8 +127,17 @@ TEST_F(RangeCursors, ChannelProjectAndWorldPeriodRangesUseTheirOwnPeriods) {
   projects.ToPeriod(2);
   EXPECT_EQ(RangeWalkPeriods(projects), "2");
   WorldPeriod::WorldPeriodPeriodRangeCursor worlds;
-  worlds.FromPeriod(13);
+  EXPECT_TRUE(worlds.FromPeriod(13));
   EXPECT_EQ(RangeWalkPeriods(worlds), "13 14");
+  // The forms with a result tell whether a period passes; the constant ones move all the same.
+  EXPECT_FALSE(worlds.ToPeriod(12));
+  EXPECT_FALSE(worlds.Valid());
+  EXPECT_TRUE(worlds.FromPeriod(-1));
+  EXPECT_EQ(RangeWalkPeriods(worlds), "11 12");
+  const WorldPeriod::WorldPeriodPeriodRangeCursor& fixed = worlds;
+  fixed.ToPeriod(-1);
+  fixed.FromPeriod(14);
+  EXPECT_EQ(RangeWalkPeriods(worlds), "14");
 
   World world;
   EXPECT_EQ(world.StartPeriod(), 11);

@@ -1,12 +1,28 @@
 #include "model/robot.h"
 
+#include "collect/dbbase/context.h"
+#include "modproc/model_functions.h"
 #include "standard/check.h"
+#include "standard/ini_resource.h"
+#include "standard/profile.h"
 
 #define kSourcePath "source\\model\\robotinf"
 
 bool Robot::IsForLevel(LONG level) const {
   if (IsLevelRange()) return FromLevel() <= level && level <= ToLevel();
   return level == FromLevel();
+}
+
+OID_Firm Robot::FirmSpecificFirm() const {
+  KS_REQUIRE(IsFirmSpecific());
+  const IniResource fixbot = FixbotData();
+  Profile profile(fixbot, Context());
+  KS_REQUIRE(profile.Exists("Properties"));
+  const Profile::Section props = profile.Get("Properties");
+  KS_REQUIRE(props.Exists("FirmName"));
+  const OID_Firm oid = GetFirmOID(props.GetString("FirmName"));
+  KS_REQUIRE(::Valid(oid));
+  return oid;
 }
 
 FirmObjectCursor RobotControl::Firm() const {

@@ -29,6 +29,10 @@ class Robot : public RobotData {
   bool IsLevelRange() const { return FromLevel() != ToLevel(); }
   // Within FromLevel..ToLevel for a level range, else equal to FromLevel.
   bool IsForLevel(LONG level) const;
+  // The firm that a firm-specific robot's profile names under [Properties] FirmName (fatal
+  // "IsFirmSpecific()", "profile.Exists(\"Properties\")", "props.Exists(\"FirmName\")"; a name
+  // that matches no firm or several is the firm lookup's `Xfatal`).
+  OID_Firm FirmSpecificFirm() const;
 };
 
 class RobotControl : public RobotControlData {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/entity_methods.h"
+#include "model/row_values.h"
 #include "standard/check.h"
 #include "standard/random.h"
 #include "standard/string_tools.h"
@@ -33,15 +34,7 @@ template <class Cursor, class Key, class Setter>
 void WriteSegmentPeriodList(const SegmentPeriod& row, const FloatList& a, Setter setter) {
   KS_REQUIRE(::Valid(row.ObjectId()));
   Cursor cursor = SegmentPeriodRows<Cursor, Key>(row.ObjectId());
-  DWORD j = 0;
-  while (cursor.Valid() && j < a.Count()) {
-    {
-      Cursor change(cursor);
-      setter(change(), a[j]);
-    }
-    cursor++;
-    ++j;
-  }
+  const DWORD j = WriteRowValues(cursor, a, setter);
   KS_ENSURE(!cursor.Valid() && a.Count() == j);
 }
 

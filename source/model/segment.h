@@ -7,10 +7,23 @@
 // cursors belong to the thread whose model database they read.
 #pragma once
 
+#include <memory>
+
 #include "collect/containers/number_lists.h"
 #include "collect/containers/string_list.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
+
+class VariantList;
+class TaggedValueList;
+class TaggedValue;
+class DecisionTemplate;
+class Agency;
+template <class Record>
+class BlobObjectCursor;
+using TaggedValueObjectCursor = BlobObjectCursor<TaggedValue>;
+using DecisionTemplateObjectCursor = BlobObjectCursor<DecisionTemplate>;
+using AgencyObjectCursor = BlobObjectCursor<Agency>;
 
 class Segment : public SegmentData {
  public:
@@ -24,6 +37,17 @@ class Segment : public SegmentData {
 
 class SegmentPeriod : public SegmentPeriodData {
  public:
+  // The caches of the option lists decoded from this object's blob fields, made on the first
+  // request. Assigning another record to the object (a cursor moving on) or destroying it drops
+  // them; a copy starts without. A cursor already handed out keeps its list.
+  struct CacheData;
+
+  SegmentPeriod();
+  SegmentPeriod(const SegmentPeriod& other);
+  SegmentPeriod& operator=(const SegmentPeriod& other);
+  ~SegmentPeriod() override;
+  void Clone(const ::Cloner& i) override;
+
   // The segment (fatal "::Valid(Segment_OID())", "cursor.Items() == 1") and its name.
   SegmentObjectCursor Segment() const;
   LString Name() const;
@@ -57,6 +81,26 @@ class SegmentPeriod : public SegmentPeriodData {
   // "cursor.Items() <= 1").
   double PcfSegFirmDistReached(const OID_FirmPeriod& firmPeriod) const;
   SegmentProjectSegPeriodCursor SegmentProjects() const;
+
+  // The option lists, each decoded once per object and cached under its name: the agencies a
+  // product decision can name, the advertising and sales-promotion decision templates.
+  AgencyObjectCursor AgencyValues() const;
+  DecisionTemplateObjectCursor MediaAdvtgDecnTemplatesValues() const;
+  DecisionTemplateObjectCursor SalesPromotionDecnTemplValues() const;
+  // The sales-promotion sub-categories for the buyer age in params[0] (0 when there is none):
+  // `Xmsg` "MediaHabit::SalesPromotionSubCatsValues: Error - <age> is out of range" outside
+  // LowSalesPromotionSubCats..HighSalesPromotionSubCats, and the loader's error for an age
+  // in between without a list of its own.
+  TaggedValueObjectCursor SalesPromotionSubCatsValues(const VariantList& params) const;
+  DWORD LowSalesPromotionSubCats() const;
+  DWORD HighSalesPromotionSubCats() const;
+  // The stored list for an age (`Xmsg` "GetSalesPromotionSubCats: Error - unable to get list
+  // for age <age>").
+  static TaggedValueList GetSalesPromotionSubCats(const SegmentPeriod& segmentPeriod, DWORD age);
+
+ private:
+  CacheData& Caches() const;
+  mutable std::unique_ptr<CacheData> cacheData;
 };
 
 // The share of a segment that a firm's distribution reaches in a period (one SEGDISTR row).

@@ -209,8 +209,15 @@ TEST_F(ServiceEntities, FilteredServiceCursorPassesTheFilteredServices) {
 }
 
 TEST_F(ServiceEntities, SegmentServiceEventsReadTheirDetails) {
-  for (int i = 0; i < 12; ++i) Add<SegmentObjectCursor>([&](Segment& s) { s.SegmentName(("Seg" + std::to_string(i + 1)).c_str()); });
-  for (int i = 0; i < 7; ++i) Add<ServiceTypeObjectCursor>([&](ServiceType& t) { t.Name(("Type" + std::to_string(i + 1)).c_str()); });
+  // The details name the twelfth segment and the seventh service type by their identifiers
+  // (which an engine may number across tables).
+  OID_Segment segment;
+  for (int i = 0; i < 12; ++i)
+    segment = Add<SegmentObjectCursor>([&](Segment& s) { s.SegmentName(("Seg" + std::to_string(i + 1)).c_str()); });
+  OID_ServiceType type;
+  for (int i = 0; i < 7; ++i)
+    type = Add<ServiceTypeObjectCursor>([&](ServiceType& t) { t.Name(("Type" + std::to_string(i + 1)).c_str()); });
+  const std::string ids = std::to_string(segment.Number()) + "," + std::to_string(type.Number());
   struct Case {
     const char* type;
     const char* state;
@@ -224,7 +231,7 @@ TEST_F(ServiceEntities, SegmentServiceEventsReadTheirDetails) {
   for (const Case& c : cases) {
     Events event;
     event.Type(c.type);
-    event.Details("12,7,80,2,40");
+    event.Details((ids + ",80,2,40").c_str());
     SCOPED_TRACE(c.type);
     EXPECT_EQ(EntityText(event.State()), c.state);
     EXPECT_EQ(event.IsSegmentData(), c.segmentData);
@@ -233,7 +240,7 @@ TEST_F(ServiceEntities, SegmentServiceEventsReadTheirDetails) {
     EXPECT_EQ(EntityText(event.ServiceName()), "Type7");
   }
   Events unknownSegment;
-  unknownSegment.Details("13,7,80,2,40");
+  unknownSegment.Details(("999," + std::to_string(type.Number()) + ",80,2,40").c_str());
   EXPECT_FATAL(unknownSegment.SegmentName(), "seg.Valid()");
   Events notDetails;
   notDetails.Details("news");

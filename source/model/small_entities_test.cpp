@@ -9,6 +9,7 @@
 #include "model/interest.h"
 #include "model/product_decision.h"
 #include "model/robot.h"
+#include "standard/ini_resource.h"
 #include "support/model_entity_fixture.h"
 
 namespace {
@@ -72,6 +73,26 @@ TEST_F(SmallEntities, RobotControlsReadTheirRobotAndPeriods) {
   EXPECT_FATAL(control.Firm(), "cursor.Valid()");
   control.Robot_OID(OID_Robot(999));
   EXPECT_FATAL(control.RobotName(), "cursor.Valid()");
+}
+
+TEST_F(SmallEntities, AFirmSpecificRobotFindsTheFirmItsProfileNames) {
+  const OID_Firm ace = AddFirm("Ace");
+  AddFirm("Twin");
+  AddFirm("Twin");
+  const auto robotWith = [](const std::string& profile, LONG flags = Robot::kFixBot | Robot::kFirmSpecific) {
+    Robot robot;
+    robot.SetTypeFlags(flags);
+    robot.FixbotData(IniResource(profile.data(), static_cast<unsigned int>(profile.size())));
+    return robot;
+  };
+  EXPECT_EQ(robotWith("[Properties]\nFirmName=Ace\n").FirmSpecificFirm(), ace);
+  EXPECT_FATAL(robotWith("[Properties]\nFirmName=Ace\n", Robot::kFixBot).FirmSpecificFirm(), "IsFirmSpecific()");
+  EXPECT_FATAL(robotWith("[Other]\nFirmName=Ace\n").FirmSpecificFirm(), "profile.Exists(\"Properties\")");
+  EXPECT_FATAL(robotWith("[Properties]\nLevel=2\n").FirmSpecificFirm(), "props.Exists(\"FirmName\")");
+  EXPECT_FATAL(robotWith("[Properties]\nFirmName=Nobody\n").FirmSpecificFirm(),
+               "GetFirmOID: Error - 'Nobody' doesn't exist - probably a robot issue");
+  EXPECT_FATAL(robotWith("[Properties]\nFirmName=Twin\n").FirmSpecificFirm(),
+               "GetFirmOID: Error - 'Twin' is not unique - probably a robot issue");
 }
 
 TEST_F(SmallEntities, FirmChannelDistribution) {

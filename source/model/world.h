@@ -14,6 +14,8 @@
 // is read on that thread.
 #pragma once
 
+#include <utility>
+
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/model_range_cursor.h"
@@ -99,8 +101,18 @@ class WorldPeriod::WorldPeriodPeriodRangeCursor
   using ModelRangeCursor::ModelRangeCursor;
   WorldPeriodPeriodRangeCursor(const WorldPeriodPeriodRangeCursor& c) : ModelRangeCursor(c) {}
   void operator=(const WorldPeriodPeriodRangeCursor& c) const { ModelRangeCursor::operator=(c); }
+  // Set one bound and move to the first period that passes; on a constant cursor without a
+  // result, on a changeable one with whether such a period exists.
   using ModelRangeCursor::FromPeriod;
   using ModelRangeCursor::ToPeriod;
+  bool FromPeriod(short period) {
+    std::as_const(*this).FromPeriod(period);
+    return Valid();
+  }
+  bool ToPeriod(short period) {
+    std::as_const(*this).ToPeriod(period);
+    return Valid();
+  }
 };
 
 class SegmentPoint : public SegmentPointData {};

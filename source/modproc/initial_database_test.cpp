@@ -207,8 +207,8 @@ struct InitialGameWorld {
   int maxProductsPerSegment = 0;
   std::string nonce;
   QWord lastAccessed = 0;
-  std::string firms;  // "id:name " in identifier order
   std::string firmNames;  // "name," in identifier order
+  std::vector<OId> firmIds;  // in identifier order (the engine numbers them, maybe across tables)
   std::string version;
 };
 
@@ -236,7 +236,7 @@ InitialGameWorld ReadInitialGame(const DatabaseParameters& parameters) {
     FirmObjectCursor firms;
     const FirmObjectCursor& reader = firms;
     for (firms.ToFirst(); firms.Valid(); firms++) {
-      game.firms += std::to_string(static_cast<OID_Firm>(reader).Number()) + ":" + Str(reader->FirmName()) + " ";
+      game.firmIds.push_back(static_cast<OID_Firm>(reader));
       game.firmNames += Str(reader->FirmName()) + ",";
     }
   }
@@ -340,7 +340,8 @@ TEST_F(InitialDatabaseTest, CreationSettingsAndInitialRollovers) {
     EXPECT_EQ(game.maxProductsPerSegment, c.perSegment);
     EXPECT_EQ(game.nonce.size(), 12u);
     EXPECT_TRUE(IsNonceText(game.nonce)) << game.nonce;
-    EXPECT_EQ(game.firms, "1:Ace Cycles 2:Bolt Bikes ");
+    EXPECT_EQ(game.firmNames, "Ace Cycles,Bolt Bikes,");
+    EXPECT_EQ(game.firmIds.size(), 2u);
     EXPECT_EQ(game.version, "6.84.0.0");
   }
 }
@@ -370,17 +371,22 @@ TEST_F(InitialDatabaseTest, ASecondCreationReplacesTheGameWithANewNonceAndStamp)
 TEST_F(InitialDatabaseTest, CreateModeOneAppliesTheFirmNames) {
   CountingCalculationScope calculation;
   const auto scenario = CurrentInitialScenario({});
+  ASSERT_TRUE(CreateInitialGame(parameters, *scenario, {}));
+  const InitialGameWorld first = ReadInitialGame(parameters);
+  ASSERT_EQ(first.firmIds.size(), 2u);
   FirmNameList names;
-  names.Append(FirmNameItem(OId(2), "Chain Reaction"));
+  names.Append(FirmNameItem(first.firmIds[1], "Chain Reaction"));
   InitialCreateArguments arguments;
   arguments.firmNames = &names;
   // Mode 0 leaves the names alone; mode 1 applies them and hands back every firm.
   ASSERT_TRUE(CreateInitialGame(parameters, *scenario, arguments));
-  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Ace Cycles 2:Bolt Bikes ");
+  EXPECT_EQ(ReadInitialGame(parameters).firmNames, "Ace Cycles,Bolt Bikes,");
   EXPECT_EQ(names.Count(), 1u);
   arguments.createMode = 1;
   ASSERT_TRUE(CreateInitialGame(parameters, *scenario, arguments));
-  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Ace Cycles 2:Chain Reaction ");
+  const InitialGameWorld renamed = ReadInitialGame(parameters);
+  EXPECT_EQ(renamed.firmNames, "Ace Cycles,Chain Reaction,");
+  EXPECT_EQ(renamed.firmIds, first.firmIds);
   ASSERT_EQ(names.Count(), 2u);
   EXPECT_EQ(Str(names[1].Name()), "Chain Reaction");
 }
@@ -572,16 +578,18 @@ TEST_F(InitialTweakTest, UpdateFirmNamesRenamesTheListedFirmsAndReturnsThemAll) 
   UpdateFirmNames2(names);
   EXPECT_EQ(names.Count(), 2u);
   EXPECT_EQ(Str(names[0].Name()), "Ace Cycles");
-  EXPECT_EQ(names[1].OID().Number(), 2);
+  ASSERT_EQ(created.firmIds.size(), 2u);
+  const OId bolt = created.firmIds[1];
+  EXPECT_EQ(names[1].OID(), bolt);
 
   DebugLogCapture log;
   FirmNameList renames;
   const std::string longName(300, 'x');
-  renames.Append(FirmNameItem(OId(2), longName.c_str()));
-  renames.Append(FirmNameItem(OId(99), "Nobody"));
+  renames.Append(FirmNameItem(bolt, longName.c_str()));
+  renames.Append(FirmNameItem(OId(999), "Nobody"));
   renames.OfflineGame_EventNonce("stale");
   UpdateFirmNames2(renames);
-  EXPECT_TRUE(log.Contains("UpdateFirmNames2: Set firmOID=2 firm name to " + longName));
+  EXPECT_TRUE(log.Contains("UpdateFirmNames2: Set firmOID=" + std::to_string(bolt.Number()) + " firm name to " + longName));
   EXPECT_FALSE(log.Contains("Nobody"));
   ASSERT_EQ(renames.Count(), 2u);
   EXPECT_EQ(Str(renames[1].Name()), std::string(254, 'x'));
@@ -608,32 +616,37 @@ TEST_F(InitialTweakTest, ModesOneAndTwoWithoutAListOnlyOpenAndClose) {
   const InitialGameWorld after = ReadInitialGame(parameters);
   EXPECT_EQ(after.nonce, created.nonce);
   EXPECT_EQ(after.lastAccessed, created.lastAccessed);
-  EXPECT_EQ(after.firms, created.firms);
+  EXPECT_EQ(after.firmNames, created.firmNames);
+  EXPECT_EQ(after.firmIds, created.firmIds);
   EXPECT_TRUE(offlinePreparations.empty());
 }
 
 TEST_F(InitialTweakTest, ModeOneRenamesAndModeTwoPreparesAnOfflineCopy) {
   OfflinePreparationScope preparation;
+  ASSERT_EQ(created.firmIds.size(), 2u);
+  const OId ace = created.firmIds[0];
+  const OId bolt = created.firmIds[1];
   FirmNameList names;
-  names.Append(FirmNameItem(OId(1), "Apex"));
+  names.Append(FirmNameItem(ace, "Apex"));
   ASSERT_TRUE(TweakInitialDatabase(parameters, 1, &names));
-  EXPECT_EQ(ReadInitialGame(parameters).firms, "1:Apex 2:Bolt Bikes ");
+  EXPECT_EQ(ReadInitialGame(parameters).firmNames, "Apex,Bolt Bikes,");
   EXPECT_EQ(names.Count(), 2u);
   EXPECT_TRUE(offlinePreparations.empty());
 
   FirmNameList offline;
-  offline.Append(FirmNameItem(OId(2), "Bolt Offline"));
-  offline.OfflineFirmOID(OId(2));
+  offline.Append(FirmNameItem(bolt, "Bolt Offline"));
+  offline.OfflineFirmOID(bolt);
   ASSERT_TRUE(TweakInitialDatabase(parameters, 2, &offline));
   // Renamed before the competitors' decisions were removed for the offline firm.
-  EXPECT_EQ(offlinePreparations, (std::vector<std::string>{"2:Bolt Offline"}));
+  EXPECT_EQ(offlinePreparations, (std::vector<std::string>{std::to_string(bolt.Number()) + ":Bolt Offline"}));
   EXPECT_EQ(offline.Count(), 2u);
-  EXPECT_EQ(offline.OfflineFirmOID().Number(), 2);
+  EXPECT_EQ(offline.OfflineFirmOID(), bolt);
   const InitialGameWorld after = ReadInitialGame(parameters);
   EXPECT_EQ(Str(offline.OfflineGame_EventNonce()), after.nonce);
   EXPECT_EQ(after.nonce, created.nonce);
   EXPECT_GE(after.lastAccessed, created.lastAccessed);
-  EXPECT_EQ(after.firms, "1:Apex 2:Bolt Offline ");
+  EXPECT_EQ(after.firmNames, "Apex,Bolt Offline,");
+  EXPECT_EQ(after.firmIds, created.firmIds);
 }
 
 TEST_F(InitialTweakTest, FailuresAnswerFalseWithTheirLogLines) {

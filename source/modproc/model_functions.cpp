@@ -13,6 +13,15 @@
 
 #define kSourcePath "source\\modproc\\model_functions"
 
+OID_Firm GetFirmOID(const LString& firmName) {
+  FirmNameCursor firms;
+  firms.Restrict(FirmNameKey(firmName));
+  const DWORD found = firms.Items();
+  if (found == 0) ThrowXfatal("GetFirmOID: Error - '" + firmName + "' doesn't exist - probably a robot issue");
+  if (found > 1) ThrowXfatal("GetFirmOID: Error - '" + firmName + "' is not unique - probably a robot issue");
+  return static_cast<const FirmNameCursor&>(firms);
+}
+
 OID_Capacity GetCapacityOID(const LString& capacityTypeName) {
   CapacityTypeNameCursor capType;
   capType.Restrict(CapacityTypeNameKey(capacityTypeName));

@@ -20,6 +20,11 @@
 class LString;
 class SegmentPeriodData;
 
+// The one firm of that name (robot profiles name their firm): `Xfatal` "GetFirmOID: Error -
+// '<name>' doesn't exist - probably a robot issue" when there is none, "... is not unique -
+// probably a robot issue" when there are several.
+OID_Firm GetFirmOID(const LString& firmName);
+
 OID_Capacity GetCapacityOID(const LString& capacityTypeName);
 OID_Staff GetStaffOID(const LString& staffTypeName);
 

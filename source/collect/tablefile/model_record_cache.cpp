@@ -44,12 +44,33 @@ void ModelRecordCache::Lock(const DBFunctionCursor* cursor) {
 }
 
 void ModelRecordCache::SetRecord(baseModel*& m) {
-  record.reset();
-  if (m == nullptr) return;
+  if (m == nullptr) {
+    record.reset();
+    outOfDate = false;
+    return;
+  }
   const OId own(static_cast<DWORD>(m->objID));
   ::CheckCondition(::Compare(own, oid) != 0, kSourcePath, __LINE__, "::Compare(m->GetOID(), oid) == 0", ::kAssertion, true);
-  record.reset(m);
+  std::unique_ptr<baseModel> taken(m);
   m = nullptr;
+  if (outOfDate && record != nullptr) {
+    // Refreshed where the cursors on the entry may still be reading it.
+    record->Clone(*taken);
+    outOfDate = false;
+    return;
+  }
+  record = std::move(taken);
+  outOfDate = false;
+}
+
+void ModelRecordCache::DropRecord() {
+  if (record == nullptr) return;
+  if (refCount == 0) {
+    record.reset();
+    outOfDate = false;
+  } else {
+    outOfDate = true;
+  }
 }
 
 void ModelRecordCache::SetRecord(std::unique_ptr<baseModel> m) {
@@ -163,7 +184,6 @@ void DBFunctionsData::RecordChanged(void* cache, const LString& tableName, const
   Node* p = obj->Find(tableName, oid);
   if (p == nullptr) return;
   KS_REQUIRE(!obj->At(p)->Zapped());
-  baseModel* none = nullptr;
-  obj->At(p)->SetRecord(none);
+  obj->At(p)->DropRecord();
   if (zap) obj->At(p)->SetZapped(true);
 }

@@ -8,6 +8,12 @@
 // context): a change drops the copy, a deletion also zaps the entry. Entries leave the cache
 // only when the last cursor moves off a zapped entry, or with the cache.
 //
+// A copy that cursors standing on the entry have handed out stays alive: callers read the
+// record through the reference a cursor gave them while another cursor writes the same record
+// back (an entity's derived value walking its own table). Such a copy is only marked out of
+// date; the next read fills the same object with the stored record, and a zapped entry keeps it
+// until the entry goes. A copy that no cursor stands on is deleted at once.
+//
 // The back-end interface keeps one cache per open database (its `DBFunctions::Data` is this
 // class) and moves the cursors' places (nodes of the tree); the cursor class is only named
 // here. Entries are found through a hash of their identifiers. One thread at a time.
@@ -44,10 +50,15 @@ class ModelRecordCache {
   bool LockedOn(const DBFunctionCursor* cursor) const { return lockedBy == cursor; }
 
   // Takes the record over (the caller's pointer becomes null); null drops the copy. Fatal
-  // "::Compare(m->GetOID(), oid) == 0".
+  // "::Compare(m->GetOID(), oid) == 0". A copy kept out of date takes the new record's values
+  // in place (its class copy) and stays the entry's record.
   void SetRecord(baseModel*& m);
   void SetRecord(std::unique_ptr<baseModel> m);
-  baseModel* Record() const { return record.get(); }
+  // The stored record changed: drops the copy, or keeps it out of date while cursors stand on
+  // the entry (see above).
+  void DropRecord();
+  // The copy to hand out: null when there is none or it is out of date.
+  baseModel* Record() const { return outOfDate ? nullptr : record.get(); }
   bool Zapped() const { return zapped; }
   void SetZapped(const bool& value) { zapped = value; }
   const LString& TableName() const { return tableName; }
@@ -59,6 +70,7 @@ class ModelRecordCache {
   LString tableName;
   OId oid;
   bool zapped = false;
+  bool outOfDate = false;  // the copy is kept for the cursors on the entry, but not handed out
   std::unique_ptr<baseModel> record;
 };
 

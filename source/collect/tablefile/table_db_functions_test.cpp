@@ -22,9 +22,20 @@
 
 namespace {
 
+// Counts its live objects, so that a test sees whether the cache deleted a copy.
 struct DbfPlayer : baseModel {
+  DbfPlayer() { ++live; }
+  DbfPlayer(const DbfPlayer& other) : baseModel(other), team(other.team) {
+    std::memcpy(name, other.name, sizeof name);
+    ++live;
+  }
+  DbfPlayer& operator=(const DbfPlayer&) = default;
+  ~DbfPlayer() override { --live; }
+  void Clone(const Cloner& other) override { *this = dynamic_cast<const DbfPlayer&>(other); }
+
   LONG team = 0;
   char name[21] = {};
+  static inline int live = 0;
 };
 
 baseModel* NewDbfPlayer(const void*) { return new DbfPlayer; }
@@ -316,6 +327,35 @@ TEST_F(TableDBFunctionsTest, AChangeThroughOneCursorIsReadAfreshThroughAnother) 
   object->Put(writer, *fields, fresh, true);
   EXPECT_EQ(fresh.objID, 5);
   EXPECT_STREQ(Read(writer).name, "eve");
+  object->CloseCursor(writer);
+  object->CloseCursor(reader);
+}
+
+TEST_F(TableDBFunctionsTest, ARecordACursorHandedOutOutlivesAWriteBackAndARemovalThroughAnother) {
+  OpenWithPlayers();
+  DBCursorHandle reader = CursorOn(3);
+  DBCursorHandle writer = CursorOn(3);
+  const DbfPlayer& held = Read(reader);
+  object->Lock(writer, *fields, &NewDbfPlayer, nullptr, true);
+  DbfPlayer change = Read(writer);
+  change.team = 7;
+  const int live = DbfPlayer::live;
+  object->Put(writer, *fields, change, false);
+  // The reader's record is neither deleted nor handed out stale: the next read refreshes it.
+  EXPECT_EQ(DbfPlayer::live, live);
+  EXPECT_EQ(held.team, 1);
+  EXPECT_EQ(&Read(reader), &held);
+  EXPECT_EQ(held.team, 7);
+  EXPECT_EQ(DbfPlayer::live, live);
+
+  // A removal zaps the entry; its copy goes when the last cursor moves off.
+  object->Remove(writer);
+  EXPECT_EQ(DbfPlayer::live, live);
+  EXPECT_STREQ(held.name, "cid");
+  EXPECT_XMSG(Read(reader), "DBFunctions::GetFromDatabase: Error: record has been zapped, tableName=PLAYERS on oid 3");
+  object->ToFirst(reader);
+  EXPECT_FALSE(Cached(3));
+  EXPECT_EQ(DbfPlayer::live, live - 1);
   object->CloseCursor(writer);
   object->CloseCursor(reader);
 }
