@@ -99,12 +99,16 @@ class Rollover : public ::testing::Test {
   void SetUp() override {
     probeCalculations = 0;
     probeFailure = nullptr;
+    // The driver is under test, not the decisions: the probe world has none worth applying.
+    savedProcessing = SetDecisionProcessing(nullptr);
     ASSERT_TRUE(testing_support::CreateModelDatabase(*ThreadModelDataSystem(), folder, db_testing::BackEndModule()));
   }
   void TearDown() override {
     ThreadModelDataSystem()->Close();
     probeFailure = nullptr;
+    SetDecisionProcessing(savedProcessing);
   }
+  DecisionProcessing savedProcessing = nullptr;
   void Build(PeriodWorldShape shape = {}) {
     shape.logicName = script.name.c_str();
     ids = testing_support::BuildPeriodWorld(shape, notifier);

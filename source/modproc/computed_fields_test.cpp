@@ -241,11 +241,7 @@ TEST_F(ModelComputedFields, RegisteredFieldsAreListedWithTheirKinds) {
   EXPECT_EQ(wrongKind.size(), 0u) << JoinedNames(wrongKind);
 }
 
-// Disabled until the product periods' derived values (costs, overheads, inspection, rework,
-// warranty, inventories, margins, market averages and forecast demand: 40 fields) and the
-// products-in-segment capacity uses (AveBackboneUse, AveServerUse, AveRouterUse) are
-// registered; until then 372 of the 415 are.
-TEST_F(ModelComputedFields, DISABLED_EveryListedFieldIsRegistered) {
+TEST_F(ModelComputedFields, EveryListedFieldIsRegistered) {
   std::vector<std::string> missing;
   size_t registered = 0;
   for (const auto& [table, fields] : ListedComputedFields()) {
