@@ -7,6 +7,7 @@
 
 LRESULT HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -17,6 +18,7 @@ void InitCommonControls() {
   std::call_once(once, [] {
     controls::RegisterControlClass(WC_HEADER, HeaderProcedure);
     controls::RegisterControlClass(WC_LISTVIEW, ListViewProcedure);
+    controls::RegisterControlClass(WC_TREEVIEW, TreeViewProcedure);
     controls::RegisterControlClass(WC_TABCONTROL, TabControlProcedure);
     controls::RegisterControlClass(TRACKBAR_CLASS, TrackbarProcedure);
     controls::RegisterControlClass(UPDOWN_CLASS, UpDownProcedure);

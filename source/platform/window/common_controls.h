@@ -1,6 +1,6 @@
 // The common controls the display code uses beside the standard ones: the header control
-// ("SysHeader32"), the list view in report mode ("SysListView32"), the tab control
-// ("SysTabControl32"), the trackbar
+// ("SysHeader32"), the list view in report mode ("SysListView32"), the tree view
+// ("SysTreeView32"), the tab control ("SysTabControl32"), the trackbar
 // ("msctls_trackbar32"), the up-down arrows ("msctls_updown32") and the progress bar
 // ("msctls_progress32"), with the published message numbers, structures and notifications the
 // display code speaks. Both tell their parent
@@ -193,6 +193,92 @@ using LVHITTESTINFO = tagLVHITTESTINFO;
 
 // Compares two rows by their item data; the third argument is the one given to LVM_SORTITEMS.
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// ---- tree view
+//
+// Items with a text, images, item data and a state under a root, each with ordered children;
+// expanded items show their children indented below them, with lines and +/- buttons as the
+// style asks. Selection changes are asked by TVN_SELCHANGING (non-zero refuses) and told by
+// TVN_SELCHANGED; expansion by TVN_ITEMEXPANDING / TVN_ITEMEXPANDED; removals by TVN_DELETEITEM.
+// Texts given as LPSTR_TEXTCALLBACK are asked of the parent by TVN_GETDISPINFO.
+
+struct TreeItem__;
+using HTREEITEM = TreeItem__*;
+
+inline constexpr const char* WC_TREEVIEW = "SysTreeView32";
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(-0x10000);
+inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(-0xFFFF);
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(-0xFFFE);
+inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(-0xFFFD);
+inline constexpr DWORD TVS_HASBUTTONS = 0x1, TVS_HASLINES = 0x2, TVS_LINESATROOT = 0x4, TVS_EDITLABELS = 0x8,
+                       TVS_DISABLEDRAGDROP = 0x10, TVS_SHOWSELALWAYS = 0x20;
+inline constexpr UINT TV_FIRST = 0x1100;
+inline constexpr UINT TVM_INSERTITEMA = TV_FIRST + 0, TVM_DELETEITEM = TV_FIRST + 1, TVM_EXPAND = TV_FIRST + 2,
+                      TVM_GETITEMRECT = TV_FIRST + 4, TVM_GETCOUNT = TV_FIRST + 5, TVM_GETINDENT = TV_FIRST + 6,
+                      TVM_SETINDENT = TV_FIRST + 7, TVM_GETIMAGELIST = TV_FIRST + 8, TVM_SETIMAGELIST = TV_FIRST + 9,
+                      TVM_GETNEXTITEM = TV_FIRST + 10, TVM_SELECTITEM = TV_FIRST + 11, TVM_GETITEMA = TV_FIRST + 12,
+                      TVM_SETITEMA = TV_FIRST + 13, TVM_GETVISIBLECOUNT = TV_FIRST + 16, TVM_HITTEST = TV_FIRST + 17,
+                      TVM_SORTCHILDREN = TV_FIRST + 19, TVM_ENSUREVISIBLE = TV_FIRST + 20,
+                      TVM_SETBKCOLOR = TV_FIRST + 29, TVM_SETTEXTCOLOR = TV_FIRST + 30,
+                      TVM_GETBKCOLOR = TV_FIRST + 31, TVM_GETTEXTCOLOR = TV_FIRST + 32;
+inline constexpr WPARAM TVGN_ROOT = 0x0, TVGN_NEXT = 0x1, TVGN_PREVIOUS = 0x2, TVGN_PARENT = 0x3, TVGN_CHILD = 0x4,
+                        TVGN_FIRSTVISIBLE = 0x5, TVGN_NEXTVISIBLE = 0x6, TVGN_PREVIOUSVISIBLE = 0x7,
+                        TVGN_DROPHILITE = 0x8, TVGN_CARET = 0x9;
+inline constexpr WPARAM TVE_COLLAPSE = 0x1, TVE_EXPAND = 0x2, TVE_TOGGLE = 0x3;
+inline constexpr WPARAM TVSIL_NORMAL = 0, TVSIL_STATE = 2;
+inline constexpr UINT TVIF_TEXT = 0x1, TVIF_IMAGE = 0x2, TVIF_PARAM = 0x4, TVIF_STATE = 0x8, TVIF_HANDLE = 0x10,
+                      TVIF_SELECTEDIMAGE = 0x20, TVIF_CHILDREN = 0x40;
+inline constexpr UINT TVIS_SELECTED = 0x2, TVIS_BOLD = 0x10, TVIS_EXPANDED = 0x20;
+inline constexpr UINT TVC_UNKNOWN = 0x0, TVC_BYMOUSE = 0x1, TVC_BYKEYBOARD = 0x2;
+inline constexpr UINT TVHT_NOWHERE = 0x1, TVHT_ONITEMICON = 0x2, TVHT_ONITEMLABEL = 0x4, TVHT_ONITEMBUTTON = 0x10,
+                      TVHT_ONITEM = 0x46;
+inline constexpr UINT TVN_SELCHANGINGA = static_cast<UINT>(-401), TVN_SELCHANGEDA = static_cast<UINT>(-402),
+                      TVN_GETDISPINFOA = static_cast<UINT>(-403), TVN_ITEMEXPANDINGA = static_cast<UINT>(-405),
+                      TVN_ITEMEXPANDEDA = static_cast<UINT>(-406), TVN_DELETEITEMA = static_cast<UINT>(-409);
+inline constexpr COLORREF CLR_NONE_COLOUR = 0xFFFFFFFF;
+
+struct tagTVITEMA {
+  UINT mask = 0;
+  HTREEITEM hItem = nullptr;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  int iSelectedImage = 0;
+  int cChildren = 0;
+  LPARAM lParam = 0;
+};
+using TVITEM = tagTVITEMA;
+
+struct tagTVINSERTSTRUCTA {
+  HTREEITEM hParent = nullptr;
+  HTREEITEM hInsertAfter = nullptr;
+  TVITEM item;
+};
+using TVINSERTSTRUCT = tagTVINSERTSTRUCTA;
+
+struct tagNMTREEVIEWA {
+  NMHDR hdr;
+  UINT action = 0;
+  TVITEM itemOld;
+  TVITEM itemNew;
+  POINT ptDrag;
+};
+using NMTREEVIEW = tagNMTREEVIEWA;
+
+struct tagTVDISPINFOA {
+  NMHDR hdr;
+  TVITEM item;
+};
+using NMTVDISPINFO = tagTVDISPINFOA;
+
+struct tagTVHITTESTINFO {
+  POINT pt;
+  UINT flags = 0;
+  HTREEITEM hItem = nullptr;
+};
+using TVHITTESTINFO = tagTVHITTESTINFO;
 
 // ---- tab control
 //
