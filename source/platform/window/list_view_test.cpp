@@ -48,6 +48,8 @@ LRESULT ListParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case NM_CUSTOMDRAW: {
+      // The header's custom draw comes through the list too, with the smaller structure.
+      if (GetClassName(header->hwndFrom) != WC_LISTVIEW) return CDRF_DODEFAULT;
       auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
       heard.drawStages.push_back(draw->nmcd.dwDrawStage);
       if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return heard.prepaintAnswer;
