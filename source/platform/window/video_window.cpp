@@ -24,7 +24,7 @@ void PaintNoVideo(HWND window, HDC dc, VideoStandIn& state) {
   RECT area;
   GetClientRect(window, area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ before = state.font ? SelectObject(dc, state.font) : nullptr;
+  HFONT before = state.font ? SelectObject(dc, state.font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   DrawText(dc, kNoVideo, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
