@@ -10,11 +10,16 @@
 #include "standard/exceptions.h"
 
 void RichParagraph::Add(const std::string& text, const RichCharFormat& format) {
-  if (text.empty()) return;
+  // Line ends only ever separate paragraphs: within one they are dropped.
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') kept += c;
+  if (kept.empty()) return;
   if (!runs.empty() && runs.back().format == format)
-    runs.back().text += text;
+    runs.back().text += kept;
   else
-    runs.push_back(RichRun{text, format});
+    runs.push_back(RichRun{std::move(kept), format});
 }
 
 std::string RichParagraph::Text() const {
@@ -122,7 +127,6 @@ class RtfReader {
   void CloseFont() {
     std::string name = pendingFont_;
     if (!name.empty() && name.back() == ';') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
     if (!name.empty()) fonts_[fontBeingNamed_] = name;
     pendingFont_.clear();
   }

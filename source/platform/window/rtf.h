@@ -37,7 +37,7 @@ struct RichRun {
 struct RichParagraph {
   RichParaFormat format;
   std::vector<RichRun> runs;
-  // Appends text, joining it to the last run when the format is the same.
+  // Appends text (without line ends), joining it to the last run when the format is the same.
   void Add(const std::string& text, const RichCharFormat& format);
   std::string Text() const;
   friend bool operator==(const RichParagraph&, const RichParagraph&) = default;
