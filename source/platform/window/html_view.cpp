@@ -59,6 +59,9 @@ ol { list-style-type: decimal; }
 li { display: list-item; }
 img { display: inline-block; }
 a { color: #0000ff; text-decoration: underline; }
+table[border] { border: 1px outset #808080; }
+table[border] td, table[border] th { border: 1px inset #808080; }
+table[border="0"], table[border="0"] td, table[border="0"] th { border-style: none; }
 )css";
 
 litehtml::context& HtmlContext() {
