@@ -60,8 +60,12 @@ TEST(HtmlPrint, ALongReportIsSlicedIntoPagesThatPeersReadBack) {
   const std::string text = testing_support::RunPeer({"pdftotext", "-layout", pdf, "-"}, "", &code);
   ASSERT_EQ(code, 0) << text;
   for (const char* word : {"Firm", "Sales", "Row 1 ", "Row 120", "4440"}) EXPECT_NE(text.find(word), std::string::npos) << word << text.substr(0, 300);
-  // Every row is printed once: a row cut by a page end still shows its text on one page only.
-  EXPECT_EQ(text.find("Row 60 "), text.rfind("Row 60 "));
+  // Every row is printed once, whole: page ends fall between rows, never through one.
+  for (int row = 1; row <= 120; ++row) {
+    const std::string label = "Row " + std::to_string(row) + " ";
+    EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_EQ(text.find(label), text.rfind(label)) << label;
+  }
   const std::string pages = testing_support::RunPeer({"pdfinfo", pdf}, "", &code);
   const auto count = pages.find("Pages:");
   ASSERT_NE(count, std::string::npos) << pages;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/window/clipboard.h"
@@ -113,6 +114,7 @@ struct HtmlLayout::Impl final : litehtml::document_container {
   HDC dc = nullptr;
   POINT origin{0, 0};
   double scale = 1;
+  int drawnHeight = 0;  // of the part being drawn (CSS pixels)
 
   Impl() : measure(CreateCompatibleDC(nullptr)) {}
   ~Impl() {
@@ -225,6 +227,9 @@ struct HtmlLayout::Impl final : litehtml::document_container {
   }
   void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr handle, litehtml::web_color colour,
                  const litehtml::position& at) override {
+    // Text just touching the part drawn belongs to the neighbouring part (a printed page's
+    // text layer must not repeat it).
+    if (at.bottom() <= 0 || at.top() >= drawnHeight) return;
     const std::string ansi = window_internal::AnsiFromUtf8(text);
     HFONT before = SelectObject(dc, DrawnFont(*reinterpret_cast<Font*>(handle)));
     SetTextColor(dc, ColourOf(colour));
@@ -320,6 +325,20 @@ struct HtmlLayout::Impl final : litehtml::document_container {
     culture.clear();
   }
 
+  // The boxes (top, bottom) of the text and pictures: the things a page end must not cut.
+  void Lines(const litehtml::element::ptr& element, std::vector<std::pair<int, int>>& out) const {
+    const std::size_t children = element->get_children_count();
+    const std::string tag = element->get_tagName() ? element->get_tagName() : "";
+    if (children == 0 || tag == "img") {
+      if (!element->is_white_space()) {
+        const litehtml::position at = element->get_placement();
+        if (at.height > 0) out.emplace_back(at.top(), at.bottom());
+      }
+      return;
+    }
+    for (std::size_t i = 0; i < children; ++i) Lines(element->get_child(static_cast<int>(i)), out);
+  }
+
   void Collect(const litehtml::element::ptr& element, std::string& out) const {
     const std::string tag = element->get_tagName() ? element->get_tagName() : "";
     const std::size_t children = element->get_children_count();
@@ -374,6 +393,7 @@ void HtmlLayout::Draw(HDC dc, POINT origin, int top, int height, double scale) {
   impl_->dc = dc;
   impl_->origin = origin;
   impl_->scale = scale;
+  impl_->drawnHeight = height;
   SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
   const int shown = std::max(impl_->width, Width());
@@ -389,6 +409,30 @@ std::string HtmlLayout::Text() const {
   std::string text;
   if (impl_->document && impl_->document->root()) impl_->Collect(impl_->document->root(), text);
   return window_internal::AnsiFromUtf8(text);
+}
+
+std::vector<int> HtmlLayout::PageStarts(int pageHeight) const {
+  std::vector<int> starts{0};
+  if (!impl_->document || pageHeight <= 0) return starts;
+  std::vector<std::pair<int, int>> lines;
+  if (impl_->document->root()) impl_->Lines(impl_->document->root(), lines);
+  const int total = Height();
+  for (int top = 0;;) {
+    int end = top + pageHeight;
+    if (end >= total) break;
+    // Moves the end up above every line it would cut, as long as the page keeps some content.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [lineTop, lineBottom] : lines)
+        if (lineTop < end && lineBottom > end && lineTop > top) {
+          end = lineTop;
+          moved = true;
+        }
+    }
+    starts.push_back(end);
+    top = end;
+  }
+  return starts;
 }
 
 // ---- the window
@@ -534,7 +578,8 @@ struct QHTMPrintContext {
   LPARAM value = 0;
   RECT margins{0, 0, 0, 0};
   double scale = 1;
-  int sliceHeight = 0;  // CSS pixels of the page per printed page
+  int sliceHeight = 0;  // CSS pixels of the page per printed page at most
+  std::vector<int> starts;  // where each printed page begins (CSS pixels)
   int pages = 0;
 };
 
@@ -576,8 +621,8 @@ bool QHTM_PrintLayout(QHTMCONTEXT context, HDC dc, const RECT* page, int* pageCo
   if (width <= 0 || height <= 0) return false;
   context->layout.Layout(static_cast<int>(width / context->scale));
   context->sliceHeight = std::max(1, static_cast<int>(height / context->scale));
-  const int total = context->layout.Height();
-  context->pages = std::max(1, (total + context->sliceHeight - 1) / context->sliceHeight);
+  context->starts = context->layout.PageStarts(context->sliceHeight);
+  context->pages = static_cast<int>(context->starts.size());
   if (pageCount) *pageCount = context->pages;
   return true;
 }
@@ -585,7 +630,10 @@ bool QHTM_PrintLayout(QHTMCONTEXT context, HDC dc, const RECT* page, int* pageCo
 bool QHTM_PrintPage(QHTMCONTEXT context, HDC dc, int page, const RECT* pageRect) {
   if (context == nullptr || dc == nullptr || pageRect == nullptr || page < 0 || page >= context->pages) return false;
   const POINT origin{pageRect->left + context->margins.left, pageRect->top + context->margins.top};
-  context->layout.Draw(dc, origin, page * context->sliceHeight, context->sliceHeight, context->scale);
+  const int top = context->starts[static_cast<std::size_t>(page)];
+  const int bottom = static_cast<std::size_t>(page) + 1 < context->starts.size() ? context->starts[static_cast<std::size_t>(page) + 1]
+                                                                               : top + context->sliceHeight;
+  context->layout.Draw(dc, origin, top, bottom - top, context->scale);
   return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/win_types.h"
 
@@ -64,6 +65,10 @@ class HtmlLayout {
   void Draw(HDC__* dc, POINT origin, int top, int height, double scale);
   // The page's text: what is shown, cells separated by tabs and rows by line ends (8-bit).
   std::string Text() const;
+  // Where printed pages of at most `pageHeight` CSS pixels begin: 0 first, then each page ends
+  // above the first line of text or picture that would be cut by the page's end (a line taller
+  // than a page is cut).
+  std::vector<int> PageStarts(int pageHeight) const;
 
  private:
   struct Impl;
