@@ -460,6 +460,18 @@ void RtfSeeds() {
        "{\\cf1 r}\\'e9\\uc1\\u239?\\line\\emdash\\par}");
 }
 
+// html_page: a report page with a table, fonts, colours and a picture, and a help page.
+void HtmlPageSeeds() {
+  Seed("html_page", "report",
+       "<html><body bgcolor=\"#FFFFE0\"><table border=1 cellspacing=0 cellpadding=2><tr><th>Firm</th>"
+       "<th><font face=\"Arial\" color=\"#FF0000\" style=\"font-size:16px\">Sales</font></th></tr>"
+       "<tr><td bgcolor=\"#0000FF\">Caf\xE9</td><td align=right><i>1,250</i><img src=\"a.bmp\" width=9 height=9>"
+       "</td></tr></table></body></html>");
+  Seed("html_page", "help",
+       "<html><head><style>p{margin:2px}</style></head><body><h1>Help</h1><p>Text<br>more &amp; "
+       "<b>bold</b></p><ul><li>one<li>two</ul><pre>a  b</pre></body></html>");
+}
+
 // dialog_template: a small template with one push button, in both layouts.
 void DialogTemplateSeeds() {
   for (bool extended : {false, true}) {
@@ -1167,5 +1179,6 @@ int main(int argc, char** argv) {
   InvestmentValuesSeeds();
   DialogTemplateSeeds();
   RtfSeeds();
+  HtmlPageSeeds();
   return 0;
 }
