@@ -56,7 +56,7 @@ const char* const kReport =
     "<tr><td bgcolor=\"#0000FF\">Caf\xE9</td><td><i>1,250</i></td></tr>"
     "</table><img src=\"missing.bmp\" alt=\"gone\"></body></html>";
 
-std::vector<std::string> Recorded(HtmlLayout& layout, int top, int height) {
+std::vector<std::string> RecordedHtmlCalls(HtmlLayout& layout, int top, int height) {
   const RECT frame{0, 0, 400, 300};
   HDC recorder = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
   layout.Draw(recorder, POINT{10, 5}, top, height, 1.0);
@@ -66,14 +66,14 @@ std::vector<std::string> Recorded(HtmlLayout& layout, int top, int height) {
   return calls;
 }
 
-std::vector<std::string> Matching(const std::vector<std::string>& calls, const std::string& start) {
+std::vector<std::string> HtmlCallsStartingWith(const std::vector<std::string>& calls, const std::string& start) {
   std::vector<std::string> out;
   for (const auto& call : calls)
     if (call.rfind(start, 0) == 0) out.push_back(call);
   return out;
 }
 
-bool Has(const std::vector<std::string>& calls, const std::string& text) {
+bool HtmlCallsHave(const std::vector<std::string>& calls, const std::string& text) {
   return std::find(calls.begin(), calls.end(), text) != calls.end();
 }
 
@@ -90,8 +90,8 @@ TEST(HtmlView, ReportCellsFontsColoursAndPicturesReachTheContext) {
     EXPECT_GT(height, 40);
     EXPECT_EQ(askedPictures, (std::vector<std::string>{"logo.bmp@77", "missing.bmp@77"}));
 
-    const std::vector<std::string> calls = Recorded(layout, 0, -1);
-    const std::vector<std::string> texts = Matching(calls, "ExtTextOut");
+    const std::vector<std::string> calls = RecordedHtmlCalls(layout, 0, -1);
+    const std::vector<std::string> texts = HtmlCallsStartingWith(calls, "ExtTextOut");
     ASSERT_EQ(texts.size(), 3u);
     int x[3], y[3];
     char word[3][16];
@@ -104,10 +104,10 @@ TEST(HtmlView, ReportCellsFontsColoursAndPicturesReachTheContext) {
     EXPECT_EQ(y[1], y[2]);  // one row
     EXPECT_GT(y[1], y[0]);
     // Bold red 16-pixel Arial for the heading, the page's background, the blue cell, the picture.
-    EXPECT_TRUE(Has(calls, "SelectFont Arial -16")) << ::testing::PrintToString(calls);
-    EXPECT_TRUE(Has(calls, "SetTextColor " + std::to_string(RGB(255, 0, 0))));
+    EXPECT_TRUE(HtmlCallsHave(calls, "SelectFont Arial -16")) << ::testing::PrintToString(calls);
+    EXPECT_TRUE(HtmlCallsHave(calls, "SetTextColor " + std::to_string(RGB(255, 0, 0))));
     bool page = false, cell = false, picture = false;
-    for (const auto& fill : Matching(calls, "FillRect")) {
+    for (const auto& fill : HtmlCallsStartingWith(calls, "FillRect")) {
       long l, t, r, b, colour;
       ASSERT_EQ(std::sscanf(fill.c_str(), "FillRect %ld %ld %ld %ld %ld", &l, &t, &r, &b, &colour), 5);
       page |= colour == static_cast<long>(RGB(0xFF, 0xFF, 0xE0)) && l == 10 && t == 5;
@@ -120,7 +120,7 @@ TEST(HtmlView, ReportCellsFontsColoursAndPicturesReachTheContext) {
     EXPECT_EQ(layout.Text(), "\tSales\nCaf\xE9\t1,250\n");
 
     // A slice below the table draws none of its text.
-    EXPECT_TRUE(Matching(Recorded(layout, height - 2, 2), "ExtTextOut").empty());
+    EXPECT_TRUE(HtmlCallsStartingWith(RecordedHtmlCalls(layout, height - 2, 2), "ExtTextOut").empty());
     EXPECT_EQ(destroyedPictures, 0);
   }
   EXPECT_EQ(destroyedPictures, 1);  // the one picture given was given back

@@ -93,7 +93,7 @@ struct RichEditState {
   }
 };
 
-RichCharFormat FormatAt(const RichEditState& state, LONG cp) {
+RichCharFormat RichFormatAt(const RichEditState& state, LONG cp) {
   if (cp > 0 && cp <= state.Length()) return state.chars[cp - 1];
   if (state.Length() > 0) return state.chars[0];
   return state.typing;
@@ -101,7 +101,7 @@ RichCharFormat FormatAt(const RichEditState& state, LONG cp) {
 
 // ---- streaming
 
-LRESULT StreamIn(RichEditState& state, WPARAM format, EDITSTREAM* stream) {
+LRESULT RichStreamIn(RichEditState& state, WPARAM format, EDITSTREAM* stream) {
   if (stream == nullptr || stream->pfnCallback == nullptr) return 0;
   std::string bytes;
   BYTE chunk[kStreamChunk];
@@ -122,7 +122,7 @@ LRESULT StreamIn(RichEditState& state, WPARAM format, EDITSTREAM* stream) {
   }
   RichDocument document;
   if ((format & 0xF) == SF_TEXT) {
-    document = FromPlainText(bytes, FormatAt(state, state.selMin));
+    document = FromPlainText(bytes, RichFormatAt(state, state.selMin));
   } else {
     try {
       document = ReadRtf(bytes);
@@ -143,7 +143,7 @@ LRESULT StreamIn(RichEditState& state, WPARAM format, EDITSTREAM* stream) {
   return static_cast<LRESULT>(PlainText(document).size());
 }
 
-LRESULT StreamOut(const RichEditState& state, WPARAM format, EDITSTREAM* stream) {
+LRESULT RichStreamOut(const RichEditState& state, WPARAM format, EDITSTREAM* stream) {
   if (stream == nullptr || stream->pfnCallback == nullptr) return 0;
   const bool selection = (format & SFF_SELECTION) != 0;
   const RichDocument document = selection ? state.Document(state.selMin, state.selMax) : state.Document(0, state.Length());
@@ -167,7 +167,7 @@ LRESULT StreamOut(const RichEditState& state, WPARAM format, EDITSTREAM* stream)
 
 // ---- formats
 
-void FillCharFormat(const RichCharFormat& f, CHARFORMAT& out) {
+void RichFillCharFormat(const RichCharFormat& f, CHARFORMAT& out) {
   out.dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0) |
                   (f.strikeout ? CFE_STRIKEOUT : 0) | (f.colour == 0 ? CFE_AUTOCOLOR : 0);
   out.yHeight = f.halfPoints * 10;
@@ -176,10 +176,10 @@ void FillCharFormat(const RichCharFormat& f, CHARFORMAT& out) {
   std::strncpy(out.szFaceName, f.face.c_str(), sizeof out.szFaceName - 1);
 }
 
-LRESULT GetCharFormat(const RichEditState& state, WPARAM which, CHARFORMAT* out) {
+LRESULT RichGetCharFormat(const RichEditState& state, WPARAM which, CHARFORMAT* out) {
   if (out == nullptr) return 0;
   if (which == SCF_DEFAULT || state.selMin == state.selMax) {
-    FillCharFormat(which == SCF_DEFAULT ? state.typing : FormatAt(state, state.selMin), *out);
+    RichFillCharFormat(which == SCF_DEFAULT ? state.typing : RichFormatAt(state, state.selMin), *out);
     out->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE;
     return static_cast<LRESULT>(out->dwMask);
   }
@@ -195,12 +195,12 @@ LRESULT GetCharFormat(const RichEditState& state, WPARAM which, CHARFORMAT* out)
     if (f.colour != first.colour) mask &= ~CFM_COLOR;
     if (f.face != first.face) mask &= ~CFM_FACE;
   }
-  FillCharFormat(first, *out);
+  RichFillCharFormat(first, *out);
   out->dwMask = mask;
   return static_cast<LRESULT>(mask);
 }
 
-void ApplyCharFormat(RichCharFormat& f, const CHARFORMAT& in) {
+void RichApplyCharFormat(RichCharFormat& f, const CHARFORMAT& in) {
   if (in.dwMask & CFM_BOLD) f.bold = (in.dwEffects & CFE_BOLD) != 0;
   if (in.dwMask & CFM_ITALIC) f.italic = (in.dwEffects & CFE_ITALIC) != 0;
   if (in.dwMask & CFM_UNDERLINE) f.underline = (in.dwEffects & CFE_UNDERLINE) != 0;
@@ -211,26 +211,26 @@ void ApplyCharFormat(RichCharFormat& f, const CHARFORMAT& in) {
     f.face.assign(in.szFaceName, strnlen(in.szFaceName, sizeof in.szFaceName));
 }
 
-LRESULT SetCharFormat(RichEditState& state, WPARAM which, const CHARFORMAT* in) {
+LRESULT RichSetCharFormat(RichEditState& state, WPARAM which, const CHARFORMAT* in) {
   if (in == nullptr) return 0;
   if (which & SCF_ALL) {
-    for (auto& f : state.chars) ApplyCharFormat(f, *in);
-    ApplyCharFormat(state.typing, *in);
+    for (auto& f : state.chars) RichApplyCharFormat(f, *in);
+    RichApplyCharFormat(state.typing, *in);
   } else if (which & SCF_SELECTION) {
     if (state.selMin == state.selMax) {
-      RichCharFormat f = FormatAt(state, state.selMin);
-      ApplyCharFormat(f, *in);
+      RichCharFormat f = RichFormatAt(state, state.selMin);
+      RichApplyCharFormat(f, *in);
       state.typing = f;
     }
-    for (LONG i = state.selMin; i < state.selMax; ++i) ApplyCharFormat(state.chars[i], *in);
+    for (LONG i = state.selMin; i < state.selMax; ++i) RichApplyCharFormat(state.chars[i], *in);
   } else {
-    ApplyCharFormat(state.typing, *in);
+    RichApplyCharFormat(state.typing, *in);
   }
   state.modified = true;
   return 1;
 }
 
-LRESULT GetParaFormat(const RichEditState& state, PARAFORMAT* out) {
+LRESULT RichGetParaFormat(const RichEditState& state, PARAFORMAT* out) {
   if (out == nullptr) return 0;
   const RichParaFormat& p = state.paras[state.ParagraphAt(state.selMin)];
   out->dwMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_NUMBERING;
@@ -242,7 +242,7 @@ LRESULT GetParaFormat(const RichEditState& state, PARAFORMAT* out) {
   return static_cast<LRESULT>(out->dwMask);
 }
 
-LRESULT SetParaFormat(RichEditState& state, const PARAFORMAT* in) {
+LRESULT RichSetParaFormat(RichEditState& state, const PARAFORMAT* in) {
   if (in == nullptr) return 0;
   const std::size_t first = state.ParagraphAt(state.selMin), last = state.ParagraphAt(state.selMax);
   for (std::size_t i = first; i <= last; ++i) {
@@ -260,7 +260,7 @@ LRESULT SetParaFormat(RichEditState& state, const PARAFORMAT* in) {
 
 // ---- painting: each paragraph's words placed on lines the control's width allows
 
-HFONT FontFor(std::map<std::string, HFONT>& fonts, const RichCharFormat& f) {
+HFONT RichFontFor(std::map<std::string, HFONT>& fonts, const RichCharFormat& f) {
   const std::string key = f.face + "#" + std::to_string(f.halfPoints) + (f.bold ? "b" : "") + (f.italic ? "i" : "") +
                           (f.underline ? "u" : "") + (f.strikeout ? "s" : "");
   auto found = fonts.find(key);
@@ -296,7 +296,7 @@ void PaintRichEdit(HWND window, HDC dc, RichEditState& state) {
     std::vector<std::vector<Piece>> lines(1);
     LONG lineWidth = pf.firstIndent / 15 + (pf.numbering ? 16 : 0);
     for (const RichRun& run : paragraph.runs) {
-      SelectObject(dc, FontFor(fonts, run.format));
+      SelectObject(dc, RichFontFor(fonts, run.format));
       std::size_t at = 0;
       while (at < run.text.size()) {
         std::size_t end = run.text.find(' ', at);
@@ -319,7 +319,7 @@ void PaintRichEdit(HWND window, HDC dc, RichEditState& state) {
         height = std::max(height, piece.size.cy);
       }
       if (height == 0) {
-        SelectObject(dc, FontFor(fonts, state.typing));
+        SelectObject(dc, RichFontFor(fonts, state.typing));
         SIZE empty{0, 0};
         GetTextExtentPoint32(dc, " ", 1, &empty);
         height = empty.cy;
@@ -333,7 +333,7 @@ void PaintRichEdit(HWND window, HDC dc, RichEditState& state) {
       if (pf.alignment == PFA_RIGHT) x = std::max(x, right - width);
       if (pf.alignment == PFA_CENTER) x = std::max(x, left + (right - left - width) / 2);
       for (const Piece& piece : lines[l]) {
-        SelectObject(dc, FontFor(fonts, *piece.format));
+        SelectObject(dc, RichFontFor(fonts, *piece.format));
         SetTextColor(dc, piece.format->colour);
         TextOut(dc, x, y, piece.text.c_str(), static_cast<int>(piece.text.size()));
         x += piece.size.cx;
@@ -345,7 +345,7 @@ void PaintRichEdit(HWND window, HDC dc, RichEditState& state) {
   for (auto& [key, font] : fonts) DeleteObject(font);
 }
 
-void TypeCharacter(HWND window, RichEditState& state, char c) {
+void RichTypeCharacter(HWND window, RichEditState& state, char c) {
   if (GetWindowLongPtr(window, GWL_STYLE) & ES_READONLY) return;
   if (c == '\b') {
     if (state.selMin == state.selMax && state.selMin > 0) --state.selMin;
@@ -357,7 +357,7 @@ void TypeCharacter(HWND window, RichEditState& state, char c) {
     state.ReplaceSelection(split);
   } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
     RichDocument typed;
-    typed.paragraphs.front().Add(std::string(1, c), state.selMin == state.selMax ? state.typing : FormatAt(state, state.selMin + 1));
+    typed.paragraphs.front().Add(std::string(1, c), state.selMin == state.selMax ? state.typing : RichFormatAt(state, state.selMin + 1));
     state.ReplaceSelection(typed);
   } else {
     return;
@@ -366,7 +366,7 @@ void TypeCharacter(HWND window, RichEditState& state, char c) {
   controls::Notify(window, EN_CHANGE);
 }
 
-void SetSelection(RichEditState& state, LONG from, LONG to) {
+void RichSetSelection(RichEditState& state, LONG from, LONG to) {
   const LONG length = state.Length();
   if (from < 0) {  // no selection: the caret at the end of the old one
     from = to = state.selMax;
@@ -375,7 +375,7 @@ void SetSelection(RichEditState& state, LONG from, LONG to) {
   from = std::min(from, length);
   state.selMin = std::min(from, to);
   state.selMax = std::max(from, to);
-  state.typing = FormatAt(state, state.selMin);
+  state.typing = RichFormatAt(state, state.selMin);
 }
 
 LRESULT RichEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -420,37 +420,37 @@ LRESULT RichEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       out[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_CHAR: TypeCharacter(window, *state, static_cast<char>(wParam)); return 0;
+    case WM_CHAR: RichTypeCharacter(window, *state, static_cast<char>(wParam)); return 0;
     case EM_STREAMIN: {
-      answer = StreamIn(*state, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+      answer = RichStreamIn(*state, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
       InvalidateRect(window, nullptr, true);
       return answer;
     }
-    case EM_STREAMOUT: return StreamOut(*state, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
-    case EM_GETCHARFORMAT: return GetCharFormat(*state, wParam, reinterpret_cast<CHARFORMAT*>(lParam));
+    case EM_STREAMOUT: return RichStreamOut(*state, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_GETCHARFORMAT: return RichGetCharFormat(*state, wParam, reinterpret_cast<CHARFORMAT*>(lParam));
     case EM_SETCHARFORMAT:
       InvalidateRect(window, nullptr, true);
-      return SetCharFormat(*state, wParam, reinterpret_cast<const CHARFORMAT*>(lParam));
-    case EM_GETPARAFORMAT: return GetParaFormat(*state, reinterpret_cast<PARAFORMAT*>(lParam));
+      return RichSetCharFormat(*state, wParam, reinterpret_cast<const CHARFORMAT*>(lParam));
+    case EM_GETPARAFORMAT: return RichGetParaFormat(*state, reinterpret_cast<PARAFORMAT*>(lParam));
     case EM_SETPARAFORMAT:
       InvalidateRect(window, nullptr, true);
-      return SetParaFormat(*state, reinterpret_cast<const PARAFORMAT*>(lParam));
+      return RichSetParaFormat(*state, reinterpret_cast<const PARAFORMAT*>(lParam));
     case EM_EXSETSEL: {
       const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
-      if (range) SetSelection(*state, range->cpMin, range->cpMax);
+      if (range) RichSetSelection(*state, range->cpMin, range->cpMax);
       return state->selMax;
     }
     case EM_EXGETSEL:
       if (auto* range = reinterpret_cast<CHARRANGE*>(lParam)) *range = CHARRANGE{state->selMin, state->selMax};
       return 0;
-    case EM_SETSEL: SetSelection(*state, static_cast<LONG>(wParam), static_cast<LONG>(lParam)); return 0;
+    case EM_SETSEL: RichSetSelection(*state, static_cast<LONG>(wParam), static_cast<LONG>(lParam)); return 0;
     case EM_GETSEL:
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(state->selMin);
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(state->selMax);
       return static_cast<LRESULT>((static_cast<DWORD>(state->selMax & 0xFFFF) << 16) | static_cast<DWORD>(state->selMin & 0xFFFF));
     case EM_REPLACESEL: {
       const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      state->ReplaceSelection(FromPlainText(text, FormatAt(*state, state->selMin)));
+      state->ReplaceSelection(FromPlainText(text, RichFormatAt(*state, state->selMin)));
       InvalidateRect(window, nullptr, true);
       return 0;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-RichCharFormat Format(const char* face, int halfPoints, bool bold = false, bool italic = false, COLORREF colour = 0) {
+RichCharFormat RtfFormat(const char* face, int halfPoints, bool bold = false, bool italic = false, COLORREF colour = 0) {
   RichCharFormat f;
   f.face = face;
   f.halfPoints = halfPoints;
@@ -40,14 +40,14 @@ TEST(Rtf, AHandWrittenDocumentIsReadAsTheSpecificationDescribes) {
   const RichParagraph& title = document.paragraphs[0];
   EXPECT_EQ(title.format.alignment, 3);
   ASSERT_EQ(title.runs.size(), 1u);
-  EXPECT_EQ(title.runs[0], (RichRun{"Annual Report", Format("Arial", 28, true)}));
+  EXPECT_EQ(title.runs[0], (RichRun{"Annual Report", RtfFormat("Arial", 28, true)}));
 
   const RichParagraph& body = document.paragraphs[1];
   EXPECT_EQ(body.format.alignment, 1);
   EXPECT_EQ(body.Text(), "Sales rose by 12% in the north\tregion.");
   ASSERT_EQ(body.runs.size(), 5u);
-  EXPECT_EQ(body.runs[1], (RichRun{"12%", Format("Times New Roman", 20, false, true)}));
-  EXPECT_EQ(body.runs[3], (RichRun{"north", Format("Times New Roman", 20, false, false, RGB(255, 0, 0))}));
+  EXPECT_EQ(body.runs[1], (RichRun{"12%", RtfFormat("Times New Roman", 20, false, true)}));
+  EXPECT_EQ(body.runs[3], (RichRun{"north", RtfFormat("Times New Roman", 20, false, false, RGB(255, 0, 0))}));
 
   const RichParagraph& item = document.paragraphs[2];
   EXPECT_EQ(item.format.numbering, 1);
@@ -59,22 +59,22 @@ TEST(Rtf, AHandWrittenDocumentIsReadAsTheSpecificationDescribes) {
 TEST(Rtf, WrittenTextIsReadBackEqualAndStaysSevenBit) {
   RichDocument document;
   document.paragraphs[0].format.alignment = 2;
-  document.paragraphs[0].Add("Profit \xE9t\xE9 {net} \\ 100%", Format("Arial", 20, true));
-  document.paragraphs[0].Add(" and\tmore", Format("Courier New", 24, false, true, RGB(0, 0, 255)));
+  document.paragraphs[0].Add("Profit \xE9t\xE9 {net} \\ 100%", RtfFormat("Arial", 20, true));
+  document.paragraphs[0].Add(" and\tmore", RtfFormat("Courier New", 24, false, true, RGB(0, 0, 255)));
   RichParagraph bullet;
   bullet.format.numbering = 1;
   bullet.format.startIndent = 360;
   bullet.format.firstIndent = -360;
   bullet.format.rightIndent = 120;
-  bullet.Add("first", Format("Times New Roman", 16));
-  RichCharFormat underlined = Format("Arial", 20);
+  bullet.Add("first", RtfFormat("Times New Roman", 16));
+  RichCharFormat underlined = RtfFormat("Arial", 20);
   underlined.underline = underlined.strikeout = true;
   bullet.Add(" second", underlined);
   document.paragraphs.push_back(bullet);
   document.paragraphs.emplace_back();  // an empty last paragraph
   RichParagraph centred;
   centred.format.alignment = 3;
-  centred.Add("end", Format("Arial", 20));
+  centred.Add("end", RtfFormat("Arial", 20));
   document.paragraphs.push_back(centred);
 
   const std::string rtf = WriteRtf(document);

@@ -9,13 +9,13 @@
 
 namespace {
 
-struct StringStream {
+struct RichStringStream {
   std::string bytes;
   std::size_t at = 0;
 };
 
-DWORD ReadFromString(std::uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb) {
-  auto* source = reinterpret_cast<StringStream*>(cookie);
+DWORD RichReadFromString(std::uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb) {
+  auto* source = reinterpret_cast<RichStringStream*>(cookie);
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(cb, 0)), source->bytes.size() - source->at);
   std::memcpy(buffer, source->bytes.data() + source->at, n);
   source->at += n;
@@ -23,8 +23,8 @@ DWORD ReadFromString(std::uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb) {
   return 0;
 }
 
-DWORD WriteToString(std::uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb) {
-  reinterpret_cast<StringStream*>(cookie)->bytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(std::max<LONG>(cb, 0)));
+DWORD RichWriteToString(std::uintptr_t cookie, BYTE* buffer, LONG cb, LONG* pcb) {
+  reinterpret_cast<RichStringStream*>(cookie)->bytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(std::max<LONG>(cb, 0)));
   *pcb = cb;
   return 0;
 }
@@ -101,10 +101,10 @@ bool TRichEdit::Read(const char* fileName) {
   const std::string name = fileName ? fileName : fileName_;
   std::ifstream file(name, std::ios::binary);
   if (name.empty() || !file) return false;
-  StringStream source{std::string(std::istreambuf_iterator<char>(file), {}), 0};
+  RichStringStream source{std::string(std::istreambuf_iterator<char>(file), {}), 0};
   EDITSTREAM stream;
   stream.dwCookie = reinterpret_cast<std::uintptr_t>(&source);
-  stream.pfnCallback = ReadFromString;
+  stream.pfnCallback = RichReadFromString;
   try {
     StreamIn(SF_RTF, stream);
   } catch (const Xmsg&) {
@@ -117,10 +117,10 @@ bool TRichEdit::Read(const char* fileName) {
 bool TRichEdit::Write(const char* fileName) {
   const std::string name = fileName ? fileName : fileName_;
   if (name.empty()) return false;
-  StringStream sink;
+  RichStringStream sink;
   EDITSTREAM stream;
   stream.dwCookie = reinterpret_cast<std::uintptr_t>(&sink);
-  stream.pfnCallback = WriteToString;
+  stream.pfnCallback = RichWriteToString;
   try {
     StreamOut(SF_RTF, stream);
   } catch (const Xmsg&) {
