@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/window/html_view.h"
+#include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
 #include "platform/window/window_system.h"
 #include "support/chm_fixture.h"
@@ -19,13 +21,18 @@ TEST(HtmlHelp, PagesAreShownByContextIdFromACompiledHelpFile) {
   folder.Put("game.chm", HelpFile({{"/#IVB", testing_support::Ivb({{1012, 1}, {2000, 11}})},
                                    {"/#STRINGS", std::string("\0intro.htm\0sales.htm\0", 21)},
                                    {"/intro.htm", "<html><body><h1>Welcome</h1><p>Start here</p></body></html>"},
-                                   {"/sales.htm", "<html><body><p>Sales <b>decisions</b></p></body></html>"}}));
+                                   {"/sales.htm", "<html><body><p>Sales <b>decisions</b></p><img src=\"red.png\"></body></html>"},
+                                   {"/red.png", EncodeSurfacePng(Surface(12, 8, 0xFF0000))}}));
   const std::string file = std::string((folder / "game.chm").c_str());
 
   HWND viewer = HtmlHelp(nullptr, file.c_str(), HH_HELP_CONTEXT, 2000);
   ASSERT_NE(viewer, nullptr);
   ASSERT_NE(QHTM_GetLayout(viewer), nullptr);
   EXPECT_EQ(QHTM_GetLayout(viewer)->Text(), "Sales decisions\n");
+  // The page's picture comes out of the help file.
+  driver.RunUntilIdle();
+  const Surface shown = driver.Capture(viewer);
+  EXPECT_EQ(std::count(shown.pixels.begin(), shown.pixels.end(), 0xFF0000u), 12 * 8);
   // The same viewer shows the next page; an id the map lacks leaves it as it was.
   EXPECT_EQ(HtmlHelp(nullptr, file.c_str(), HH_HELP_CONTEXT, 1012), viewer);
   EXPECT_EQ(QHTM_GetLayout(viewer)->Text(), "Welcome\nStart here\n");
