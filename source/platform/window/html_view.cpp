@@ -468,6 +468,16 @@ void PaintPage(HWND window, HDC dc, HtmlViewState& state) {
                     std::max<LONG>(0, client.bottom - state.margins.top), 1.0);
 }
 
+// Scrolls so that the page's line `y` is at the top, as far as the page reaches.
+void ScrollPageTo(HWND window, HtmlViewState& state, int y) {
+  RECT client;
+  GetClientRect(window, client);
+  y = std::clamp(y, 0, std::max<int>(0, state.layout.Height() + state.margins.top - client.bottom));
+  if (y == state.scrollY) return;
+  state.scrollY = y;
+  InvalidateRect(window, nullptr, true);
+}
+
 void CopyPageText(HWND window, const HtmlViewState& state) {
   const std::string text = state.layout.Text();
   if (!OpenClipboard(window)) return;
@@ -527,13 +537,13 @@ LRESULT HtmlViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case SB_THUMBTRACK: y = HIWORD(wParam); break;
         default: break;
       }
-      y = std::clamp(y, 0, std::max<int>(0, state->layout.Height() - client.bottom));
-      if (y != state->scrollY) {
-        state->scrollY = y;
-        InvalidateRect(window, nullptr, true);
-      }
+      ScrollPageTo(window, *state, y);
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      // Three lines a notch, down for a negative turn.
+      ScrollPageTo(window, *state, state->scrollY - 3 * 16 * static_cast<short>(HIWORD(wParam)) / 120);
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == QHTM_CM_EDITCOPY) CopyPageText(window, *state);
       return 0;

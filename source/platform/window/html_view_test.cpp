@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/common_controls.h"
 #include "platform/window/gdi.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
@@ -150,6 +151,22 @@ TEST(HtmlView, WindowShowsItsTextAsHtml) {
   EXPECT_TRUE(green);
   ASSERT_NE(QHTM_GetLayout(view), nullptr);
   EXPECT_EQ(QHTM_GetLayout(view)->Width(), 270);
+
+  // A long page scrolls by pages, to its top and by the wheel (three 16-pixel lines a notch).
+  SetWindowText(view, "<body style=\"margin:0\"><div style=\"height:100px;background-color:#0000FF\"></div>"
+                      "<div style=\"height:900px\"></div></body>");
+  auto blueAt = [&](int y) {
+    driver.RunUntilIdle();
+    return driver.Capture(view).At(40, y) == 0x0000FFu;
+  };
+  EXPECT_TRUE(blueAt(20));
+  SendMessage(view, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_FALSE(blueAt(20));
+  SendMessage(view, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_TRUE(blueAt(60));
+  SendMessage(view, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-120)) << 16, 0);
+  EXPECT_TRUE(blueAt(50));   // the block's end moved up from 110 to 62
+  EXPECT_FALSE(blueAt(70));
   DestroyWindow(view);
   driver.RunUntilIdle();
   EXPECT_TRUE(QHTM_Uninitialize());
