@@ -41,6 +41,7 @@
 #include "fuzz_support.h"
 #include "network/base64.h"
 #include "platform/window/dialog_template.h"
+#include "platform/window/rtf.h"
 #include "network/http_message.h"
 #include "network/http_request.h"
 #include "network/mime.h"
@@ -436,6 +437,39 @@ void TableDatabaseSeeds() {
   companions += char(journal.size() & 0xFF);
   companions += journal + std::string("KSID\0\0\1\0", 8);
   Seed("table_database", "companions", companions + database);
+}
+
+// rtf_text: a document of the rich edit's writer, and one written by hand with tables, escapes
+// and destinations the reader skips.
+void RtfSeeds() {
+  RichDocument document;
+  document.paragraphs[0].format.alignment = 3;
+  RichCharFormat bold;
+  bold.bold = true;
+  bold.colour = 0x0000FF;
+  document.paragraphs[0].Add("Title \xE9 {x}\t", bold);
+  RichParagraph item;
+  item.format.numbering = 1;
+  item.format.startIndent = 720;
+  item.Add("item", RichCharFormat());
+  document.paragraphs.push_back(item);
+  Seed("rtf_text", "written", WriteRtf(document));
+  Seed("rtf_text", "hand",
+       "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Times;}{\\f1{\\*\\panose 0}Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+       "{\\info{\\title T}}\\pard\\qc\\b\\fs28 A\\b0\\par\\pard\\li720{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt}"
+       "{\\cf1 r}\\'e9\\uc1\\u239?\\line\\emdash\\par}");
+}
+
+// html_page: a report page with a table, fonts, colours and a picture, and a help page.
+void HtmlPageSeeds() {
+  Seed("html_page", "report",
+       "<html><body bgcolor=\"#FFFFE0\"><table border=1 cellspacing=0 cellpadding=2><tr><th>Firm</th>"
+       "<th><font face=\"Arial\" color=\"#FF0000\" style=\"font-size:16px\">Sales</font></th></tr>"
+       "<tr><td bgcolor=\"#0000FF\">Caf\xE9</td><td align=right><i>1,250</i><img src=\"a.bmp\" width=9 height=9>"
+       "</td></tr></table></body></html>");
+  Seed("html_page", "help",
+       "<html><head><style>p{margin:2px}</style></head><body><h1>Help</h1><p>Text<br>more &amp; "
+       "<b>bold</b></p><ul><li>one<li>two</ul><pre>a  b</pre></body></html>");
 }
 
 // dialog_template: a small template with one push button, in both layouts.
@@ -1144,5 +1178,7 @@ int main(int argc, char** argv) {
   ServerRecordSeeds();
   InvestmentValuesSeeds();
   DialogTemplateSeeds();
+  RtfSeeds();
+  HtmlPageSeeds();
   return 0;
 }

@@ -728,10 +728,12 @@ HDC CreatePageDC(SIZE size, int dpi) {
 }
 
 const Surface* PageSurface(HDC dc) { return dc && dc->page ? dc->page.get() : nullptr; }
+const std::vector<PageText>* PageTexts(HDC dc) { return dc && dc->page ? &dc->pageText : nullptr; }
 
 void ClearPage(HDC dc) {
   if (!dc || !dc->page) return;
   std::fill(dc->page->pixels.begin(), dc->page->pixels.end(), 0xFFFFFFu);
+  dc->pageText.clear();
 }
 
 int GetDeviceCaps(HDC dc, int index) {

@@ -153,6 +153,14 @@ HDC CreatePageDC(SIZE size, int dpi);
 // The page of a page context (null for other contexts); `ClearPage` makes it white again.
 const Surface* PageSurface(HDC dc);
 void ClearPage(HDC dc);
+// The text drawn on a page context since it was made or cleared, in drawing order (device
+// units: the top left corner of each run, its font's em height and ascent), so that a printed
+// page can carry its text beside its pixels.
+struct PageText {
+  LONG x = 0, y = 0, height = 0, ascent = 0;
+  std::string text;
+};
+const std::vector<PageText>* PageTexts(HDC dc);
 // A context that records what is drawn on it (logical units); closing gives the recording.
 HDC CreateEnhMetaFile(HDC reference, const char* fileName, const RECT* frame, const char* description);
 HENHMETAFILE CloseEnhMetaFile(HDC dc);

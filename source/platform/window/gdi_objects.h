@@ -110,6 +110,7 @@ struct HDC__ {
   // A printer page context's resolution and page (dpi 0: a screen context).
   int dpi = 0;
   std::unique_ptr<Surface> page;
+  std::vector<PageText> pageText;
 };
 
 namespace gdi_internal {

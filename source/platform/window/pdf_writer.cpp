@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/window/gdi.h"
 #include "platform/window/surface.h"
 #include "standard/exceptions.h"
 
@@ -42,7 +43,7 @@ std::string PdfLiteral(const std::string& text) {
 
 PdfWriter::PdfWriter(std::string title) : title_(std::move(title)) {}
 
-void PdfWriter::AddPage(const Surface& page, int dpi) {
+void PdfWriter::AddPage(const Surface& page, int dpi, const std::vector<PageText>& texts) {
   if (page.width <= 0 || page.height <= 0) ThrowXmsg("PDF page: the page is empty");
   if (dpi <= 0) ThrowXmsg("PDF page: the resolution must be positive");
   std::vector<std::uint8_t> rgb;
@@ -57,8 +58,18 @@ void PdfWriter::AddPage(const Surface& page, int dpi) {
   if (compress2(packed.data(), &length, rgb.data(), static_cast<uLong>(rgb.size()), 6) != Z_OK)
     ThrowXmsg("PDF page: the page could not be compressed");
   packed.resize(length);
+  // Text render mode 3 draws nothing: the words are there to be found, the picture shows them.
+  std::string text;
+  const double points = 72.0 / dpi;
+  for (const PageText& run : texts) {
+    if (run.text.empty() || run.height <= 0) continue;
+    const double size = run.height * points;
+    const double baseline = (page.height - run.y - run.ascent) * points;
+    text += "BT 3 Tr /F0 " + PdfNumber(size) + " Tf 1 0 0 1 " + PdfNumber(run.x * points) + " " +
+            PdfNumber(baseline) + " Tm " + PdfLiteral(run.text) + " Tj ET\n";
+  }
   pages_.push_back(Page{static_cast<std::uint32_t>(page.width), static_cast<std::uint32_t>(page.height),
-                        page.width * 72.0 / dpi, page.height * 72.0 / dpi, std::move(packed)});
+                        page.width * 72.0 / dpi, page.height * 72.0 / dpi, std::move(packed), std::move(text)});
 }
 
 std::vector<std::uint8_t> PdfWriter::Bytes() const {
@@ -79,15 +90,20 @@ std::vector<std::uint8_t> PdfWriter::Bytes() const {
   AppendText(out, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n");
   begin(3);
   AppendText(out, "<< /Title " + PdfLiteral(title_) + " /Producer (Quillfern) >>\nendobj\n");
+  // The one font of the text layers follows the pages' objects.
+  const std::size_t font = 4 + 3 * pages_.size();
+  bool anyText = false;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const Page& page = pages_[i];
+    anyText |= !page.text.empty();
     const std::size_t pageObject = 4 + 3 * i, contents = pageObject + 1, image = pageObject + 2;
     const std::string w = PdfNumber(page.widthPt), h = PdfNumber(page.heightPt);
     begin(pageObject);
     AppendText(out, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Contents " +
                         std::to_string(contents) + " 0 R /Resources << /XObject << /Im0 " + std::to_string(image) +
-                        " 0 R >> >> >>\nendobj\n");
-    const std::string draw = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
+                        " 0 R >>" + (page.text.empty() ? "" : " /Font << /F0 " + std::to_string(font) + " 0 R >>") +
+                        " >> >>\nendobj\n");
+    const std::string draw = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n" + page.text;
     begin(contents);
     AppendText(out, "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "endstream\nendobj\n");
     begin(image);
@@ -97,6 +113,10 @@ std::vector<std::uint8_t> PdfWriter::Bytes() const {
                         std::to_string(page.image.size()) + " >>\nstream\n");
     out.insert(out.end(), page.image.begin(), page.image.end());
     AppendText(out, "\nendstream\nendobj\n");
+  }
+  if (anyText) {
+    begin(font);
+    AppendText(out, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n");
   }
   const std::uint64_t xref = out.size();
   AppendText(out, "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n");

@@ -306,6 +306,7 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
     top -= face.metrics.tmAscent;
   else if (align & TA_BOTTOM)
     top -= face.metrics.tmHeight;
+  if (dc->page && !copy.empty()) dc->pageText.push_back(PageText{left, top, face.metrics.tmHeight - face.metrics.tmInternalLeading, face.metrics.tmAscent, copy});
   std::optional<PixelRegion> savedClip = dc->state.clip;
   RECT deviceRect{};
   if (rect) {

@@ -97,7 +97,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
       TRect rect(0, 0, pageSize_.cx, pageSize_.cy);
       printout.PrintPage(page, rect, 0);
       try {
-        document.AddPage(*PageSurface(dc), dpi_);
+        document.AddPage(*PageSurface(dc), dpi_, *PageTexts(dc));
       } catch (const Xmsg& failure) {
         throw TXPrinter(failure.why());
       }
