@@ -1,12 +1,26 @@
 #include "model/robot.h"
 
+#include <utility>
+
 #include "standard/check.h"
+#include "standard/ini_resource.h"
+#include "standard/profile.h"
 
 #define kSourcePath "source\\model\\robotinf"
 
 bool Robot::IsForLevel(LONG level) const {
   if (IsLevelRange()) return FromLevel() <= level && level <= ToLevel();
   return level == FromLevel();
+}
+
+OID_Firm Robot::Firm_OID() const {
+  const Profile profile(FixbotData());
+  const LString firmName = profile.GetString("Properties", "FirmName", LString());
+  if (firmName.length() == 0) return OID_Firm();
+  FirmNameCursor firms;
+  firms.Restrict(FirmNameKey(firmName));
+  if (!firms.Valid()) return OID_Firm();
+  return std::as_const(firms)->ObjectId();
 }
 
 FirmObjectCursor RobotControl::Firm() const {

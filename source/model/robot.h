@@ -29,6 +29,9 @@ class Robot : public RobotData {
   bool IsLevelRange() const { return FromLevel() != ToLevel(); }
   // Within FromLevel..ToLevel for a level range, else equal to FromLevel.
   bool IsForLevel(LONG level) const;
+  // The firm that the robot's fixed-robot profile names (key FirmName of section Properties),
+  // found by name; invalid (0) when the profile names none or no firm has that name.
+  OID_Firm Firm_OID() const;
 };
 
 class RobotControl : public RobotControlData {
