@@ -8,6 +8,8 @@
 // preconditions (a missing world, firm or robot record); a document is used by one thread.
 #pragma once
 
+#include "collect/containers/number_lists.h"
+#include "collect/containers/string_list.h"
 #include "collect/dbbase/context.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
@@ -38,6 +40,7 @@ class RobotDoc {
   FirmObjectCursor Firm() const;    // fatal "firm.Valid()"
   RobotObjectCursor Robot() const;  // fatal "cursor.Valid()"
   WorldObjectCursor WorldCursor() const;  // fatal "world.Valid()"
+  IndustryObjectCursor IndustryCursor() const;  // fatal "industry.Valid()"
   LString FirmName() const;
 
   // The robot record's fields (the document must have been built with a robot).
@@ -47,7 +50,60 @@ class RobotDoc {
   IniResource FixbotData() const;
   bool IsRandomRangeBot() const;
 
+  // Name lists of the game period (projects: every period; media: all), in index order. The
+  // "other" lists leave out the names whose firm is named like the document's firm.
+  StringList GetAttributeNames() const;
+  StringList GetProductNames() const;
+  StringList GetChannelNames() const;
+  StringList GetProjectNames() const;
+  StringList GetOtherFirmNames() const;
+  StringList GetOtherProductNames() const;
+  StringList GetMediaNames() const;
+  StringList GetSegmentNames() const;
+
+  // Counts of the game period's records (projects: every period; media: all).
+  int NumberOfOurProducts() const;
+  int NumberOfOtherProducts() const;
+  int NumberOfAllProducts() const { return NumberOfOurProducts() + NumberOfOtherProducts(); }
+  int NumberOfFirms() const;
+  int NumberOfOtherFirms() const { return NumberOfFirms() - 1; }
+  int NumberOfOurProjects() const;
+  int NumberOfSegments() const;
+  int NumberOfChannels() const;
+  int NumberOfAttributes() const;
+  int NumberOfMedia() const;
+
+  // Record lookups by name (game period); a name that finds nothing throws Xmsg with the name.
+  FirmPeriod GetFirmPeriod() const;
+  FirmPeriod GetFirmPeriod(const LString& firmName) const;
+  void GetProductPeriod(ProductPeriod& record, const LString& productName) const;
+  void GetSegmentPeriod(SegmentPeriod& record, const LString& segmentName) const;
+  void GetSegment(Segment& record, const LString& segmentName) const;
+  void GetChannelPeriod(ChannelPeriod& record, const LString& channelName) const;
+  void GetProductSegment(ProductSegment& record, const LString& productName, const LString& segmentName) const;
+  void GetIndustry(Industry& record) const;
+  void GetWorld(World& record) const;
+  void ProductsFirm(LString& firmName, const LString& productName) const;
+  void GetProjectAttributes(FloatList& values, const LString& projectName) const;
+
+  // Identifier lookups (decision records of the decision period).
+  OID_InvestmentDecision GetInvestmentDecisionOID() const;
+  OID_BondDecision GetBondDecisionOID() const;
+  OID_DistributionDecision GetDistributionDecisionOID(const LString& channelName) const;
+  OID_DistributionDecision GetChannelDecnOID(const LString& channelName) const;
+  OID_ProductDecision GetProductDecisionOID(const LString& productName) const;
+  OID_Product GetProductOID(const LString& productName) const;
+  OID_Project GetProjectOID(const LString& projectName) const;             // empty when none
+  OID_ProjectDecision GetProjectDecisionOID(const LString& projectName) const;  // lowest period; empty when none
+  OID_Firm GetFirmOID(const LString& firmName) const;
+  OID_Segment GetSegmentOID(const LString& segmentName) const;
+  OID_Industry GetIndustryOID() const;
+
  private:
+  // The game period's product periods that are not deleted, of the firm only or of the others.
+  template <class Visit>
+  void VisitProductPeriods(bool ours, Visit visit) const;
+
   OID_Firm firm;
   OID_Robot robot;
   short decisionPeriod;
