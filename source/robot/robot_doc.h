@@ -13,6 +13,7 @@
 #include "collect/dbbase/context.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
+#include "robot/robot_heuristics.h"
 #include "standard/ini_resource.h"
 #include "standard/lstring.h"
 
@@ -98,6 +99,31 @@ class RobotDoc {
   OID_Firm GetFirmOID(const LString& firmName) const;
   OID_Segment GetSegmentOID(const LString& segmentName) const;
   OID_Industry GetIndustryOID() const;
+
+  // Product and project heuristics, in the attribute space of style (first attribute) and
+  // technology (second). Broken preconditions are fatal checks.
+  PositionValuesList FigureOutTargetLocations(const OID_Industry& industry) const;
+  void FigureOutTargetCost(PositionValuesList& positions) const;
+  void FigureOutProjectExpenditure(PositionValuesList& positions) const;
+  void FigureOutPotentialSales(PositionValuesList& positions) const;
+  PositionValuesList DiscardProjects(const PositionValuesList& positions) const;
+  PositionValuesList RankProjects(const PositionValuesList& positions) const;
+  short NumOfProjects(const OID_Segment& segment) const;
+  LString GetSegmentName(const OID_Segment& segment) const;
+  OID_Segment GetNearestSegmentOID(const OID_Project& project) const;
+  OID_Segment GetNearestSegmentOID(const OID_Product& product) const;
+  double GetNearestDistance(const OID_Project& project) const;
+  bool IsProjectBeingUsed(const OID_Project& project) const;
+  AvailableProjectList FigureOutAvailableProjectList() const;
+  void FigureOutPotentialSales(AvailableProjectList& projects) const;
+  double GetPotentialBenefit(const AvailableProjectValues& project) const;
+  // Best first; the argument is left empty.
+  AvailableProjectList RankAvailableProject(AvailableProjectList& projects) const;
+  bool IsLaunchingProduct(const OID_Segment& segment) const;
+  double FigureOutBenefitOfLaunchGLProducts(const AvailableProjectValues& project) const;
+  BenefitCostList RankBenefitCostByBenefit(const BenefitCostList& list) const;
+  // The segment's media weights; a segment whose habits sum to 0 gets proportions of 0.
+  MediaProportionList GetMediaProportionList(const OID_Segment& segment) const;
 
  private:
   // The game period's product periods that are not deleted, of the firm only or of the others.
