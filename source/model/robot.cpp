@@ -2,6 +2,8 @@
 
 #include "collect/dbbase/context.h"
 #include "modproc/model_functions.h"
+#include <utility>
+
 #include "standard/check.h"
 #include "standard/ini_resource.h"
 #include "standard/profile.h"
@@ -23,6 +25,14 @@ OID_Firm Robot::FirmSpecificFirm() const {
   const OID_Firm oid = GetFirmOID(props.GetString("FirmName"));
   KS_REQUIRE(::Valid(oid));
   return oid;
+OID_Firm Robot::Firm_OID() const {
+  const Profile profile(FixbotData());
+  const LString firmName = profile.GetString("Properties", "FirmName", LString());
+  if (firmName.length() == 0) return OID_Firm();
+  FirmNameCursor firms;
+  firms.Restrict(FirmNameKey(firmName));
+  if (!firms.Valid()) return OID_Firm();
+  return std::as_const(firms)->ObjectId();
 }
 
 FirmObjectCursor RobotControl::Firm() const {

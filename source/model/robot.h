@@ -33,6 +33,9 @@ class Robot : public RobotData {
   // "IsFirmSpecific()", "profile.Exists(\"Properties\")", "props.Exists(\"FirmName\")"; a name
   // that matches no firm or several is the firm lookup's `Xfatal`).
   OID_Firm FirmSpecificFirm() const;
+  // The firm that the robot's fixed-robot profile names (key FirmName of section Properties),
+  // found by name; invalid (0) when the profile names none or no firm has that name.
+  OID_Firm Firm_OID() const;
 };
 
 class RobotControl : public RobotControlData {

@@ -179,11 +179,15 @@ TEST(GetExecutablesWithVersionTag, KeepsOnlyFilesTaggedAsRobotModules) {
   setenv("PATH", oldPath.c_str(), 1);
   StringList names;
   for (DWORD i = 0; i < found.Count(); ++i) names.Append(JustFileName(found[i]));
-  EXPECT_EQ(names.Count(), 2u);
+  // The tagged test modules of the program's folder (the robot support's test plug-in is there
+  // when the model library's tests were built), each once.
   bool caps = false, robot = false;
   for (DWORD i = 0; i < names.Count(); ++i) {
     caps = caps || names[i] == "caps.so";
     robot = robot || names[i] == "libksrobottest.so";  // a test module built with the tag
+    EXPECT_TRUE(names[i] == "caps.so" || names[i] == "libksrobottest.so" || names[i] == "libksrobotplug.so")
+        << names[i].c_str();
+    for (DWORD j = 0; j < i; ++j) EXPECT_FALSE(names[i] == names[j]) << names[i].c_str();
   }
   EXPECT_TRUE(caps);
   EXPECT_TRUE(robot);
