@@ -1,9 +1,9 @@
 #include "model/robot.h"
 
-#include "collect/dbbase/context.h"
-#include "modproc/model_functions.h"
 #include <utility>
 
+#include "collect/dbbase/context.h"
+#include "modproc/model_functions.h"
 #include "standard/check.h"
 #include "standard/ini_resource.h"
 #include "standard/profile.h"
@@ -25,6 +25,8 @@ OID_Firm Robot::FirmSpecificFirm() const {
   const OID_Firm oid = GetFirmOID(props.GetString("FirmName"));
   KS_REQUIRE(::Valid(oid));
   return oid;
+}
+
 OID_Firm Robot::Firm_OID() const {
   const Profile profile(FixbotData());
   const LString firmName = profile.GetString("Properties", "FirmName", LString());

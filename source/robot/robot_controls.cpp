@@ -1,17 +1,19 @@
 #include "robot/robot_controls.h"
 
-#include <utility>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "collect/dbbase/oid.h"
+#include "logic/period_services.h"
 #include "model/robot.h"
 #include "model/world.h"
 #include "robot/robot_logic.h"
 #include "robot/robot_modules.h"
 #include "standard/check.h"
 #include "standard/random.h"
+#include "system/class_init.h"
 #include "system/notifier.h"
 
 #define kSourcePath "source\\robot\\robotcontrols"
@@ -170,3 +172,13 @@ void _MakeRobotDecisions(baseNotifier& notifier, const Context& context, const O
     notifier.Tick();
   }
 }
+
+namespace {
+
+// The period calculation runs the robots through this.
+void RegisterRobotDecisions() { SetRobotDecisionMaking(&_MakeRobotDecisions); }
+void UnregisterRobotDecisions() { SetRobotDecisionMaking(nullptr); }
+baseClassInit g_robotDecisions(&RegisterRobotDecisions, &UnregisterRobotDecisions, 20000, "source\\robot\\robotctl",
+                               __LINE__);
+
+}  // namespace
