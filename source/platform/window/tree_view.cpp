@@ -342,7 +342,7 @@ void TvPaint(HWND window, HDC dc, TreeViewState& state) {
   const int height = TvRowHeight(window, state);
   const DWORD style = TvStyle(window);
   HPEN linePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
-  HGDIOBJ oldPen = SelectObject(dc, linePen);
+  HPEN oldPen = SelectObject(dc, linePen);
   for (int row = state.top, y = 0; row < static_cast<int>(rows.size()) && y < client.bottom; ++row, y += height) {
     TreeNode& node = *rows[static_cast<std::size_t>(row)].node;
     const int depth = rows[static_cast<std::size_t>(row)].depth;
