@@ -9,6 +9,7 @@ LRESULT HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TooltipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -20,6 +21,7 @@ void InitCommonControls() {
     controls::RegisterControlClass(WC_LISTVIEW, ListViewProcedure);
     controls::RegisterControlClass(WC_TREEVIEW, TreeViewProcedure);
     controls::RegisterControlClass(WC_TABCONTROL, TabControlProcedure);
+    controls::RegisterControlClass(TOOLTIPS_CLASS, TooltipProcedure);
     controls::RegisterControlClass(TRACKBAR_CLASS, TrackbarProcedure);
     controls::RegisterControlClass(UPDOWN_CLASS, UpDownProcedure);
     controls::RegisterControlClass(PROGRESS_CLASS, ProgressProcedure);

@@ -310,6 +310,33 @@ struct tagTCITEMA {
 };
 using TCITEM = tagTCITEMA;
 
+// ---- tooltip
+//
+// A pop-up that shows a tool's text when the mouse rests over the tool. The owner relays the
+// tool's mouse messages (TTM_RELAYEVENT); after the initial delay the tip shows beside the
+// pointer and goes when the mouse leaves the tool, a button goes down or the pop-up delay ends.
+// TTS_ALWAYSTIP shows tips also for windows that are not active.
+
+inline constexpr const char* TOOLTIPS_CLASS = "tooltips_class32";
+inline constexpr DWORD TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
+inline constexpr UINT TTF_IDISHWND = 0x1, TTF_CENTERTIP = 0x2, TTF_SUBCLASS = 0x10;
+inline constexpr UINT TTM_ACTIVATE = 0x0401, TTM_SETDELAYTIME = 0x0403, TTM_ADDTOOLA = 0x0404,
+                      TTM_DELTOOLA = 0x0405, TTM_RELAYEVENT = 0x0407, TTM_GETTEXTA = 0x040B,
+                      TTM_UPDATETIPTEXTA = 0x040C, TTM_GETTOOLCOUNT = 0x040D, TTM_POP = 0x041C;
+inline constexpr WPARAM TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3;
+
+struct tagTOOLINFOA {
+  UINT cbSize = sizeof(tagTOOLINFOA);
+  UINT uFlags = 0;
+  HWND hwnd = nullptr;           // the owner of the tool
+  std::uintptr_t uId = 0;        // the tool's window (TTF_IDISHWND) or an id within the owner
+  RECT rect;                     // the tool's area in the owner, when the id is no window
+  void* hinst = nullptr;
+  char* lpszText = nullptr;
+  LPARAM lParam = 0;
+};
+using TOOLINFO = tagTOOLINFOA;
+
 // ---- trackbar
 //
 // A thumb on a horizontal (or TBS_VERT vertical) track over an integer range. The user's moves
