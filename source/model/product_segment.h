@@ -41,6 +41,11 @@ class ProductSegment : public ProductSegmentData {
   double CVRelPrice() const;
   // The awareness bought by the product's media spending in the period.
   double AdvtgEffectiveReach() const;
+  // The share of the product attributed to the segment: last period's unit sales in the segment
+  // over the product's sales units when it sold last period and is not new; otherwise 1 or 0 by
+  // its project's target segment, or, without one, 1 / the number of last period's segments
+  // whose range holds its two attribute values (0 outside this segment).
+  double SegmentWeight() const;
 
  private:
   // The segment of the row, with all seven indices non-zero; false when one is zero.

@@ -5,6 +5,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/demand.h"
 #include "model/model_zero.h"
 #include "model/segment.h"
 #include "standard/check.h"
@@ -19,6 +20,15 @@ ComponentBase* CreateSegmentGrowthLiteKelk(LogicDoc* doc, const StringList& para
   return new SegmentGrowthCalcsLiteKelk(doc, paramTypes, params);
 }
 
+template <class C>
+ComponentBase* CreateSegmentGrowth(LogicDoc* doc, const StringList& paramTypes, const OIDList& params) {
+  KS_REQUIRE(params.Count() == 1);
+  return new C(doc, paramTypes, params);
+}
+
+RegisterLogic g_segmentGrowthCalcsGL("SegmentGrowthCalcsGL", "OID_Segment", &CreateSegmentGrowth<SegmentGrowthCalcsGL>);
+RegisterLogic g_segmentGrowthCalcsSteadyMvmt("SegmentGrowthCalcsSteadyMvmt", "OID_Segment",
+                                             &CreateSegmentGrowth<SegmentGrowthCalcsSteadyMvmt>);
 RegisterLogic g_segmentGrowthCalcsLiteKelk("SegmentGrowthCalcsLiteKelk", "OID_Segment",
                                            &CreateSegmentGrowthLiteKelk);
 
@@ -28,6 +38,12 @@ void RequirePointLength(const std::vector<double>& list, size_t numAttribs, cons
   if (list.size() != numAttribs)
     ThrowXmsg(LString(kSegmentGrowthName) + ": the " + what + " has " + LString(std::to_string(list.size()).c_str()) +
               " attribute values, the sales point " + LString(std::to_string(numAttribs).c_str()));
+}
+
+std::vector<double> GrowthVectorOf(const FloatList& list) {
+  std::vector<double> values;
+  for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
+  return values;
 }
 
 }  // namespace
@@ -98,5 +114,79 @@ SegmentGrowthCalcsLiteKelk::SegmentGrowthCalcsLiteKelk(LogicDoc* doc, const Stri
 
 bool SegmentGrowthCalcsLiteKelk::Recalc() {
   GrowSize();
+  return true;
+}
+
+std::int32_t PeriodsToGo(std::int32_t firstWorldPeriod, std::int32_t period) { return firstWorldPeriod + 10 - period; }
+
+template <class Demand>
+void SegmentGrowthCalcs::PointInputs(std::vector<double>& salesPoint, std::vector<double>& future,
+                                     std::vector<double>& previous) {
+  const auto* demandCalc = dynamic_cast<const Demand*>(GetDependency("slotDemand", segment));
+  if (demandCalc == NULL)
+    ThrowXmsg(LString(kSegmentGrowthName) + ": the segment's demand is not calculated by the expected class "
+                                            "(demandCalc != NULL)");
+  auto cur = doc->SegmentPeriodCursor(segment);
+  cur.ToFirst();
+  LogicDoc previousDoc = doc->PreviousPeriodDoc();
+  auto old = previousDoc.SegmentPeriodCursor(segment);
+  old.ToFirst();
+  const std::vector<double> desired = GrowthVectorOf(std::as_const(cur)->CurrentPointAttrValues());
+  future = GrowthVectorOf(std::as_const(cur)->FuturePointAttrValues());
+  previous = GrowthVectorOf(std::as_const(old)->CurrentPointAttrValues());
+  salesPoint = GrowthVectorOf(demandCalc->SalesPoint());
+  if (salesPoint.size() != desired.size())
+    ThrowXmsg(LString(kSegmentGrowthName) + ": the sales point has " +
+              LString(std::to_string(salesPoint.size()).c_str()) + " attribute values, the segment's point " +
+              LString(std::to_string(desired.size()).c_str()) + " (numAttribs == desiredAttr.Count())");
+}
+
+void SegmentGrowthCalcs::StorePoint(const std::vector<double>& point) {
+  FloatList values;
+  for (double v : point) values.Add(FiniteField(v, kSegmentGrowthName, "CurrentPointAttrValue"));
+  auto cur = doc->SegmentPeriodCursor(segment);
+  cur.ToFirst();
+  SegmentPeriod copy = *std::as_const(cur);
+  copy.SetCurrentPointAttrValues(values);
+}
+
+SegmentGrowthCalcsGL::SegmentGrowthCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : SegmentGrowthCalcs(doc, "SegmentGrowthCalcsGL", paramTypes, oids) {}
+
+void SegmentGrowthCalcsGL::MovePoint() {
+  std::vector<double> sales, future, previous;
+  PointInputs<DemandCalcsGL>(sales, future, previous);
+  auto seg = doc->SegmentCursor(segment);
+  seg.ToFirst();
+  StorePoint(WeightedPointMove(previous, sales, future, std::as_const(seg)->PrevPointWeight(),
+                               std::as_const(seg)->SalesPointWeight()));
+}
+
+bool SegmentGrowthCalcsGL::Recalc() {
+  GrowSize();
+  MovePoint();
+  return true;
+}
+
+SegmentGrowthCalcsSteadyMvmt::SegmentGrowthCalcsSteadyMvmt(LogicDoc* doc, const StringList& paramTypes,
+                                                           const OIDList& oids)
+    : SegmentGrowthCalcs(doc, "SegmentGrowthCalcsSteadyMvmt", paramTypes, oids) {}
+
+void SegmentGrowthCalcsSteadyMvmt::MovePoint() {
+  std::vector<double> sales, future, previous;
+  PointInputs<DemandCalcsTNC>(sales, future, previous);
+  WorldPeriodPeriodCursor worldPeriods;
+  worldPeriods.ToFirst();
+  if (!worldPeriods.Valid()) ThrowXmsg(LString(kSegmentGrowthName) + ": the world has no periods (cursor.Valid())");
+  const std::int32_t first = static_cast<WORD>(std::as_const(worldPeriods)->Period());
+  auto seg = doc->SegmentCursor(segment);
+  seg.ToFirst();
+  StorePoint(SteadyPointMove(previous, sales, future, std::as_const(seg)->SalesPointWeight(),
+                             PeriodsToGo(first, doc->Period())));
+}
+
+bool SegmentGrowthCalcsSteadyMvmt::Recalc() {
+  GrowSize();
+  MovePoint();
   return true;
 }
