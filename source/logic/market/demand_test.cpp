@@ -14,9 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "logic/logicdoc.h"
 #include "logic/market/demand.h"
+#include "model/industry.h"
+#include "model/product.h"
+#include "model/product_decision.h"
+#include "model/scurve.h"
 #include "model/segment.h"
+#include "model/world.h"
+#include "support/model_entity_fixture.h"
+#include "support/string_list_of.h"
 #include "support/xmsg_text.h"
+#include "system/notifier.h"
 
 namespace {
 
@@ -248,6 +257,170 @@ TEST(DemandValues, PipelineAgreesWithTheIndependentCalculation) {
   }
   EXPECT_PRED2(near, r.segmentDemand, segment[0]);
   EXPECT_PRED2(near, r.consumerSurplus, segment[1]);
+}
+
+class SilentDemandNotifier : public baseNotifier {
+ public:
+  void Begin() override {}
+  void End() override {}
+  void ValueUpdate(const unsigned int&, const type&) override {}
+};
+
+// One segment (prices 100 to 300, every power 1 but service and promotion) with a continuing
+// product of Alpha, a new product of Beta and a deleted product of Alpha, in period 3.
+class BicycleDemand : public testing_support::ModelEntityTest {
+ protected:
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    ResetLogicTables();
+    Add<WorldObjectCursor>([](World& w) { w.NextPeriod(3); });
+    industry = Add<IndustryObjectCursor>([](Industry&) {});
+    Add<SCurveObjectCursor>([&](SCurve& curve) {
+      curve.Period(3);
+      curve.Industry_OID(industry);
+      curve.Type("PCannibal");
+      curve.Maximum(1);
+      curve.Slope(1);
+      curve.XCompression(1);
+    });
+    for (OID_Attribute& a : attributes) a = Add<AttributeObjectCursor>([&](Attribute& r) { r.Industry_OID(industry); });
+    segment = Add<SegmentObjectCursor>([](Segment& s) {
+      s.SegmentName("Commuters");
+      s.MinPrice(100);
+      s.MaxPrice(300);
+      s.Size(1000);
+      s.PriceBeta(-500);
+      s.DistancePower(1);
+      s.AwarenessPower(1);
+      s.PRPower(1);
+      s.DistributionPower(1);
+      s.QualityPower(1);
+      s.DeliveryPower(1);
+      s.PricePower(1);
+    });
+    const double point[2][2] = {{5, 5}, {1, 1}};  // last period's point, this period's importance
+    for (short period : {2, 3}) {
+      const OID_SegmentPeriod sp = Add<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
+        p.Segment_OID(segment);
+        p.Period(period);
+        p.SizeFactor(1);
+      });
+      if (period == 3) segmentPeriod = sp;
+      for (int i = 0; i < 2; ++i)
+        Add<SegmentPointObjectCursor>([&](SegmentPoint& r) {
+          r.SegmentPeriod_OID(sp);
+          r.Attribute_OID(attributes[i]);
+          r.CurrentPointAttrValue(point[period - 2][i]);
+          r.Importance(point[period - 2][i]);
+        });
+    }
+    Add<SegmentDecisionObjectCursor>([&](SegmentDecision& d) {
+      d.Segment_OID(segment);
+      d.Period(3);
+      d.SizeShockFactor(1);
+    });
+    alpha = AddFirm("Alpha", industry);
+    beta = AddFirm("Beta", industry);
+    for (const OID_Firm& f : {alpha, beta}) {
+      const OID_FirmPeriod fp = AddFirmPeriod(f, 3);
+      Add<SegmentDistributionObjectCursor>([&](SegmentDistribution& d) {
+        d.FirmPeriod_OID(fp);
+        d.SegmentPeriod_OID(segmentPeriod);
+      });
+    }
+    continuing = AddProduct(alpha, 0, 150, 0.9, {4, 6}, {0.8, 0.5, 0.4, 0.6});
+    launched = AddProduct(beta, kProductNew, 250, 0.7, {6, 8}, {0.6, 0.3, 0.2, 0.5});
+    deleted = AddProduct(alpha, kProductDeleted, 120, 0.9, {5, 5}, {0.9, 0.9, 0.9, 0.9});
+  }
+  void TearDown() override { ResetLogicTables(); }
+
+  OID_Product AddProduct(const OID_Firm& firm, LONG state, double price, double quality,
+                         std::vector<double> attributeValues, std::vector<double> indexes) {
+    const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+    for (short period : {2, 3}) {
+      const OID_ProductPeriod pp = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+        p.Product_OID(product);
+        p.Period(period);
+        p.State(period == 3 ? state : 0);
+        p.Price(price);
+        p.PlannedProduction(100);
+        p.QualityIndex(quality);
+        p.DeliveryIndex(0.8);
+      });
+      if (period == 2) continue;
+      for (int i = 0; i < 2; ++i)
+        Add<ProductAttributeObjectCursor>([&](ProductAttribute& a) {
+          a.ProductPeriod_OID(pp);
+          a.Attribute_OID(attributes[i]);
+          a.AttribValue(attributeValues[i]);
+        });
+      Add<ProductDecisionObjectCursor>([&](ProductDecision& d) {
+        d.Firm_OID(firm);
+        d.Period(3);
+        d.Product_OID(product);
+        d.State(state);
+      });
+      Add<ProductSegmentObjectCursor>([&](ProductSegment& s) {
+        s.Period(3);
+        s.Product_OID(product);
+        s.Segment_OID(segment);
+        s.DistanceIndex(indexes[0]);
+        s.Awareness(indexes[1]);
+        s.PRInfluenceIndex(indexes[2]);
+        s.DistributionIndex(indexes[3]);
+        s.Demand(77);
+      });
+    }
+    return product;
+  }
+  ProductSegment SegmentOf(const OID_Product& product) {
+    const ProductSegmentProductSegmentPeriodCursor cursor{ProductSegmentProductSegmentPeriodKey(3, product, segment)};
+    return *cursor;
+  }
+
+  OID_Industry industry;
+  OID_Attribute attributes[2];
+  OID_Segment segment;
+  OID_SegmentPeriod segmentPeriod;
+  OID_Firm alpha, beta;
+  OID_Product continuing, launched, deleted;
+  SilentDemandNotifier notifier;
+  LogicDoc doc{notifier, Context()};
+};
+
+TEST_F(BicycleDemand, DividesTheSegmentsDemandByValueForMoney) {
+  OIDList ids;
+  ids.Append(segment);
+  auto* demand = dynamic_cast<DemandCalcsGL*>(
+      ClassTable().Find("DemandCalcsGL")->creator(&doc, testing_support::StringListOf({"OID_Segment"}), ids));
+  ASSERT_NE(demand, nullptr);
+  demand->Recalc();
+
+  // The band is set on first use: 100 to the larger of 301 and 306.
+  const SegmentObjectCursor seg{SegmentObjectKey(segment)};
+  EXPECT_EQ(seg->MinPriceForLogic(), 100);
+  EXPECT_EQ(seg->MaxPriceForLogic(), 306);
+
+  const ProductSegment a = SegmentOf(continuing), b = SegmentOf(launched);
+  EXPECT_NEAR(a.PriceIndex(), 1 - 50.0 / 206, 1e-12);
+  EXPECT_EQ(a.ServiceIndex(), 0.001);
+  EXPECT_EQ(a.SalesPromotionIndex(), 0.001);
+  EXPECT_EQ(a.DeliveryIndex(), 0.8);  // last period's
+  EXPECT_EQ(b.DeliveryIndex(), 1.0);  // new
+  const double va = 0.8 * 0.5 * 0.4 * 0.6 * 0.9 * 0.8 * (1 - 50.0 / 206);
+  const double vb = 0.6 * 0.3 * 0.2 * 0.5 * 0.7 * 1.0 * (1 - 150.0 / 206);
+  EXPECT_NEAR(a.SegmentUnitShare(), va / (va + vb), 1e-9);
+  EXPECT_NEAR(a.SegmentUnitShare() + b.SegmentUnitShare(), 1, 1e-9);
+
+  const SegmentPeriodObjectCursor period{SegmentPeriodObjectKey(segmentPeriod)};
+  EXPECT_GT(period->Demand(), 0);
+  EXPECT_NEAR(a.Demand() + b.Demand(), period->Demand(), 1e-9);
+  EXPECT_EQ(SegmentOf(deleted).Demand(), 77);  // never listed
+
+  const FloatList salesPoint = demand->SalesPoint();
+  ASSERT_EQ(salesPoint.Count(), 2u);
+  EXPECT_NEAR(salesPoint[0], 4 * a.SegmentUnitShare() + 6 * b.SegmentUnitShare(), 1e-9);
+  EXPECT_NEAR(salesPoint[1], 6 * a.SegmentUnitShare() + 8 * b.SegmentUnitShare(), 1e-9);
 }
 
 }  // namespace
