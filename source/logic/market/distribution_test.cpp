@@ -5,10 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "logic/logicdoc.h"
 #include "logic/market/distribution_coverage.h"
 #include "logic/market/distribution_sales.h"
+#include "model/channels.h"
+#include "model/decision.h"
+#include "model/firm_channel.h"
+#include "model/industry.h"
+#include "model/product.h"
+#include "model/scurve.h"
+#include "model/segment.h"
+#include "model/world.h"
+#include "support/model_entity_fixture.h"
+#include "support/string_list_of.h"
+#include "support/xmsg_text.h"
+#include "system/notifier.h"
 
 namespace {
 
@@ -61,6 +76,162 @@ TEST(DistributionValues, ChannelSalesAddUpToSegmentSales) {
     EXPECT_NEAR(sum, sales, 1e-9 * sales) << trial;
   }
   EXPECT_EQ(ChannelUnitSalesOf(500, 0.5, 0.5, 0), 0);  // no reach in the segment
+}
+
+class SilentCoverageNotifier : public baseNotifier {
+ public:
+  void Begin() override {}
+  void End() override {}
+  void ValueUpdate(const unsigned int&, const type&) override {}
+};
+
+// Two firms with one product each, equally supported, in one channel of 100 stores that all of
+// one segment's buyers shop in (period 3). Distn(x) = x / (x + 1); DistnFS saturates at 5.
+class FirmMarginCoverage : public testing_support::ModelEntityTest {
+ protected:
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    ResetLogicTables();
+    Add<WorldObjectCursor>([](World& w) { w.NextPeriod(3); });
+    const OID_Industry industry = Add<IndustryObjectCursor>([](Industry&) {});
+    for (const auto& [type, maximum, compression] : {std::tuple<const char*, double, double>{"Distn", 1, 1},
+                                                     {"DistnFS", 5, 0.001}})
+      Add<SCurveObjectCursor>([&](SCurve& curve) {
+        curve.Period(3);
+        curve.Industry_OID(industry);
+        curve.Type(type);
+        curve.Maximum(maximum);
+        curve.Slope(1);
+        curve.XCompression(compression);
+      });
+    segment = Add<SegmentObjectCursor>([](Segment&) {});
+    const OID_SegmentPeriod segmentPeriod = Add<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
+      p.Segment_OID(segment);
+      p.Period(3);
+    });
+    channel = Add<ChannelObjectCursor>([](Channel&) {});
+    const OID_ChannelPeriod channelPeriod = Add<ChannelPeriodObjectCursor>([&](ChannelPeriod& p) {
+      p.Channel_OID(channel);
+      p.Period(3);
+      p.NumDistributors(100);
+      p.NormalSupportPerStore(1);
+      p.OrdersPerSalesDollar(0.01);
+      p.DistributorCost(10);
+    });
+    Add<ShoppingObjectCursor>([&](Shopping& s) {
+      s.SegmentPeriod_OID(segmentPeriod);
+      s.ChannelPeriod_OID(channelPeriod);
+      s.PcfSegmentChannelShopping(1);
+    });
+    for (OID_Firm& firm : firms) {
+      firm = AddFirm(firm == firms[0] ? "Alpha" : "Beta", industry);
+      const OID_FirmPeriod firmPeriod = AddFirmPeriod(firm, 3);
+      const OID_Decision decision = AddDecision(firm, 3);
+      Add<DecisionModifiersObjectCursor>([&](DecisionModifiers& m) {
+        m.Decision_OID(decision);
+        m.Firm_OID(firm);
+        m.Period(3);
+        m.DistributionMod(1);
+      });
+      Add<FirmChannelObjectCursor>([&](FirmChannel& fc) {
+        fc.Firm_OID(firm);
+        fc.Channel_OID(channel);
+        fc.Period(3);
+        fc.RetailerMarginPc(0.3);
+      });
+      Add<SegmentDistributionObjectCursor>([&](SegmentDistribution& d) {
+        d.FirmPeriod_OID(firmPeriod);
+        d.SegmentPeriod_OID(segmentPeriod);
+      });
+      Add<FirmSegmentChannelObjectCursor>([&](FirmSegmentChannel& f) {
+        f.Period(3);
+        f.Firm_OID(firm);
+        f.Segment_OID(segment);
+        f.Channel_OID(channel);
+      });
+      const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(firm); });
+      products.push_back(product);
+      for (short period : {2, 3}) {
+        const OID_ProductPeriod pp = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+          p.Product_OID(product);
+          p.Period(period);
+          p.Price(200);
+          p.RetailPrice(200);
+          p.SalesUnits(period == 3 ? 80 : 100);
+        });
+        Add<ProductSegmentObjectCursor>([&](ProductSegment& r) {
+          r.Period(period);
+          r.Product_OID(product);
+          r.Segment_OID(segment);
+          r.UnitSales(period == 2 ? 100 : 80);
+        });
+        if (period == 3)
+          Add<ProductChannelObjectCursor>([&](ProductChannel& pc) {
+            pc.ProductPeriod_OID(pp);
+            pc.Channel_OID(channel);
+            pc.Product_OID(product);
+            pc.Firm_OID(firm);
+            pc.Period(3);
+          });
+      }
+    }
+  }
+  void TearDown() override { ResetLogicTables(); }
+
+  OID_Segment segment;
+  OID_Channel channel;
+  OID_Firm firms[2];
+  std::vector<OID_Product> products;
+  SilentCoverageNotifier notifier;
+  LogicDoc doc{notifier, Context()};
+};
+
+TEST_F(FirmMarginCoverage, EqualSupportersShareTheChannel) {
+  ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+  // Each firm offers 100 units x 0.3 x 200 = 6000; two equal supporters however much space.
+  const ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
+  EXPECT_NEAR(cp->TotalChannelSupport(), 12000, 1e-9);
+  EXPECT_NEAR(cp->NumFirmsStocked(), 2, 1e-12);
+  for (size_t i = 0; i < 2; ++i) {
+    const FirmChannelFirmChannelCursor fc{FirmChannelFirmChannelKey(firms[i], channel, 3)};
+    EXPECT_NEAR(fc->EstNumberOfOrders(), 200, 1e-9);
+    EXPECT_NEAR(fc->NumDistributors(), 100, 1e-9);  // every store
+    EXPECT_NEAR(fc->EffectiveCoverage(), 0.5, 1e-12);
+    const ProductChannelProductChannelCursor pc{ProductChannelProductChannelKey(products[i], channel)};
+    EXPECT_NEAR(pc->WholesalePrice(), 140, 1e-9);
+    EXPECT_NEAR(pc->Coverage(), 0.5, 1e-12);
+    const ProductSegmentProductSegmentPeriodCursor ps{ProductSegmentProductSegmentPeriodKey(3, products[i], segment)};
+    EXPECT_NEAR(ps->DistributionIndex(), 0.5, 1e-12);
+    const FirmSegmentChannelPeriodFirmSegChanCursor fsc{FirmSegmentChannelPeriodFirmSegChanKey(3, firms[i], segment, channel)};
+    EXPECT_NEAR(fsc->SalesProportion(), 1, 1e-12);
+  }
+}
+
+TEST_F(FirmMarginCoverage, ChannelSalesAndCostFollowCoverage) {
+  ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+  OIDList ids;
+  ids.Append(firms[0]);
+  ClassTable().Find("DistributionSalesAndCostCalcs")->creator(&doc, testing_support::StringListOf({"OID_Firm"}), ids)->Recalc();
+  // The segment's 80 units all go through the one channel, at the wholesale price 140.
+  const ProductChannelProductChannelCursor pc{ProductChannelProductChannelKey(products[0], channel)};
+  EXPECT_NEAR(pc->UnitSales(), 80, 1e-9);
+  const ProductPeriodProductCursor pp{ProductPeriodProductKey(products[0], 3)};
+  EXPECT_NEAR(pp->WholesalePrice(), 140, 1e-9);
+  const FirmChannelFirmChannelCursor fc{FirmChannelFirmChannelKey(firms[0], channel, 3)};
+  EXPECT_NEAR(fc->Sales(), 16000, 1e-6);
+  EXPECT_NEAR(fc->Revenue(), 11200, 1e-6);
+  EXPECT_NEAR(fc->DistributionCost(), 1000, 1e-6);  // 10 a store in 100 stores
+  EXPECT_NEAR(FirmPeriodOf(firms[0], 3).TotalDistributionCost(), 1000, 1e-6);
+}
+
+TEST_F(FirmMarginCoverage, ChannelWithoutStoresIsAnError) {
+  ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
+  cp().NumDistributors(0);
+  cp.Update();
+  EXPECT_NE(testing_support::XmsgText([&] {
+              ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+            }).find("has no stores (!IsFloatZero(numberOfStores))"),
+            std::string::npos);
 }
 
 }  // namespace
