@@ -257,10 +257,10 @@ bool MAdvertSubCatMediaCalcs::Recalc() {
       if (pm.Proportion() > 0) {
         mult = 1.0;
         const TaggedValueList chosen = pm.AdvtgSubCat();
-        const OId target = pp.ForSegment_OID();
+        const OId target = chosen.Count() > 0 ? pp.ForSegment_OID() : OId();
         // Without a target segment there is no ideal mix to measure the choice against: the
         // medium keeps the full multiplier (the segment component sets the main segment's).
-        if (chosen.Count() > 0 && ::Valid(target)) {
+        if (::Valid(target)) {
           auto segPeriod = doc->SegmentPeriodCursor(OID_Segment(static_cast<LONG>(target.Number())));
           segPeriod.ToFirst();
           mult = SubCategoryMultiplierOf(

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "logic/logicdoc.h"
+#include "document/values/tagged_value_list.h"
 #include "logic/market/advertising.h"
+#include "model/industry.h"
 #include "model/product.h"
+#include "model/project.h"
 #include "model/segment.h"
 #include "model/world.h"
 #include "support/model_entity_fixture.h"
@@ -128,6 +131,37 @@ TEST_F(AdvertisingComponents, NoRawAwarenessOutsideTheSegment) {
   ASSERT_NE(calc, nullptr);
   calc->Recalc();
   EXPECT_EQ(calc->AdvertAwareness(), 0.0);
+}
+
+TEST_F(AdvertisingComponents, MediaOfAProductWithoutTargetSegmentKeepTheFullMultiplier) {
+  Add<WorldPeriodObjectCursor>([](WorldPeriod& p) { p.Period(3); });
+  Add<IndustryObjectCursor>([](Industry& i) { i.MediaAdvtgSubCatMultMin(0.2); });
+  const OID_Media medium = Add<MediaObjectCursor>([](Media& m) { m.Name("Print"); });
+  const OID_Project project = Add<ProjectObjectCursor>([&](Project& p) { p.Firm_OID(alpha); });
+  const OID_Product product = Add<ProductObjectCursor>([&](Product& p) { p.Firm_OID(alpha); });
+  const OID_ProductPeriod productPeriod = Add<ProductPeriodObjectCursor>([&](ProductPeriod& p) {
+    p.Product_OID(product);
+    p.Period(3);
+    p.State(kProductNew);
+    p.CurrentProject_OID(project);
+  });
+  TaggedValueList chosen;
+  chosen.Append(TaggedValueItem("Lifestyle", 1.0));
+  OID_ProductMedia media[2];
+  for (int i = 0; i < 2; ++i)
+    media[i] = Add<ProductMediaObjectCursor>([&](ProductMedia& m) {
+      m.ProductPeriod_OID(productPeriod);
+      m.Media_OID(medium);
+      m.Period(3);
+      m.Proportion(i == 0 ? 0.5 : 0);
+      m.AdvtgSubCat(chosen);
+      m.AdvtgSubCatMultiplier(0.7);
+    });
+  Make("MAdvertSubCatMediaCalcs", StringList(), OIDList())->Recalc();
+  // No target segment, so no ideal mix to judge the choice by: the full multiplier, where a
+  // failed segment lookup would have stopped the period.
+  EXPECT_EQ(ProductMediaObjectCursor{ProductMediaObjectKey(media[0])}->AdvtgSubCatMultiplier(), 1.0);
+  EXPECT_EQ(ProductMediaObjectCursor{ProductMediaObjectKey(media[1])}->AdvtgSubCatMultiplier(), 0.0);  // not used
 }
 
 }  // namespace

@@ -222,11 +222,13 @@ std::vector<double> ParseNumbers(const std::string& line) {
 
 TEST(DemandValues, PipelineAgreesWithTheIndependentCalculation) {
   const PipelineResult r = RunPipeline();
-  // Snapshot of the agreed figures: shares of the four products and the segment's demand.
-  double sum = 0;
-  for (double s : r.shares) sum += s;
-  EXPECT_NEAR(sum, 1, 1e-12);
-  EXPECT_EQ(r.values[3], 0.0);  // outside the segment
+  // Snapshot of the figures both calculations agreed on: the shares of the four products (the
+  // last outside the segment), the segment's demand and its consumer surplus.
+  const double agreedShares[] = {0.4475060487063905, 0.18260810182870643, 0.3698858494649031, 0};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.shares[i], agreedShares[i], 1e-12) << i;
+  EXPECT_NEAR(r.segmentDemand, 97428.21412806252, 1e-7);
+  EXPECT_NEAR(r.consumerSurplus, 47362804.059982404, 1e-4);
+  EXPECT_EQ(r.values[3], 0.0);
 
   if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
   const std::string command = std::string("python3 ") + KS_TEST_SOURCE_ROOT + "/tools/demand_reference.py";
@@ -421,6 +423,41 @@ TEST_F(BicycleDemand, DividesTheSegmentsDemandByValueForMoney) {
   ASSERT_EQ(salesPoint.Count(), 2u);
   EXPECT_NEAR(salesPoint[0], 4 * a.SegmentUnitShare() + 6 * b.SegmentUnitShare(), 1e-9);
   EXPECT_NEAR(salesPoint[1], 6 * a.SegmentUnitShare() + 8 * b.SegmentUnitShare(), 1e-9);
+}
+
+TEST_F(BicycleDemand, SegmentGrowthMovesThePointTowardsTheSalesPoint) {
+  {
+    SegmentObjectCursor seg{SegmentObjectKey(segment)};
+    seg().PrevPointWeight(0.5);
+    seg().SalesPointWeight(0.3);
+    seg.Update();
+  }
+  for (const char* demandClass : {"DemandCalcsTNC", "DemandCalcsGL"}) {
+    ResetLogicTables();
+    BindLogicSlot("slotDemand", demandClass);
+    OIDList ids;
+    ids.Append(segment);
+    ComponentBase* growth = ClassTable().Find("SegmentGrowthCalcsGL")->creator(
+        &doc, testing_support::StringListOf({"OID_Segment"}), ids);
+    growth->Init();
+    const bool bicycle = std::string(demandClass) == "DemandCalcsGL";
+    const std::string error = XmsgText([&] {
+      if (bicycle) growth->GetDependency("slotDemand", segment)->Recalc();
+      growth->Recalc();
+    });
+    if (!bicycle) {
+      // The bicycle growth needs the bicycle demand's sales point.
+      EXPECT_NE(error.find("demandCalc != NULL"), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_EQ(error, "(no exception)");
+  }
+  const double a = SegmentOf(continuing).SegmentUnitShare(), b = SegmentOf(launched).SegmentUnitShare();
+  const FloatList point = SegmentPeriodObjectCursor{SegmentPeriodObjectKey(segmentPeriod)}->CurrentPointAttrValues();
+  ASSERT_EQ(point.Count(), 2u);
+  // Last period's 5 x 0.5 + the sales point x 0.3 + the future point 0 x 0.2.
+  EXPECT_NEAR(point[0], 2.5 + (4 * a + 6 * b) * 0.3, 1e-9);
+  EXPECT_NEAR(point[1], 2.5 + (6 * a + 8 * b) * 0.3, 1e-9);
 }
 
 }  // namespace

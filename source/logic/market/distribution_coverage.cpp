@@ -301,12 +301,12 @@ bool DistrCovgNumStoresCalcs::Recalc() {
     FirmChannelObjectCursor fc{FirmChannelObjectKey(id)};
     const OID_Firm f = std::as_const(fc)->Firm_OID();
     const OID_Channel c = std::as_const(fc)->Channel_OID();
-    auto previous = previousDoc.FirmChannelCursor(f, c);
-    previous.ToFirst();
     const ChannelPeriod cp = ChannelPeriodOf(*doc, c);
     // A channel without stores cannot be covered: the same error as the other two forms.
     if (IsFloatZero(static_cast<double>(cp.NumDistributors())))
       ThrowXmsg(LString(kCoverageName) + ": channel " + OID2Str(c) + " has no stores (!IsFloatZero(numberOfStores))");
+    auto previous = previousDoc.FirmChannelCursor(f, c);
+    previous.ToFirst();
     const double stores = static_cast<double>(std::as_const(fc)->HireDistributors()) +
                           std::as_const(previous)->NumDistributors() -
                           static_cast<double>(std::as_const(fc)->FireDistributors());

@@ -228,10 +228,15 @@ TEST_F(FirmMarginCoverage, ChannelWithoutStoresIsAnError) {
   ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
   cp().NumDistributors(0);
   cp.Update();
-  EXPECT_NE(testing_support::XmsgText([&] {
-              ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
-            }).find("has no stores (!IsFloatZero(numberOfStores))"),
-            std::string::npos);
+  // The distributor-count form divides by the stores too: the same error, not a division by 0.
+  for (const char* className : {"DistrCovgFirmMarginCalcs", "DistrCovgNumStoresCalcs"}) {
+    ResetLogicTables();
+    EXPECT_NE(testing_support::XmsgText([&] {
+                ClassTable().Find(className)->creator(&doc, StringList(), OIDList())->Recalc();
+              }).find("has no stores (!IsFloatZero(numberOfStores))"),
+              std::string::npos)
+        << className;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "logic/market/demand.h"
 #include "model/model_zero.h"
 #include "model/segment.h"
+#include "model/world.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
@@ -175,10 +176,9 @@ SegmentGrowthCalcsSteadyMvmt::SegmentGrowthCalcsSteadyMvmt(LogicDoc* doc, const 
 void SegmentGrowthCalcsSteadyMvmt::MovePoint() {
   std::vector<double> sales, future, previous;
   PointInputs<DemandCalcsTNC>(sales, future, previous);
-  WorldPeriodPeriodCursor worldPeriods;
-  worldPeriods.ToFirst();
-  if (!worldPeriods.Valid()) ThrowXmsg(LString(kSegmentGrowthName) + ": the world has no periods (cursor.Valid())");
-  const std::int32_t first = static_cast<WORD>(std::as_const(worldPeriods)->Period());
+  auto world = doc->WorldCursor();
+  world.ToFirst();
+  const std::int32_t first = std::as_const(world)->StartPeriod();
   auto seg = doc->SegmentCursor(segment);
   seg.ToFirst();
   StorePoint(SteadyPointMove(previous, sales, future, std::as_const(seg)->SalesPointWeight(),
