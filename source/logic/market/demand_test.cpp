@@ -213,7 +213,7 @@ PipelineResult RunPipeline() {
   return r;
 }
 
-std::vector<double> ParseNumbers(const std::string& line) {
+std::vector<double> DemandNumbersOf(const std::string& line) {
   std::istringstream in(line);
   std::vector<double> numbers;
   for (double v; in >> v;) numbers.push_back(v);
@@ -244,8 +244,8 @@ TEST(DemandValues, PipelineAgreesWithTheIndependentCalculation) {
   std::getline(lines, sharesLine);
   std::getline(lines, demandsLine);
   std::getline(lines, segmentLine);
-  const std::vector<double> values = ParseNumbers(valuesLine), shares = ParseNumbers(sharesLine),
-                            demands = ParseNumbers(demandsLine), segment = ParseNumbers(segmentLine);
+  const std::vector<double> values = DemandNumbersOf(valuesLine), shares = DemandNumbersOf(sharesLine),
+                            demands = DemandNumbersOf(demandsLine), segment = DemandNumbersOf(segmentLine);
   ASSERT_EQ(values.size(), r.values.size()) << output;
   ASSERT_EQ(shares.size(), r.shares.size()) << output;
   ASSERT_EQ(demands.size(), r.demands.size()) << output;

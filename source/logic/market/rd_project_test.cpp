@@ -14,7 +14,7 @@ using testing_support::XmsgText;
 
 // Two attributes at a production cost of 1 each and a change cost of 10 per unit; the curve
 // spends 100 x (r^-1 - 1) to bring the cost ratio from 1 to r.
-ProjectCostTerms Terms() { return {{1, 1}, {10, 10}, 1, 100}; }
+ProjectCostTerms ProjectTerms() { return {{1, 1}, {10, 10}, 1, 100}; }
 
 TEST(ProjectValues, BaseCost) {
   struct Case {
@@ -35,13 +35,13 @@ TEST(ProjectValues, BaseCost) {
       {"reduction limited to the intercept", {5, 5}, 5, {5, 5}, 10, -100, 0.5},
   };
   for (const Case& c : cases) {
-    const ProjectBase b = ProjectBaseCostOf(c.base, c.basePrimeCost, c.desired, c.desiredPrimeCost, Terms());
+    const ProjectBase b = ProjectBaseCostOf(c.base, c.basePrimeCost, c.desired, c.desiredPrimeCost, ProjectTerms());
     EXPECT_NEAR(b.cost, c.cost, 1e-12) << c.name;
     EXPECT_NEAR(b.start, c.start, 1e-12) << c.name;
   }
-  EXPECT_EQ(XmsgText([] { ProjectBaseCostOf({5, 5}, 10, {0, 0}, 10, Terms()); }),
+  EXPECT_EQ(XmsgText([] { ProjectBaseCostOf({5, 5}, 10, {0, 0}, 10, ProjectTerms()); }),
             "ProjCalcs: the wanted design has no production cost (!IsFloatZero(fullProdCost))");
-  EXPECT_EQ(XmsgText([] { ProjectBaseCostOf({5}, 10, {5, 5}, 10, Terms()); }),
+  EXPECT_EQ(XmsgText([] { ProjectBaseCostOf({5}, 10, {5, 5}, 10, ProjectTerms()); }),
             "ProjCalcs: the base project has 1 attribute values, the industry 2 attributes");
 }
 
@@ -65,7 +65,7 @@ TEST(ProjectValues, Outcome) {
       {"a negative cost", {-3, 1}, 0, 1, {6, 5}, 100.0 / 101.5 * 11},
   };
   for (const Case& c : cases) {
-    const ProjectOutcome out = ProjectOutcomeOf(base, c.base, desired, 11, c.funds, Terms());
+    const ProjectOutcome out = ProjectOutcomeOf(base, c.base, desired, 11, c.funds, ProjectTerms());
     EXPECT_DOUBLE_EQ(out.achievedPc, c.pc) << c.name;
     ASSERT_EQ(out.achieved.size(), 2u) << c.name;
     EXPECT_DOUBLE_EQ(out.achieved[0], c.achieved[0]) << c.name;
@@ -77,7 +77,7 @@ TEST(ProjectValues, Outcome) {
 TEST(ProjectValues, PrimeCostCeiling) {
   // Half the funds on a design priced far above its production cost: 10.5 x 1 - (1 - 500000 /
   // 11) x 0.5 x 10.5, above the ceiling; a partial result is not spent along the curve.
-  const ProjectOutcome out = ProjectOutcomeOf({5, 5}, {10, 1}, {6, 5}, 500000, 5, Terms());
+  const ProjectOutcome out = ProjectOutcomeOf({5, 5}, {10, 1}, {6, 5}, 500000, 5, ProjectTerms());
   EXPECT_DOUBLE_EQ(out.primeCost, 100000);
 }
 
