@@ -87,13 +87,13 @@ class SilentCoverageNotifier : public baseNotifier {
 
 // Two firms with one product each, equally supported, in one channel of 100 stores that all of
 // one segment's buyers shop in (period 3). Distn(x) = x / (x + 1); DistnFS saturates at 5.
-class FirmMarginCoverage : public testing_support::ModelEntityTest {
+class ChannelCoverage : public testing_support::ModelEntityTest {
  protected:
   void SetUp() override {
     ModelEntityTest::SetUp();
     ResetLogicTables();
     Add<WorldObjectCursor>([](World& w) { w.NextPeriod(3); });
-    const OID_Industry industry = Add<IndustryObjectCursor>([](Industry&) {});
+    industry = Add<IndustryObjectCursor>([](Industry&) {});
     for (const auto& [type, maximum, compression] : {std::tuple<const char*, double, double>{"Distn", 1, 1},
                                                      {"DistnFS", 5, 0.001}})
       Add<SCurveObjectCursor>([&](SCurve& curve) {
@@ -178,6 +178,7 @@ class FirmMarginCoverage : public testing_support::ModelEntityTest {
   }
   void TearDown() override { ResetLogicTables(); }
 
+  OID_Industry industry;
   OID_Segment segment;
   OID_Channel channel;
   OID_Firm firms[2];
@@ -186,7 +187,7 @@ class FirmMarginCoverage : public testing_support::ModelEntityTest {
   LogicDoc doc{notifier, Context()};
 };
 
-TEST_F(FirmMarginCoverage, EqualSupportersShareTheChannel) {
+TEST_F(ChannelCoverage, EqualSupportersShareTheChannel) {
   ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
   // Each firm offers 100 units x 0.3 x 200 = 6000; two equal supporters however much space.
   const ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
@@ -207,7 +208,7 @@ TEST_F(FirmMarginCoverage, EqualSupportersShareTheChannel) {
   }
 }
 
-TEST_F(FirmMarginCoverage, ChannelSalesAndCostFollowCoverage) {
+TEST_F(ChannelCoverage, ChannelSalesAndCostFollowCoverage) {
   ClassTable().Find("DistrCovgFirmMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
   OIDList ids;
   ids.Append(firms[0]);
@@ -224,7 +225,52 @@ TEST_F(FirmMarginCoverage, ChannelSalesAndCostFollowCoverage) {
   EXPECT_NEAR(FirmPeriodOf(firms[0], 3).TotalDistributionCost(), 1000, 1e-6);
 }
 
-TEST_F(FirmMarginCoverage, ChannelWithoutStoresIsAnError) {
+TEST_F(ChannelCoverage, ProductsCompeteOnMarginAndSalesReps) {
+  // Flat sales-rep curves (1 everywhere), 10 stores a rep; Alpha has 5 reps, Beta none.
+  for (const char* type : {"SalesRepSalary", "SalesRepNum"})
+    Add<SCurveObjectCursor>([&](SCurve& curve) {
+      curve.Period(3);
+      curve.Industry_OID(industry);
+      curve.Type(type);
+      curve.Minimum(1);
+      curve.Maximum(1);
+      curve.Slope(1);
+      curve.XCompression(1);
+    });
+  {
+    IndustryObjectCursor i{IndustryObjectKey(industry)};
+    i().SalesRepSalaryNorm(1000);
+    i.Update();
+    ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
+    cp().MaxStoresPerSalesRep(10);
+    cp.Update();
+    FirmChannelFirmChannelCursor fc{FirmChannelFirmChannelKey(firms[0], channel, 3)};
+    fc().SalesReps(5);
+    fc.Update();
+    for (const OID_Product& product : products) {
+      ProductPeriodProductCursor pp{ProductPeriodProductKey(product, 3)};
+      pp().RetailerMarginPc(0.3);
+      pp().SalesPromotionMultiplier(1);
+      pp.Update();
+    }
+  }
+  ClassTable().Find("DistrCovgProdMarginCalcs")->creator(&doc, StringList(), OIDList())->Recalc();
+  // Each product offers 0.3 of last period's 200 x 100: equal shelf space for two, 100 stores
+  // each, but Alpha's 5 reps reach only 50 and Beta's none.
+  const double stores[2] = {50, 0}, coverage[2] = {1.0 / 3, 0};  // Distn(50 / 100)
+  for (size_t i = 0; i < 2; ++i) {
+    const ProductChannelProductChannelCursor pc{ProductChannelProductChannelKey(products[i], channel)};
+    EXPECT_NEAR(pc->EstChannelSupport(), 6000, 1e-9) << i;
+    EXPECT_NEAR(pc->NumberOfStoresStocking(), stores[i], 1e-9) << i;
+    EXPECT_NEAR(pc->Coverage(), coverage[i], 1e-12) << i;
+    const FirmChannelFirmChannelCursor fc{FirmChannelFirmChannelKey(firms[i], channel, 3)};
+    EXPECT_NEAR(fc->NumDistributors(), stores[i], 1e-9) << i;
+    const ProductSegmentProductSegmentPeriodCursor ps{ProductSegmentProductSegmentPeriodKey(3, products[i], segment)};
+    EXPECT_NEAR(ps->DistributionIndex(), coverage[i], 1e-12) << i;
+  }
+}
+
+TEST_F(ChannelCoverage, ChannelWithoutStoresIsAnError) {
   ChannelPeriodPeriodCursor cp{ChannelPeriodPeriodKey(3, channel)};
   cp().NumDistributors(0);
   cp.Update();
