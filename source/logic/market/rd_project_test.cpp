@@ -3,10 +3,19 @@
 // design, the prime-cost ceiling, half the surplus spent along the curve) as worked numbers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "logic/logicdoc.h"
 #include "logic/market/rd_project.h"
+#include "model/decision.h"
+#include "model/industry.h"
+#include "model/project.h"
+#include "model/world.h"
+#include "support/model_entity_fixture.h"
+#include "support/string_list_of.h"
 #include "support/xmsg_text.h"
+#include "system/notifier.h"
 
 namespace {
 
@@ -79,6 +88,101 @@ TEST(ProjectValues, PrimeCostCeiling) {
   // 11) x 0.5 x 10.5, above the ceiling; a partial result is not spent along the curve.
   const ProjectOutcome out = ProjectOutcomeOf({5, 5}, {10, 1}, {6, 5}, 500000, 5, ProjectTerms());
   EXPECT_DOUBLE_EQ(out.primeCost, 100000);
+}
+
+class SilentProjectNotifier : public baseNotifier {
+ public:
+  void Begin() override {}
+  void End() override {}
+  void ValueUpdate(const unsigned int&, const type&) override {}
+};
+
+// A firm with two earlier designs at (5, 5) for a prime cost of 10 and a project of period 3
+// wanting (6, 5) for 11 with a budget of 10, under the terms above.
+class ProjectOfThePeriod : public testing_support::ModelEntityTest {
+ protected:
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    ResetLogicTables();
+    Add<WorldObjectCursor>([](World& w) { w.NextPeriod(3); });
+    Add<IndustryObjectCursor>([](Industry& i) {
+      i.ProdCostRednCurveSlope(1);
+      i.ProdCostRednYIntercept(100);
+      i.RanddCostSCUConv(0.5);
+    });
+    for (OID_Attribute& a : attributes) {
+      a = Add<AttributeObjectCursor>([](Attribute&) {});
+      Add<AttributePeriodObjectCursor>([&](AttributePeriod& r) {
+        r.Period(3);
+        r.Attrib_OID(a);
+        r.UnitProductionCost(1);
+        r.UnitRAndDChangeCost(10);
+      });
+    }
+    firm = AddFirm("Alpha");
+    const OID_Decision decision = AddDecision(firm, 3);
+    Add<DecisionModifiersObjectCursor>([&](DecisionModifiers& m) {
+      m.Decision_OID(decision);
+      m.Firm_OID(firm);
+      m.Period(3);
+      m.ProdDevptMod(1);
+    });
+    first = AddProject(1, {5, 5}, 10, 0);
+    second = AddProject(2, {5, 5}, 10, 0);
+    project = AddProject(3, {6, 5}, 11, 10);
+  }
+  void TearDown() override { ResetLogicTables(); }
+
+  OID_Project AddProject(short period, std::vector<double> values, double primeCost, double budget) {
+    const OID_Project p = Add<ProjectObjectCursor>([&](Project& r) {
+      r.Firm_OID(firm);
+      r.Period(period);
+      r.AchievedPrimeCost(period < 3 ? primeCost : 0);
+      r.DesiredPrimeCost(primeCost);
+      r.ProjectBudget(budget);
+    });
+    for (int i = 0; i < 2; ++i)
+      Add<ProjectAttributeObjectCursor>([&](ProjectAttribute& a) {
+        a.Project_OID(p);
+        a.Attribute_OID(attributes[i]);
+        a.AchievedAttributeValue(period < 3 ? values[i] : 0);
+        a.DesiredAttrValue(values[i]);
+      });
+    return p;
+  }
+  void Run(const OID_Project& p) {
+    OIDList ids;
+    ids.Append(p);
+    ClassTable().Find("ProjCalcs")->creator(&doc, testing_support::StringListOf({"OID_Project"}), ids)->Recalc();
+  }
+
+  OID_Attribute attributes[2];
+  OID_Firm firm;
+  OID_Project first, second, project;
+  SilentProjectNotifier notifier;
+  LogicDoc doc{notifier, Context()};
+};
+
+TEST_F(ProjectOfThePeriod, BuildsOnTheFirstOfEqualBases) {
+  Run(project);
+  const ProjectObjectCursor p{ProjectObjectKey(project)};
+  EXPECT_EQ(p->BasedOnProjectID(), first);
+  EXPECT_EQ(p->AchievedPc(), 1.0);
+  EXPECT_NEAR(p->AchievedPrimeCost(), 11, 1e-9);
+  EXPECT_NEAR(p->StandardCapacity(), 5.5, 1e-9);
+  const FloatList achieved = p->AttributeValues();
+  ASSERT_EQ(achieved.Count(), 2u);
+  EXPECT_EQ(achieved[0], 6);
+  EXPECT_EQ(achieved[1], 5);
+}
+
+TEST_F(ProjectOfThePeriod, NeedsAnEarlierProjectOfTheFirm) {
+  for (const OID_Project& earlier : {first, second}) {
+    ProjectObjectCursor p{ProjectObjectKey(earlier)};
+    p().Period(3);
+    p.Update();
+  }
+  EXPECT_NE(XmsgText([&] { Run(project); }).find("(!first)"), std::string::npos);
 }
 
 }  // namespace
