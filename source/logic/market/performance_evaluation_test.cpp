@@ -5,11 +5,15 @@
 // the grace period, each as worked numbers.
 #include <gtest/gtest.h>
 
+#include "logic/logicdoc.h"
 #include "logic/market/performance_evaluation.h"
 #include "model/firm.h"
 #include "model/industry.h"
 #include "model/world.h"
+#include "support/model_entity_fixture.h"
+#include "support/string_list_of.h"
 #include "support/xmsg_text.h"
+#include "system/notifier.h"
 
 namespace {
 
@@ -155,6 +159,83 @@ TEST(PerformanceValues, CumulativeValueChange) {
   EXPECT_DOUBLE_EQ(CumulativeValueChangeOf(7, 5, 30, 20, 1.5), 2.25);
   EXPECT_EQ(XmsgText([] { CumulativeValueChangeOf(6, 5, 30, 0, 1); }),
             "PerformanceEvaluationCalcs: last period's shareholder value is 0 (prevShareholderValue != 0)");
+}
+
+class SilentPerformanceNotifier : public baseNotifier {
+ public:
+  void Begin() override {}
+  void End() override {}
+  void ValueUpdate(const unsigned int&, const type&) override {}
+};
+
+class FirmPerformance : public testing_support::ModelEntityTest {
+ protected:
+  void SetUp() override {
+    ModelEntityTest::SetUp();
+    ResetLogicTables();
+    Add<WorldObjectCursor>([](World& w) {
+      w.NextPeriod(3);
+      w.TaxRate(0.4);
+      w.FinanceAlpha(1);
+      w.MarketReturnRate(0.1);
+      w.RiskFreeRate(0.04);
+      w.DebtEquityRiskThreshold(1);
+      w.OverdraftLimitProportion(0.5);
+      w.TakeoverPurchasePremium(0.2);
+      w.EndOfGracePeriod(2);
+    });
+    Add<IndustryObjectCursor>([](Industry& i) {
+      i.LongTermExpDeprRateRandD(0.25);
+      i.LongTermExpDeprRateAdvtg(0.5);
+      i.LongTermExpDeprRateOther(0.1);
+      i.AverageUnleveredBetas(1);
+      i.AvgGrowthInPerpetuity(0.02);
+      i.TakeoversType(2);
+    });
+    firm = AddFirm("Alpha");
+    AddFirmPeriod(firm, 2, [](FirmPeriod& f) {
+      f.AccumulatedRandD(400);
+      f.AccumulatedAdvtg(100);
+      f.AdjEarningsPerShare(5);
+      f.ShareholderValue(50);
+      f.CumulativeValueChange(1.2);
+    });
+    AddFirmPeriod(firm, 3, [](FirmPeriod& f) {
+      f.NetProfitBeforeTax(1000);
+      f.TotalAdvertising(200);
+      f.Branding(50);
+      f.TotalProdPRExpenditure(30);
+      f.TotalRandDCost(100);
+      f.TrainingExpenses(10);
+      f.LabourTotalCost(100);
+      f.TrainingTimePCent(0.1);
+      f.NumberSharesOutstanding(100);
+      f.FinancePRMultiplier(1);
+      f.ShareholderFunds(1000);
+    });
+  }
+  void TearDown() override { ResetLogicTables(); }
+
+  OID_Firm firm;
+  SilentPerformanceNotifier notifier;
+  LogicDoc doc{notifier, Context()};
+};
+
+TEST_F(FirmPerformance, ValuesTheFirmFromItsSmoothedEarnings) {
+  OIDList ids;
+  ids.Append(firm);
+  ClassTable().Find("PerformanceEvaluationCalcsGL")->creator(&doc, testing_support::StringListOf({"OID_Firm"}), ids)->Recalc();
+  const FirmPeriod f = FirmPeriodOf(firm, 3);
+  // Training 10 + 100 x 0.1 = 20 enters the other pool: 0.9 x 20 stays.
+  EXPECT_NEAR(f.AccumulatedOtherLTExp(), 18, 1e-9);
+  // (1350 - 125 - 190 - 2) x 0.6 / 100 shares.
+  EXPECT_NEAR(f.AdjEarningsPerShare(), 6.198, 1e-9);
+  EXPECT_NEAR(f.RequiredReturnOnEquity(), 0.1, 1e-12);
+  EXPECT_NEAR(f.SharePrice(), 6.198 / 0.08, 1e-9);
+  EXPECT_NEAR(f.ShareholderValue(), 77.475, 1e-9);
+  EXPECT_NEAR(f.OverdraftLimit(), 77.475 * 50, 1e-7);
+  EXPECT_NEAR(f.MinimumTakeoverBid(), 1.2 * 7747.5, 1e-7);
+  EXPECT_NEAR(f.CumulativeValueChange(), 77.475 / 50 * 1.2, 1e-9);
 }
 
 }  // namespace
