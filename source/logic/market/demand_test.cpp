@@ -460,4 +460,29 @@ TEST_F(BicycleDemand, SegmentGrowthMovesThePointTowardsTheSalesPoint) {
   EXPECT_NEAR(point[1], 2.5 + (6 * a + 8 * b) * 0.3, 1e-9);
 }
 
+TEST_F(BicycleDemand, MusicFormMeasuresAwarenessAgainstTheTarget) {
+  {
+    SegmentObjectCursor seg{SegmentObjectKey(segment)};
+    seg().EstNumProducts(2);
+    seg().AwarenessTarget(0.5);
+    seg().DistributionTarget(1);
+    seg().AwarenessBeta(100);
+    seg.Update();
+  }
+  OIDList ids;
+  ids.Append(segment);
+  auto* demand = dynamic_cast<DemandCalcsTNC*>(
+      ClassTable().Find("DemandCalcsTNC")->creator(&doc, testing_support::StringListOf({"OID_Segment"}), ids));
+  ASSERT_NE(demand, nullptr);
+  demand->Recalc();
+  const ProductSegment a = SegmentOf(continuing), b = SegmentOf(launched);
+  EXPECT_NEAR(a.SegmentUnitShare() + b.SegmentUnitShare(), 1, 1e-9);
+  // Awareness 0.5 + 0.3 against 0.5 x 2: level 0.8, whatever the shares; the mean price index
+  // enters with PriceBeta -500.
+  const SegmentPeriodObjectCursor period{SegmentPeriodObjectKey(segmentPeriod)};
+  const double meanPriceIndex = a.SegmentUnitShare() * a.PriceIndex() + b.SegmentUnitShare() * b.PriceIndex();
+  EXPECT_NEAR(period->Demand(), 1000 + 100 * 0.8 - 500 * meanPriceIndex, 1e-6);
+  EXPECT_NEAR(a.Demand() + b.Demand(), period->Demand(), 1e-9);
+}
+
 }  // namespace
