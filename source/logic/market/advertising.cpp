@@ -7,6 +7,7 @@
 #include "document/values/aged_value_list.h"
 #include "document/values/tagged_value_list.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/decision.h"
 #include "model/firm.h"
 #include "model/industry.h"
@@ -35,13 +36,6 @@ RegisterLogic g_mBrandCalcs("MBrandCalcs", "OID_Firm", &CreateFirmCalcs<MBrandCa
 RegisterLogic g_mAdvertCalcs("MAdvertCalcs", &CreateAdvertComponent<MAdvertCalcs, 0>);
 RegisterLogic g_mAdvertCostCalcs("MAdvertCostCalcs", "OID_Firm", &CreateFirmCalcs<MAdvertCostCalcs>);
 RegisterLogic g_mAdvertSubCatMediaCalcs("MAdvertSubCatMediaCalcs", &CreateAdvertComponent<MAdvertSubCatMediaCalcs, 0>);
-
-std::vector<OID_Product> LiveAdvertProducts(LogicDoc& doc) {
-  std::vector<OID_Product> products;
-  for (auto cursor = doc.ProductPeriodsCursor(); cursor.Valid(); cursor++)
-    if (!std::as_const(cursor)->IsDeleted()) products.push_back(std::as_const(cursor)->Product_OID());
-  return products;
-}
 
 // The ideal sub-category mix of a segment's buyers of a medium for a product of the age.
 TaggedValueList IdealAdvertMix(short period, const OID_Segment& segment, const OID_Media& medium, short age) {
@@ -178,9 +172,7 @@ MAdvertCalcs::MAdvertCalcs(LogicDoc* doc, const StringList& paramTypes, const OI
 }
 
 void MAdvertCalcs::Init() {
-  std::vector<OID_Segment> segments;
-  for (auto cursor = doc->SegmentPeriodsCursor(); cursor.Valid(); cursor++)
-    segments.push_back(std::as_const(cursor)->Segment_OID());
+  const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
   for (auto firms = doc->FirmPeriodsCursor(); firms.Valid(); firms++) {
     const OID_Firm f = std::as_const(firms)->Firm_OID();
     Depend("slotBrand", f);
@@ -192,7 +184,7 @@ void MAdvertCalcs::Init() {
 }
 
 bool MAdvertCalcs::Recalc() {
-  const std::vector<OID_Product> products = LiveAdvertProducts(*doc);
+  const std::vector<OID_Product> products = LiveProductsOfPeriod(*doc);
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
   const SCurve saturation = SCurves(doc->Period(), OID_Industry(industry)).AProdRemCurve();

@@ -6,6 +6,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "logic/market/distance_index.h"
 #include "model/decision_children.h"
 #include "model/firm.h"
@@ -33,13 +34,6 @@ ComponentBase* CreateDemandComponent(LogicDoc* doc, const StringList& paramTypes
 
 RegisterLogic g_demandCalcsGL("DemandCalcsGL", "OID_Segment", &CreateDemandComponent<DemandCalcsGL>);
 RegisterLogic g_demandCalcsTNC("DemandCalcsTNC", "OID_Segment", &CreateDemandComponent<DemandCalcsTNC>);
-
-std::vector<double> DemandVectorOf(const FloatList& list) {
-  std::vector<double> values;
-  values.reserve(list.Count());
-  for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
-  return values;
-}
 
 DemandIndexes DemandPowersOf(const Segment& seg) {
   DemandIndexes p;
@@ -181,9 +175,9 @@ void DemandCalcsGL::CalculateDistance(ProdVals& entry) {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto previousSegPeriod = previousDoc.SegmentPeriodCursor(segment);
   previousSegPeriod.ToFirst();
-  entry.distance = WeightedDistance(DemandVectorOf(product->AttributeValues()),
-                                    DemandVectorOf(std::as_const(segPeriod)->Importances()),
-                                    DemandVectorOf(std::as_const(previousSegPeriod)->CurrentPointAttrValues()));
+  entry.distance = WeightedDistance(VectorOf(product->AttributeValues()),
+                                    VectorOf(std::as_const(segPeriod)->Importances()),
+                                    VectorOf(std::as_const(previousSegPeriod)->CurrentPointAttrValues()));
 }
 
 void DemandCalcs::CalculateValueForMoney(ProdVals& entry) {
@@ -334,7 +328,7 @@ void DemandCalcs::CalculateSalesPoint(const std::vector<ProdVals>& list) {
   std::vector<double> shares;
   for (const ProdVals& entry : list) {
     const ProductPeriodObjectCursor product{ProductPeriodObjectKey(entry.productPeriod)};
-    attributes.push_back(DemandVectorOf(product->AttributeValues()));
+    attributes.push_back(VectorOf(product->AttributeValues()));
     shares.push_back(entry.share);
   }
   const std::vector<double> point = SalesPointOf(attributes, shares, numAttribs);

@@ -6,6 +6,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/channels.h"
 #include "model/decision.h"
 #include "model/firm.h"
@@ -53,13 +54,6 @@ class CoverageShopping {
   LogicDoc& doc;
   std::map<std::pair<LONG, LONG>, double> values;
 };
-
-std::vector<OID_Segment> CoverageSegments(LogicDoc& doc) {
-  std::vector<OID_Segment> segments;
-  for (auto cursor = doc.SegmentPeriodsCursor(); cursor.Valid(); cursor++)
-    segments.push_back(std::as_const(cursor)->Segment_OID());
-  return segments;
-}
 
 std::vector<OID_Channel> CoverageChannels(LogicDoc& doc) {
   std::vector<OID_Channel> channels;
@@ -163,7 +157,7 @@ DistrCovgFirmMarginCalcs::DistrCovgFirmMarginCalcs(LogicDoc* doc, const StringLi
 
 bool DistrCovgFirmMarginCalcs::Recalc() {
   CoverageShopping shop(*doc);
-  const std::vector<OID_Segment> segments = CoverageSegments(*doc);
+  const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
   const std::vector<OID_Channel> channels = CoverageChannels(*doc);
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto industry = doc->IndustryCursor();
@@ -315,7 +309,7 @@ bool DistrCovgNumStoresCalcs::Recalc() {
                                        kCoverageName, "EffectiveCoverage"));
     fc.Update();
   }
-  ReachAndSalesSplit(*doc, shop, CoverageSegments(*doc), CoverageChannels(*doc));
+  ReachAndSalesSplit(*doc, shop, SegmentsOfPeriod(*doc), CoverageChannels(*doc));
   return true;
 }
 
@@ -326,7 +320,7 @@ void DistrCovgProdMarginCalcs::Init() { Depend("slotSalesPromotion"); }
 
 bool DistrCovgProdMarginCalcs::Recalc() {
   CoverageShopping shop(*doc);
-  const std::vector<OID_Segment> segments = CoverageSegments(*doc);
+  const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
   const std::vector<OID_Channel> channels = CoverageChannels(*doc);
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto industry = doc->IndustryCursor();

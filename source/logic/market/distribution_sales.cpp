@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/channels.h"
 #include "model/firm.h"
 #include "model/firm_channel.h"
@@ -42,9 +43,7 @@ void DistributionSalesAndCostCalcs::Init() {
 }
 
 bool DistributionSalesAndCostCalcs::Recalc() {
-  std::vector<OID_Segment> segments;
-  for (auto cursor = doc->SegmentPeriodsCursor(); cursor.Valid(); cursor++)
-    segments.push_back(std::as_const(cursor)->Segment_OID());
+  const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
 
   // 1. Unit sales per channel and the sales-weighted wholesale price.
   for (auto products = doc->FirmProductsCursor(firm); products.Valid(); products++) {

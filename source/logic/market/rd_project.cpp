@@ -6,6 +6,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/decision.h"
 #include "model/industry.h"
 #include "model/model_zero.h"
@@ -40,12 +41,6 @@ void RequireAttributeCount(const std::vector<double>& values, size_t rows, const
   if (values.size() < rows)
     ThrowXmsg(LString(kProjectName) + ": the " + what + " has " + LString(std::to_string(values.size()).c_str()) +
               " attribute values, the industry " + LString(std::to_string(rows).c_str()) + " attributes");
-}
-
-std::vector<double> ProjectVectorOf(const FloatList& list) {
-  std::vector<double> values;
-  for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
-  return values;
 }
 
 }  // namespace
@@ -122,7 +117,7 @@ bool ProjCalcs::Recalc() {
   auto rd = doc->ProjectCursor(project);
   rd.ToFirst();
   Project p = *std::as_const(rd);
-  const std::vector<double> desired = ProjectVectorOf(p.DesiredAttributeValues());
+  const std::vector<double> desired = VectorOf(p.DesiredAttributeValues());
 
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
@@ -149,7 +144,7 @@ bool ProjCalcs::Recalc() {
   for (auto candidates = doc->FirmProjectsCursor(p.Firm_OID()); candidates.Valid(); candidates++) {
     const Project& b = *std::as_const(candidates);
     if (b.Period() >= doc->Period()) continue;
-    const std::vector<double> values = ProjectVectorOf(b.AttributeValues());
+    const std::vector<double> values = VectorOf(b.AttributeValues());
     const ProjectBase cost = ProjectBaseCostOf(values, b.AchievedPrimeCost(), desired, p.DesiredPrimeCost(), terms);
     if (first || cost.cost < best.cost) {
       first = false;

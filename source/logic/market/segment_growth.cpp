@@ -5,6 +5,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "logic/market/demand.h"
 #include "model/model_zero.h"
 #include "model/segment.h"
@@ -39,12 +40,6 @@ void RequirePointLength(const std::vector<double>& list, size_t numAttribs, cons
   if (list.size() != numAttribs)
     ThrowXmsg(LString(kSegmentGrowthName) + ": the " + what + " has " + LString(std::to_string(list.size()).c_str()) +
               " attribute values, the sales point " + LString(std::to_string(numAttribs).c_str()));
-}
-
-std::vector<double> GrowthVectorOf(const FloatList& list) {
-  std::vector<double> values;
-  for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
-  return values;
 }
 
 }  // namespace
@@ -132,10 +127,10 @@ void SegmentGrowthCalcs::PointInputs(std::vector<double>& salesPoint, std::vecto
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto old = previousDoc.SegmentPeriodCursor(segment);
   old.ToFirst();
-  const std::vector<double> desired = GrowthVectorOf(std::as_const(cur)->CurrentPointAttrValues());
-  future = GrowthVectorOf(std::as_const(cur)->FuturePointAttrValues());
-  previous = GrowthVectorOf(std::as_const(old)->CurrentPointAttrValues());
-  salesPoint = GrowthVectorOf(demandCalc->SalesPoint());
+  const std::vector<double> desired = VectorOf(std::as_const(cur)->CurrentPointAttrValues());
+  future = VectorOf(std::as_const(cur)->FuturePointAttrValues());
+  previous = VectorOf(std::as_const(old)->CurrentPointAttrValues());
+  salesPoint = VectorOf(demandCalc->SalesPoint());
   if (salesPoint.size() != desired.size())
     ThrowXmsg(LString(kSegmentGrowthName) + ": the sales point has " +
               LString(std::to_string(salesPoint.size()).c_str()) + " attribute values, the segment's point " +
