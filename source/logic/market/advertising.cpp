@@ -123,7 +123,7 @@ bool MAdvertSegmentCalcs::Recalc() {
     const OID_Media medium = std::as_const(media)->ObjectId();
     auto productMedia = doc->ProductMediaCursor(product, medium);
     productMedia.ToFirst();
-    const ProductMedia& pm = *std::as_const(productMedia);
+    const ProductMedia pm = *std::as_const(productMedia);
     const double spend = pp.Advertising() * pm.Proportion();
     const double habit = doc->AudienceHabit(segment, medium);
     const double response = curves.MediaCurve(medium).Value(advertisingMod * spend);

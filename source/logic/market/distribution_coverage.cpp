@@ -355,7 +355,7 @@ bool DistrCovgProdMarginCalcs::Recalc() {
         if (!std::as_const(pc)->DontUseThisChannel()) total += shop(s, c);
       }
       for (auto pcs = doc->ProductChannelsCursor(pp.Product_OID()); pcs.Valid(); pcs++) {
-        const ProductChannel& pc = *std::as_const(pcs);
+        const ProductChannel pc = *std::as_const(pcs);
         if (pc.DontUseThisChannel()) {
           pcs().EstNumberOfOrders(0);
           pcs().EstChannelSupport(0);
@@ -394,7 +394,7 @@ bool DistrCovgProdMarginCalcs::Recalc() {
     cps.Update();
     pcs.Restrict(ProductChannelChannelKey(cp.Channel_OID(), doc->Period()));
     for (; pcs.Valid(); pcs++) {
-      const ProductChannel& pc = *std::as_const(pcs);
+      const ProductChannel pc = *std::as_const(pcs);
       if (IsFloatZero(total) || pc.DontUseThisChannel()) {
         pcs().NumberOfStoresStocking(0);
         pcs().Coverage(0);
@@ -444,7 +444,7 @@ bool DistrCovgProdMarginCalcs::Recalc() {
       ProductChannelFirmChannelCursor pcs;
       pcs.Restrict(ProductChannelFirmChannelKey(f, fc.Channel_OID(), fc.Period()));
       for (; pcs.Valid(); pcs++) {
-        const ProductChannel& pc = *std::as_const(pcs);
+        const ProductChannel pc = *std::as_const(pcs);
         double coverage = 0;
         if (!pc.DontUseThisChannel() && !IsFloatZero(pc.NumberOfStoresStocking())) {
           auto pp = doc->ProductPeriodCursor(pc.Product_OID());

@@ -55,7 +55,7 @@ bool DistributionSalesAndCostCalcs::Recalc() {
       const double reach = std::as_const(ps)->DistributionIndex(), unitSales = std::as_const(ps)->UnitSales();
       if (IsFloatZero(reach)) continue;
       for (auto pcs = doc->ProductChannelsCursor(pp.Product_OID()); pcs.Valid(); pcs++) {
-        const ProductChannel& pc = *std::as_const(pcs);
+        const ProductChannel pc = *std::as_const(pcs);
         const double added = ChannelUnitSalesOf(unitSales, pc.Coverage(),
                                                 doc->SegmentChannelShopping(s, pc.Channel_OID()), reach);
         pcs().UnitSales(FiniteField(pc.UnitSales() + added, kDistributionSalesName, "UnitSales"));
@@ -88,7 +88,7 @@ bool DistributionSalesAndCostCalcs::Recalc() {
     }
     auto fc = doc->FirmChannelCursor(firm, cp.Channel_OID());
     fc.ToFirst();
-    const FirmChannel& f = *std::as_const(fc);
+    const FirmChannel f = *std::as_const(fc);
     const double cost = ChannelDistributionCostOf(f.ExtraChannelSupport(), cp.DistributorCost(), f.NumDistributors(),
                                                   static_cast<double>(f.SalesReps()), f.SalesRepSalary());
     fc().Sales(FiniteField(sales, kDistributionSalesName, "Sales"));
