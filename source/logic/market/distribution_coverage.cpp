@@ -98,9 +98,6 @@ void ReachAndSalesSplit(LogicDoc& doc, CoverageShopping& shop, const std::vector
                         const std::vector<OID_Channel>& channels) {
   for (auto firms = doc.FirmPeriodsCursor(); firms.Valid(); firms++) {
     const OID_Firm f = std::as_const(firms)->Firm_OID();
-    std::map<LONG, double> coverage;
-    for (auto fc = doc.FirmChannelsCursor(f); fc.Valid(); fc++)
-      coverage[static_cast<LONG>(std::as_const(fc)->Channel_OID().Number())] = std::as_const(fc)->EffectiveCoverage();
     for (const OID_Segment& s : segments) {
       double reach = 0;
       for (auto fc = doc.FirmChannelsCursor(f); fc.Valid(); fc++)
