@@ -1,6 +1,5 @@
 #include "logic/market/distribution_coverage.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,22 +37,6 @@ RegisterLogic g_distrCovgProdMarginCalcs("DistrCovgProdMarginCalcs",
 RegisterLogic g_distrCovgNumStoresCalcs("DistrCovgNumStoresCalcs", &CreateCoverageComponent<DistrCovgNumStoresCalcs>);
 
 constexpr const char* kCoverageName = "DistributionCoverage";
-
-// The shopping proportions of the period, read once: segment x channel.
-class CoverageShopping {
- public:
-  explicit CoverageShopping(LogicDoc& doc) : doc(doc) {}
-  double operator()(const OID_Segment& s, const OID_Channel& c) {
-    const auto key = std::make_pair(static_cast<LONG>(s.Number()), static_cast<LONG>(c.Number()));
-    const auto found = values.find(key);
-    if (found != values.end()) return found->second;
-    return values[key] = doc.SegmentChannelShopping(s, c);
-  }
-
- private:
-  LogicDoc& doc;
-  std::map<std::pair<LONG, LONG>, double> values;
-};
 
 std::vector<OID_Channel> CoverageChannels(LogicDoc& doc) {
   std::vector<OID_Channel> channels;
@@ -94,7 +77,7 @@ void RequireChannelStores(const ChannelPeriod& cp) {
 
 // Reach of each firm in each segment, the distribution index of its products there and the split
 // of its segment sales over the channels.
-void ReachAndSalesSplit(LogicDoc& doc, CoverageShopping& shop, const std::vector<OID_Segment>& segments,
+void ReachAndSalesSplit(LogicDoc& doc, ShoppingTable& shop, const std::vector<OID_Segment>& segments,
                         const std::vector<OID_Channel>& channels) {
   for (auto firms = doc.FirmPeriodsCursor(); firms.Valid(); firms++) {
     const OID_Firm f = std::as_const(firms)->Firm_OID();
@@ -153,7 +136,7 @@ DistrCovgFirmMarginCalcs::DistrCovgFirmMarginCalcs(LogicDoc* doc, const StringLi
     : DistributionCoverage(doc, "DistrCovgFirmMarginCalcs", paramTypes, oids) {}
 
 bool DistrCovgFirmMarginCalcs::Recalc() {
-  CoverageShopping shop(*doc);
+  ShoppingTable shop(*doc);
   const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
   const std::vector<OID_Channel> channels = CoverageChannels(*doc);
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
@@ -279,7 +262,7 @@ DistrCovgNumStoresCalcs::DistrCovgNumStoresCalcs(LogicDoc* doc, const StringList
     : DistributionCoverage(doc, "DistrCovgNumStoresCalcs", paramTypes, oids) {}
 
 bool DistrCovgNumStoresCalcs::Recalc() {
-  CoverageShopping shop(*doc);
+  ShoppingTable shop(*doc);
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
@@ -316,7 +299,7 @@ DistrCovgProdMarginCalcs::DistrCovgProdMarginCalcs(LogicDoc* doc, const StringLi
 void DistrCovgProdMarginCalcs::Init() { Depend("slotSalesPromotion"); }
 
 bool DistrCovgProdMarginCalcs::Recalc() {
-  CoverageShopping shop(*doc);
+  ShoppingTable shop(*doc);
   const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
   const std::vector<OID_Channel> channels = CoverageChannels(*doc);
   LogicDoc previousDoc = doc->PreviousPeriodDoc();

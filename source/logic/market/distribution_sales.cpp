@@ -44,6 +44,7 @@ void DistributionSalesAndCostCalcs::Init() {
 
 bool DistributionSalesAndCostCalcs::Recalc() {
   const std::vector<OID_Segment> segments = SegmentsOfPeriod(*doc);
+  ShoppingTable shop(*doc);
 
   // 1. Unit sales per channel and the sales-weighted wholesale price.
   for (auto products = doc->FirmProductsCursor(firm); products.Valid(); products++) {
@@ -57,7 +58,7 @@ bool DistributionSalesAndCostCalcs::Recalc() {
       for (auto pcs = doc->ProductChannelsCursor(pp.Product_OID()); pcs.Valid(); pcs++) {
         const ProductChannel pc = *std::as_const(pcs);
         const double added = ChannelUnitSalesOf(unitSales, pc.Coverage(),
-                                                doc->SegmentChannelShopping(s, pc.Channel_OID()), reach);
+                                                shop(s, pc.Channel_OID()), reach);
         pcs().UnitSales(FiniteField(pc.UnitSales() + added, kDistributionSalesName, "UnitSales"));
         pcs.Update();
       }

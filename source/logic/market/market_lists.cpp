@@ -26,3 +26,10 @@ std::vector<double> VectorOf(const FloatList& list) {
   for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
   return values;
 }
+
+double ShoppingTable::operator()(const OID_Segment& segment, const OID_Channel& channel) {
+  const auto key = std::make_pair(static_cast<LONG>(segment.Number()), static_cast<LONG>(channel.Number()));
+  const auto found = values.find(key);
+  if (found != values.end()) return found->second;
+  return values[key] = doc.SegmentChannelShopping(segment, channel);
+}
