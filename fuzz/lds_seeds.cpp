@@ -2,6 +2,7 @@
 
 #include "server/lds/client_lds.h"
 #include "server/lds/lds_replication.h"
+#include "server/lds/server_lds.h"
 
 std::vector<std::pair<std::string, std::string>> LdsPackageSeedBytes() {
   using namespace lds_replication;
@@ -43,5 +44,26 @@ std::vector<std::pair<std::string, std::string>> LdsPackageSeedBytes() {
   user.Login("bobby");
   seed("changes", {ChangePacket(opAdd, user, 10), ChangePacket(opModify, LoginCourseUser(OID_Course(2), OID_User(5), 3), 11),
                    RemovePacket(kTagUserCourse, {3, 2}, 12), ValidationPacket(server, 13), MoreToComePacket()});
+  // A started server store's full load and changes: known servers and web sites travel too.
+  ServerLDS master;
+  ServerRegistrationData registration(ServerRegistrationData::sctServerManager);
+  registration.AppListeningAddress("tcp:alpha:4000");
+  master.ServerAdd(registration, OID_KnownServer(1000001));
+  WebSiteItem site;
+  site.LogicalName("Shop");
+  master.ServerAdd(site);
+  master.Started();
+  registration.AppListeningAddress("tcp:beta:4000");
+  master.ServerAdd(registration, OID_KnownServer(1000002));
+  site.Append(Variable("url"), Variable("https://shop.example"));
+  master.ServerAdd(site);
+  master.ServerRemove(registration);
+  {
+    const CoreLDS::Package package = master.Extract(0);
+    XDRInOutStream sink;
+    sink << package;
+    const MemBuffer& bytes = static_cast<const XDRInStream&>(sink);
+    seeds.emplace_back("servers_and_sites", std::string(bytes.DataPtr(), bytes.Len()));
+  }
   return seeds;
 }

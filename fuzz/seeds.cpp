@@ -2,6 +2,7 @@
 //     ks_fuzz_seeds <corpus folder>
 // fills <corpus folder>/<target>/ with small files (the committed corpus is made this way; run
 // it again after a format changes). Each file starts with the choice bytes its target reads.
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -268,6 +269,10 @@ void ArchiveSeeds() {
   fuzz::WriteScratchFile("game/a.txt", reinterpret_cast<const std::uint8_t*>(one.data()), one.size());
   fuzz::WriteScratchFile("game/sub/b.txt", reinterpret_cast<const std::uint8_t*>(two.data()), two.size());
   fuzz::WriteScratchFile("game/empty.txt", nullptr, 0);
+  // The archive stores each file's time: fixed times keep the seed the same from run to run.
+  for (const char* name : {"game/a.txt", "game/sub/b.txt", "game/empty.txt"})
+    std::filesystem::last_write_time(std::string((folder + name).c_str()),
+                                     std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2007} / 1 / 1}}));
   XpressCompressor writer;
   writer.AddFileSpec(folder + "game/*.*", true, cptRELATIVEPATH);
   writer.Tag(0x1234);

@@ -82,9 +82,7 @@ bool BondCalcsLiteKelk::Recalc() {
   }
 
   // The bonds are valued at last period's rate; the interest-rate component sets this period's.
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
+  auto prev = PreviousFirmPeriod();
   const double rate = prev->LongTermIntRate();
   for (BondPeriod& row : rows) {
     RequireBond(rate > 0, "thisFirmPeriod->LongTermIntRate() > 0");
@@ -107,8 +105,7 @@ bool BondCalcsLiteKelk::Recalc() {
       bonds.Update();
     }
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.LongTermIntRate(rate);
   out.LongTermDebt(outstanding);

@@ -1,8 +1,10 @@
 #include "logic/depreciation.h"
 
 #include <utility>
+#include <vector>
 
 #include "logic/logicdoc.h"
+#include "model/capacity.h"
 #include "model/firm.h"
 #include "model/industry.h"
 #include "model/model_zero.h"
@@ -11,6 +13,7 @@
 namespace {
 
 RegisterLogic g_depreciationCalcsGL("DepreciationCalcsGL", "OID_Firm", &CreateFirmCalcs<DepreciationCalcsGL>);
+RegisterLogic g_depreciationCalcsQRP("DepreciationCalcsQRP", "OID_Firm", &CreateFirmCalcs<DepreciationCalcsQRP>);
 RegisterLogic g_depreciationCalcsLK("DepreciationCalcsLK", "OID_Firm", &CreateFirmCalcs<DepreciationCalcsLK>);
 
 constexpr const char* kDepreciationName = "DepreciationCalcs";
@@ -102,5 +105,68 @@ void DepreciationCalcsLK::Init() {
 
 bool DepreciationCalcsLK::Recalc() {
   BookPlant(false);
+  return true;
+}
+
+DepreciationCalcsQRP::DepreciationCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : DepreciationCalcs(doc, "DepreciationCalcsQRP", paramTypes, oids) {}
+
+void DepreciationCalcsQRP::Init() {
+  DepreciationCalcs::Init();
+  Depend("slotMaintenance", firm);
+  Depend("slotCapacity", firm);
+  Depend("slotNewCapacity", firm);
+}
+
+bool DepreciationCalcsQRP::Recalc() {
+  constexpr const char* kCapacityBookName = "DepreciationCalcsQRP";
+  auto world = doc->WorldCursor();
+  world.ToFirst();
+  const double rate = world->DepreciationRate();
+  std::vector<OID_Capacity> capacities;
+  for (auto cursor = doc->FirmCapacitiesCursor(firm); cursor.Valid(); cursor++)
+    capacities.push_back(OID_Capacity(std::as_const(cursor)->Capacity_OID()));
+  double accumulated = 0, depreciation = 0, gain = 0, loss = 0;
+  for (const OID_Capacity& capacity : capacities) {
+    auto capacityCursor = doc->CapacityCursor(capacity);
+    capacityCursor.ToFirst();
+    auto cursor = doc->FirmCapacityCursor(firm, capacity);
+    cursor.ToFirst();
+    const FirmCapacity& in = std::as_const(cursor)();
+    PlantBook book;
+    book.scuCost = capacityCursor->CostPerSCU();
+    book.prevSCU = in.TotalSCU();
+    book.prevAccumulated = in.AccumulatedDepreciation();
+    book.scuSold = in.SCUToSubtract();
+    book.scuPurchased = in.SCUToAdd();
+    book.depreciationRate = rate;
+    KeepPlantBook(book, in.QualitySystemsIndex(), in.MaintenanceIndex(), false);
+    const double values[] = {book.sellValue, book.buyValue, book.gain, book.loss,
+                             book.plantValue, book.depreciation, book.accumulated};
+    const char* const names[] = {"SellValue", "BuyValue", "GainOnSale", "LossOnSale",
+                                 "Value", "Depreciation", "AccumulatedDepreciation"};
+    for (size_t i = 0; i < std::size(values); ++i) FiniteField(values[i], kCapacityBookName, names[i]);
+    FirmCapacity& out = cursor();
+    out.SellValue(book.sellValue);
+    out.BuyValue(book.buyValue);
+    out.GainOnSale(book.gain);
+    out.LossOnSale(book.loss);
+    out.Value(book.plantValue);
+    out.Depreciation(book.depreciation);
+    out.AccumulatedDepreciation(book.accumulated);
+    cursor.Update();
+    accumulated += book.accumulated;
+    depreciation += book.depreciation;
+    gain += book.gain;
+    loss += book.loss;
+  }
+  auto cur = doc->FirmPeriodCursor(firm);
+  cur.ToFirst();
+  FirmPeriod& out = cur();
+  out.AccumulatedDepreciation(accumulated);
+  out.Depreciation(depreciation);
+  out.GainOnSaleOfPlant(gain);
+  out.LossOnSalePlant(loss);
+  cur.Update();
   return true;
 }

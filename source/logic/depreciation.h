@@ -57,3 +57,12 @@ class DepreciationCalcsLK : public DepreciationCalcs {
   void Init() override;
   bool Recalc() override;
 };
+
+// One book per capacity of a service firm: each capacity sells at cost scaled by its own
+// maintenance and quality-systems indices; the firm's record takes the totals.
+class DepreciationCalcsQRP : public DepreciationCalcs {
+ public:
+  DepreciationCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  void Init() override;
+  bool Recalc() override;
+};

@@ -44,9 +44,7 @@ FinanceCalcs::FinanceCalcs(LogicDoc* doc, const StringList& paramTypes, const OI
     : FirmCalcs(doc, "FinanceCalcs", paramTypes, oids) {}
 
 bool FinanceCalcs::Recalc() {
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
+  auto prev = PreviousFirmPeriod();
   const double marketPrice = prev->SharePrice_Market();
   const double issuePrice = prev->SharePrice_Issue();
   const double prevShares = prev->NumberSharesOutstanding();
@@ -67,8 +65,7 @@ bool FinanceCalcs::Recalc() {
 
   // Every result is computed and checked before the record's edit buffer takes any, so that a
   // failure leaves the record as it was.
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   const FirmPeriod& in = std::as_const(cur)();
   const LONG repurchased = SharesRepurchasedFor(in.EquityRepurchasedDollars(), premium, marketPrice);
   const LONG raised = SharesIssuedFor(in.EquityRaisedDollars(), discount, issuePrice);

@@ -27,11 +27,8 @@ void FinancePRCalcs::Init() { Depend("slotCosting", firm); }
 bool FinancePRCalcs::Recalc() {
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto prev = PreviousFirmPeriod();
+  auto cur = CurrentFirmPeriod();
   auto world = doc->WorldCursor();
   world.ToFirst();
 

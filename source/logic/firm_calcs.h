@@ -3,7 +3,11 @@
 // number out of the model tables.
 #pragma once
 
+#include <cstdint>
+
 #include "collect/containers/oid_list.h"
+#include "gen/model/fwdmodel_1.h"
+#include "gen/model/fwdmodel_2.h"
 #include "gen/model/modeloid.h"
 #include "logic/compbase.h"
 
@@ -16,6 +20,11 @@ class FirmCalcs : public ComponentBase {
   OID_Firm Firm() const { return firm; }
 
  protected:
+  // The firm's FirmPeriod record of the calculation period and of the one before, each on a
+  // cursor standing on it (the document's checks: exactly one record).
+  FirmPeriodPeriodCursor CurrentFirmPeriod() const;
+  FirmPeriodPeriodCursor PreviousFirmPeriod() const;
+
   OID_Firm firm;
 };
 
@@ -32,3 +41,8 @@ ComponentBase* CreateFirmCalcs(LogicDoc* doc, const StringList& paramTypes, cons
 // `value` when it is a finite number; otherwise an `Xmsg` "<component>: <field> is not a finite
 // number", so that a period calculation fails rather than store NaN or infinity.
 double FiniteField(double value, const char* component, const char* field);
+
+// `value` truncated toward zero to a whole 32-bit number; a value that is not a finite number or
+// does not fit is an `Xmsg` "<component>: <what> is out of range" rather than an undefined
+// conversion.
+std::int32_t Trunc32Field(long double value, const char* component, const char* what);

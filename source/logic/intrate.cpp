@@ -21,7 +21,7 @@ constexpr const char* kIntRateName = "IntRateCalcs";
 double DebtEquityRatioOf(double debt, double equity) {
   double ratio = equity > 0 ? debt / equity : 100.0;
   if (ratio > 100) ratio = 100;
-  if (ratio < 0) ratio = 0;
+  if (!(ratio >= 0)) ratio = 0;  // negative, or not a number
   return ratio;
 }
 
@@ -54,11 +54,8 @@ void IntRateCalcsLiteKelk::Init() {
 }
 
 bool IntRateCalcs::Recalc() {
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto prev = PreviousFirmPeriod();
+  auto cur = CurrentFirmPeriod();
   auto world = doc->WorldCursor();
   world.ToFirst();
   auto modifiers = doc->DecisionModifiersCursor(firm);

@@ -33,11 +33,8 @@ MaintenanceCalcsGL::MaintenanceCalcsGL(LogicDoc* doc, const StringList& paramTyp
     : MaintenanceCalcs(doc, "MaintenanceCalcsGL", paramTypes, oids) {}
 
 bool MaintenanceCalcsGL::Recalc() {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
-  LogicDoc previousDoc = doc->PreviousPeriodDoc();
-  auto prev = previousDoc.FirmPeriodCursor(firm);
-  prev.ToFirst();
+  auto cur = CurrentFirmPeriod();
+  auto prev = PreviousFirmPeriod();
   auto modifiers = doc->DecisionModifiersCursor(firm);
   modifiers.ToFirst();
   if (!modifiers.Valid()) ThrowXmsg("MaintenanceCalcsGL: the firm's decision of the period has no modifiers");

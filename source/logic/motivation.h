@@ -19,3 +19,10 @@ class MotivationCalcsGL : public MotivationCalcs {
   MotivationCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   bool Recalc() override;
 };
+
+// Each staff category of the firm in its FirmStaff record, with the category's weights and cost.
+class MotivationCalcsQRP : public MotivationCalcs {
+ public:
+  MotivationCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  bool Recalc() override;
+};

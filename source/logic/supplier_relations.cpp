@@ -14,6 +14,8 @@ namespace {
 
 RegisterLogic g_supplierRelationsCalcsGL("SupplierRelationsCalcsGL", "OID_Firm",
                                          &CreateFirmCalcs<SupplierRelationsCalcsGL>);
+RegisterLogic g_supplierRelationsCalcsQRP("SupplierRelationsCalcsQRP", "OID_Firm",
+                                          &CreateFirmCalcs<SupplierRelationsCalcsQRP>);
 
 constexpr const char* kSupplierName = "SupplierRelationsCalcsGL";
 

@@ -28,3 +28,10 @@ class SupplierRelationsCalcsGL : public SupplierRelationsCalcs {
   SupplierRelationsCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   bool Recalc() override;
 };
+
+// The accumulated level and the index only.
+class SupplierRelationsCalcsQRP : public SupplierRelationsCalcs {
+ public:
+  SupplierRelationsCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+      : SupplierRelationsCalcs(doc, "SupplierRelationsCalcsQRP", paramTypes, oids) {}
+};

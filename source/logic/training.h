@@ -19,6 +19,16 @@ class TrainingCalcsGL : public TrainingCalcs {
   bool Recalc() override;
 };
 
+// Each staff category of the firm in its FirmStaff record, with the category's training
+// constants, its capacity against the firm's routers and the firm's totals.
+class TrainingCalcsQRP : public TrainingCalcs {
+ public:
+  TrainingCalcsQRP(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  // Also the firm's capacities of the period first.
+  void Init() override;
+  bool Recalc() override;
+};
+
 // Keeps no training.
 class DummyTrainingCalcs : public ComponentBase {
  public:

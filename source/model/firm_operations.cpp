@@ -4,6 +4,7 @@
 #include "model/entity_methods.h"
 #include "model/firm.h"
 #include "model/product.h"
+#include "model/world.h"
 #include "standard/check.h"
 #include "standard/number_tools.h"
 
@@ -65,7 +66,7 @@ double StandardBase(const FirmPeriod& period, double stored, const char* perUnit
 enum class OverheadPool { Material, Labour, Machine };
 
 double PoolAmount(const FirmPeriod& p, OverheadPool pool) {
-  const DWORD type = OperationsWorld()->ScenarioProdType();
+  const DWORD type = World::ProductType();
   if (type == kFullProduct || type == kFullProductSecond) {
     switch (pool) {
       case OverheadPool::Material: return p.RawMtrlsHoldingCost() + p.SupplierRelations() + p.ReworkMaterialCost();

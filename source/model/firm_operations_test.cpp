@@ -9,6 +9,7 @@
 #include "collect/database/table_creator.h"
 #include "collect_testing/expect_fatal.h"
 #include "model/firm.h"
+#include "standard/app_kinds.h"
 #include "support/model_entity_fixture.h"
 
 namespace {
@@ -52,9 +53,12 @@ class FirmOperations : public testing_support::ModelEntityTest {
     });
     firm = AddFirm("A", industry);
   }
+  // The world plays a kind of the product type code (4096 and 4101 the full product, 4097 the
+  // lite variant, 4098 the music product).
   void SetProductType(DWORD type) {
+    const char* kind = type == 4096 ? "AdvCI" : type == 4101 ? "AccCI" : type == 4097 ? "DiveVO" : "tcxSI";
     WorldObjectCursor cursor{WorldObjectKey(world)};
-    cursor->ScenarioProdType(type);
+    cursor->ScenarioProdType(ProdTypeFromLogicalName(kind));
     cursor.Update();
   }
   // The costs behind the pools, and the stored bases.

@@ -90,6 +90,56 @@ class ProductPeriod : public ProductPeriodData {
   double OpeningFGInventoryUnits() const;
   double OpeningFGInventoryValue() const;
 
+  // Business values of the period computed on demand from this row, the previous period's row,
+  // the firm period, the industry, the decision and the segment rows (nothing is kept).
+  // Margins and prices (0 without sales).
+  double ContributionMarginPercent() const;
+  double GrossMarginPc() const;
+  double AverageWholesalePrice() const;
+  // Standard costs and hours per unit and for the production, and the overheads applied.
+  double StdDMaterialCostPerUnit() const;
+  double StdDLaborCostPerUnit() const;
+  double StdDLaborHoursPerUnit() const;
+  double StdDMachineHoursPerUnit() const;
+  double StdDLaborCost() const;
+  double StdDLaborHours() const;
+  double StdDMachineHours() const;
+  double MaterialOHApplied() const;
+  double LaborOHApplied() const;
+  double MachineOHApplied() const;
+  double DLaborCostVariance() const;
+  double AvgManufacturingCostPerUnit() const;
+  // Inspection, rework, warranty and batches.
+  double UnitsInspected() const;
+  double InspectionCost() const;
+  double ReworkMaterialCost() const;
+  double ReworkLaborCost() const;
+  double ReworkCost() const;
+  double WarrantyClaimsUnits() const;
+  double WarrantyClaimsCost() const;
+  double NumBatches() const;
+  // Average stock values over the period, and the value lost when the old stock of a deleted or
+  // redeveloped product is dumped.
+  double AvgRMStockValue() const;
+  double AvgFGInventoryValue() const;
+  double LossOnDumpedInventory() const;
+  // Unit-sales-weighted averages over the product's segment rows (0 without sales).
+  double AvgCustomerValue() const;
+  double AvgCVQuality() const;
+  double AvgCVPrice() const;
+  double AvgRelCustomerValue() const;
+  double AvgCVRelQuality() const;
+  double AvgCVRelPrice() const;
+  double AvgDistanceIndex() const;
+  double AvgDistributionIndex() const;
+  double AvgAwarenessIndex() const;
+  double AvgPRInfluenceIndex() const;
+  double Awareness() const { return AvgAwarenessIndex(); }
+  double AwarenessPercent() const { return AvgAwarenessIndex() * 100; }
+  // The unit sales the firm forecast, and how close they came to the demand (0 to 1).
+  double ForecastDemand() const;
+  double DemandForecastAccuracy() const;
+
  private:
   // The previous period's row when this period's decision keeps the product's stock.
   bool OpensWithPreviousStock(ProductPeriodProductCursor& previous) const;

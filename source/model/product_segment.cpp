@@ -5,7 +5,9 @@
 #include "model/entity_methods.h"
 #include "model/model_zero.h"
 #include "model/product.h"
+#include "model/project.h"
 #include "model/segment.h"
+#include "modproc/model_functions.h"
 #include "standard/check.h"
 
 #define kSourcePath "source\\model\\pseginfo"
@@ -48,16 +50,24 @@ ProdSegmentCapacityProductSegmentCursor ProductSegment::Capacities() const {
   return cursor;
 }
 
-void ProductSegment::SetSegment(const SegmentObjectCursor& i) { Segment_OID(i->ObjectId()); }
+void ProductSegment::SetSegment(const SegmentObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
+  Segment_OID(i->ObjectId());
+}
 
 void ProductSegment::SetSegmentPeriod(const SegmentPeriodObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
   Segment_OID(i->Segment()->ObjectId());
   Period(i->Period());
 }
 
-void ProductSegment::SetProduct(const ProductObjectCursor& i) { Product_OID(i->ObjectId()); }
+void ProductSegment::SetProduct(const ProductObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
+  Product_OID(i->ObjectId());
+}
 
 void ProductSegment::SetProductPeriod(const ProductPeriodObjectCursor& i) {
+  KS_REQUIRE(i.Valid());
   Product_OID(i->Product_OID());
   Period(i->Period());
 }
@@ -133,6 +143,49 @@ double ProductSegment::AdvtgEffectiveReach() const {
   return reach;
 }
 
+double ProductSegment::EstSalesProportion() const {
+  const short period = Period();
+  const short previous = static_cast<short>(period - 1);
+  const ProductPeriodProductCursor prodPer{ProductPeriodProductKey(Product_OID(), period)};
+  if (!prodPer->IsNew()) {
+    const ProductPeriodProductCursor prevProdPer{ProductPeriodProductKey(Product_OID(), previous)};
+    if (prevProdPer.Valid() && prevProdPer->SalesUnits() > 0) {
+      const ProductSegmentProductSegmentPeriodCursor prevProdSeg{
+          ProductSegmentProductSegmentPeriodKey(previous, Product_OID(), Segment_OID())};
+      KS_REQUIRE(prevProdSeg.Valid());
+      return prevProdSeg->UnitSales() / prevProdPer->SalesUnits();
+    }
+  }
+  const ProjectObjectCursor proj{ProjectObjectKey(prodPer->CurrentProject_OID())};
+  KS_REQUIRE(proj.Valid());
+  if (::Valid(proj->ForSegment_OID())) return proj->ForSegment_OID() == Segment_OID() ? 1.0 : 0.0;
+  const FloatList attribs = prodPer->AttributeValues();
+  KS_REQUIRE(attribs.Count() == 2);
+  const SegmentPeriodPeriodCursor segPer{SegmentPeriodPeriodKey(previous, Segment_OID())};
+  if (!PointInSegment(*segPer, attribs)) return 0;
+  int numSegsIn = 0;
+  SegmentPeriodPeriodCursor segments;
+  segments.Restrict(SegmentPeriodPeriodKey(previous));
+  for (; segments.Valid(); segments++)
+    if (PointInSegment(*std::as_const(segments), attribs)) ++numSegsIn;
+  KS_REQUIRE(numSegsIn > 0);
+  return 1.0 / numSegsIn;
+}
+
+double ProductSegment::AverageCapacityUse(const char* capacityTypeName) const {
+  const OID_Capacity capacity = GetCapacityOID(capacityTypeName);
+  ProdSegmentCapacityCapacityCursor cursor;
+  cursor.Restrict(ProdSegmentCapacityCapacityKey(capacity, ObjectId()));
+  KS_REQUIRE(cursor.Items() == 1);
+  cursor.ToFirst();
+  // 13 weeks of 7 days of 24 hours.
+  return std::as_const(cursor)->CapacityRequirement() * (1.0 / 2184);
+}
+
+double ProductSegment::AveBackboneUse() const { return AverageCapacityUse("BackBone"); }
+double ProductSegment::AveServerUse() const { return AverageCapacityUse("Servers"); }
+double ProductSegment::AveRouterUse() const { return AverageCapacityUse("Routers"); }
+
 ProductSegmentObjectCursor ProdSegmentCapacity::ProductSegment() const {
   ProductSegmentObjectCursor cursor;
   cursor.Restrict(ProductSegmentObjectKey(ProductSegment_OID()));
@@ -154,7 +207,10 @@ void RegisterProductSegmentMethods(Database& db) {
       .Add("RelCustomerValue", &ProductSegment::RelCustomerValue)
       .Add("CVRelQuality", &ProductSegment::CVRelQuality)
       .Add("CVRelPrice", &ProductSegment::CVRelPrice)
-      .Add("AdvtgEffectiveReach", &ProductSegment::AdvtgEffectiveReach);
+      .Add("AdvtgEffectiveReach", &ProductSegment::AdvtgEffectiveReach)
+      .Add("AveBackboneUse", &ProductSegment::AveBackboneUse)
+      .Add("AveServerUse", &ProductSegment::AveServerUse)
+      .Add("AveRouterUse", &ProductSegment::AveRouterUse);
 }
 
 }  // namespace

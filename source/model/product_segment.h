@@ -41,16 +41,25 @@ class ProductSegment : public ProductSegmentData {
   double CVRelPrice() const;
   // The awareness bought by the product's media spending in the period.
   double AdvtgEffectiveReach() const;
-  // The share of the product attributed to the segment: last period's unit sales in the segment
-  // over the product's sales units when it sold last period and is not new; otherwise 1 or 0 by
-  // its project's target segment, or, without one, 1 / the number of last period's segments
-  // whose range holds its two attribute values (0 outside this segment).
-  double SegmentWeight() const;
+  // The share of the product's unit sales expected in this segment: last period's split when
+  // the product sold last period and is not new, else by its project's target segment or, with
+  // none, shared evenly among last period's segments whose circles hold its design.
+  double EstSalesProportion() const;
+  // The same share under the name the period calculation reads it by: the share of the product
+  // attributed to the segment.
+  double SegmentWeight() const { return EstSalesProportion(); }
+  // The average use (requirement per hour of a 13-week quarter) of the capacity kinds
+  // "BackBone", "Servers" and "Routers" (fatal "cursor.Items() == 1" unless the row has
+  // exactly one requirement of the kind).
+  double AveBackboneUse() const;
+  double AveServerUse() const;
+  double AveRouterUse() const;
 
  private:
   // The segment of the row, with all seven indices non-zero; false when one is zero.
   bool CustomerValueSegment(::Segment& segment) const;
   double RelativeToSegmentPeriod(double value, double (*average)(const SegmentPeriodData&)) const;
+  double AverageCapacityUse(const char* capacityTypeName) const;
 };
 
 class ProductSegment::FirmSegmentPeriodCursor

@@ -1,52 +1,29 @@
 #include "modproc/model_data_system.h"
 
-#include <atomic>
 #include <memory>
 
 #include "collect/database/schema_versions.h"
+#include "collect/database/thread_data_system.h"
 #include "dbupdater/model_version_manager.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "modproc/decision_cursors.h"
 #include "modproc/model_schema.h"
 #include "network/transport_address.h"
-#include "platform/os.h"
 #include "pubdata/reports/image_cache.h"
 #include "report/server_image_cache.h"
 #include "report/server_report_cache.h"
 #include "standard/check.h"
 #include "system/class_init.h"
-#include "system/critical_section.h"
-#include "system/module_owned.h"
-#include "system/thread_resource.h"
 
 #define kSourcePath "source\\modproc\\model_data_system"
 
 namespace {
 
-// Both released by the library's exits; trivially destructible holders.
-constinit ModuleOwned<ThreadResource> modelDatabaseResource;
-constinit std::atomic<ThreadResource*> modelDatabaseResourceSeen{nullptr};
+// Released by the library's exit; a trivially destructible holder.
+constinit ThreadDataSystems<ModelDataSystem> modelDataSystems("ModelDataSystem", "theDatabase");
 
-class ModelDataSystemMaker : public GetThreadResourceItem {
- public:
-  void* Create() const override { return new ModelDataSystem(); }
-  static void Destroy(void* item) { delete static_cast<ModelDataSystem*>(item); }
-};
-
-ThreadResource& ModelDatabaseResource() {
-  if (ThreadResource* seen = modelDatabaseResourceSeen.load(std::memory_order_acquire)) return *seen;
-  _BeginCriticalSection guard(ThreadResource::GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  if (!modelDatabaseResource) modelDatabaseResource.Reset(std::make_unique<ThreadResource>("ModelDataSystem", "theDatabase"));
-  modelDatabaseResourceSeen.store(modelDatabaseResource.get(), std::memory_order_release);
-  return *modelDatabaseResource;
-}
-
-void DeleteModelDatabaseResource() {
-  modelDatabaseResourceSeen.store(nullptr, std::memory_order_release);
-  modelDatabaseResource.Reset();
-}
-
+void DeleteModelDatabaseResource() { modelDataSystems.Release(); }
 
 baseClassInit g_modelDatabaseResourceExit(nullptr, &DeleteModelDatabaseResource, 9999, kSourcePath, __LINE__);
 
@@ -58,29 +35,16 @@ ModelDataSystem::~ModelDataSystem() = default;
 DBVersionManager* ModelDataSystem::GetDBVersionManager() const { return ::GetDBVersionManager(); }
 
 ModelDataSystem* ThreadModelDataSystem() {
-  ThreadResource& resource = ModelDatabaseResource();
-  const DWORD thread = platform::CurrentThreadId();
-  const bool existed = ThreadResource::FindResource(thread, resource) != nullptr;
-  const ModelDataSystemMaker maker;
-  void* item = ThreadResource::AccessResource(thread, resource, maker, &GetThreadResourceItem::Create,
-                                              &ModelDataSystemMaker::Destroy, 9999);
-  KS_REQUIRE(item != NULL);
-  auto* database = static_cast<ModelDataSystem*>(item);
-  if (!existed) RegisterModelSchema(*database);
+  bool made = false;
+  ModelDataSystem* database = modelDataSystems.Get(made);
+  if (made) RegisterModelSchema(*database);
   return database;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The access table and the forwarding entries
 
-int ModelDataSystemShut(DataSystem** place) {
-  if (place == nullptr || *place == nullptr) return 0;
-  if (dynamic_cast<ModelDataSystem*>(*place) == nullptr) return DataSystemShut(place);
-  // A model database belongs to the thread resource: close it, forget the handle, keep the object.
-  if ((*place)->IsOpen()) DataSystemClose(*place);
-  *place = nullptr;
-  return 1;
-}
+int ModelDataSystemShut(DataSystem** place) { return ThreadOwnedDataSystemShut<ModelDataSystem>(place); }
 
 int ModelDataSystemAccessPoint(DataSystemAccessTable* table) {
   if (table == nullptr) return 0;

@@ -3,10 +3,13 @@
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "standard/check.h"
+#include "standard/exceptions.h"
 
 #define kSourcePath "source\\modproc\\model_functions"
 
@@ -28,6 +31,27 @@ OID_Staff GetStaffOID(const LString& staffTypeName) {
   staff.Restrict(StaffStaffTypeKey(staffType->ObjectId()));
   KS_REQUIRE(staff.Items() == 1);
   return staff->ObjectId();
+}
+
+bool PointInSegment(const SegmentPeriodData& segmentPeriod, const FloatList& values) {
+  const SegmentObjectCursor segment{SegmentObjectKey(segmentPeriod.Segment_OID())};
+  AttributePeriodPeriodCursor attributes;
+  attributes.Restrict(AttributePeriodPeriodKey(segmentPeriod.Period()));
+  DWORD i = 0;
+  double sum = 0;
+  for (; attributes.Valid(); attributes++, ++i) {
+    if (i >= values.Count()) ThrowXmsg("Too many attributes in list for PointInSegment");
+    KS_REQUIRE(segment.Valid());
+    const SegmentPointSegmentAttributeCursor cursor{
+        SegmentPointSegmentAttributeKey(segmentPeriod.ObjectId(), std::as_const(attributes)->Attrib_OID())};
+    KS_REQUIRE(cursor.Valid());
+    const double offset = cursor->CurrentPointAttrValue() - values[i];
+    sum += offset * offset;
+  }
+  if (i < values.Count()) ThrowXmsg("Too few attributes in list for PointInSegment");
+  KS_REQUIRE(segment.Valid());
+  const double distance = sum > 0 ? std::sqrt(sum) : 0.0;
+  return segment->InfluenceRadius() >= distance;
 }
 
 namespace {

@@ -14,12 +14,21 @@
 
 #include <vector>
 
+#include "collect/containers/number_lists.h"
 #include "gen/model/modeloid.h"
 
 class LString;
+class SegmentPeriodData;
 
 OID_Capacity GetCapacityOID(const LString& capacityTypeName);
 OID_Staff GetStaffOID(const LString& staffTypeName);
+
+// Whether a design point (one value per attribute of the segment period's period, in the order
+// of the period's attribute rows) lies within the segment's circle around its current ideal
+// point: the distance to it is at most the segment's InfluenceRadius. A list longer or shorter
+// than the period's attributes is an `Xmsg`; a missing segment or ideal-point row is a fatal
+// check ("segment.Valid()", "cursor.Valid()").
+bool PointInSegment(const SegmentPeriodData& segmentPeriod, const FloatList& values);
 
 // The numbers of a number list, in order.
 std::vector<double> StringToFloatList(const LString& text);

@@ -83,3 +83,47 @@ TEST(ModelFunctions, ListReadersSplitCommaSeparatedFields) {
   EXPECT_EQ(details.values[2], 40);
   EXPECT_NE(XmsgText([] { ParseSegmentServiceDetails("12"); }).find("::Valid(typeOID)"), std::string::npos);
 }
+
+TEST(ModelFunctions, PointInSegmentMeasuresTheDistanceToTheIdealPoint) {
+  ModelTableDatabase model("ksfaketable");
+  ASSERT_TRUE(model.Created());
+  // A segment of radius 5 around (0, 0) in period 4, over the period's two attributes.
+  const OID_Segment segment = InsertModelRecord<SegmentObjectCursor>([](Segment& s) { s.InfluenceRadius(5); });
+  const OID_SegmentPeriod segPer = InsertModelRecord<SegmentPeriodObjectCursor>([&](SegmentPeriod& p) {
+    p.Segment_OID(segment);
+    p.Period(4);
+  });
+  for (int a = 0; a < 2; ++a) {
+    const OID_Attribute attribute = InsertModelRecord<AttributeObjectCursor>([](Attribute&) {});
+    InsertModelRecord<AttributePeriodObjectCursor>([&](AttributePeriod& row) {
+      row.Attrib_OID(attribute);
+      row.Period(4);
+    });
+    InsertModelRecord<SegmentPointObjectCursor>([&](SegmentPoint& point) {
+      point.SegmentPeriod_OID(segPer);
+      point.Attribute_OID(attribute);
+    });
+  }
+  const SegmentPeriod period = *SegmentPeriodObjectCursor(SegmentPeriodObjectKey(segPer));
+  auto values = [](std::vector<double> numbers) {
+    FloatList list;
+    for (double n : numbers) list.Add(n);
+    return list;
+  };
+  struct Case {
+    std::vector<double> point;
+    bool inside;
+  };
+  for (const Case& c : {Case{{3, 4}, true}, Case{{0, 0}, true}, Case{{-3, -4.001}, false}, Case{{5.01, 0}, false}})
+    EXPECT_EQ(PointInSegment(period, values(c.point)), c.inside) << c.point[0] << "," << c.point[1];
+
+  EXPECT_EQ(XmsgText([&] { PointInSegment(period, values({1})); }), "Too many attributes in list for PointInSegment");
+  EXPECT_EQ(XmsgText([&] { PointInSegment(period, values({1, 2, 3})); }),
+            "Too few attributes in list for PointInSegment");
+  SegmentPeriod otherPeriod = period;
+  otherPeriod.ObjectId(OID_SegmentPeriod(999));
+  EXPECT_TRUE(HelperFailsCheck([&] { PointInSegment(otherPeriod, values({3, 4})); }, "cursor.Valid()"));
+  otherPeriod = period;
+  otherPeriod.Segment_OID(OID_Segment(999));
+  EXPECT_TRUE(HelperFailsCheck([&] { PointInSegment(otherPeriod, values({3, 4})); }, "segment.Valid()"));
+}

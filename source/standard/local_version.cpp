@@ -23,7 +23,10 @@ namespace {
 // The archive and normal attribute bits: files, not folders.
 constexpr long kProgramFileAttributes = 160;
 
-void CheckForcedVersion(const VersionId& x) { KS_REQUIRE(::Compare(x, versionUpgradeData) <= 0); }
+void CheckForcedVersion(const VersionId& x) {
+  using local_versions::versionUpgradeData;
+  KS_REQUIRE(::Compare(x, versionUpgradeData) <= 0);
+}
 
 }  // namespace
 

@@ -26,7 +26,11 @@
 
 class Variable;
 
+// The current load version of the local version classes. The administration's version records
+// have a constant of the same name and another value: each stays in its own scope.
+namespace local_versions {
 inline constexpr DWORD versionUpgradeData = 3;
+}
 
 class LocalVersion : public NamedDefinition, public VersionedObject {
  public:
@@ -54,7 +58,7 @@ class LocalVersion : public NamedDefinition, public VersionedObject {
 
  private:
   VersionInfo version;
-  VersionId loadVersion{versionUpgradeData};
+  VersionId loadVersion{local_versions::versionUpgradeData};
   LString name;
 };
 
@@ -89,7 +93,7 @@ class LocalVersionList : public NamedDefinition, public VersionedObject {
 
  private:
   std::unique_ptr<_List> list;
-  VersionId loadVersion{versionUpgradeData};
+  VersionId loadVersion{local_versions::versionUpgradeData};
 };
 
 // The entries of the program files (every file with a version block) in the folder. Never

@@ -6,19 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "collect/database/data_system.h"
-#include "collect/database/database_definition.h"
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
-#include "standard/profile.h"
-#include "standard/program_version.h"
-#include "standard/version_info.h"
+#include "support/schema_database.h"
 #include "support/scratch_folder.h"
 
 namespace testing_support {
@@ -38,22 +33,7 @@ inline std::vector<const ModelTableSpec*> AllModelTables() {
 // and leaves it open.
 inline bool CreateModelDatabase(DataSystem& database, const ScratchFolder& folder, const std::string& backEnd,
                                 const char* name = "model") {
-  ProgramVersion version;
-  version.MajorVersion(5);
-  version.MinorVersion(63);
-  SetProgramVersion(version);
-  DatabaseParameters parameters("tabledb:" + folder.Path(), name, "");
-  parameters.initParams = LString(("DataBaseType=" + backEnd + ";").c_str());
-  database = parameters;
-  std::ifstream file(KS_MODEL_SCHEMA, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const std::string schema = text.str();
-  Profile profile(schema.data(), static_cast<unsigned int>(schema.size()));
-  DatabaseDefinition definition;
-  if (!definition.Read(profile) || !database.Params().Definition(definition) || !database.CreateNew(VersionInfo()))
-    return false;
-  return database.IsOpen() || database.Open(false);
+  return CreateSchemaDatabase(database, folder, backEnd, KS_MODEL_SCHEMA, name);
 }
 
 // Inserts one record of `Cursor`'s table, filled by `fill`, into the thread's model database and

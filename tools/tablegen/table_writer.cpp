@@ -50,6 +50,11 @@ const std::map<std::string, std::string> kContentHeaders = {
     {"TabList", "document/decisions/option_lists.h"},
     {"AdvertMessageList", "document/decisions/option_lists.h"},
     {"IniResource", "standard/ini_resource.h"},
+    {"LString", "standard/lstring.h"},
+    {"DateTimeLocale", "standard/time_zone.h"},
+    {"TwoTupleList", "collect/containers/two_tuple.h"},
+    {"ProductVersionList", "document/admin/version_records.h"},
+    {"UpgradeProductVersionList", "document/admin/version_records.h"},
 };
 
 const std::set<std::string> kReservedNames = {
@@ -68,7 +73,7 @@ const std::set<std::string> kReservedNames = {
 const std::map<std::string, std::vector<std::string>> kModelEntityMembers = {
 };
 
-// The model tables whose entity class is written by hand, with the header that declares it
+// The model and administration tables whose entity (record) class is written by hand, with the header that declares it
 // (one line per table). The generated header declares the class ahead and includes these
 // headers at its end, where every record, key and cursor class of the file is complete; an
 // entity header includes both generated headers itself, so either order of inclusion works.
@@ -144,6 +149,22 @@ const std::map<std::string, std::string> kHandWrittenEntities = {
     {"UsageProfile", "model/events.h"},
     {"Icon", "model/events.h"},
     {"StrategyPeriod", "model/events.h"},
+    // The administration record classes.
+    {"Game", "model/admin/admin_records.h"},
+    {"GameFirm", "model/admin/admin_records.h"},
+    {"UserFirm", "model/admin/admin_records.h"},
+    {"User", "model/admin/admin_records.h"},
+    {"CourseUser", "model/admin/admin_records.h"},
+    {"Course", "model/admin/admin_records.h"},
+    {"AdminEmail", "model/admin/admin_mail_records.h"},
+    {"MailSent", "model/admin/admin_mail_records.h"},
+    {"GamePeriod", "model/admin/admin_period_records.h"},
+    {"GameFirmPeriod", "model/admin/admin_period_records.h"},
+    {"Schedule", "model/admin/admin_schedule_records.h"},
+    {"KnownVersion", "model/admin/admin_schedule_records.h"},
+    {"Upgrade", "model/admin/admin_schedule_records.h"},
+    {"ExternalToolGroup", "model/admin/admin_schedule_records.h"},
+    {"Institution", "model/admin/admin_schedule_records.h"},
 };
 
 const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& field) {
@@ -155,6 +176,8 @@ const KindShape& ShapeOf(const TableDefinition& table, const FieldDefinition& fi
 
 bool IsBlob(const FieldDefinition& field) { return field.kind.find("BLOB") != std::string::npos; }
 bool IsTextBlob(const FieldDefinition& field) { return field.kind == "dbRTFBLOB" || field.kind == "dbTEXTBLOB"; }
+// An unused position of the stored record: a member of the record, without accessors.
+bool IsReserved(const FieldDefinition& field) { return field.remark == "reserved"; }
 
 std::string Name(const TableDefinition& table, std::string text, bool upper) {
   std::string name;
@@ -246,6 +269,7 @@ std::string AccessorDeclarations(const TableDefinition& table) {
   unsigned slot = 0;
   for (size_t i = 1; i < table.fields.size(); ++i) {
     const FieldDefinition& field = table.fields[i];
+    if (IsReserved(field)) continue;
     const std::string a = Accessor(table, field), m = Member(table, field);
     if (IsBlob(field)) {
       text += "  bool Has" + a + "() const { return HasModelBlob(blobSlots[" + std::to_string(slot) + "]); }\n";
@@ -396,11 +420,12 @@ std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit) {
   std::string text = FirstComment(unit) +
                      "//\n"
                      "// The tables of " + unit.name + ": per table its field struct, record class, stand-in entity\n" +
-                     "// class, type buffer, keys and cursors (model/tables/model_record.h holds their behaviour),\n"
-                     "// and the three spellings of its per-table functions.\n"
+                     "// class, type buffer, keys and cursors (collect/gentables/generated_record.h holds their\n"
+                     "// behaviour), and the three spellings of its per-table functions.\n"
                      "#pragma once\n\n"
-                     "#include \"gen/model/modeloid.h\"\n"
-                     "#include \"model/tables/model_record.h\"\n"
+                     "#include \"collect/gentables/generated_record.h\"\n"
+                     "#include \"gen/model/" + unit.identifiers + ".h\"\n" +
+                     "#include \"" + unit.databaseHeader + "\"\n" +
                      "#include \"standard/date_time.h\"\n\n";
   std::set<std::string> contents;
   for (const TableDefinition* table : tables)
@@ -444,7 +469,7 @@ std::string TableSource(const SchemaDefinition& schema, const TableUnit& unit) {
   std::string text = FirstComment(unit) + "#include \"" + unit.folder + "/" + unit.name + ".h\"\n\n" +
                      "#include <cstddef>\n\n";
   for (const std::string& include : includes) text += "#include \"" + include + "\"\n";
-  text += "#include \"model/tables/model_blob_content.h\"\n#include \"system/class_init.h\"\n\n";
+  text += "#include \"collect/gentables/generated_blob_content.h\"\n#include \"system/class_init.h\"\n\n";
   text += "#define kSourcePath \"" + WindowsPath(unit) + "\"\n\n";
   for (const TableDefinition* table : tables) {
     const std::string t = table->className, d = t + "Data";
@@ -536,7 +561,7 @@ std::string TableSource(const SchemaDefinition& schema, const TableUnit& unit) {
             std::to_string(table->fields.size()) + ", " + t + "FieldSpecs, " + std::to_string(table->indexes.size()) +
             ", " + t + "IndexSpecs, " + t + "BlobFields, &" + t + "TableIndex, &" + d + "::DeclareTable, &" + d +
             "::DeclareCursors, &New" + d + ", &New" + t + "Entity, &New" + t + "TypeAccess, &" + d +
-            "::PartsOf, sizeof(::" + t + ")};\n\n";
+            "::PartsOf, sizeof(::" + t + "), &::" + unit.database + "};\n\n";
   }
   const std::string list = "TablesOf_" + unit.name;
   text += "namespace {\n\n// The tables of this file in registration order.\nconst ModelTableSpec* const " + list +

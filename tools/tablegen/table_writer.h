@@ -6,7 +6,8 @@
 // buffer `<T>_TB`, one key and one cursor class per index, the table's description (fields,
 // widths, defaults, indexes) as constant data, and the registration of the tables' type-access
 // factories in the file's order. The behaviour lives in the templates and functions of
-// source/model/tables; the generated code holds names, types and data only.
+// source/collect/gentables; the generated code holds names, types and data only. Each table's
+// description names the schema's database function, which the unit's database header declares.
 //
 // A table the writer cannot express (an unknown kind or content class, a name that is no C++
 // name, a default that does not read as its kind) is a `std::runtime_error` naming it.
@@ -20,6 +21,9 @@ struct TableUnit {
   std::string name;    // "fwdmodel_1": the file names and the figures' section
   std::string folder;  // "gen/model"
   std::string origin;  // what the definition was read from, for the files' first comment
+  std::string identifiers = "modeloid";  // the unit of the schema's typed identifiers
+  std::string database = "TheDatabase";  // the calling thread's database of the schema
+  std::string databaseHeader = "model/tables/model_database.h";  // declares `database`
 };
 
 std::string TableHeader(const SchemaDefinition& schema, const TableUnit& unit);

@@ -3,8 +3,11 @@
 // with no dependency on the system's libraries.
 //
 //   ks_tablegen --unit <name> --out <folder> --schema <definition> [--listing <file>]
-//   ks_tablegen --unit <name> --out <folder> --kinds <kind>[,<kind>...]
+//   ks_tablegen --unit <name> --out <folder> [--schema <definition>] --kinds <kind>[,<kind>...]
 //   ks_tablegen --unit <name> --out <folder> --schema <definition> --tables yes
+//     [--identifiers <unit of the typed identifiers>]   (default modeloid)
+//     [--database <function> --database-header <header declaring it>]
+//         (default TheDatabase, model/tables/model_database.h)
 //     [--folder <source folder of the unit>]   (default gen/model)
 //
 // It writes <folder>/<unit>.h and <unit>.cpp, the typed identifiers of the schema's tables (or
@@ -45,7 +48,8 @@ struct UsageError : std::runtime_error {
 };
 
 Arguments Parse(int argc, char** argv) {
-  static const char* const kOptions[] = {"--unit", "--out", "--schema", "--kinds", "--folder", "--listing", "--tables"};
+  static const char* const kOptions[] = {"--unit",    "--out",     "--schema",   "--kinds",          "--folder",
+                                        "--listing", "--tables",  "--identifiers", "--database", "--database-header"};
   Arguments arguments;
   for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
@@ -57,8 +61,10 @@ Arguments Parse(int argc, char** argv) {
   }
   if (arguments.Get("--unit").empty() || arguments.Get("--out").empty())
     throw UsageError("--unit and --out are required");
-  if (arguments.Get("--schema").empty() == arguments.Get("--kinds").empty())
-    throw UsageError("give either --schema or --kinds");
+  if (arguments.Get("--schema").empty() && arguments.Get("--kinds").empty())
+    throw UsageError("give --schema, --kinds or both");
+  if (!arguments.Get("--tables").empty() && !arguments.Get("--kinds").empty())
+    throw UsageError("--tables takes no --kinds");
   return arguments;
 }
 
@@ -86,6 +92,9 @@ int Run(const Arguments& arguments) {
     if (!failures.empty()) return 1;
     TableUnit unit{arguments.Get("--unit"), arguments.Get("--folder").empty() ? "gen/model" : arguments.Get("--folder"),
                    std::filesystem::path(text.Path()).filename().string()};
+    if (!arguments.Get("--identifiers").empty()) unit.identifiers = arguments.Get("--identifiers");
+    if (!arguments.Get("--database").empty()) unit.database = arguments.Get("--database");
+    if (!arguments.Get("--database-header").empty()) unit.databaseHeader = arguments.Get("--database-header");
     const std::string header = TableHeader(schema, unit), source = TableSource(schema, unit);
     const std::filesystem::path out = arguments.Get("--out");
     WriteIfChanged(out / (unit.name + ".h"), header);
@@ -111,8 +120,11 @@ int Run(const Arguments& arguments) {
     listing = SchemaListing(schema);
   } else {
     unit.origin = "the kinds of the build";
-    for (const std::string& kind : SplitAtCommas(arguments.Get("--kinds"))) unit.kinds.push_back(Strip(kind));
   }
+  // Listed kinds: a schema's kinds that have no table of it yet, or every kind of a schema that
+  // has no definition yet.
+  if (!arguments.Get("--kinds").empty())
+    for (const std::string& kind : SplitAtCommas(arguments.Get("--kinds"))) unit.kinds.push_back(Strip(kind));
   CheckKinds(unit.kinds);
 
   const std::filesystem::path out = arguments.Get("--out");
@@ -130,7 +142,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& failure) {
     std::cerr << "ks_tablegen: " << failure.what() << "\n"
               << "usage: ks_tablegen --unit <name> --out <folder> (--schema <definition> [--listing <file>] | "
-                 "--kinds <kind>[,<kind>...]) [--folder <source folder>]\n";
+                 "[--schema <definition>] --kinds <kind>[,<kind>...]) [--folder <source folder>]\n";
     return 2;
   } catch (const std::exception& failure) {
     std::cerr << failure.what() << "\n";

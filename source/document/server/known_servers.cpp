@@ -50,6 +50,11 @@ const ServerRegistrationData* KnownServerList::Find(const OID_KnownServer& id) c
   return found == byId_.end() ? nullptr : &found->second;
 }
 
+const ServerRegistrationData* KnownServerList::After(DWORD id) const {
+  const auto next = byId_.upper_bound(id);
+  return next == byId_.end() ? nullptr : &next->second;
+}
+
 const DWORD* KnownServerList::IdOfAddress(const LString& address) const {
   const auto found = byAddress_.find(AddressKey(address));
   return found == byAddress_.end() ? nullptr : &found->second;

@@ -52,6 +52,8 @@ class KnownServerList {
   std::vector<ServerRegistrationData> Records() const;
   // The record of that identifier, or null.
   const ServerRegistrationData* Find(const OID_KnownServer& id) const;
+  // The record with the smallest identifier above `id`, or null (a walk in identifier order).
+  const ServerRegistrationData* After(DWORD id) const;
 
   // A copy of the record listening on that address, or a new record of type `sctUnknown`.
   ServerRegistrationData FindKnownServer(const LString& address) const;

@@ -1,32 +1,5 @@
-// Blob fields that hold a content object (a value list, a string list, a context, a settings
-// text): the content is stored as the object's XDR form and read back through an XDR memory
-// stream. Included by the generated table sources only.
+// The blob contents of the model tables (included by the generated table sources only).
 #pragma once
 
-#include "model/tables/model_record.h"
-#include "standard/memory_stream.h"
-
-// Puts the loaded bytes of the blob into the stream; false when there are none to read (never
-// set, or a stored blob that holds no bytes).
-bool PutModelBlobBytes(const BlobData& blob, XDRInOutStream& stream);
-
-// The content of the blob field: an empty object when the field was never stored or set.
-// A content that does not decode is the reader's `Xmsg`.
-template <class Content>
-Content ReadModelBlob(const ModelTableSpec& tableSpec, const baseModel& record, BlobData& blob) {
-  Content content;
-  LoadModelBlob(tableSpec, record, blob);
-  XDRInOutStream stream;
-  if (PutModelBlobBytes(blob, stream)) content << static_cast<const OutStream&>(stream);
-  return content;
-}
-
-// Replaces the blob's content by the object's XDR form, marked changed.
-template <class Content>
-void WriteModelBlob(BlobData& blob, const Content& content) {
-  XDRInOutStream stream;
-  content >> static_cast<InStream&>(stream);
-  Blob bytes;
-  bytes.Set(static_cast<const MemBuffer&>(stream));
-  blob.Replace(bytes);
-}
+#include "collect/gentables/generated_blob_content.h"
+#include "model/tables/model_database.h"

@@ -103,6 +103,14 @@ constexpr LPARAM MAKELPARAM(int low, int high) {
 constexpr int GET_X_LPARAM(LPARAM v) { return static_cast<std::int16_t>(v & 0xFFFF); }
 constexpr int GET_Y_LPARAM(LPARAM v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFF); }
 
+// The head of every WM_NOTIFY structure: who sends it and the notification code.
+struct tagNMHDR {
+  HWND hwndFrom = nullptr;
+  std::uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+using NMHDR = tagNMHDR;
+
 // Messages (WM_CLOSE, WM_PAINT, WM_QUIT, WM_TIMER, WM_MOUSEMOVE, WM_USER come with the kernel).
 inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003,
                       WM_SIZE = 0x0005, WM_ACTIVATE = 0x0006, WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008,

@@ -212,3 +212,40 @@ void ClientLDS2::GetAppAndAttachToListForUser2(TwoTupleList& list, const OID_Use
   unsigned long counter = 0;
   _GetAppAndAttachToListForUser(list, counter, userOID, course, prodCode, multi, soloOrOffline);
 }
+
+// ---- the administrator's lists
+
+void ClientLDS2::AdminServerObtainAppOIDs(OIDList& list, const OID_Institution& instOID, const OID_Course& courseOID) {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  list.Clear();
+  APP_LISTS_REQUIRE(games != nullptr, "games != NULL");
+  if (::Valid(courseOID)) {
+    GetCourseGames(list, courseOID, 1);
+    return;
+  }
+  for (const Node* node = games->First(); node != nullptr; node = games->Next(node)) {
+    const ServerInfo& game = LoginGameList::At(node);
+    if (!::Valid(instOID) || game.InstitutionOID().Number() == instOID.Number()) list._Append(game.OID());
+  }
+}
+
+void ClientLDS2::AdminServerObtainAppList(ServerInfoList& list, const OID_Institution& instOID,
+                                          const OID_Course& courseOID) {
+  _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  APP_LISTS_REQUIRE(::Valid(instOID), "::Valid(instOID)");
+  APP_LISTS_REQUIRE(::Valid(courseOID), "::Valid(courseOID)");
+  APP_LISTS_REQUIRE(games != nullptr, "games != NULL");
+  for (const Node* node = games->First(); node != nullptr; node = games->Next(node)) {
+    const ServerInfo& game = LoginGameList::At(node);
+    if (game.InstitutionOID().Number() == instOID.Number() && game.CourseOID().Number() == courseOID.Number())
+      list.Append(game);
+  }
+}
+
+void ClientLDS2::AdminServerObtainAppList3(ServerInfoList& list, const OIDList& oids) {
+  list.Empty();
+  for (DWORD i = 0; i < oids.Count(); ++i) {
+    ServerInfo game;
+    if (Find(OID_Game(oids._At(i).Number()), game)) list.Append(game);
+  }
+}

@@ -439,8 +439,7 @@ void ClientLDS2::IsPasswordCorrect5(TwoTupleList& result, const LString& rawLogi
     return;
   }
 
-  static const MD5Hash kEmptyDigest{LString()};
-  const bool single = DigestsEqual(universal, kEmptyDigest) || !DigestsEqual(digest, universal);
+  const bool single = !IsPasswordSet(universal) || !DigestsEqual(digest, universal);
   const iAVLTreeBase::Node* position = nullptr;
   while (const LoginServerData::User* user = NextLoginMatch(position, login, digest, universal)) {
     const LoginServerData::User matched(*user);  // the builders below copy out of the store

@@ -14,8 +14,17 @@
 // Every operation takes the store's lock for its whole run (re-entrant).
 #pragma once
 
+#include "collect/containers/oid_list.h"
 #include "collect/containers/two_tuple.h"
+#include "document/admin/course_item.h"
+#include "document/admin/course_list.h"
+#include "document/admin/download_versions.h"
+#include "document/admin/institution_item.h"
+#include "document/admin/search_user_info.h"
+#include "document/admin/user_item.h"
+#include "document/server/game_login.h"
 #include "gen/model/converseoid.h"
+#include "standard/local_version.h"
 #include "network/client_context.h"
 #include "server/lds/core_lds.h"
 
@@ -51,6 +60,51 @@ class ClientLDS2 : public virtual CoreLDS {
   // Applies one replication packet; the stream is past the operation word `op`. True only for
   // the end of a package. Errors leave as `Xmsg`; items applied before them stay applied.
   bool StreamItem(XDROutStream& stream, const unsigned long& op);
+
+  // Directory queries (directory_queries.cpp): copies out of the store; output lists are
+  // appended to unless said otherwise. No user query hands out a password text.
+  void GetUserInfo(UserItem& item, const OID_User& userOID);
+  void GetUserInfo_Simple(UserItem& item, const OID_User& userOID);
+  // A default item when no user has that external id.
+  void GetUserInfo_ExternalId(UserItem& item, const LString& externalId);
+  bool IsInternalUser(const OID_User& userOID) const;
+  // Users whose login, e-mail, name (and institution name) equal the non-empty criteria,
+  // ignoring case; never internal users or course administrators. `Details` of each: the
+  // names of the user's courses joined by ", ".
+  void SearchUserList(UserList& list, const SearchUserInfo& search);
+  // True when the text equals the pattern and the pattern is not empty (no pattern syntax).
+  static bool MatchRegularExpression(const LString& text, const LString& pattern);
+  // The users of a world (whGame), course (whCourse) or institution (whInstitution).
+  void GetUserInfoList(UserList& list, const unsigned int& what, const OId& oid);
+  DWORD GetUserCourseLoginStatus(const OID_User& userOID, const OID_Course& courseOID) const;
+  // The item is left as it was (and a line logged) when the institution is unknown.
+  void GetInstitutionItem(InstitutionItem& item, const OID_Institution& instOID);
+  void GetInstitutionList(InstitutionList& list);
+  void GetCourseList(CourseList& list, const OID_Institution& instOID);
+  // Empties the list; whBoss: every course; whInstitution: the institution's courses; any other
+  // code: `Xmsg` "Unable to handle this type in GetCourseList2".
+  void GetCourseList2(CourseList& list, const unsigned int& what, const OId& oid);
+  // The course (highest identifier) whose learning-platform consumer key equals the key
+  // stripped of &,:;'"<>; a default item when none or when the stripped key is empty.
+  void GetCourseFromConsumerKey(CourseItem& item, const LString& consumerKey);
+  void GetGameData(GamData2& data, const OID_Game& gameOID, const OID_User& userOID);
+  void GetFirmData(Firm_Data& firm, const OID_GameFirm& gameFirmOID);
+  void GetFirmsInGame(FirmDataBlock& block, const OID_Game& gameOID);
+  void GetFirmsInCourse(FirmDataBlock& block, const OID_Course& courseOID);
+  // Not answered by this store: fails the fatal assertion "false".
+  void GetGamePeriod(unsigned int& period, const OID_Game& gameOID);
+  LString GetWhatName(const ModelWhatChanged& what, const OId& oid) const;
+  // The locations not for internal use, without administrator login and password, shuffled.
+  TransferLocationList GetExternalTransferLocations() const;
+  // The known versions the administration-control record names; default items when none.
+  KnownVersionItem BenchUpdaterTipVersion() const;
+  KnownVersionItem InternalMinVersion() const;
+  // The last 750000 characters of the login log.
+  void GetLoginSrvLogStr(LString& text);
+
+  // The upgrade advice for a client of a course (0: of the internal institution), from the
+  // versions of its installed program files and the context of the remote call being served.
+  void GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersionList& localVersions, const OId& courseOID);
 
   // Every world allows logins: the store serves a single-player program.
   void ThisIsASoloApp();
@@ -97,6 +151,13 @@ class ClientLDS2 : public virtual CoreLDS {
                                     const unsigned long& prodCode);
   void GetAppAndAttachToListForUser2(TwoTupleList& list, const OID_User& userOID, const OID_Course& courseOID,
                                      const unsigned long& prodCode, const bool& multi, const bool& soloOrOffline);
+  // The administrator's world lists. With a valid course its multi-player worlds by name,
+  // else with a valid institution its worlds, else all worlds (by identifier); emptied first.
+  void AdminServerObtainAppOIDs(OIDList& list, const OID_Institution& instOID, const OID_Course& courseOID);
+  // Appends every world of that institution and course, by identifier (not emptied first).
+  void AdminServerObtainAppList(ServerInfoList& list, const OID_Institution& instOID, const OID_Course& courseOID);
+  // Emptied, then the worlds of the identifiers the store holds, in the identifiers' order.
+  void AdminServerObtainAppList3(ServerInfoList& list, const OIDList& oids);
   // The firms of a world the user may join; with no user, the firm of every link of the world.
   void GetFirms(FirmDataBlock& block, const OID_Game& gameOID, const OID_User& userOID);
 

@@ -161,3 +161,81 @@ bool ClientLDSWrapper::Find(const OID_Course& oid, LoginServerData::Course& item
   _BeginCriticalSection hold(lock, this, __FILE__, __LINE__);
   return Read().Find(oid, item);
 }
+
+void ClientLDSWrapper::AdminServerObtainAppOIDs(OIDList& list, const OID_Institution& inst, const OID_Course& course) {
+  WithRead([&](ClientLDS2& store) { store.AdminServerObtainAppOIDs(list, inst, course); });
+}
+void ClientLDSWrapper::AdminServerObtainAppList(ServerInfoList& list, const OID_Institution& inst,
+                                                const OID_Course& course) {
+  WithRead([&](ClientLDS2& store) { store.AdminServerObtainAppList(list, inst, course); });
+}
+void ClientLDSWrapper::AdminServerObtainAppList3(ServerInfoList& list, const OIDList& oids) {
+  WithRead([&](ClientLDS2& store) { store.AdminServerObtainAppList3(list, oids); });
+}
+void ClientLDSWrapper::GetGameData(GamData2& data, const OID_Game& game, const OID_User& user) {
+  WithRead([&](ClientLDS2& store) { store.GetGameData(data, game, user); });
+}
+void ClientLDSWrapper::GetFirmData(Firm_Data& firm, const OID_GameFirm& gameFirm) {
+  WithRead([&](ClientLDS2& store) { store.GetFirmData(firm, gameFirm); });
+}
+void ClientLDSWrapper::GetFirmsInGame(FirmDataBlock& block, const OID_Game& game) {
+  WithRead([&](ClientLDS2& store) { store.GetFirmsInGame(block, game); });
+}
+void ClientLDSWrapper::GetFirmsInCourse(FirmDataBlock& block, const OID_Course& course) {
+  WithRead([&](ClientLDS2& store) { store.GetFirmsInCourse(block, course); });
+}
+void ClientLDSWrapper::GetGamePeriod(unsigned int& period, const OID_Game& game) {
+  WithRead([&](ClientLDS2& store) { store.GetGamePeriod(period, game); });
+}
+void ClientLDSWrapper::SearchUserList(UserList& list, const SearchUserInfo& search) {
+  WithRead([&](ClientLDS2& store) { store.SearchUserList(list, search); });
+}
+void ClientLDSWrapper::GetUserInfo(UserItem& item, const OID_User& user) {
+  WithRead([&](ClientLDS2& store) { store.GetUserInfo(item, user); });
+}
+void ClientLDSWrapper::GetUserInfo_Simple(UserItem& item, const OID_User& user) {
+  WithRead([&](ClientLDS2& store) { store.GetUserInfo_Simple(item, user); });
+}
+void ClientLDSWrapper::GetUserInfo_ExternalId(UserItem& item, const LString& externalId) {
+  WithRead([&](ClientLDS2& store) { store.GetUserInfo_ExternalId(item, externalId); });
+}
+void ClientLDSWrapper::GetUserInfoList(UserList& list, const unsigned int& what, const OId& oid) {
+  WithRead([&](ClientLDS2& store) { store.GetUserInfoList(list, what, oid); });
+}
+void ClientLDSWrapper::GetInstitutionItem(InstitutionItem& item, const OID_Institution& inst) {
+  WithRead([&](ClientLDS2& store) { store.GetInstitutionItem(item, inst); });
+}
+void ClientLDSWrapper::GetInstitutionList(InstitutionList& list) {
+  WithRead([&](ClientLDS2& store) { store.GetInstitutionList(list); });
+}
+void ClientLDSWrapper::GetCourseFromConsumerKey(CourseItem& item, const LString& consumerKey) {
+  WithRead([&](ClientLDS2& store) { store.GetCourseFromConsumerKey(item, consumerKey); });
+}
+void ClientLDSWrapper::GetCourseList(CourseList& list, const OID_Institution& inst) {
+  WithRead([&](ClientLDS2& store) { store.GetCourseList(list, inst); });
+}
+void ClientLDSWrapper::GetCourseList2(CourseList& list, const unsigned int& what, const OId& oid) {
+  WithRead([&](ClientLDS2& store) { store.GetCourseList2(list, what, oid); });
+}
+LString ClientLDSWrapper::GetWhatName(const ModelWhatChanged& what, const OId& oid) const {
+  return WithRead([&](ClientLDS2& store) { return store.GetWhatName(what, oid); });
+}
+DWORD ClientLDSWrapper::GetUserCourseLoginStatus(const OID_User& user, const OID_Course& course) const {
+  return WithRead([&](ClientLDS2& store) { return store.GetUserCourseLoginStatus(user, course); });
+}
+void ClientLDSWrapper::GetLoginSrvLogStr(LString& text) {
+  WithRead([&](ClientLDS2& store) { store.GetLoginSrvLogStr(text); });
+}
+void ClientLDSWrapper::GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersionList& localVersions,
+                                          const OId& course) {
+  WithRead([&](ClientLDS2& store) { store.GetListOfUpgrades3(check, localVersions, course); });
+}
+OID_KnownServer ClientLDSWrapper::GetKnownServerIdFromAddress(const LString& address) const {
+  return WithRead([&](ClientLDS2& store) { return store.GetKnownServerIdFromAddress(address); });
+}
+OID_KnownServer ClientLDSWrapper::GetKnownServerIdFromOID(const unsigned long& what, const OId& oid) const {
+  return WithRead([&](ClientLDS2& store) { return store.GetKnownServerIdFromOID(what, oid); });
+}
+VarArray ClientLDSWrapper::GetKnownServerIds(const ServerRegistrationData::ServerConnectionType& type) const {
+  return WithRead([&](ClientLDS2& store) { return store.GetKnownServerIds(type); });
+}

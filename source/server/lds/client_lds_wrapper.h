@@ -48,10 +48,41 @@ class ClientLDSWrapper {
   void GetLDSCourseScheduleList(ScheduleList& list, const OID_Course& course, const OID_Game& game) const;
   bool Find(const OID_Institution& oid, LoginServerData::Institution& item) const;
   bool Find(const OID_Course& oid, LoginServerData::Course& item) const;
+  void AdminServerObtainAppOIDs(OIDList& list, const OID_Institution& inst, const OID_Course& course);
+  void AdminServerObtainAppList(ServerInfoList& list, const OID_Institution& inst, const OID_Course& course);
+  void AdminServerObtainAppList3(ServerInfoList& list, const OIDList& oids);
+  void GetGameData(GamData2& data, const OID_Game& game, const OID_User& user);
+  void GetFirmData(Firm_Data& firm, const OID_GameFirm& gameFirm);
+  void GetFirmsInGame(FirmDataBlock& block, const OID_Game& game);
+  void GetFirmsInCourse(FirmDataBlock& block, const OID_Course& course);
+  void GetGamePeriod(unsigned int& period, const OID_Game& game);
+  void SearchUserList(UserList& list, const SearchUserInfo& search);
+  void GetUserInfo(UserItem& item, const OID_User& user);
+  void GetUserInfo_Simple(UserItem& item, const OID_User& user);
+  void GetUserInfo_ExternalId(UserItem& item, const LString& externalId);
+  void GetUserInfoList(UserList& list, const unsigned int& what, const OId& oid);
+  void GetInstitutionItem(InstitutionItem& item, const OID_Institution& inst);
+  void GetInstitutionList(InstitutionList& list);
+  void GetCourseFromConsumerKey(CourseItem& item, const LString& consumerKey);
+  void GetCourseList(CourseList& list, const OID_Institution& inst);
+  void GetCourseList2(CourseList& list, const unsigned int& what, const OId& oid);
+  LString GetWhatName(const ModelWhatChanged& what, const OId& oid) const;
+  DWORD GetUserCourseLoginStatus(const OID_User& user, const OID_Course& course) const;
+  void GetLoginSrvLogStr(LString& text);
+  void GetListOfUpgrades3(ClientUpgradeCheck& check, const LocalVersionList& localVersions, const OId& course);
+  OID_KnownServer GetKnownServerIdFromAddress(const LString& address) const;
+  OID_KnownServer GetKnownServerIdFromOID(const unsigned long& what, const OId& oid) const;
+  VarArray GetKnownServerIds(const ServerRegistrationData::ServerConnectionType& type) const;
 
  private:
   // The read copy, under the lock (fatal check "readLDS != NULL").
   ClientLDS2& Read() const;
+  // Runs a query on the read copy under the lock.
+  template <class Query>
+  decltype(auto) WithRead(Query&& query) const {
+    _BeginCriticalSection hold(lock, this, __FILE__, __LINE__);
+    return query(Read());
+  }
   // The "Contexts" list of one context that carries the reloading message.
   static void AddReloading(TwoTupleList& result);
 

@@ -1,12 +1,18 @@
 #include "server/lds/core_lds.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "collect/containers/oid_list.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
+#include "server/lds/lds_replication.h"
+#include "server/lds/server_lds.h"
 #include "standard/app_kinds.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
 #include "system/change_codes.h"
+#include "system/class_init.h"
 
 #define kSourcePath "source\\server\\baselds"
 
@@ -29,16 +35,48 @@ void AppendByName(std::vector<NamedLdsEntry>& entries, BaseOIDList& list) {
   for (const NamedLdsEntry& entry : entries) list._Append(entry.id);
 }
 
+// A change packet carrying the record (adds and modifications).
+template <class Item>
+LdsPendingPacket RecordChange(CoreLDS& store, DWORD op, const Item& item) {
+  LdsPendingPacket packet(store, op, lds_replication::TagOf(item));
+  if (packet) lds_replication::WriteBody(packet.Body(), item);
+  return packet;
+}
+
+// A removal packet carrying the key's identifiers.
+LdsPendingPacket KeyRemoval(CoreLDS& store, int tag, std::initializer_list<DWORD> key) {
+  LdsPendingPacket packet(store, lds_replication::opRemove, tag);
+  if (packet)
+    for (const DWORD part : key) packet.Body() << static_cast<unsigned int>(part);
+  return packet;
+}
+
+// Add of a kind: a present key is refused by the tree ("!Unique()") and files no packet.
+template <class Index>
+void InsertRecord(CoreLDS& store, Index& index, const typename Index::Record& record) {
+  LdsPendingPacket packet = RecordChange(store, lds_replication::opAdd, record);
+  index.Insert(record);
+  packet.Post();
+}
+
 // Remove of a kind by identifier: nothing happens for an absent key.
 template <class Index, class Key>
-void RemoveByKey(Index& index, const Key& key) {
-  if (Node* node = index.Find(key, EQ)) index.Remove(node);
+void RemoveByKey(CoreLDS& store, Index& index, const Key& key, int tag, std::initializer_list<DWORD> parts) {
+  Node* node = index.Find(key, EQ);
+  if (node == nullptr) return;
+  LdsPendingPacket packet = KeyRemoval(store, tag, parts);
+  index.Remove(node);
+  packet.Post();
 }
 
 // Modify of a kind by identifier: nothing happens for an absent key.
 template <class Index>
-void ModifyByKey(Index& index, const typename Index::Record& record, const typename Index::Key& key) {
-  if (Node* node = index.Find(key, EQ)) index.Replace(node, record);
+void ModifyByKey(CoreLDS& store, Index& index, const typename Index::Record& record, const typename Index::Key& key) {
+  Node* node = index.Find(key, EQ);
+  if (node == nullptr) return;
+  LdsPendingPacket packet = RecordChange(store, lds_replication::opModify, record);
+  index.Replace(node, record);
+  packet.Post();
 }
 
 template <class Index>
@@ -48,6 +86,56 @@ bool FindByKey(const Index& index, const typename Index::Key& key, typename Inde
   out = Index::At(node);
   return true;
 }
+
+}  // namespace
+
+bool IsPasswordSet(const MD5Hash& digest) {
+  static const MD5Hash kEmptyTextDigest{LString()};
+  return !DigestsEqual(digest, kEmptyTextDigest);
+}
+
+// ---- the course-user link as a data class
+
+void LoginCourseUser::_Streamer(InStream* inStream, OutStream* outStream, LoginCourseUser& link) {
+  KS_CHECK_STREAMS(inStream, outStream);
+  StreamGroup group(StreamOf(inStream, outStream), "LoginCourseUser");
+  StreamMember(inStream, outStream, "course", link.course);
+  StreamMember(inStream, outStream, "user", link.user);
+  StreamMember(inStream, outStream, "loginStatus", link.loginStatus);
+  group.End();
+}
+
+LoginCourseUser& LoginCourseUser::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+const LoginCourseUser& LoginCourseUser::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> LoginCourseUser::Creator() { return DataClass<LoginCourseUser>::Creator(); }
+const DataDefinition& LoginCourseUser::MyDataDefinition() { return DataClass<LoginCourseUser>::Definition(); }
+
+void LoginCourseUser::Describe(DataDefinition& definition) {
+  MemberTable<LoginCourseUser>(definition)
+      .Member<&LoginCourseUser::course>("course")
+      .Member<&LoginCourseUser::user>("user")
+      .Member<&LoginCourseUser::loginStatus>("loginStatus");
+}
+
+namespace {
+
+void RegisterLdsClasses() {
+  DataClass<LoginCourseUser>::Register("LoginCourseUser");
+  DataClass<CoreLDS::Package>::Register("CoreLDS::Package");
+}
+void UnregisterLdsClasses() {
+  DataClass<CoreLDS::Package>::Unregister();
+  DataClass<LoginCourseUser>::Unregister();
+}
+baseClassInit g_ldsClasses(&RegisterLdsClasses, &UnregisterLdsClasses, 9050, kSourcePath, __LINE__);
 
 }  // namespace
 
@@ -64,7 +152,7 @@ CoreLDS::~CoreLDS() {
   CoreLDS::EmptyMembers();
 }
 
-void* CoreLDS::GetCollector() { throw Xfatal("CoreLDS::GetCollector called"); }
+ServerLDS_Collector* CoreLDS::GetCollector() { throw Xfatal("CoreLDS::GetCollector called"); }
 
 void CoreLDS::InitMembers() {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
@@ -80,6 +168,8 @@ void CoreLDS::InitMembers() {
   knownVersions = std::make_unique<LoginKnownVersionList>();
   upgradeList = std::make_unique<LoginUpgradeList>();
   transferLocations = std::make_unique<LoginTransferLocationList>();
+  knownServers2 = std::make_unique<KnownServerList>();
+  webSites = std::make_unique<VarArray>();
 }
 
 void CoreLDS::EmptyMembers() {
@@ -96,6 +186,8 @@ void CoreLDS::EmptyMembers() {
   knownVersions.reset();
   upgradeList.reset();
   transferLocations.reset();
+  knownServers2.reset();
+  webSites.reset();
 }
 
 void CoreLDS::Clear() {
@@ -109,55 +201,58 @@ void CoreLDS::Clear() {
 void CoreLDS::Add(const LoginServerData::Institution& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(institutions != nullptr, "institutions!= NULL");
-  institutions->Insert(item);
+  InsertRecord(*this, *institutions, item);
 }
 
 void CoreLDS::Remove(const OID_Institution& oid) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(institutions != nullptr, "institutions!= NULL");
-  RemoveByKey(*institutions, oid);
+  RemoveByKey(*this, *institutions, oid, lds_replication::kTagInstitution, {oid.Number()});
 }
 
 void CoreLDS::Modify(const LoginServerData::Institution& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(institutions != nullptr, "institutions!= NULL");
-  ModifyByKey(*institutions, item, item.ObjectId());
+  ModifyByKey(*this, *institutions, item, item.ObjectId());
 }
 
 void CoreLDS::Add(const LoginServerData::Course& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(courses != nullptr, "courses!= NULL");
-  courses->Insert(item);
+  InsertRecord(*this, *courses, item);
 }
 
 void CoreLDS::Remove(const OID_Course& oid) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(courses != nullptr, "courses!= NULL");
-  RemoveByKey(*courses, oid);
+  RemoveByKey(*this, *courses, oid, lds_replication::kTagCourse, {oid.Number()});
 }
 
 void CoreLDS::Modify(const LoginServerData::Course& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(courses != nullptr, "courses!= NULL");
-  ModifyByKey(*courses, item, item.ObjectId());
+  ModifyByKey(*this, *courses, item, item.ObjectId());
 }
 
 void CoreLDS::Add(const LoginServerData::User& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(users != nullptr, "users!= NULL");
-  users->Insert(item);
+  InsertRecord(*this, *users, item);
 }
 
 void CoreLDS::Remove(const OID_User& oid) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(users != nullptr, "users!= NULL");
-  RemoveByKey(*users, oid);
+  RemoveByKey(*this, *users, oid, lds_replication::kTagUser, {oid.Number()});
 }
 
 void CoreLDS::Modify(const LoginServerData::User& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  // A server store files the removal, the addition and then the modification itself.
+  LdsPendingPacket modified = RecordChange(*this, lds_replication::opModify, item);
   if (::Valid(item.ObjectId())) Remove(item.ObjectId());
   Add(item);
+  modified.Post();
 }
 
 // ---- worlds and firms
@@ -165,7 +260,7 @@ void CoreLDS::Modify(const LoginServerData::User& item) {
 void CoreLDS::Add(const ServerInfo& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(games != nullptr, "games!= NULL");
-  games->Insert(item);
+  InsertRecord(*this, *games, item);
 }
 
 void CoreLDS::Remove(const OID_Game& oid) {
@@ -175,6 +270,8 @@ void CoreLDS::Remove(const OID_Game& oid) {
   LDS_REQUIRE(::Valid(oid), "::Valid(oid)");
   Node* game = games->Find(OId(oid.Number()), EQ);
   if (game == nullptr) return;
+  // One packet for the world: a replica removes its firms the same way.
+  LdsPendingPacket packet = KeyRemoval(*this, lds_replication::kTagWorld, {oid.Number()});
   // The world's firms sit together in the secondary order: take them from there.
   Firm_Data probe;
   probe.GameOID(oid);
@@ -185,13 +282,14 @@ void CoreLDS::Remove(const OID_Game& oid) {
     gameFirms->Remove(firm);
   }
   games->Remove(game);
+  packet.Post();
 }
 
 void CoreLDS::Modify(const ServerInfo& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(games != nullptr, "games!= NULL");
   LDS_REQUIRE(::Valid(item.OID()), "::Valid(item.OID())");
-  ModifyByKey(*games, item, item.OID());
+  ModifyByKey(*this, *games, item, item.OID());
 }
 
 void CoreLDS::Add(const Firm_Data& item) {
@@ -199,13 +297,13 @@ void CoreLDS::Add(const Firm_Data& item) {
   LDS_REQUIRE(gameFirms != nullptr, "gameFirms != NULL");
   Firm_Data copy(item);
   copy.HasUserPreferences(true);
-  gameFirms->Insert(copy);
+  InsertRecord(*this, *gameFirms, copy);
 }
 
 void CoreLDS::Remove(const OID_GameFirm& oid) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(gameFirms != nullptr, "gameFirms != NULL");
-  RemoveByKey(*gameFirms, oid);
+  RemoveByKey(*this, *gameFirms, oid, lds_replication::kTagFirm, {oid.Number()});
 }
 
 void CoreLDS::Modify(const Firm_Data& item) {
@@ -213,7 +311,7 @@ void CoreLDS::Modify(const Firm_Data& item) {
   LDS_REQUIRE(gameFirms != nullptr, "gameFirms != NULL");
   Firm_Data copy(item);
   copy.HasUserPreferences(true);
-  ModifyByKey(*gameFirms, copy, copy.GameFirmOID());
+  ModifyByKey(*this, *gameFirms, copy, copy.GameFirmOID());
 }
 
 // ---- links
@@ -221,7 +319,7 @@ void CoreLDS::Modify(const Firm_Data& item) {
 void CoreLDS::Add(const OID_User& user, const OID_Course& course, const unsigned int& loginStatus) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(courseUserList != nullptr, "courseUserList!= NULL");
-  courseUserList->Insert(LoginCourseUser(course, user, loginStatus));
+  InsertRecord(*this, *courseUserList, LoginCourseUser(course, user, loginStatus));
 }
 
 void CoreLDS::Modify(const OID_User& user, const OID_Course& course, const unsigned int& loginStatus) {
@@ -229,13 +327,16 @@ void CoreLDS::Modify(const OID_User& user, const OID_Course& course, const unsig
   LDS_REQUIRE(courseUserList != nullptr, "courseUserList!= NULL");
   Node* place = courseUserList->Find(LoginCourseUser(course, user, 0), EQ);
   LDS_REQUIRE(place != nullptr, "place != NULL");
+  LdsPendingPacket packet = RecordChange(*this, lds_replication::opModify, LoginCourseUser(course, user, loginStatus));
   CourseUserList::MutableAt(place).loginStatus = loginStatus;
+  packet.Post();
 }
 
 void CoreLDS::Remove(const OID_User& user, const OID_Course& course) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   if (courseUserList == nullptr) return;
-  RemoveByKey(*courseUserList, LoginCourseUser(course, user, 0));
+  RemoveByKey(*this, *courseUserList, LoginCourseUser(course, user, 0), lds_replication::kTagUserCourse,
+              {user.Number(), course.Number()});
 }
 
 void CoreLDS::Add(const OID_User& user, const OID_Game& game, const OID_GameFirm& gameFirm, const bool& flag) {
@@ -246,10 +347,13 @@ void CoreLDS::Add(const OID_User& user, const OID_Game& game, const OID_GameFirm
   LDS_REQUIRE(::Valid(gameFirm), "::Valid(gameFirm)");
   const LoginUserGameFirm link(user, game, gameFirm, flag);
   if (Node* place = userGameFirms->Find(link, EQ)) {
+    if (UserGameFirmList::At(place).flag == flag) return;
+    LdsPendingPacket packet = RecordChange(*this, lds_replication::opModify, link);
     UserGameFirmList::MutableAt(place).flag = flag;
+    packet.Post();
     return;
   }
-  userGameFirms->Insert(link);
+  InsertRecord(*this, *userGameFirms, link);
 }
 
 void CoreLDS::Remove(const OID_User& user, const OID_Game& game, const OID_GameFirm& gameFirm) {
@@ -258,7 +362,8 @@ void CoreLDS::Remove(const OID_User& user, const OID_Game& game, const OID_GameF
   LDS_REQUIRE(::Valid(user), "::Valid(user)");
   LDS_REQUIRE(::Valid(game), "::Valid(game)");
   LDS_REQUIRE(::Valid(gameFirm), "::Valid(gameFirm)");
-  RemoveByKey(*userGameFirms, LoginUserGameFirm(user, game, gameFirm, false));
+  RemoveByKey(*this, *userGameFirms, LoginUserGameFirm(user, game, gameFirm, false), lds_replication::kTagUserGameFirm,
+              {user.Number(), game.Number(), gameFirm.Number()});
 }
 
 // ---- schedules
@@ -277,20 +382,20 @@ void CoreLDS::Add(const ScheduleInfo& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
   RequireCourseTarget(item);
-  schedules->Insert(item);
+  InsertRecord(*this, *schedules, item);
 }
 
 void CoreLDS::Remove(const OID_Schedule& oid) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
-  RemoveByKey(*schedules, oid);
+  RemoveByKey(*this, *schedules, oid, lds_replication::kTagSchedule, {oid.Number()});
 }
 
 void CoreLDS::Modify(const ScheduleInfo& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
   LDS_REQUIRE(schedules != nullptr, "schedules != NULL");
   if (schedules->Find(item.OID(), EQ) != nullptr) RequireCourseTarget(item);
-  ModifyByKey(*schedules, item, item.OID());
+  ModifyByKey(*this, *schedules, item, item.OID());
 }
 
 void CoreLDS::GetLDSCourseScheduleList(ScheduleList& list, const OID_Course& courseOID, const OID_Game& gameOID) const {
@@ -315,28 +420,30 @@ void CoreLDS::GetLDSCourseScheduleList(ScheduleList& list, const OID_Course& cou
 
 void CoreLDS::Modify(const AdminControlItem& item) {
   _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);
+  LdsPendingPacket packet = RecordChange(*this, lds_replication::opModify, item);
   if (Node* node = adminControls->Find(1u, EQ)) {
     AdminControlList::MutableAt(node) = item;
-    return;
+  } else {
+    adminControls->Insert(item);
   }
-  adminControls->Insert(item);
+  packet.Post();
 }
 
-#define KS_LDS_PLAIN_KIND(Record, KeyType, member, keyOf)                   \
+#define KS_LDS_PLAIN_KIND(Record, KeyType, member, keyOf, tag)              \
   void CoreLDS::Add(const Record& item) {                                    \
     _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);             \
     LDS_REQUIRE(member != nullptr, #member " != NULL");                      \
-    member->Insert(item);                                                    \
+    InsertRecord(*this, *member, item);                                      \
   }                                                                          \
   void CoreLDS::Remove(const KeyType& oid) {                                 \
     _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);             \
     LDS_REQUIRE(member != nullptr, #member " != NULL");                      \
-    RemoveByKey(*member, oid);                                               \
+    RemoveByKey(*this, *member, oid, lds_replication::tag, {oid.Number()});  \
   }                                                                          \
   void CoreLDS::Modify(const Record& item) {                                 \
     _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);             \
     LDS_REQUIRE(member != nullptr, #member " != NULL");                      \
-    ModifyByKey(*member, item, KeyType(item.keyOf().Number()));              \
+    ModifyByKey(*this, *member, item, KeyType(item.keyOf().Number()));              \
   }                                                                          \
   bool CoreLDS::Find(const KeyType& oid, Record& item) const {               \
     _BeginCriticalSection hold(lock_, this, __FILE__, __LINE__);             \
@@ -344,9 +451,9 @@ void CoreLDS::Modify(const AdminControlItem& item) {
     return FindByKey(*member, oid, item);                                    \
   }
 
-KS_LDS_PLAIN_KIND(KnownVersionItem, OID_KnownVersion, knownVersions, OID)
-KS_LDS_PLAIN_KIND(UpgradeItem, OID_Upgrade, upgradeList, OID)
-KS_LDS_PLAIN_KIND(TransferLocation, OID_FtpLocation, transferLocations, OID)
+KS_LDS_PLAIN_KIND(KnownVersionItem, OID_KnownVersion, knownVersions, OID, kTagVersion)
+KS_LDS_PLAIN_KIND(UpgradeItem, OID_Upgrade, upgradeList, OID, kTagUpgrade)
+KS_LDS_PLAIN_KIND(TransferLocation, OID_FtpLocation, transferLocations, OID, kTagTransferLoc)
 
 #undef KS_LDS_PLAIN_KIND
 
@@ -479,7 +586,6 @@ const LoginServerData::User* CoreLDS::FindLogin(const OID_Institution& inst, con
 
 const LoginServerData::User* CoreLDS::NextLoginMatch(const Node*& position, const LString& login,
                                                       const MD5Hash& digest, const MD5Hash& universal) const {
-  static const MD5Hash kEmptyDigest{LString()};
   const auto& secondary = users->SecondaryIndex();
   const Node* entry;
   if (position == nullptr) {
@@ -490,7 +596,7 @@ const LoginServerData::User* CoreLDS::NextLoginMatch(const Node*& position, cons
     entry = secondary.Next(position);
   }
   position = nullptr;
-  const bool universalSet = !DigestsEqual(universal, kEmptyDigest);
+  const bool universalSet = IsPasswordSet(universal);
   const bool presentedUniversal = universalSet && DigestsEqual(digest, universal);
   while (entry != nullptr) {
     const LoginServerData::User& user = LoginUserList::At(LoginUserList::Secondary::Target(entry));

@@ -18,28 +18,47 @@
 // secondary index goes stale.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "collect/dbbase/data_definition.h"
 #include "collect/dbbase/oid.h"
+#include "collect/streamable.h"
 #include "document/admin/institution_item.h"
 #include "document/admin/schedules.h"
 #include "document/admin/version_records.h"
 #include "document/firm/firm_data.h"
+#include "document/scenario/web_site_item.h"
+#include "document/server/known_servers.h"
 #include "document/server/login_server_data.h"
 #include "document/server/server_info.h"
 #include "pubdata/connections/transfer_location.h"
+#include "gen/model/ldsoid.h"
 #include "server/lds/lds_index.h"
 
 class BaseOIDList;
+class ServerLDS_Collector;
 #include "standard/md5.h"
 #include "system/critical_section.h"
 
 // The link of a user to a course with the user's login status there (a `UserItem::LoginStatus`).
-class LoginCourseUser {
+// A data class "LoginCourseUser" without load version: "course", "user", "loginStatus".
+class LoginCourseUser : public NamedDefinition {
  public:
   LoginCourseUser() = default;
   LoginCourseUser(const OID_Course& courseOID, const OID_User& userOID, DWORD status)
       : course(courseOID), user(userOID), loginStatus(status) {}
+  LoginCourseUser(const LoginCourseUser& other) = default;
+  LoginCourseUser& operator=(const LoginCourseUser& other) = default;
+
+  static void _Streamer(InStream* inStream, OutStream* outStream, LoginCourseUser& link);
+  KS_STREAM_MEMBERS(LoginCourseUser)
+  LoginCourseUser& operator<<(const Variable& value);
+  const LoginCourseUser& operator>>(Variable& value) const;
+  static std::unique_ptr<NamedDefinition> Creator();
+  static const DataDefinition& MyDataDefinition();
+  static void Describe(DataDefinition& definition);
+
   OID_Course course;
   OID_User user;
   DWORD loginStatus = 0;
@@ -199,7 +218,7 @@ class CoreLDS {
   virtual void EmptyMembers();
   virtual bool HasCollector() const { return false; }
   // Throws `Xfatal` "CoreLDS::GetCollector called": this store has no collector.
-  virtual void* GetCollector();
+  virtual ServerLDS_Collector* GetCollector();
 
   // Creates a new, empty index for every member.
   void InitMembers();
@@ -207,7 +226,9 @@ class CoreLDS {
   void Clear();
   _SysCriticalSection& GetCriticalSection() const { return lock_; }
 
-  // Maintenance. Each takes the lock for its whole run.
+  // Maintenance. Each takes the lock for its whole run. On a store with a collector (a started
+  // server store) each change also files one packet (server_lds.h); a refused change or an
+  // absent key files none.
   void Add(const LoginServerData::Institution& item);
   void Remove(const OID_Institution& oid);
   void Modify(const LoginServerData::Institution& item);
@@ -251,6 +272,37 @@ class CoreLDS {
   void Add(const TransferLocation& item);
   void Remove(const OID_FtpLocation& oid);
   void Modify(const TransferLocation& item);
+
+  // Known servers and web sites, changed directly (a replica applies replicated items so; a
+  // server store registers through ServerLDS, which also files the packets). Broken
+  // pre-conditions are fatal: "knownServers2 != NULL", "::Valid(data.KnownServerOID())",
+  // "!cursor.Find(...)" for a present identifier, "cursor.Valid()" and an unchanged address for
+  // Modify, "cursor.Find(pos)" for Remove.
+  void Add(const ServerRegistrationData& data);
+  void Modify(const ServerRegistrationData& data);
+  void Remove(const OID_KnownServer& oid);
+  void Add(const OID_WebSite& oid, const WebSiteItem& item);
+  void Modify(const OID_WebSite& oid, const WebSiteItem& item);
+  void Remove(const OID_WebSite& oid);
+  // The known server listening on that address; 0 when none.
+  OID_KnownServer GetKnownServerIdFromAddress(const LString& address) const;
+  // The known server that runs a world (`whGame`) or the world of a game firm (`whGameFirm`).
+  OID_KnownServer GetKnownServerIdFromOID(const unsigned long& what, const OId& oid) const;
+  // For a report run on another server: for a game firm "appattachtooid" and
+  // "appattachtoname", then for its world (or the world given) "appoid", "appname" and
+  // "appscenarioprodtype".
+  VarArray GetRemoteReportContext(const unsigned long& what, const OId& oid) const;
+  // The identifiers (unnamed values) or the records (named by identifier) of the known servers
+  // of one type, in identifier order.
+  VarArray GetKnownServerIds(const ServerRegistrationData::ServerConnectionType& type) const;
+  VarArray GetKnownServers(const ServerRegistrationData::ServerConnectionType& type) const;
+  const KnownServerList& KnownServers3() const;
+  // The web sites: one entry per site, named by its identifier, holding its named values.
+  const VarArray& WebSites() const;
+  // The first site, in array order, whose "LogicalName" equals the text ignoring case; 0 when none.
+  OID_WebSite GetWebSiteIdFromName(const LString& name) const;
+  // `Xmsg` "CoreLDS::GetWebSite: Error - failed to locate" for an unknown identifier.
+  WebSiteItem GetWebSite(const OID_WebSite& oid) const;
 
   // Look-ups: on success the stored record is copied out and the answer is true.
   bool Find(const OID_Institution& oid, LoginServerData::Institution& item) const;
@@ -315,7 +367,11 @@ class CoreLDS {
   std::unique_ptr<LoginKnownVersionList> knownVersions;
   std::unique_ptr<LoginUpgradeList> upgradeList;
   std::unique_ptr<LoginTransferLocationList> transferLocations;
+  std::unique_ptr<KnownServerList> knownServers2;
+  std::unique_ptr<VarArray> webSites;
 };
 
 // Compares two digests in time that does not depend on where they differ.
 bool DigestsEqual(const MD5Hash& a, const MD5Hash& b);
+// Whether a password digest stands for a password: it differs from the digest of the empty text.
+bool IsPasswordSet(const MD5Hash& digest);

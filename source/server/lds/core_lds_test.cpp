@@ -289,3 +289,35 @@ TEST(CoreLDS, CourseSchedulesComeInTimeOrderAndFollowAModifiedTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoginStoreStartUp, PasswordDigestTestAndDataClasses) {
+  EXPECT_FALSE(IsPasswordSet(MD5Hash(LString())));
+  EXPECT_TRUE(IsPasswordSet(MD5Hash(LString("x"))));
+
+  // The link travels through a Variable by its field table.
+  const LoginCourseUser link(OID_Course(4), OID_User(9), 3);
+  Variable value;
+  link >> value;
+  LoginCourseUser back;
+  back << value;
+  EXPECT_EQ(back.course.Number(), 4u);
+  EXPECT_EQ(back.user.Number(), 9u);
+  EXPECT_EQ(back.loginStatus, 3u);
+  EXPECT_EQ(LoginCourseUser::MyDataDefinition().Name(), LString("LoginCourseUser"));
+
+  // A package's field table names only its version: no buffers go through a Variable.
+  CoreLDS::Package package;
+  package.ForceLoadVersion(VersionId(7));
+  MemBuffer buffer;
+  buffer.Store("x", 1);
+  package.AddRef(buffer);
+  package >> value;
+  CoreLDS::Package copy;
+  copy << value;
+  EXPECT_EQ(copy.GetLoadVersion().Number(), 7u);
+  EXPECT_EQ(copy.Count(), 0u);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "collect/containers/string_hash.h"
+#include "collect/dbbase/data_members.h"
+#include "collect/dbbase/named_values.h"
 #include "server/lds/client_lds.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
@@ -137,6 +139,8 @@ void WriteBody(InStream& sink, const TransferLocation& item) {
 }
 void WriteBody(InStream& sink, const AdminControlItem& item) { sink << item; }
 void WriteBody(InStream& sink, const ScheduleInfo& item) { sink << item; }
+void WriteBody(InStream& sink, const ServerRegistrationData& item) { sink << item; }
+void WriteBody(InStream& sink, const WebSiteItem& item) { sink << item; }
 
 int TagOf(const LoginServerData::Institution&) { return kTagInstitution; }
 int TagOf(const LoginServerData::Course&) { return kTagCourse; }
@@ -223,13 +227,35 @@ CoreLDS::Package& CoreLDS::Package::operator=(const Package& other) {
 
 void CoreLDS::Package::AddRef(const MemBuffer& buffer) {
   if (!data_) data_ = std::make_unique<Data>();
-  data_->entries.push_back(Entry{const_cast<MemBuffer*>(&buffer), false});
+  data_->entries.push_back(Entry{const_cast<MemBuffer*>(&buffer), false, nullptr});
+}
+
+void CoreLDS::Package::AddShared(std::shared_ptr<const MemBuffer> buffer) {
+  if (!data_) data_ = std::make_unique<Data>();
+  MemBuffer* raw = const_cast<MemBuffer*>(buffer.get());
+  data_->entries.push_back(Entry{raw, false, std::move(buffer)});
 }
 
 void CoreLDS::Package::AddOwned(MemBuffer*& buffer) {
   if (!data_) data_ = std::make_unique<Data>();
-  data_->entries.push_back(Entry{buffer, true});
+  data_->entries.push_back(Entry{buffer, true, nullptr});
   buffer = nullptr;
+}
+
+CoreLDS::Package& CoreLDS::Package::operator<<(const Variable& value) {
+  ND_Poke(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+const CoreLDS::Package& CoreLDS::Package::operator>>(Variable& value) const {
+  ND_Peek(MyDataDefinition(), *this, value);
+  return *this;
+}
+
+std::unique_ptr<NamedDefinition> CoreLDS::Package::Creator() { return DataClass<CoreLDS::Package>::Creator(); }
+const DataDefinition& CoreLDS::Package::MyDataDefinition() { return DataClass<CoreLDS::Package>::Definition(); }
+void CoreLDS::Package::Describe(DataDefinition& definition) {
+  MemberTable<CoreLDS::Package>(definition).Member<&CoreLDS::Package::version_>("version");
 }
 
 unsigned int CoreLDS::Package::Count() const {
@@ -336,7 +362,28 @@ bool CoreLDS::Scanner::GetNext() {
       case kTagTransferLoc: produced = ScanStep(store.transferLocations.get(), position, sink, finished); break;
       case kTagAdminControl: produced = ScanStep(store.adminControls.get(), position, sink, finished); break;
       case kTagKnownServers:
-      case kTagWebSites: break;  // kept by the server store; none in this store
+        if (store.knownServers2 != nullptr) {
+          const ServerRegistrationData* record = store.knownServers2->After(listPosition);
+          if (record != nullptr) {
+            lds_replication::WriteBody(sink, *record);
+            listPosition = record->KnownServerOID().Number();
+            produced = true;
+            finished = store.knownServers2->After(listPosition) == nullptr;
+          }
+        }
+        break;
+      case kTagWebSites:
+        if (store.webSites != nullptr && listPosition < store.webSites->Count()) {
+          const TwoTuple& entry = (*store.webSites)[listPosition];
+          TwoTupleList values;
+          static_cast<const Variable&>(entry).CvtTwoTupleList(values);
+          PutWord(sink, static_cast<DWORD>(std::stoul(entry.Name().c_str())));
+          lds_replication::WriteBody(sink, WebSiteItem(VarArray(values)));
+          ++listPosition;
+          produced = true;
+          finished = listPosition == store.webSites->Count();
+        }
+        break;
       case kTagSchedule: produced = ScanStep(store.schedules.get(), position, sink, finished); break;
       default:
         throw Xmsg(LString("ServerLDS::Scanner::GetNext: Error - unknown type ") +
@@ -347,11 +394,13 @@ bool CoreLDS::Scanner::GetNext() {
       if (finished) {
         if (digesting) subElements.push_back(SubElements{TagName(currentTag), Progressive().Readable()});
         position = nullptr;
+        listPosition = 0;
         currentTag = NextTag(currentTag);
       }
       return true;
     }
     position = nullptr;
+    listPosition = 0;
     currentTag = NextTag(currentTag);
   }
 }
@@ -489,6 +538,37 @@ bool ClientLDS2::ApplyReplicatedItem(const OutStream& source, int tag, DWORD op)
       if (remove) return false;
       Modify(ReadItem<AdminControlItem>(source));
       return true;
+    case kTagKnownServers:
+      if (remove) {
+        const OID_KnownServer server(TakeWord(source));
+        if (knownServers2->Find(server) == nullptr) RefusePacket("item not present");
+        Remove(server);
+      } else {
+        const auto item = ReadItem<ServerRegistrationData>(source);
+        if (!::Valid(item.KnownServerOID())) RefusePacket("invalid known server");
+        const ServerRegistrationData* stored = knownServers2->Find(OID_KnownServer(item.KnownServerOID().Number()));
+        if (!modify && stored != nullptr) RefusePacket("item already present");
+        if (modify && (stored == nullptr || stored->AppListeningAddress() != item.AppListeningAddress()))
+          RefusePacket("item not present");
+        if (!modify && ::Valid(GetKnownServerIdFromAddress(item.AppListeningAddress())))
+          RefusePacket("item already present");
+        modify ? Modify(item) : Add(item);
+      }
+      return true;
+    case kTagWebSites: {
+      const OID_WebSite site(static_cast<LONG>(TakeWord(source)));
+      const bool present = webSites->Find(LString(std::to_string(site.Number()).c_str())) != nullptr;
+      if (remove) {
+        if (!present) RefusePacket("item not present");
+        Remove(site);
+        return true;
+      }
+      const auto item = ReadItem<WebSiteItem>(source);
+      if (!modify && present) RefusePacket("item already present");
+      if (modify && !present) RefusePacket("item not present");
+      modify ? Modify(site, item) : Add(site, item);
+      return true;
+    }
     case kTagSchedule:
       if (remove) {
         Remove(OID_Schedule(TakeWord(source)));

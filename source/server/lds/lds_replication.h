@@ -76,6 +76,8 @@ void WriteBody(InStream& sink, const UpgradeItem& item);
 void WriteBody(InStream& sink, const TransferLocation& item);
 void WriteBody(InStream& sink, const AdminControlItem& item);
 void WriteBody(InStream& sink, const ScheduleInfo& item);
+void WriteBody(InStream& sink, const ServerRegistrationData& item);
+void WriteBody(InStream& sink, const WebSiteItem& item);
 
 int TagOf(const LoginServerData::Institution&);
 int TagOf(const LoginServerData::Course&);
@@ -111,35 +113,45 @@ MemBuffer ValidationPacket(const CoreLDS& store, DWORD id);
 }  // namespace lds_replication
 
 // A replication package: the packets in order. Buffers added with `AddRef` belong to someone
-// else and must outlive the package; buffers read from a stream belong to the package. Copying
-// or assigning a package moves the buffers (the source is left without any).
-class CoreLDS::Package {
+// else and must outlive the package; buffers added with `AddShared` are kept alive by the
+// package; buffers read from a stream belong to the package. Copying or assigning a package
+// moves the buffers (the source is left without any).
+class CoreLDS::Package : public NamedDefinition, public VersionedObject {
  public:
   Package();
-  ~Package();
+  ~Package() override;
   Package(const Package& other);
   Package& operator=(const Package& other);
 
   void AddRef(const MemBuffer& buffer);
+  void AddShared(std::shared_ptr<const MemBuffer> buffer);
   // Takes the buffer over; the caller's pointer becomes null.
   void AddOwned(MemBuffer*& buffer);
   unsigned int Count() const;
   // Fatal checks "data != NULL" and "buffer != NULL".
   const MemBuffer& operator[](const unsigned int& index) const;
 
-  VersionId GetLoadVersion() const { return version_; }
-  void ForceLoadVersion(const VersionId& version) { version_ = version; }
+  VersionId GetLoadVersion() const override { return version_; }
+  void ForceLoadVersion(const VersionId& version) override { version_ = version; }
 
   // Stream form: the version, the u32 buffer count, then each buffer as XDR opaque data.
   // Reading a damaged list keeps the buffers read before the damage and logs
   // "ServerLDS_Package_Data_In: Error - ... Using partial"; it never throws.
   static void _Streamer(InStream* inStream, OutStream* outStream, Package& package);
   KS_STREAM_MEMBERS(Package)
+  // The data class "CoreLDS::Package": its field table names only "version", so the conversion
+  // to and from a Variable carries the version and no buffers.
+  Package& operator<<(const Variable& value);
+  const Package& operator>>(Variable& value) const;
+  static std::unique_ptr<NamedDefinition> Creator();
+  static const DataDefinition& MyDataDefinition();
+  static void Describe(DataDefinition& definition);
 
  private:
   struct Entry {
     MemBuffer* buffer = nullptr;
     bool owned = false;
+    std::shared_ptr<const MemBuffer> shared;
   };
   struct Data {
     Data() = default;
@@ -152,7 +164,7 @@ class CoreLDS::Package {
   mutable std::unique_ptr<Data> data_;
 };
 
-// Walks a store as its item stream, one item per step, kind by kind in scan order. Used only
+// Walks a store as its item stream (a web site travels as its u32 identifier, then the site), one item per step, kind by kind in scan order. Used only
 // while the store's lock is held; the saved position is valid while the store does not change.
 class CoreLDS::Scanner : public MD5Hash::Requestor {
  public:
@@ -183,5 +195,7 @@ class CoreLDS::Scanner : public MD5Hash::Requestor {
   int currentTag;
   int itemTag;
   const Node* position = nullptr;
+  // The walk of the known servers (last identifier written) and web sites (next entry).
+  DWORD listPosition = 0;
   bool digesting = false;
 };

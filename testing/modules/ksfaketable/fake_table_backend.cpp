@@ -76,6 +76,8 @@ LString KeyText(const baseKey& key, size_t i) {
     case baseKey::kfBool: return *static_cast<const bool*>(value) ? "1" : "0";
     case baseKey::kfString: return *static_cast<const LString*>(value);
     case baseKey::kfOId: return DWord2Str(static_cast<const OId*>(value)->Number());
+    case baseKey::kfDateTime:
+      return LString(std::to_string(static_cast<QWord>(*static_cast<const DateTime*>(value))).c_str());
     default: ThrowXmsg("Fake back-end: key type not carried out");
   }
 }

@@ -55,7 +55,8 @@ bool TEventHandler::Find(TEventInfo&) { return false; }
 bool TEventHandler::SearchEntries(const TResponseTableEntry* entries, TEventInfo& info) {
   for (const TResponseTableEntry* entry = entries; entry->Dispatcher; ++entry) {
     if (entry->Msg != info.Msg) continue;
-    if (entry->Msg == WM_COMMAND && entry->Id != info.Id) continue;
+    const bool keyed = entry->Msg == WM_COMMAND || entry->Msg == kChildCommandNotify || entry->Msg == kChildNotify;
+    if (keyed && entry->Id != info.Id) continue;
     info.Entry = entry;
     return true;
   }
@@ -185,6 +186,11 @@ void TWindow::CloseWindow(int result) {
 }
 
 LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; OfferToChild(msg, wParam, lParam, answer)) return answer;
+  return OwnProcessing(msg, wParam, lParam);
+}
+
+LRESULT TWindow::OwnProcessing(UINT msg, WPARAM wParam, LPARAM lParam) {
   current_.push_back(Current{msg, wParam, lParam});
   LRESULT result;
   TEventInfo info(msg, msg == WM_COMMAND ? LOWORD(wParam) : 0);
@@ -197,9 +203,36 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+bool TWindow::OfferToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+  HWND from = nullptr;
+  UINT key = 0, code = 0;
+  if (msg == WM_NOTIFY && lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    from = header->hwndFrom;
+    key = kChildNotify;
+    code = header->code;
+  } else if (msg == WM_COMMAND && lParam) {
+    from = reinterpret_cast<HWND>(lParam);
+    key = kChildCommandNotify;
+    code = HIWORD(wParam);
+  } else {
+    return false;
+  }
+  TWindow* child = FromHandle(from);
+  if (!child || child == this) return false;
+  TEventInfo info(key, code);
+  if (!child->Find(info)) return false;
+  child->current_.push_back(Current{msg, wParam, lParam, this});
+  answer = child->Dispatch(info, wParam, lParam);
+  child->current_.pop_back();
+  if (child->current_.empty() && child->deletePending_) delete child;
+  return true;
+}
+
 LRESULT TWindow::DefaultProcessing() {
   if (current_.empty()) return 0;
   const Current& now = current_.back();
+  if (now.notifiedParent) return now.notifiedParent->OwnProcessing(now.msg, now.wParam, now.lParam);
   return CallWindowProc(defaultProc_, handle_, now.msg, now.wParam, now.lParam);
 }
 

@@ -75,6 +75,16 @@ class TEventHandler {
     }                                                                                  \
   }
 #define EV_COMMAND(id, method) KS_EV_ENTRY(WM_COMMAND, id, self.method(); return 0)
+// Notifications a control handles itself ("at the child"): its parent offers each WM_COMMAND
+// notification that carries the control's handle, and each WM_NOTIFY, to the control object's
+// table first, keyed by the notification code; what the control does not take goes to the
+// parent's own table. A handler at the child gets, as its default processing, what the parent
+// would have done.
+inline constexpr UINT kChildCommandNotify = 0xC0DE0111;
+inline constexpr UINT kChildNotify = 0xC0DE004E;
+#define EV_NOTIFY_AT_CHILD(code, method) KS_EV_ENTRY(kChildCommandNotify, code, self.method(); return 0)
+#define EV_CHILD_NOTIFY(code, method) \
+  KS_EV_ENTRY(kChildNotify, code, return self.method(*reinterpret_cast<NMHDR*>(lParam)))
 #define EV_MESSAGE(msg, method) KS_EV_ENTRY(msg, 0, return self.method(wParam, lParam))
 #define EV_WM_PAINT KS_EV_ENTRY(WM_PAINT, 0, self.EvPaint(); return 0)
 #define EV_WM_CLOSE KS_EV_ENTRY(WM_CLOSE, 0, self.EvClose(); return 0)
@@ -214,7 +224,12 @@ class TWindow : virtual public TEventHandler {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    TWindow* notifiedParent = nullptr;  // set while handling a notification at the child
   };
+  // Hands a child's notification to the child object's table; false when it has no entry.
+  bool OfferToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+  // The window's own table, else its default processing.
+  LRESULT OwnProcessing(UINT msg, WPARAM wParam, LPARAM lParam);
   std::vector<Current> current_;
   bool deletePending_ = false;
 };

@@ -1,4 +1,4 @@
-#include "model/tables/model_table.h"
+#include "collect/gentables/generated_table.h"
 
 #include <cstring>
 #include <string>
@@ -7,17 +7,14 @@
 #include "collect/database/base_db.h"
 #include "collect/database/database.h"
 #include "collect/database/table_creator.h"
-#include "model/tables/model_blob_content.h"
-#include "model/tables/model_record.h"
-#include "modproc/model_data_system.h"
+#include "collect/gentables/generated_blob_content.h"
+#include "collect/gentables/generated_record.h"
 #include "standard/check.h"
 #include "standard/string_tools.h"
 
-#define kSourcePath "source\\model\\tables\\model_table"
+#define kSourcePath "source\\collect\\gentables\\generated_table"
 
 namespace {
-
-constinit thread_local Database* modelTablesDatabase = nullptr;
 
 // The member type the database core expects of a field of that kind.
 const std::type_info& MemberTypeOf(ModelFieldKind kind) {
@@ -100,18 +97,7 @@ DWORD KeyValueSize(baseKey::keyFieldType type) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The calling thread's database and the process-wide indexes
-
-Database& TheDatabase() {
-  if (modelTablesDatabase != nullptr) return *modelTablesDatabase;
-  return *ThreadModelDataSystem();
-}
-
-ModelDatabaseScope::ModelDatabaseScope(Database& database) : previous(modelTablesDatabase) {
-  modelTablesDatabase = &database;
-}
-
-ModelDatabaseScope::~ModelDatabaseScope() { modelTablesDatabase = previous; }
+// The process-wide indexes
 
 int TakeModelIndex(std::atomic<int>& slot, unsigned (*next)()) {
   int index = slot.load(std::memory_order_acquire);
@@ -122,15 +108,15 @@ int TakeModelIndex(std::atomic<int>& slot, unsigned (*next)()) {
   return index;
 }
 
-WORD& ModelCursorNumber(std::atomic<int>& cursorIndex) {
-  return TheDatabase().GetCursorIndex(static_cast<unsigned>(TakeModelIndex(cursorIndex, &Database::NewCursorIndex)));
+WORD& ModelCursorNumber(const ModelTableSpec& tableSpec, std::atomic<int>& cursorIndex) {
+  return tableSpec.database().GetCursorIndex(static_cast<unsigned>(TakeModelIndex(cursorIndex, &Database::NewCursorIndex)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The per-table functions
 
 void DeclareModelTable(const ModelTableSpec& tableSpec) {
-  Database& db = TheDatabase();
+  Database& db = tableSpec.database();
   unsigned short& slot =
       db.GetTableIndex(static_cast<unsigned>(TakeModelIndex(*tableSpec.tableIndex, &Database::NewTableIndex)));
   if (slot != 0) return;
@@ -149,14 +135,14 @@ void DeclareModelTable(const ModelTableSpec& tableSpec) {
 }
 
 void DefineModelCursors(const ModelTableSpec& tableSpec) {
-  cursorDefiner cursors(TheDatabase(), tableSpec.className, tableSpec.declare);
+  cursorDefiner cursors(tableSpec.database(), tableSpec.className, tableSpec.declare);
   for (WORD i = 0; i < tableSpec.indexCount; ++i)
     cursors.Add(tableSpec.indexes[i].cursorName, tableSpec.indexes[i].createCursor, tableSpec.indexes[i].createKey);
 }
 
 baseDB* ModelTableDB(const ModelTableSpec& tableSpec) {
   tableSpec.declare();
-  Database& db = TheDatabase();
+  Database& db = tableSpec.database();
   const unsigned short tdata = db.GetTableIndex(static_cast<unsigned>(tableSpec.tableIndex->load()));
   CheckCondition(tdata == 0, tableSpec.sourcePath, __LINE__, "tdata != 0", kPreCondition, true);
   baseDB* table = db.FindDB_FromTableNum(tdata);
