@@ -45,6 +45,9 @@ class ProductSegment : public ProductSegmentData {
   // the product sold last period and is not new, else by its project's target segment or, with
   // none, shared evenly among last period's segments whose circles hold its design.
   double EstSalesProportion() const;
+  // The same share under the name the period calculation reads it by: the share of the product
+  // attributed to the segment.
+  double SegmentWeight() const { return EstSalesProportion(); }
   // The average use (requirement per hour of a 13-week quarter) of the capacity kinds
   // "BackBone", "Servers" and "Routers" (fatal "cursor.Items() == 1" unless the row has
   // exactly one requirement of the kind).

@@ -5,6 +5,7 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/firm.h"
 #include "model/product.h"
 #include "model/segment.h"
@@ -23,13 +24,6 @@ ComponentBase* CreateDistanceIndexCalcs(LogicDoc* doc, const StringList& paramTy
 RegisterLogic g_distanceIndexCalcs("DistanceIndexCalcs", "OID_Segment", &CreateDistanceIndexCalcs);
 
 constexpr const char* kDistanceIndexName = "DistanceIndexCalcs";
-
-std::vector<double> VectorOfFloatList(const FloatList& list) {
-  std::vector<double> values;
-  values.reserve(list.Count());
-  for (DWORD i = 0; i < list.Count(); ++i) values.push_back(list[i]);
-  return values;
-}
 
 }  // namespace
 
@@ -84,9 +78,9 @@ bool DistanceIndexCalcs::Recalc() {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto previousSegPeriod = previousDoc.SegmentPeriodCursor(segment);
   previousSegPeriod.ToFirst();
-  const std::vector<double> importance = VectorOfFloatList(std::as_const(segPeriod)->Importances());
+  const std::vector<double> importance = VectorOf(std::as_const(segPeriod)->Importances());
   const std::vector<double> previousPoint =
-      VectorOfFloatList(std::as_const(previousSegPeriod)->CurrentPointAttrValues());
+      VectorOf(std::as_const(previousSegPeriod)->CurrentPointAttrValues());
   const double radius = std::as_const(seg)->InfluenceRadius();
 
   // Every index is computed and checked before any record is written, so that bad data leaves
@@ -95,7 +89,7 @@ bool DistanceIndexCalcs::Recalc() {
   for (auto firms = doc->FirmPeriodsCursor(); firms.Valid(); firms++) {
     for (auto products = doc->FirmProductsCursor(std::as_const(firms)->Firm_OID()); products.Valid(); products++) {
       const ProductPeriod& product = *std::as_const(products);
-      const double distance = WeightedDistance(VectorOfFloatList(product.AttributeValues()), importance, previousPoint);
+      const double distance = WeightedDistance(VectorOf(product.AttributeValues()), importance, previousPoint);
       const double index = FiniteField(DistanceIndexOf(distance, radius), kDistanceIndexName, "DistanceIndex");
       ProductSegmentProductSegmentPeriodCursor productSegment;
       productSegment.Restrict(ProductSegmentProductSegmentPeriodKey(product.Period(), product.Product_OID(), segment));

@@ -1,5 +1,6 @@
 #include "logic/market/market_size.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "logic/firm_calcs.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr const char* kMarketSizeName = "DemandCalcs::CalculateMarketSize";
+constexpr const char* kTargetMarketSizeName = "DemandCalcsTNC::CalculateMarketSize";
 
 struct SegmentAverages {
   DWORD numProducts = 0;
@@ -52,7 +54,7 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
   // coefficient of the raw distance, once, with the size raised so that demand at the point
   // stays the same.
   bool converted = false;
-  if (segment.DistanceBeta() > 0) {
+  if (!settings.targetLevels && segment.DistanceBeta() > 0) {
     if (!(segment.InfluenceRadius() > 0))
       ThrowXmsg(LString(kMarketSizeName) +
                 ": the segment's InfluenceRadius must be positive to convert its distanceBeta, not " +
@@ -63,13 +65,37 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
     segment.Size(segment.Size() - segment.InfluenceRadius() * newBeta);
     converted = true;
   }
+  // The target form keeps the coefficient per unit of distance index (positive).
+  if (settings.targetLevels && segment.DistanceBeta() < 0) {
+    segment.Size(segment.Size() + segment.InfluenceRadius() * segment.DistanceBeta());
+    segment.DistanceBeta(-(segment.InfluenceRadius() * segment.DistanceBeta()));
+    converted = true;
+  }
+
+  double distanceTerm = avg.distance, awarenessTerm = avg.awareness, distributionTerm = avg.distribution;
+  if (settings.targetLevels) {
+    const char* missing = IsFloatZero(segment.EstNumProducts())       ? "!IsFloatZero(seg->EstNumProducts())"
+                          : IsFloatZero(segment.AwarenessTarget())    ? "!IsFloatZero(seg->AwarenessTarget())"
+                          : IsFloatZero(segment.DistributionTarget()) ? "!IsFloatZero(seg->DistributionTarget())"
+                                                                      : nullptr;
+    if (missing != nullptr)
+      ThrowXmsg(LString(kTargetMarketSizeName) + ": the segment's targets must not be zero (" + missing + ")");
+    double totalAwareness = 0, totalDistribution = 0;
+    for (const MarketProductValues& p : products) {
+      totalAwareness += p.awareness;
+      totalDistribution += p.distributionIndex;
+    }
+    distanceTerm = avg.distanceIndex;
+    awarenessTerm = std::min(totalAwareness / (segment.AwarenessTarget() * segment.EstNumProducts()), 1.0);
+    distributionTerm = std::min(totalDistribution / (segment.DistributionTarget() * segment.EstNumProducts()), 1.0);
+  }
 
   double demand = segment.Size();
-  demand += segment.DistanceBeta() * avg.distance;
+  demand += segment.DistanceBeta() * distanceTerm;
   demand += segment.PriceBeta() * avg.priceIndex;
-  demand += segment.AwarenessBeta() * avg.awareness;
+  demand += segment.AwarenessBeta() * awarenessTerm;
   demand += segment.PRBeta() * avg.pr;
-  demand += segment.DistributionBeta() * avg.distribution;
+  demand += segment.DistributionBeta() * distributionTerm;
   demand += segment.QualityBeta() * avg.quality;
   demand += segment.ServiceBeta() * avg.service;
   demand += segment.SalesPromotionBeta() * avg.salesPromotion;
@@ -80,7 +106,7 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
     const double factor = avg.numProducts == 1 ? 0.6 : 0.8;
     const double before = demand;
     demand *= factor;
-    DebugString(LString(kMarketSizeName) + ": SegmentOID=" + OID2Str(segment.ObjectId()) +
+    DebugString(LString(settings.targetLevels ? kTargetMarketSizeName : kMarketSizeName) + ": SegmentOID=" + OID2Str(segment.ObjectId()) +
                     ", numProducts=" + DWord2Str(avg.numProducts) + ", scaling demand by " + Real2Str(factor) +
                     ", old demand=" + Real2Str(before, 0) + ", new demand=" + Real2Str(demand, 0),
                 kSourcePath, __LINE__);
@@ -110,10 +136,10 @@ bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products
   // The demand at price index 0 (without the public-relations term, and before the thin-market
   // factor, the floor and the ceiling) fixes the price at which demand vanishes.
   double d0 = segment.Size();
-  d0 += segment.DistanceBeta() * avg.distance;
+  d0 += segment.DistanceBeta() * distanceTerm;
   d0 += segment.PriceBeta() * 0;
-  d0 += segment.AwarenessBeta() * avg.awareness;
-  d0 += segment.DistributionBeta() * avg.distribution;
+  d0 += segment.AwarenessBeta() * awarenessTerm;
+  d0 += segment.DistributionBeta() * distributionTerm;
   d0 += segment.QualityBeta() * avg.quality;
   d0 += segment.ServiceBeta() * avg.service;
   d0 += segment.SalesPromotionBeta() * avg.salesPromotion;

@@ -34,6 +34,11 @@ struct MarketSizeSettings {
   double previousSizeFactor = 1;  // SegmentPeriod.SizeFactor of the previous period
   double sizeShockFactor = 1;     // SegmentDecision.SizeShockFactor of this period
   bool restrictByNumProducts = false;  // World::RestrictMarketDemandByNumProducts
+  // The music and advertising form: the distance term on the mean distance index, awareness and
+  // distribution as levels of the segment's targets (sums over every product, share 0 included,
+  // against target x EstNumProducts, capped at 1), and a negative distance coefficient converted
+  // to the positive form.
+  bool targetLevels = false;
 };
 
 // Computes the segment's demand into `out` (Demand, the averages, AvgCVQuality, AvgCVPrice,
@@ -41,6 +46,7 @@ struct MarketSizeSettings {
 // still positive is converted first, in `segment` (distanceBeta and Size); the result says
 // whether it was, so that the caller stores the Segment record. `Xmsg` errors: a positive
 // distance coefficient with an influence radius that is not positive, a price coefficient of
-// exactly 0, and a result that is not a finite number.
+// exactly 0, a zero target or estimated number of products in the target form, and a result that
+// is not a finite number.
 bool CalculateSegmentMarketSize(const std::vector<MarketProductValues>& products, Segment& segment,
                                 const MarketSizeSettings& settings, SegmentPeriod& out);

@@ -155,4 +155,52 @@ TEST(SegmentMarketSize, ZeroDivisorsAreErrorsAndLeaveTheRecordAlone) {
   EXPECT_EQ(out.Demand(), 77);
 }
 
+TEST(SegmentMarketSize, TargetLevelsOfTheMusicForm) {
+  MarketSizeSettings targets;
+  targets.targetLevels = true;
+  const auto withAwareness = [](std::vector<double> awareness, std::vector<double> shares) {
+    std::vector<MarketProductValues> products;
+    for (size_t i = 0; i < awareness.size(); ++i) products.push_back(MarketProduct(shares[i], 5, 0, 0, 0, awareness[i], 0));
+    return products;
+  };
+  struct Case {
+    const char* name;
+    std::vector<MarketProductValues> products;
+    double demand;
+  } cases[] = {
+      // Awareness 2.5 against 0.5 x 4: level 1.25, capped at 1.
+      {"capped", withAwareness({0.5, 0.5, 0.5, 0.5, 0.5}, {0.2, 0.2, 0.2, 0.2, 0.2}), 1200},
+      {"half the target", withAwareness({0.2, 0.2, 0.2, 0.2, 0.2}, {0.2, 0.2, 0.2, 0.2, 0.2}), 1100},
+      // A product without share still counts towards the level.
+      {"a product without share", withAwareness({0.5, 0.5}, {1, 0}), 1100},
+  };
+  for (Case& c : cases) {
+    Segment segment = MarketSegment(1000, -500, 0, 200);
+    segment.EstNumProducts(4);
+    segment.AwarenessTarget(0.5);
+    segment.DistributionTarget(1);
+    SegmentPeriod out;
+    CalculateSegmentMarketSize(c.products, segment, targets, out);
+    EXPECT_NEAR(out.Demand(), c.demand, 1e-9) << c.name;
+  }
+
+  // A negative distance coefficient becomes the positive form once: -0.5 with radius 4 gives 2
+  // and the size less 2.
+  Segment converted = MarketSegment(100, -500, -0.5);
+  converted.InfluenceRadius(4);
+  converted.EstNumProducts(4);
+  converted.AwarenessTarget(0.5);
+  converted.DistributionTarget(1);
+  SegmentPeriod out;
+  EXPECT_TRUE(CalculateSegmentMarketSize({}, converted, targets, out));
+  EXPECT_DOUBLE_EQ(converted.DistanceBeta(), 2);
+  EXPECT_DOUBLE_EQ(converted.Size(), 98);
+  EXPECT_FALSE(CalculateSegmentMarketSize({}, converted, targets, out));
+
+  converted.AwarenessTarget(0);
+  EXPECT_EQ(XmsgText([&] { CalculateSegmentMarketSize({}, converted, targets, out); }),
+            "DemandCalcsTNC::CalculateMarketSize: the segment's targets must not be zero "
+            "(!IsFloatZero(seg->AwarenessTarget()))");
+}
+
 }  // namespace

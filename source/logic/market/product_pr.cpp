@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "model/decision.h"
 #include "model/firm.h"
 #include "model/model_zero.h"
@@ -31,21 +32,6 @@ RegisterLogic g_productPRCostCalcs("ProductPRCostCalcs", "OID_Firm", &CreateFirm
 RegisterLogic g_dummyProductPRCalcs("DummyProductPRCalcs", &CreateProductPRComponent<DummyProductPRCalcs, 0>);
 
 constexpr const char* kProductPRName = "ProductPRCalcs";
-
-// The live (not deleted) products of the period, in (period, product) order.
-std::vector<OID_Product> LivePRProducts(LogicDoc& doc) {
-  std::vector<OID_Product> products;
-  for (auto cursor = doc.ProductPeriodsCursor(); cursor.Valid(); cursor++)
-    if (!std::as_const(cursor)->IsDeleted()) products.push_back(std::as_const(cursor)->Product_OID());
-  return products;
-}
-
-std::vector<OID_Segment> PRSegmentsOfPeriod(LogicDoc& doc) {
-  std::vector<OID_Segment> segments;
-  for (auto cursor = doc.SegmentPeriodsCursor(); cursor.Valid(); cursor++)
-    segments.push_back(std::as_const(cursor)->Segment_OID());
-  return segments;
-}
 
 }  // namespace
 
@@ -115,19 +101,19 @@ ProductPRCalcs::ProductPRCalcs(LogicDoc* doc, const StringList& paramTypes, cons
 }
 
 void ProductPRCalcs::Init() {
-  const std::vector<OID_Product> products = LivePRProducts(*doc);
-  for (const OID_Segment& segment : PRSegmentsOfPeriod(*doc))
+  const std::vector<OID_Product> products = LiveProductsOfPeriod(*doc);
+  for (const OID_Segment& segment : SegmentsOfPeriod(*doc))
     for (const OID_Product& product : products) Depend("slotProductPRSegment", doc->ProductFirm(product), product, segment);
 }
 
 bool ProductPRCalcs::Recalc() {
-  const std::vector<OID_Product> products = LivePRProducts(*doc);
+  const std::vector<OID_Product> products = LiveProductsOfPeriod(*doc);
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
   const SCurve saturation = SCurves(doc->Period(), OID_Industry(industry)).AProdRemCurve();
   // Every index of the period is computed before any record is written.
   std::vector<std::tuple<OID_Product, OID_Segment, double>> indexes;
-  for (const OID_Segment& segment : PRSegmentsOfPeriod(*doc)) {
+  for (const OID_Segment& segment : SegmentsOfPeriod(*doc)) {
     std::vector<const ProductPRSegmentCalcs*> calcs;
     double total = 0;
     for (const OID_Product& product : products) {
@@ -162,8 +148,8 @@ DummyProductPRCalcs::DummyProductPRCalcs(LogicDoc* doc, const StringList& paramT
 }
 
 bool DummyProductPRCalcs::Recalc() {
-  const std::vector<OID_Product> products = LivePRProducts(*doc);
-  for (const OID_Segment& segment : PRSegmentsOfPeriod(*doc))
+  const std::vector<OID_Product> products = LiveProductsOfPeriod(*doc);
+  for (const OID_Segment& segment : SegmentsOfPeriod(*doc))
     for (const OID_Product& product : products) {
       auto productSegment = doc->ProductSegmentCursor(product, segment);
       productSegment.ToFirst();

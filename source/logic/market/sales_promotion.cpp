@@ -5,16 +5,20 @@
 #include <vector>
 
 #include "document/decisions/option_lists.h"
+#include "document/values/aged_value_list.h"
+#include "document/values/tagged_value_list.h"
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
 #include "logic/market/option_index.h"
 #include "model/firm.h"
 #include "model/industry.h"
 #include "model/product.h"
+#include "model/product_segment.h"
 #include "model/scurve.h"
 #include "model/segment.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+#include "standard/formatters.h"
 
 #define kSourcePath "source\\logic\\salesprom"
 
@@ -32,6 +36,8 @@ RegisterLogic g_salesPromotionOptionCalcs("SalesPromotionOptionCalcs",
                                           &CreateSalesPromotionComponent<SalesPromotionOptionCalcs>);
 RegisterLogic g_salesPromotionSCurveCalcs("SalesPromotionSCurveCalcs",
                                           &CreateSalesPromotionComponent<SalesPromotionSCurveCalcs>);
+RegisterLogic g_salesPromotionSubCatCalcs("SalesPromotionSubCatCalcs",
+                                          &CreateSalesPromotionComponent<SalesPromotionSubCatCalcs>);
 RegisterLogic g_salesPromotionSubCatDummyCalcs("SalesPromotionSubCatDummyCalcs",
                                                &CreateSalesPromotionComponent<SalesPromotionSubCatDummyCalcs>);
 RegisterLogic g_salesPromotionCostCalcs("SalesPromotionCostCalcs",
@@ -117,6 +123,53 @@ bool SalesPromotionSCurveCalcs::Recalc() {
     productPeriod().SalesPromotionMultiplier(multiplier);
     productPeriod.Update();
   }
+  return true;
+}
+
+double SalesPromotionSubCatMultiplierOf(const std::vector<double>& weights, const std::vector<double>& fits,
+                                        double minMult) {
+  double mult = 0.0;
+  for (size_t i = 0; i < weights.size() && i < fits.size(); ++i) mult = mult + weights[i] * fits[i];
+  if (!(mult <= 1.005))
+    ThrowXmsg("SalesPromotionSubCatCalcs: the product's segment weights give a multiplier of " + Real2Str(mult, 4) +
+              " (salesPromotionMultiplier <= 1.005)");
+  return mult < minMult ? minMult : mult;
+}
+
+SalesPromotionSubCatCalcs::SalesPromotionSubCatCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : SalesPromotionComponent(doc, "SalesPromotionSubCatCalcs", paramTypes, oids) {}
+
+bool SalesPromotionSubCatCalcs::Recalc() {
+  auto industry = doc->IndustryCursor();
+  industry.ToFirst();
+  const double minMult = std::as_const(industry)->SalesPromSubCatMultMin();
+  std::vector<std::pair<OID_Segment, AgedValueList>> ideals;
+  for (auto segments = doc->SegmentPeriodsCursor(); segments.Valid(); segments++)
+    ideals.emplace_back(std::as_const(segments)->Segment_OID(), std::as_const(segments)->SalesPromotionSubCats());
+  // Every multiplier is computed before any record is written.
+  std::vector<std::pair<OID_Product, double>> multipliers;
+  for (const ProductPeriod& product : LivePromotedProducts(*doc)) {
+    const short age = static_cast<short>(product.ProductAge());
+    auto channels = doc->ProductChannelsCursor(product.Product_OID());
+    if (!channels.Valid())
+      ThrowXmsg("SalesPromotionSubCatCalcs: product " + OID2Str(product.Product_OID()) +
+                " has no channel record in the period (Valid())");
+    const TaggedValueList chosen = std::as_const(channels)->SalesPromotionSubCat();
+    std::vector<double> weights, fits;
+    for (const auto& [segment, ideal] : ideals) {
+      auto productSegment = doc->ProductSegmentCursor(product.Product_OID(), segment);
+      productSegment.ToFirst();
+      weights.push_back(std::as_const(productSegment)->SegmentWeight());
+      fits.push_back(static_cast<double>(chosen.CompareTo(ideal.IdealTVL(age))));
+    }
+    multipliers.emplace_back(product.Product_OID(), SalesPromotionSubCatMultiplierOf(weights, fits, minMult));
+  }
+  for (const auto& [product, multiplier] : multipliers)
+    for (auto channels = doc->ProductChannelsCursor(product); channels.Valid(); channels++) {
+      ProductChannel& channel = channels();
+      channel.SubCategoryMultiplier(channel.DontUseThisChannel() ? 0.0 : multiplier);
+      channels.Update();
+    }
   return true;
 }
 

@@ -5,6 +5,8 @@
 // channels' sub-category multipliers; the cost component totals each firm's promotion budgets.
 #pragma once
 
+#include <vector>
+
 #include "logic/compbase.h"
 
 // budget x sub-category multiplier / norm, the point of the promotion curve; an `Xmsg` when the
@@ -37,6 +39,17 @@ class SalesPromotionSCurveCalcs : public SalesPromotionComponent {
   SalesPromotionSCurveCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   // The channels' sub-category multipliers come first.
   void Init() override;
+  bool Recalc() override;
+};
+
+// Sum over the segments of segment weight x fit of the chosen mix, which must not exceed 1.005
+// (`Xmsg`), raised to the industry's minimum.
+double SalesPromotionSubCatMultiplierOf(const std::vector<double>& weights, const std::vector<double>& fits,
+                                        double minMult);
+
+class SalesPromotionSubCatCalcs : public SalesPromotionComponent {
+ public:
+  SalesPromotionSubCatCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   bool Recalc() override;
 };
 

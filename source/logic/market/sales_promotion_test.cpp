@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/decisions/option_lists.h"
 #include "document/values/tagged_value_list.h"
@@ -161,6 +162,25 @@ TEST_F(SalesPromotion, OptionIndexPerSegment) {
   EXPECT_DOUBLE_EQ(std::as_const(live)->SalesPromotionIndex(), 0.4);
   const ProductSegmentProductSegmentPeriodCursor gone{ProductSegmentProductSegmentPeriodKey(3, deleted, segment)};
   EXPECT_DOUBLE_EQ(std::as_const(gone)->SalesPromotionIndex(), 0.33);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SalesPromotionValues, SubCategoryMultiplier) {
+  struct Case {
+    const char* name;
+    std::vector<double> weights, fits;
+    double expected;
+  } cases[] = {
+      {"weighted fits", {0.75, 0.25}, {0.8, 0.4}, 0.7},
+      {"fits no segment", {0.5, 0.5}, {0, 0}, 0.2},
+      {"just above 1", {1.004}, {1}, 1.004},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(SalesPromotionSubCatMultiplierOf(c.weights, c.fits, 0.2), c.expected, 1e-15) << c.name;
+  EXPECT_NE(testing_support::XmsgText([] { SalesPromotionSubCatMultiplierOf({1.01}, {1}, 0.2); }), "");
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
+#include "logic/market/demand.h"
 #include "model/model_zero.h"
 #include "model/segment.h"
+#include "model/world.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
 
@@ -19,6 +22,15 @@ ComponentBase* CreateSegmentGrowthLiteKelk(LogicDoc* doc, const StringList& para
   return new SegmentGrowthCalcsLiteKelk(doc, paramTypes, params);
 }
 
+template <class C>
+ComponentBase* CreateSegmentGrowth(LogicDoc* doc, const StringList& paramTypes, const OIDList& params) {
+  KS_REQUIRE(params.Count() == 1);
+  return new C(doc, paramTypes, params);
+}
+
+RegisterLogic g_segmentGrowthCalcsGL("SegmentGrowthCalcsGL", "OID_Segment", &CreateSegmentGrowth<SegmentGrowthCalcsGL>);
+RegisterLogic g_segmentGrowthCalcsSteadyMvmt("SegmentGrowthCalcsSteadyMvmt", "OID_Segment",
+                                             &CreateSegmentGrowth<SegmentGrowthCalcsSteadyMvmt>);
 RegisterLogic g_segmentGrowthCalcsLiteKelk("SegmentGrowthCalcsLiteKelk", "OID_Segment",
                                            &CreateSegmentGrowthLiteKelk);
 
@@ -98,5 +110,78 @@ SegmentGrowthCalcsLiteKelk::SegmentGrowthCalcsLiteKelk(LogicDoc* doc, const Stri
 
 bool SegmentGrowthCalcsLiteKelk::Recalc() {
   GrowSize();
+  return true;
+}
+
+std::int32_t PeriodsToGo(std::int32_t firstWorldPeriod, std::int32_t period) { return firstWorldPeriod + 10 - period; }
+
+template <class Demand>
+void SegmentGrowthCalcs::PointInputs(std::vector<double>& salesPoint, std::vector<double>& future,
+                                     std::vector<double>& previous) {
+  const auto* demandCalc = dynamic_cast<const Demand*>(GetDependency("slotDemand", segment));
+  if (demandCalc == NULL)
+    ThrowXmsg(LString(kSegmentGrowthName) + ": the segment's demand is not calculated by the expected class "
+                                            "(demandCalc != NULL)");
+  auto cur = doc->SegmentPeriodCursor(segment);
+  cur.ToFirst();
+  LogicDoc previousDoc = doc->PreviousPeriodDoc();
+  auto old = previousDoc.SegmentPeriodCursor(segment);
+  old.ToFirst();
+  const std::vector<double> desired = VectorOf(std::as_const(cur)->CurrentPointAttrValues());
+  future = VectorOf(std::as_const(cur)->FuturePointAttrValues());
+  previous = VectorOf(std::as_const(old)->CurrentPointAttrValues());
+  salesPoint = VectorOf(demandCalc->SalesPoint());
+  if (salesPoint.size() != desired.size())
+    ThrowXmsg(LString(kSegmentGrowthName) + ": the sales point has " +
+              LString(std::to_string(salesPoint.size()).c_str()) + " attribute values, the segment's point " +
+              LString(std::to_string(desired.size()).c_str()) + " (numAttribs == desiredAttr.Count())");
+}
+
+void SegmentGrowthCalcs::StorePoint(const std::vector<double>& point) {
+  FloatList values;
+  for (double v : point) values.Add(FiniteField(v, kSegmentGrowthName, "CurrentPointAttrValue"));
+  auto cur = doc->SegmentPeriodCursor(segment);
+  cur.ToFirst();
+  SegmentPeriod copy = *std::as_const(cur);
+  copy.SetCurrentPointAttrValues(values);
+}
+
+SegmentGrowthCalcsGL::SegmentGrowthCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids)
+    : SegmentGrowthCalcs(doc, "SegmentGrowthCalcsGL", paramTypes, oids) {}
+
+void SegmentGrowthCalcsGL::MovePoint() {
+  std::vector<double> sales, future, previous;
+  PointInputs<DemandCalcsGL>(sales, future, previous);
+  auto seg = doc->SegmentCursor(segment);
+  seg.ToFirst();
+  StorePoint(WeightedPointMove(previous, sales, future, std::as_const(seg)->PrevPointWeight(),
+                               std::as_const(seg)->SalesPointWeight()));
+}
+
+bool SegmentGrowthCalcsGL::Recalc() {
+  GrowSize();
+  MovePoint();
+  return true;
+}
+
+SegmentGrowthCalcsSteadyMvmt::SegmentGrowthCalcsSteadyMvmt(LogicDoc* doc, const StringList& paramTypes,
+                                                           const OIDList& oids)
+    : SegmentGrowthCalcs(doc, "SegmentGrowthCalcsSteadyMvmt", paramTypes, oids) {}
+
+void SegmentGrowthCalcsSteadyMvmt::MovePoint() {
+  std::vector<double> sales, future, previous;
+  PointInputs<DemandCalcsTNC>(sales, future, previous);
+  auto world = doc->WorldCursor();
+  world.ToFirst();
+  const std::int32_t first = std::as_const(world)->StartPeriod();
+  auto seg = doc->SegmentCursor(segment);
+  seg.ToFirst();
+  StorePoint(SteadyPointMove(previous, sales, future, std::as_const(seg)->SalesPointWeight(),
+                             PeriodsToGo(first, doc->Period())));
+}
+
+bool SegmentGrowthCalcsSteadyMvmt::Recalc() {
+  GrowSize();
+  MovePoint();
   return true;
 }

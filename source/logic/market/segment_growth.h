@@ -37,8 +37,35 @@ class SegmentGrowthCalcs : public ComponentBase {
  protected:
   // Stores the grown size factor in the segment's record of the period.
   void GrowSize();
+  // The inputs of a point movement: the sales point of the segment's demand component (which
+  // must be of class `Demand`), this period's current and future points and last period's point.
+  template <class Demand>
+  void PointInputs(std::vector<double>& salesPoint, std::vector<double>& future, std::vector<double>& previous);
+  // Writes the moved point into the segment's points of the period.
+  void StorePoint(const std::vector<double>& point);
 
   OID_Segment segment;
+};
+
+// The first world period plus 10 minus the period: the steps the steady movement has left.
+std::int32_t PeriodsToGo(std::int32_t firstWorldPeriod, std::int32_t period);
+
+class SegmentGrowthCalcsGL : public SegmentGrowthCalcs {
+ public:
+  SegmentGrowthCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  bool Recalc() override;
+
+ private:
+  void MovePoint();
+};
+
+class SegmentGrowthCalcsSteadyMvmt : public SegmentGrowthCalcs {
+ public:
+  SegmentGrowthCalcsSteadyMvmt(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
+  bool Recalc() override;
+
+ private:
+  void MovePoint();
 };
 
 class SegmentGrowthCalcsLiteKelk : public SegmentGrowthCalcs {

@@ -132,3 +132,13 @@ TEST_F(SegmentGrowthLight, GrowsTheSizeFactorAndLeavesThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SegmentGrowthValues, PeriodsToGoOfTheSteadyMovement) {
+  EXPECT_EQ(PeriodsToGo(3, 3), 10);  // the first world period: a tenth of the way
+  EXPECT_EQ(PeriodsToGo(3, 12), 1);  // the last step
+  EXPECT_EQ(PeriodsToGo(3, 13), 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "document/decisions/option_lists.h"
 #include "logic/firm_calcs.h"
 #include "logic/logicdoc.h"
+#include "logic/market/market_lists.h"
 #include "logic/market/option_index.h"
 #include "model/industry.h"
 #include "model/model_zero.h"
@@ -29,13 +30,6 @@ RegisterLogic g_mAdvertMessageSubCatCalcs("MAdvertMessageSubCatCalcs",
 RegisterLogic g_mAdvertTOMDummyCalcs("MAdvertTOMDummyCalcs", &CreateTopOfMindComponent<MAdvertTOMDummyCalcs>);
 
 constexpr const char* kMessageSubCatName = "MAdvertMessageSubCatCalcs";
-
-std::vector<OID_Product> LiveAdvertisedProducts(LogicDoc& doc) {
-  std::vector<OID_Product> products;
-  for (auto cursor = doc.ProductPeriodsCursor(); cursor.Valid(); cursor++)
-    if (!std::as_const(cursor)->IsDeleted()) products.push_back(std::as_const(cursor)->Product_OID());
-  return products;
-}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ void MAdvertTOMCalcs::Init() {
 }
 
 bool MAdvertTOMCalcs::Recalc() {
-  const std::vector<OID_Product> products = LiveAdvertisedProducts(*doc);
+  const std::vector<OID_Product> products = LiveProductsOfPeriod(*doc);
   for (auto segments = doc->SegmentPeriodsCursor(); segments.Valid(); segments++) {
     const OID_Segment segment = std::as_const(segments)->Segment_OID();
     std::vector<double> weighted;
