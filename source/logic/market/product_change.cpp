@@ -6,6 +6,7 @@
 #include "logic/logicdoc.h"
 #include "model/product.h"
 #include "model/project.h"
+#include "model/row_values.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/exceptions.h"
@@ -34,11 +35,8 @@ void TakeProjectAttributes(const ProductPeriod& product, const FloatList& values
     ThrowXmsg(LString(component) + ": the product " + OID2Str(product.Product_OID()) + " has " +
               LString(std::to_string(rows).c_str()) + " attribute values, its project " +
               LString(std::to_string(values.Count()).c_str()) + " (oldAttribs.Count() == newAttribs.Count())");
-  DWORD j = 0;
-  for (auto cursor = product.ProductAttributes(); cursor.Valid(); cursor++, ++j) {
-    cursor().AttribValue(values[j]);
-    cursor.Update();
-  }
+  auto cursor = product.ProductAttributes();
+  WriteRowValues(cursor, values, [](ProductAttribute& row, double value) { row.AttribValue(value); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gen/model/modeloid.h"
 #include "logic/compbase.h"
+#include "logic/dumped_stock.h"
 
 // A component of one product.
 class ProductStateCalcs : public ComponentBase {
@@ -28,21 +29,21 @@ class NewProdCalcsGL : public ProductStateCalcs {
   bool Recalc() override;
 };
 
-class ChangeProdCalcsGL : public ProductStateCalcs {
+class ChangeProdCalcsGL : public ProductStateCalcs, public DumpedStockComponent {
  public:
   ChangeProdCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   bool Recalc() override;
-  double DumpedStock() const { return dumpedStock; }
+  double DumpedStock() const override { return dumpedStock; }
 
  private:
   double dumpedStock = 0;
 };
 
-class DelProdCalcsGL : public ProductStateCalcs {
+class DelProdCalcsGL : public ProductStateCalcs, public DumpedStockComponent {
  public:
   DelProdCalcsGL(LogicDoc* doc, const StringList& paramTypes, const OIDList& oids);
   bool Recalc() override;
-  double DumpedStock() const { return dumpedStock; }
+  double DumpedStock() const override { return dumpedStock; }
 
  private:
   double dumpedStock = 0;
