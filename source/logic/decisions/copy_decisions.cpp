@@ -2,6 +2,7 @@
 #include "collect/containers/string_list.h"
 #include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
+#include "logic/decisions/product_period_results.h"
 #include "model/bond.h"
 #include "model/blob_tables.h"
 #include "model/investment_decision.h"
@@ -18,28 +19,8 @@ namespace {
 // A deleted product's period row: its state, and every result and plan at 0.
 void ClearDeletedProductPeriod(ProductPeriod& row, LONG state) {
   row.State(state);
-  row.DemandUnitsForProduct(0);
-  row.DeliveryIndex(0);
-  row.DirectLabour(0);
-  row.FinGoodsHoldingCost(0);
-  row.FinGoodsInvDollars(0);
-  row.FinGoodsInvUnits(0);
-  row.FinGoodsInvWeeks(0);
-  row.GrossMargin(0);
-  row.ManufacturedGoodsCost(0);
-  row.Production(0);
-  row.RawMtrlsInvDollars(0);
-  row.RawMtrlsInvUnits(0);
-  row.RawMtrlsPurchased(0);
-  row.RawMtrlsUsed(0);
-  row.SalesDollars(0);
-  row.SalesUnits(0);
-  row.SoldGoodsCost(0);
-  row.StandardCapacity(0);
-  row.TotalContribution(0);
-  row.UnitsReworked(0);
+  ZeroProductPeriodResults(row);
   row.ReworkSCU(0);
-  row.WholesalePrice(0);
   row.ProdCost(0);
   row.AwarenessIndex(0);
   row.QualityIndex(0);

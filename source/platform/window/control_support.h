@@ -8,6 +8,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/gdi.h"
+#include "platform/window/icons.h"
 #include "platform/window/window_system.h"
 
 namespace controls {
@@ -57,6 +58,12 @@ bool PaintAndFontMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void Notify(HWND control, WORD code);
+// Sends WM_NOTIFY to the parent with the header filled in as coming from the control; the
+// parent's answer (0 without a parent).
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
+// The height of one line of text in the font (the window's DC font when null) plus `padding`,
+// and at least the images' height plus `imagePadding` when there are images.
+int TextRowHeight(HWND window, HFONT font, HIMAGELIST images, int padding, int imagePadding);
 // Asks the parent for the background brush by `colourMessage` (WM_CTLCOLOR...); the parent's
 // default gives the system colours.
 HBRUSH ParentBrush(HWND control, HDC dc, UINT colourMessage);

@@ -1,5 +1,6 @@
 #include "platform/window/controls.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/window/control_support.h"
@@ -17,6 +18,30 @@ void Notify(HWND control, WORD code) {
   if (!parent) return;
   const WPARAM id = static_cast<WPARAM>(GetDlgCtrlID(control)) & 0xFFFF;
   SendMessage(parent, WM_COMMAND, id | (static_cast<WPARAM>(code) << 16), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
+  header.hwndFrom = control;
+  header.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(control));
+  header.code = code;
+  HWND parent = GetParent(control);
+  return parent ? SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+}
+
+int TextRowHeight(HWND window, HFONT font, HIMAGELIST images, int padding, int imagePadding) {
+  HDC dc = GetDC(window);
+  HFONT old = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  int height = std::max<int>(1, metrics.tmHeight) + padding;
+  if (images) {
+    int width = 0, imageHeight = 0;
+    ImageList_GetIconSize(images, &width, &imageHeight);
+    height = std::max(height, imageHeight + imagePadding);
+  }
+  return height;
 }
 
 HBRUSH ParentBrush(HWND control, HDC dc, UINT colourMessage) {

@@ -56,13 +56,7 @@ DWORD LvStyle(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL
 
 bool LvRowValid(const ListViewState& state, WPARAM index) { return index < state.rows.size(); }
 
-LRESULT LvNotify(HWND window, NMHDR& header, UINT code) {
-  header.hwndFrom = window;
-  header.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-  header.code = code;
-  HWND parent = GetParent(window);
-  return parent ? SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
-}
+LRESULT LvNotify(HWND window, NMHDR& header, UINT code) { return controls::NotifyParent(window, header, code); }
 
 LRESULT LvNotifyItem(HWND window, UINT code, int item, int subItem = 0, UINT newState = 0, UINT oldState = 0,
                      UINT changed = 0, LPARAM data = 0) {
@@ -77,19 +71,7 @@ LRESULT LvNotifyItem(HWND window, UINT code, int item, int subItem = 0, UINT new
 }
 
 int LvRowHeight(HWND window, const ListViewState& state) {
-  HDC dc = GetDC(window);
-  HFONT old = state.font ? SelectObject(dc, state.font) : nullptr;
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  int height = std::max<int>(1, metrics.tmHeight) + 2;
-  if (state.smallImages) {
-    int width = 0, imageHeight = 0;
-    ImageList_GetIconSize(state.smallImages, &width, &imageHeight);
-    height = std::max(height, imageHeight + 1);
-  }
-  return height;
+  return controls::TextRowHeight(window, state.font, state.smallImages, 2, 1);
 }
 
 int LvHeaderHeight(HWND window, const ListViewState& state) {

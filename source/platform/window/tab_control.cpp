@@ -27,19 +27,7 @@ struct TabState {
 };
 
 int TabRowHeight(HWND window, const TabState& state) {
-  HDC dc = GetDC(window);
-  HFONT old = state.font ? SelectObject(dc, state.font) : nullptr;
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  int height = metrics.tmHeight;
-  if (state.images) {
-    int width = 0, imageHeight = 0;
-    ImageList_GetIconSize(state.images, &width, &imageHeight);
-    height = std::max(height, imageHeight);
-  }
-  return height + 2 * state.paddingY;
+  return controls::TextRowHeight(window, state.font, state.images, 2 * state.paddingY, 2 * state.paddingY);
 }
 
 RECT TabRect(HWND window, const TabState& state, std::size_t index) {

@@ -78,19 +78,7 @@ int TvRowOf(const std::vector<TreeRow>& rows, const TreeNode* node) {
 }
 
 int TvRowHeight(HWND window, const TreeViewState& state) {
-  HDC dc = GetDC(window);
-  HFONT old = state.font ? SelectObject(dc, state.font) : nullptr;
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  int height = std::max<int>(1, metrics.tmHeight) + 2;
-  if (state.images) {
-    int width = 0, imageHeight = 0;
-    ImageList_GetIconSize(state.images, &width, &imageHeight);
-    height = std::max(height, imageHeight + 2);
-  }
-  return height;
+  return controls::TextRowHeight(window, state.font, state.images, 2, 2);
 }
 
 int TvVisibleCount(HWND window, const TreeViewState& state) {
@@ -112,13 +100,7 @@ bool TvHasButton(HWND window, const TreeNode& node, int depth) {
   return !node.children.empty() || node.childrenHint > 0;
 }
 
-LRESULT TvNotify(HWND window, NMHDR& header, UINT code) {
-  header.hwndFrom = window;
-  header.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-  header.code = code;
-  HWND parent = GetParent(window);
-  return parent ? SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
-}
+LRESULT TvNotify(HWND window, NMHDR& header, UINT code) { return controls::NotifyParent(window, header, code); }
 
 void TvDescribe(const TreeNode* node, TVITEM& item) {
   item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
