@@ -2,7 +2,7 @@
 #include "collect/containers/string_list.h"
 #include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
-#include "logic/decisions/product_period_results.h"
+#include "logic/decisions/product_rows.h"
 #include "model/bond.h"
 #include "model/blob_tables.h"
 #include "model/investment_decision.h"
@@ -177,25 +177,7 @@ void ProcessDecisions::CopyDecisionsToPeriod(const OID_Firm& firm) {
     const std::vector<OID_FirmChannel> firmChannels = RowIds<FirmChannelFirmCursor>(FirmChannelFirmKey(firm, period));
     // Channel decisions, one per channel of the firm when the decision has none.
     const ProdChannelDecisionProductDecisionChannelKey channelsOfDecision(d.ObjectId());
-    {
-      ProdChannelDecisionProductDecisionChannelCursor existing;
-      existing.Restrict(channelsOfDecision);
-      if (!existing.Valid()) {
-        for (const OID_FirmChannel& channelId : firmChannels) {
-          const FirmChannelObjectCursor firmChannel{FirmChannelObjectKey(channelId)};
-          ProdChannelDecision row;
-          row.ProductDecision_OID(d.ObjectId());
-          row.Period(period);
-          row.Firm_OID(firm);
-          row.Channel_OID(firmChannel->Channel_OID());
-          row.DontUseThisChannel(false);
-          row.DiscountPc(0);
-          row.ForecastUnitSales(0);
-          ProdChannelDecisionObjectCursor inserted;
-          InsertRow(inserted, row, "ProcessDecisions", "ProdChannelDecision");
-        }
-      }
-    }
+    AddMissingChannelDecisions(d.ObjectId(), firm, period);
     // Product channels, one per channel of the firm when the period row has none.
     {
       ProductChannelProductPeriodChannelCursor existing;

@@ -2,7 +2,7 @@
 // launch that fails midway.
 #include "model/model_rows.h"
 #include "logic/decisions/process_decisions.h"
-#include "logic/decisions/product_period_results.h"
+#include "logic/decisions/product_rows.h"
 #include "model/product_decision.h"
 #include "model/product_segment.h"
 #include "model/project.h"
@@ -110,25 +110,7 @@ void ProcessDecisions::CreateNewProduct(ProductDecisionObjectCursor& dec) {
 
     // Channel decisions, one per channel of the firm when the decision has none.
     const ProdChannelDecisionProductDecisionChannelKey channelsOfDecision(decision.ObjectId());
-    {
-      ProdChannelDecisionProductDecisionChannelCursor existing;
-      existing.Restrict(channelsOfDecision);
-      if (!existing.Valid()) {
-        for (const OID_FirmChannel& id : RowIds<FirmChannelFirmCursor>(FirmChannelFirmKey(firmId, period))) {
-          const FirmChannelObjectCursor firmChannel{FirmChannelObjectKey(id)};
-          ProdChannelDecision row;
-          row.ProductDecision_OID(decision.ObjectId());
-          row.Period(period);
-          row.Firm_OID(firmId);
-          row.Channel_OID(firmChannel->Channel_OID());
-          row.DontUseThisChannel(false);
-          row.DiscountPc(0);
-          row.ForecastUnitSales(0);
-          ProdChannelDecisionObjectCursor inserted;
-          InsertRow(inserted, row, "ProcessDecisions", "ProdChannelDecision");
-        }
-      }
-    }
+    AddMissingChannelDecisions(decision.ObjectId(), firmId, period);
     {
       ProdChannelDecisionProductDecisionChannelCursor chanDecn;
       chanDecn.Restrict(channelsOfDecision);
