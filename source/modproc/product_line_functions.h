@@ -1,0 +1,21 @@
+// Changing a firm's product line through the model library's exports, over the calling thread's
+// model database.
+//
+// `ZapGLProduct` removes a product decision that is still new (launched in its period) together
+// with its media and product-channel decisions, and announces each removal: the media decisions
+// (whMediaDecision) and product-channel decisions (whHarmelProdChannelDecision) under the product
+// decision, then the product decision (whProductDecision) under its decision (whDecision), each
+// with state 36 (deleted and unlinked), then the firm-level notice. A product decision that does
+// not exist or is not new is a fatal check ("cursor.Valid()", "cursor->IsNew()") before anything
+// is removed.
+#pragma once
+
+#include "gen/model/modeloid.h"
+
+class OId;
+
+void ZapGLProduct(const OID_ProductDecision& productDecision);
+
+// The notice that ends every export that writes a firm's decisions: the firm's updated-decision
+// call (with 0) and an announcement with what-code 101, the firm and state 0.
+void NotifyFirmDecisionsUpdated(const OId& firm);
