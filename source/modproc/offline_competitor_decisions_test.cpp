@@ -383,3 +383,24 @@ TEST_F(OfflineCompetitorDecisionsTest, ZapRemovesOnlyNewProductsAndAnnouncesEach
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfflineCompetitorDecisionsTest, ProductNamesAreTakenByProductsAndTheDecisionPeriodsDecisions) {
+  Add<ProductObjectCursor>([&](Product& p) {
+    p.ProdName("Road Star");
+    p.Firm_OID(competitor.firm);
+  });
+  bool exists = false;
+  ProductExists(exists, player.firm, "Road Star");
+  EXPECT_TRUE(exists);
+  // Decisions of the decision period count whatever the letter case; the previous period's do not.
+  ProductExists(exists, player.firm, "new name");
+  EXPECT_TRUE(exists);
+  ProductExists(exists, player.firm, "Old Name");
+  EXPECT_FALSE(exists);
+  ProductExists(exists, player.firm, "Nothing");
+  EXPECT_FALSE(exists);
+}
+
+}  // namespace

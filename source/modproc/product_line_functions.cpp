@@ -1,10 +1,14 @@
 #include "modproc/product_line_functions.h"
 
+#include <utility>
+
 #include "gen/model/fwdmodel_1.h"
 #include "gen/model/fwdmodel_2.h"
 #include "model/model_rows.h"
 #include "model/product_decision.h"
 #include "standard/check.h"
+#include "standard/lstring.h"
+#include "standard/string_tools.h"
 #include "system/change_codes.h"
 #include "system/notify_change.h"
 
@@ -62,8 +66,39 @@ void ZapGLProduct(const OID_ProductDecision& productDecision) {
   NotifyFirmDecisionsUpdated(firm);
 }
 
-// The C entry, under the name that loaders look up.
+void ProductExists(bool& exists, const OID_Firm&, const LString& name) {
+  exists = false;
+  {
+    ProductNameCursor products;
+    products.Restrict(ProductNameKey(name));
+    if (products.Items() > 0) {
+      exists = true;
+      return;
+    }
+  }
+  WorldObjectCursor cursor;
+  cursor.ToFirst();
+  KS_REQUIRE(cursor.Valid());
+  const short period = std::as_const(cursor)->NextPeriod();
+  const LString wanted = to_lower(name);
+  ProductDecisionPeriodCursor decisions;
+  decisions.Restrict(ProductDecisionPeriodKey(period));
+  const ProductDecisionPeriodCursor& reader = decisions;
+  for (; reader.Valid(); decisions++) {
+    if (to_lower(reader->ProductName()) == wanted) {
+      exists = true;
+      return;
+    }
+  }
+}
+
+// The C entries, under the names that loaders look up.
 extern "C" __attribute__((visibility("default"))) void ExportedZapGLProduct(const OID_ProductDecision&) __asm__(
     "ZapGLProduct");
+extern "C" __attribute__((visibility("default"))) void ExportedProductExists(bool&, const OID_Firm&,
+                                                                             const LString&) __asm__("ProductExists");
 
 void ExportedZapGLProduct(const OID_ProductDecision& productDecision) { ZapGLProduct(productDecision); }
+void ExportedProductExists(bool& exists, const OID_Firm& firm, const LString& name) {
+  ProductExists(exists, firm, name);
+}

@@ -12,9 +12,16 @@
 
 #include "gen/model/modeloid.h"
 
+class LString;
 class OId;
 
 void ZapGLProduct(const OID_ProductDecision& productDecision);
+
+// Whether a product name is taken: by a product of any firm (as the product name index compares
+// names), or by a product decision of the world's decision period of any firm (ignoring letter
+// case). The firm is not consulted and the name is used as given. No World record fails
+// "cursor.Valid()".
+void ProductExists(bool& exists, const OID_Firm& firm, const LString& name);
 
 // The notice that ends every export that writes a firm's decisions: the firm's updated-decision
 // call (with 0) and an announcement with what-code 101, the firm and state 0.
