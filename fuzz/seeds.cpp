@@ -1089,6 +1089,37 @@ void FirmRecordSeeds() {
   RecordSeed("CashTree_default", "CashTree", [&](InStream& sink) { sink << CashTree(); });
 }
 
+// world_mash: the parameter lists of "GetWorldMASH" in XDR - the view of no firm, a view that
+// lacks a value, another firm's view (refused) and two parameters.
+void WorldMashSeeds() {
+  Context view;
+  view.Add("CourseProdType", DWORD{0x1000}, false);
+  view.Add("useroid", OId(7), false);
+  view.Add("institutionoid", OId(8), false);
+  view.Add("courseoid", OId(9), false);
+  view.Add("appoid", OId(10), false);
+  view.Add("appattachtooid", OId(), false);
+  view.Add("decisionPeriod", short{3}, false);
+  const auto seed = [](const char* name, const Context& context, bool second) {
+    Variable value;
+    context >> value;
+    VarArray params;
+    params.Append(value);
+    if (second) params.Append(Variable(1.0));
+    XDRInOutStream sink;
+    sink << params;
+    Seed("world_mash", name, std::string(sink.DataPtr(), sink.Len()));
+  };
+  seed("no_firm", view, false);
+  seed("two_params", view, true);
+  Context lacking;
+  lacking.Add("appoid", OId(10), false);
+  seed("lacking", lacking, false);
+  Context otherFirm = view;
+  otherFirm.Add("appattachtooid", OId(2), false);
+  seed("other_firm", otherFirm, false);
+}
+
 // investment_values: the parameter lists of "CalcInvestmentDecisionValues" in XDR - a record it
 // answers, one without capacity cost, one without interest-rate steps, and two parameters.
 void InvestmentValuesSeeds() {
@@ -1177,6 +1208,7 @@ int main(int argc, char** argv) {
   FirmRecordSeeds();
   ServerRecordSeeds();
   InvestmentValuesSeeds();
+  WorldMashSeeds();
   DialogTemplateSeeds();
   RtfSeeds();
   HtmlPageSeeds();
