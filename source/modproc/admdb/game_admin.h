@@ -83,3 +83,28 @@ bool Exists(const OID_Game& world, const OId& modelFirm);
 bool Exists(const OID_Game& world, const short& period);
 bool Exists(const OID_GameFirm& firm, const short& period);
 bool Exists(const OID_User& user, const OID_Game& world, const OId& modelFirm);
+
+// Removal: the record and everything that depends on it, each dependant before its parent, with
+// links to it from records that stay (offline copies, schedules a user made, an internal user's
+// coordinated courses) cleared first. Each is announced as deleting, then as unlinked and deleted
+// with its parents, then to each parent. A retired institution or course, and a retired user
+// without `force`, is left as it is (a warning in the debug log). A missing record is a failed
+// fatal check. The removal runs under the administration write lock.
+void Remove(const OID_ServerManagerEntry& id);
+void Remove(const OID_Game& id);
+void Remove(const OID_GamePeriod& id);
+void Remove(const OID_GameFirm& id);
+void Remove(const OID_GameFirmPeriod& id);
+void Remove(const OID_UserFirm& id);
+void Remove(const OID_User& id, const bool& force);
+void Remove(const OID_User& id);
+void Remove(const OID_Schedule& id);
+void Remove(const OID_Institution& id);
+void Remove(const OID_Course& id);
+// Also removes the user's places in the course's worlds; with `removeLonelyUser` the user goes
+// too when no course membership is left.
+void Remove(const OID_CourseUser& id, const bool& removeLonelyUser);
+void Remove(const OID_CourseUser& id);
+void Remove(const OID_FtpLocation& id);
+void Remove(const OID_AdminEmail& id);
+void Remove(const OID_AdminControl& id);

@@ -398,4 +398,111 @@ TEST_F(GameAdminWrites, ExistenceOfRecordsAndLinks) {
   EXPECT_FALSE(Exists(user, gameFirm));
 }
 
+TEST_F(GameAdminWrites, RemovingACourseTakesItsWorldsMembersAndLonelyUsers) {
+  const OID_User bob = AddUser("bob", "pw2");
+  Course other;
+  other.Institution_OID(inst);
+  other.LogicalName("c2");
+  const OID_Course crs2 = Add(other);
+  for (const auto& [course, member] : {std::pair{crs, user}, std::pair{crs, bob}, std::pair{crs2, bob}}) {
+    CourseUser rec;
+    rec.Course_OID(course);
+    rec.User_OID(member);
+    Add(rec);
+  }
+  GamePeriod period;
+  period.Game_OID(world);
+  period.Period(1);
+  Add(period);
+  GameFirmPeriod firmPeriod;
+  firmPeriod.GameFirm_OID(gameFirm);
+  firmPeriod.Period(1);
+  Add(firmPeriod);
+  for (const OID_User& member : {user, bob}) {
+    UserFirm place;
+    place.User_OID(member);
+    place.GameFirm_OID(gameFirm);
+    Add(place);
+  }
+  Schedule event;
+  event.ParentType(whGame);
+  event.ParentOID(world);
+  event.MadeByUser_OID(bob);
+  Add(event);
+  Schedule byBob;
+  byBob.ParentType(whCourse);
+  byBob.ParentOID(crs2);
+  byBob.MadeByUser_OID(bob);
+  const OID_Schedule kept = Add(byBob);
+  Game copy;
+  copy.Course_OID(crs2);
+  copy.OfflineGame_OID(world);
+  copy.OfflineUser_OID(bob);
+  const OID_Game offline = Add(copy);
+
+  Remove(crs);
+  EXPECT_FALSE(Exists(crs));
+  EXPECT_FALSE(Exists(world));
+  EXPECT_FALSE(Exists(user));  // alice belonged to no other course
+  EXPECT_TRUE(Exists(bob));
+  EXPECT_TRUE(Exists(crs2, bob));
+  EXPECT_EQ(GamePeriodObjectCursor().Items(), 0u);
+  EXPECT_EQ(GameFirmObjectCursor().Items(), 0u);
+  EXPECT_EQ(GameFirmPeriodObjectCursor().Items(), 0u);
+  EXPECT_EQ(UserFirmObjectCursor().Items(), 0u);
+  EXPECT_EQ(ScheduleObjectCursor().Items(), 1u);
+  {
+    const GameObjectCursor stays{GameObjectKey(offline)};
+    EXPECT_FALSE(::Valid(stays->OfflineGame_OID()));
+    EXPECT_EQ(stays->OfflineUser_OID(), bob);
+  }
+
+  // Removing bob clears what links to him instead of removing it.
+  HeardNotices().clear();
+  Remove(bob, true);
+  EXPECT_FALSE(Exists(bob));
+  EXPECT_TRUE(Exists(kept));
+  const ScheduleObjectCursor schedule{ScheduleObjectKey(kept)};
+  EXPECT_FALSE(::Valid(schedule->MadeByUser_OID()));
+  const GameObjectCursor stays{GameObjectKey(offline)};
+  EXPECT_FALSE(::Valid(stays->OfflineUser_OID()));
+  EXPECT_EQ(HeardNotices().back(), N(whInstitution, inst, kUnlink, E(whUser, bob)));
+}
+
+TEST_F(GameAdminWrites, RemovalNoticesAndWhatStays) {
+  UserFirm place;
+  place.User_OID(user);
+  place.GameFirm_OID(gameFirm);
+  const OID_UserFirm p = Add(place);
+  HeardNotices().clear();
+  Remove(p);
+  constexpr unsigned int kGone = WhatsChanged::unlinked | WhatsChanged::deleted;
+  EXPECT_EQ(HeardNotices(),
+            (std::vector<std::string>{
+                N(whUserFirm, p, WhatsChanged::deleting, E(whUser, user) + "," + E(whGameFirm, gameFirm)),
+                N(whUserFirm, p, kGone, E(whUser, user) + "," + E(whGameFirm, gameFirm)),
+                N(whUser, user, kUnlink, E(whGameFirm, gameFirm) + "," + E(whGame, world)),
+                N(whGameFirm, gameFirm, kUnlink, E(whUser, user))}));
+
+  // Retired records stay: a retired user without force, a retired course of a removed institution.
+  UserObjectCursor users{UserObjectKey(user)};
+  users->Retired(true);
+  users.Update();
+  Remove(user);
+  EXPECT_TRUE(Exists(user));
+  CourseObjectCursor courses{CourseObjectKey(crs)};
+  courses->Retired(true);
+  courses.Update();
+  const OID_User active = AddUser("bob", "pw2");
+  Remove(inst);
+  EXPECT_FALSE(Exists(inst));
+  EXPECT_TRUE(Exists(crs));
+  EXPECT_TRUE(Exists(user));
+  EXPECT_FALSE(Exists(active));
+
+  HeardNotices().clear();
+  EXPECT_NE(Why([] { Remove(OID_Game(DWORD{999})); }).find("cursor.Valid()"), std::string::npos);
+  EXPECT_TRUE(HeardNotices().empty());
+}
+
 }  // namespace
