@@ -1,5 +1,7 @@
 #include "modproc/admdb/login_data_load.h"
 
+#include "modproc/admdb/transfer_locations.h"
+
 #include <mutex>
 
 #include "document/server/login_server_data.h"
@@ -120,12 +122,9 @@ void GetLDSUserCourseList(CoreLDS& store) {
 
 void GetLDSTransferLocationList(CoreLDS& store) {
   _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  const FtpLocationPriorityCursor cursor;
-  for (; cursor.Valid(); const_cast<FtpLocationPriorityCursor&>(cursor)++) {
-    TransferLocation location;
-    FtpLocationToTransferLocation(location, cursor());
-    store.Add(location);
-  }
+  TransferLocationList locations;
+  GetTransferLocationList(locations);
+  for (DWORD i = 0; i < locations.Count(); ++i) store.Add(locations[i]);
 }
 
 }  // namespace

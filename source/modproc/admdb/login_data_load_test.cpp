@@ -6,6 +6,8 @@
 #include "document/server/server_info.h"
 #include "modproc/admdb/admin_data_system.h"
 #include "modproc/admdb/game_admin.h"
+#include "modproc/admdb/transfer_locations.h"
+#include "pubdata/connections/transfer_location.h"
 #include "network/client_context.h"
 #include "server/lds/client_lds.h"
 #include "standard/exceptions.h"
@@ -172,6 +174,51 @@ TEST_F(LoginDataLoad, APlayerLogsInThroughTheLoadedStore) {
 TEST(ReportTicker, CountsOnAcrossCalls) {
   const DWORD first = GetNextReportTicker();
   EXPECT_EQ(GetNextReportTicker(), first + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginDataLoad, TransferLocationsInPriorityOrderWithCredentialsChangedInPlace) {
+  auto location = [](const char* name, DWORD priority, const char* login) {
+    TransferLocation data;
+    data.LogicalName(name);
+    data.ServerAddress("files.example.org");
+    data.Path(name);
+    data.Login(login);
+    data.Priority(priority);
+    return data;
+  };
+  OID_FtpLocation second, first;
+  AddTransferLocation(second, location("second", 2, "reader"));
+  AddTransferLocation(first, location("first", 1, ""));
+  TransferLocation changed = location("renamed", 3, "other");
+  changed.OID(second);
+  changed.Password("new");
+  ChangeTransferLocation(changed);
+
+  TransferLocationList list;
+  GetTransferLocationList(list);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list[0].OID(), first);
+  EXPECT_TRUE(list[0].InternalUse());
+  EXPECT_EQ(Str(list[1].LogicalName()), "second");  // the name stays
+  EXPECT_EQ(Str(list[1].Login()), "other");
+  EXPECT_EQ(list[1].Priority(), 3u);
+  EXPECT_FALSE(list[1].InternalUse());
+
+  ClientLDS2 store;
+  DoLoadLDS(store);
+  TransferLocation loaded;
+  ASSERT_TRUE(store.Find(second, loaded));
+  EXPECT_EQ(Str(loaded.Password()), "new");
+  RemoveTransferLocation(first);
+  EXPECT_FALSE(Exists(first));
+  TransferLocation carriesId = location("x", 1, "");
+  carriesId.OID(second);
+  OID_FtpLocation ignored;
+  EXPECT_THROW(AddTransferLocation(ignored, carriesId), Xfatal);
 }
 
 }  // namespace
