@@ -92,6 +92,13 @@ void RewriteAdminRow(const Record& rec, Record& old) {
   throw Xmsg(text);
 }
 
+// A login pair that is taken is refused with one text, whoever holds it: the message must not
+// tell the caller that some account signs in with that login and password.
+constexpr const char* kUserPairRefused =
+    "This login cannot be used with this password.  Please choose a different password.";
+constexpr const char* kStudentPairRefused =
+    "This student login cannot be used with this student password.  Please choose a different STUDENT password.";
+
 bool UserHoldsPair(const LString& login, const LString& password, UserLoginCursor& cursor) {
   cursor.Restrict(UserLoginKey(login, password));
   return cursor.Valid();
@@ -109,13 +116,12 @@ void CheckCourseClashes(const Course& rec, bool update) {
   if (rec.StudentLogin().length() > 0 && rec.StudentPassword().length() > 0) {
     UserLoginCursor users;
     if (UserHoldsPair(rec.StudentLogin(), rec.StudentPassword(), users))
-      throw Xmsg("A user exists with login=" + rec.StudentLogin() + ".  Please choose a different STUDENT password.");
+      throw Xmsg(kStudentPairRefused);
     CourseStudentLoginPasswordCursor cursor;
     cursor.Restrict(CourseStudentLoginPasswordKey(rec.StudentLogin(), rec.StudentPassword()));
     if (update) KS_REQUIRE(cursor.Items() <= 1);
     if (cursor.Valid() && (!update || cursor->ObjectId() != rec.ObjectId()))
-      throw Xmsg("Another course exists with studentLogin=" + rec.StudentLogin() +
-                 ".  Please choose a different STUDENT password.");
+      throw Xmsg(kStudentPairRefused);
   }
   if (rec.ExternalId().length() > 0) {
     CourseExternalIdCursor cursor;
@@ -132,13 +138,13 @@ void CheckUserClashes(const User& rec, bool update) {
     UserLoginCursor cursor;
     if (UserHoldsPair(rec.LoginName(), rec.Password(), cursor) &&
         (!update || cursor.Items() > 1 || cursor->ObjectId() != rec.ObjectId()))
-      throw Xmsg("Another user exists with login=" + rec.LoginName() + ".  Please choose a different password.");
+      throw Xmsg(kUserPairRefused);
   }
   {
     CourseStudentLoginPasswordCursor cursor;
     cursor.Restrict(CourseStudentLoginPasswordKey(rec.LoginName(), rec.Password()));
     if (cursor.Valid())
-      throw Xmsg("A course exists with studentLogin=" + rec.LoginName() + ".  Please choose a different password.");
+      throw Xmsg(kUserPairRefused);
   }
   if (rec.ExternalId().length() > 0) {
     UserExternalIdCursor cursor;

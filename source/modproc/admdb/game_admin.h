@@ -10,7 +10,9 @@
 // Identity: a user is the pair (login name, password); a course may carry a student login pair;
 // no two users, no user and course and no two courses hold the same pair. A course's OAuth
 // consumer key (which needs a shared secret) and the external identifiers of courses and users
-// are unique within their table when not empty. Retired records count like any other.
+// are unique within their table when not empty. Retired records count like any other. A taken
+// login pair is refused with one text whoever holds it, so that a refusal does not tell which
+// kind of account signs in with that login and password.
 //
 // The checks, the clash look-ups and the write of one operation run under the process's
 // administration write lock (`AdminWriteLock`), so two threads cannot both pass a uniqueness

@@ -102,6 +102,11 @@ class GameAdminWrites : public ::testing::Test {
   OID_GameFirm gameFirm;
 };
 
+// One text for every taken login pair, whoever holds it.
+const std::string kUserRefused = "This login cannot be used with this password.  Please choose a different password.";
+const std::string kStudentRefused =
+    "This student login cannot be used with this student password.  Please choose a different STUDENT password.";
+
 constexpr unsigned int kIns = WhatsChanged::inserted | WhatsChanged::linked;
 constexpr unsigned int kMod = WhatsChanged::modified;
 constexpr unsigned int kLink = WhatsChanged::linked;
@@ -218,16 +223,16 @@ TEST_F(GameAdminWrites, ClashRulesOfUsersAndCourses) {
     std::function<void()> add;
     std::string message;
   } cases[] = {
-      {"user pair held by a user", user("alice", "pw", ""), "Another user exists with login=alice.  Please choose a different password."},
-      {"user pair held by a retired user", user("old", "pw", ""), "Another user exists with login=old.  Please choose a different password."},
-      {"user pair held by a course", user("class", "secret", ""), "A course exists with studentLogin=class.  Please choose a different password."},
+      {"user pair held by a user", user("alice", "pw", ""), kUserRefused},
+      {"user pair held by a retired user", user("old", "pw", ""), kUserRefused},
+      {"user pair held by a course", user("class", "secret", ""), kUserRefused},
       {"user external id", user("carol", "pw", "ext-u1"), "User Add Failed: ExternalId already exists on userOID=" + std::to_string(this->user.Number()) + ", externalId=ext-u1"},
       // The login index ignores case, so a pair differing only in case is the same identity.
-      {"login differing in case", user("Alice", "pw", ""), "Another user exists with login=Alice.  Please choose a different password."},
+      {"login differing in case", user("Alice", "pw", ""), kUserRefused},
       {"empty external ids", user("dave", "pw", ""), ""},
       {"consumer key", course("c2", "", "", "key1", ""), "A course already exists with OAuthConsumerKey=key1.  Please choose a different OAuthConsumerKey."},
-      {"student pair held by a user", course("c3", "alice", "pw", "", ""), "A user exists with login=alice.  Please choose a different STUDENT password."},
-      {"student pair held by a course", course("c4", "class", "secret", "", ""), "Another course exists with studentLogin=class.  Please choose a different STUDENT password."},
+      {"student pair held by a user", course("c3", "alice", "pw", "", ""), kStudentRefused},
+      {"student pair held by a course", course("c4", "class", "secret", "", ""), kStudentRefused},
       {"course external id", course("c5", "", "", "", "ext-c1"), "Course Add Failed: ExternalId already exists on courseOID=" + std::to_string(crs.Number()) + ", externalId=ext-c1"},
       {"student login without password", course("c6", "alice", "", "", ""), ""},
       {"consumer key without secret", [&] {
@@ -275,7 +280,7 @@ TEST_F(GameAdminWrites, UpdatesKeepTheirOwnIdentityAndRefuseAnother) {
   User renamed = bobRow();
   renamed.LoginName("alice");
   renamed.Password("pw");
-  EXPECT_EQ(Why([&] { Update(renamed); }), "Another user exists with login=alice.  Please choose a different password.");
+  EXPECT_EQ(Why([&] { Update(renamed); }), kUserRefused);
   renamed.LoginName("bob");
   renamed.Password("pw2");
   renamed.Name("Bob");
