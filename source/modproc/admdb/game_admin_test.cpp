@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "modproc/admdb/admin_data_system.h"
 #include "standard/exceptions.h"
 #include "system/change_codes.h"
+#include "system/critical_section.h"
 #include "system/notify_change.h"
 #include "support/lstring_text.h"
 #include "support/schema_database.h"
@@ -508,6 +513,32 @@ TEST_F(GameAdminWrites, RemovalNoticesAndWhatStays) {
   HeardNotices().clear();
   EXPECT_NE(Why([] { Remove(OID_Game(DWORD{999})); }).find("cursor.Valid()"), std::string::npos);
   EXPECT_TRUE(HeardNotices().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<bool> writeLockReleased{false};
+std::atomic<bool> writtenWhileHeld{false};
+void NoteWriteOrder(const WhatsChanged&) {
+  if (!writeLockReleased) writtenWhileHeld = true;
+}
+
+// The checks and the write wait for another thread's administration write to finish.
+TEST_F(GameAdminWrites, AWriteWaitsForTheAdministrationLock) {
+  std::promise<void> held;
+  std::thread holder([&] {
+    _BeginCriticalSection hold(AdminWriteLock(), nullptr, __FILE__, __LINE__);
+    held.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    writeLockReleased = true;
+  });
+  held.get_future().wait();
+  SetNotifyChangeFunc(&NoteWriteOrder);
+  AddUser("late", "pw");
+  holder.join();
+  EXPECT_FALSE(writtenWhileHeld);
 }
 
 }  // namespace
