@@ -1,7 +1,10 @@
+// The removals declared in game_admin.h.
+#include "modproc/admdb/game_admin.h"
+
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
-#include "modproc/admdb/game_admin.h"
 #include "standard/check.h"
 #include "standard/debug_log.h"
 #include "standard/formatters.h"
@@ -31,9 +34,9 @@ void SendRemovalNotice(unsigned int what, const OId& id, unsigned int state, std
 template <class Cursor, class Key>
 auto RowsOf(const Key& key) {
   std::vector<typename Cursor::EntityType> rows;
-  const Cursor cursor;
-  const_cast<Cursor&>(cursor).Restrict(key);
-  for (; cursor.Valid(); const_cast<Cursor&>(cursor)++) rows.push_back(cursor());
+  Cursor cursor;
+  cursor.Restrict(key);
+  for (; cursor.Valid(); cursor++) rows.push_back(std::as_const(cursor)());  // read without locking
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "modproc/admdb/transfer_locations.h"
 
 #include <mutex>
+#include <utility>
 
 #include "document/server/login_server_data.h"
 #include "document/server/server_info.h"
@@ -29,11 +30,11 @@ void LoadLine(const LString& text, int line) { DebugString(text, kSourcePath, li
 
 void GetLDSInstitutionList(CoreLDS& store) {
   _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  const InstitutionObjectCursor cursor;
-  for (; cursor.Valid(); const_cast<InstitutionObjectCursor&>(cursor)++) {
-    if (cursor->Retired()) continue;
+  InstitutionObjectCursor cursor;
+  for (; cursor.Valid(); cursor++) {
+    if (std::as_const(cursor)->Retired()) continue;
     LoginServerData::Institution item;
-    GetInstitution(item, cursor->ObjectId());
+    GetInstitution(item, std::as_const(cursor)->ObjectId());
     store.Add(item);
   }
 }
@@ -44,7 +45,7 @@ void GetLDSCourseList(CoreLDS& store) {
   cursor.Restrict(CourseCourseNameKey(false));
   for (; cursor.Valid(); cursor++) {
     LoginServerData::Course item;
-    GetCourse(item, static_cast<const CourseCourseNameCursor&>(cursor)->ObjectId());
+    GetCourse(item, std::as_const(cursor)->ObjectId());
     store.Add(item);
   }
 }
@@ -69,7 +70,7 @@ void GetLDSUserList(CoreLDS& store) {
   DWORD added = 0;
   for (; cursor.Valid(); cursor++) {
     LoginServerData::User item;
-    GetUser(item, static_cast<const UserRetiredInstitutionCursor&>(cursor)->ObjectId());
+    GetUser(item, std::as_const(cursor)->ObjectId());
     store.Add(item);
     ++added;
   }
@@ -84,10 +85,10 @@ bool StoredAndActive(const OID_User& userOID) {
 
 void GetLDSUserGameFirmList(CoreLDS& store) {
   _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  const UserFirmUserFirmCursor cursor;
+  UserFirmUserFirmCursor cursor;
   DWORD added = 0, walked = 0;
-  for (; cursor.Valid(); const_cast<UserFirmUserFirmCursor&>(cursor)++, ++walked) {
-    const UserFirm& row = cursor();
+  for (; cursor.Valid(); cursor++, ++walked) {
+    const UserFirm& row = std::as_const(cursor)();
     const OID_User userOID = row.User_OID();
     KS_REQUIRE(::Valid(userOID));
     const OID_GameFirm firmOID = row.GameFirm_OID();
@@ -102,10 +103,10 @@ void GetLDSUserGameFirmList(CoreLDS& store) {
 
 void GetLDSUserCourseList(CoreLDS& store) {
   _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
-  const CourseUserUserCourseCursor cursor;
+  CourseUserUserCourseCursor cursor;
   DWORD added = 0, walked = 0;
-  for (; cursor.Valid(); const_cast<CourseUserUserCourseCursor&>(cursor)++, ++walked) {
-    const CourseUser& row = cursor();
+  for (; cursor.Valid(); cursor++, ++walked) {
+    const CourseUser& row = std::as_const(cursor)();
     const OID_User userOID = row.User_OID();
     const OID_Course courseOID = row.Course_OID();
     KS_REQUIRE(::Valid(userOID));
@@ -197,9 +198,9 @@ void GetUser(LoginServerData::User& item, const OID_User& oid) {
 
 void GetDummyStartupAppList(ServerInfoList& list) {
   list.Empty();
-  const GameObjectCursor cursor;
-  for (; cursor.Valid(); const_cast<GameObjectCursor&>(cursor)++) {
-    const Game& world = cursor();
+  GameObjectCursor cursor;
+  for (; cursor.Valid(); cursor++) {
+    const Game& world = std::as_const(cursor)();
     const ScenarioObjectCursor scenario{ScenarioObjectKey(world.ScenarioOID())};
     if (!scenario.Valid()) {
       LoadLine("GetDummyStartupAppList: Error: World with invalid ScenarioOID. gameOID=" +

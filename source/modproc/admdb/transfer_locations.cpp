@@ -1,5 +1,7 @@
 #include "modproc/admdb/transfer_locations.h"
 
+#include <utility>
+
 #include "modproc/admdb/game_admin.h"
 #include "pubdata/connections/transfer_location.h"
 #include "standard/check.h"
@@ -47,10 +49,10 @@ void GetTransferLocation(TransferLocation& data, const OID_FtpLocation& oid) {
 }
 
 void GetTransferLocationList(TransferLocationList& list) {
-  const FtpLocationPriorityCursor cursor;
-  for (; cursor.Valid(); const_cast<FtpLocationPriorityCursor&>(cursor)++) {
+  FtpLocationPriorityCursor cursor;
+  for (; cursor.Valid(); cursor++) {
     TransferLocation location;
-    GetTransferLocation(location, cursor->ObjectId());
+    GetTransferLocation(location, std::as_const(cursor)->ObjectId());
     list.Append(location);
   }
 }
