@@ -1,10 +1,12 @@
 #include "modproc/admdb/login_data_load.h"
 
+#include "modproc/admdb/known_versions.h"
 #include "modproc/admdb/transfer_locations.h"
 
 #include <mutex>
 #include <utility>
 
+#include "document/admin/version_records.h"
 #include "document/server/login_server_data.h"
 #include "document/server/server_info.h"
 #include "model/admin/admin_mail_records.h"
@@ -121,6 +123,20 @@ void GetLDSUserCourseList(CoreLDS& store) {
            __LINE__);
 }
 
+void GetLDSKnownVersionList(CoreLDS& store) {
+  _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
+  KnownVersionList versions;
+  GetKnownVersionList(versions, whBoss, OId(DWORD{1}));
+  for (DWORD i = 0; i < versions.Count(); ++i) store.Add(versions[i]);
+}
+
+void GetLDSUpgradeList(CoreLDS& store) {
+  _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
+  UpgradeList upgrades;
+  GetUpgradeList(upgrades, whBoss, OId(DWORD{1}));
+  for (DWORD i = 0; i < upgrades.Count(); ++i) store.Add(upgrades[i]);
+}
+
 void GetLDSTransferLocationList(CoreLDS& store) {
   _BeginCriticalSection hold(store.GetCriticalSection(), nullptr, kSourcePath, __LINE__);
   TransferLocationList locations;
@@ -231,6 +247,10 @@ void DoLoadLDS(CoreLDS& store) {
   GetLDSUserGameFirmList(store);
   LoadLine("DoLoadLDS: calling GetLDSUserCourseList", __LINE__);
   GetLDSUserCourseList(store);
+  LoadLine("DoLoadLDS: calling GetLDSKnownVersionList", __LINE__);
+  GetLDSKnownVersionList(store);
+  LoadLine("DoLoadLDS: calling GetLDSUpgradeList", __LINE__);
+  GetLDSUpgradeList(store);
   LoadLine("DoLoadLDS: calling GetLDSTransferLocationList", __LINE__);
   GetLDSTransferLocationList(store);
   LoadLine("DoLoadLDS: Done", __LINE__);

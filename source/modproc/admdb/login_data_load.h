@@ -2,8 +2,9 @@
 //
 // `DoLoadLDS` adds, in one pass, the institutions, courses and users that are not retired, the
 // worlds (with a report ticker each), the users' firm places and course memberships whose user
-// (and course) are not retired, and the transfer locations. The converters fill one login
-// record from one administration record and leave it untouched when the record is missing.
+// (and course) are not retired, the known versions, the upgrades and the transfer locations.
+// The converters fill one login record from one administration record and leave it untouched
+// when the record is missing.
 // `GetNextReportTicker` hands out process-wide tickers 1, 2, ... (wrapping after the largest
 // 32-bit value), from any thread.
 //

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/admin/version_records.h"
 #include "document/server/login_server_data.h"
 #include "document/server/server_info.h"
 #include "modproc/admdb/admin_data_system.h"
@@ -219,6 +220,42 @@ TEST_F(LoginDataLoad, TransferLocationsInPriorityOrderWithCredentialsChangedInPl
   carriesId.OID(second);
   OID_FtpLocation ignored;
   EXPECT_THROW(AddTransferLocation(ignored, carriesId), Xfatal);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginDataLoad, KnownVersionsAndUpgradesWithTheVersionsTheyJoin) {
+  auto version = [](DWORD minor) {
+    KnownVersion rec;
+    rec.MajorVersion(6);
+    rec.MinorVersion(minor);
+    rec.Status(2);
+    KnownVersionObjectCursor cursor;
+    EXPECT_TRUE(cursor.Insert(rec));
+    return static_cast<OID_KnownVersion>(cursor);
+  };
+  const OID_KnownVersion from = version(83), to = version(84);
+  Upgrade rec;
+  rec.FromVersion_OID(from);
+  rec.ToVersion_OID(to);
+  rec.FileName("patch.bin");
+  rec.FileHash(MD5Hash(LString("bytes")).Readable());
+  rec.IsPatch(true);
+  const OID_Upgrade upgrade = Add(rec);
+
+  ClientLDS2 store;
+  DoLoadLDS(store);
+  KnownVersionItem known;
+  ASSERT_TRUE(store.Find(to, known));
+  EXPECT_EQ(Str(known.Version().Formatted()), Str(VersionInfo(6, 84, 0, 0).Formatted()));
+  UpgradeItem loaded;
+  ASSERT_TRUE(store.Find(upgrade, loaded));
+  EXPECT_EQ(Str(loaded.FileName()), "patch.bin");
+  EXPECT_EQ(Str(loaded.FileHash().Readable()), Str(MD5Hash(LString("bytes")).Readable()));
+  EXPECT_EQ(Str(loaded.FromVersion().Formatted()), Str(VersionInfo(6, 83, 0, 0).Formatted()));
+  EXPECT_TRUE(loaded.IsPatch());
 }
 
 }  // namespace
