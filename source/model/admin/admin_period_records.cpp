@@ -1,3 +1,6 @@
+// The generated tables first: they include the hand-written entity headers in the order that
+// completes each class before it is used (this header alone, included first, would not).
+#include "gen/model/gamefwd.h"
 #include "model/admin/admin_period_records.h"
 
 #include "document/scenario/world_access.h"
