@@ -107,7 +107,7 @@ void PaintUpDown(HWND window, HDC dc, UpDownState& state) {
       points[2] = POINT{cx + 3, cy - dir * 2};
     }
     HBRUSH arrow = CreateSolidBrush(GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    HGDIOBJ oldBrush = SelectObject(dc, arrow);
+    HBRUSH oldBrush = SelectObject(dc, arrow);
     Polygon(dc, points, 3);
     SelectObject(dc, oldBrush);
     DeleteObject(arrow);

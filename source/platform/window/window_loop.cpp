@@ -1,6 +1,7 @@
 #include "platform/window/window_loop.h"
 
 #include "platform/window/dialog.h"
+#include "platform/window/menu.h"
 #include "platform/window/window_system.h"
 #include "standard/debug_log.h"
 #include "system/message_box.h"
@@ -81,6 +82,7 @@ bool WindowMessageLoop::WindowsMessage(const Message& message) {
   msg.wParam = message.wParam;
   msg.lParam = message.lParam;
   // Keys for a dialog's controls go through its navigation first.
+  if (TranslateWindowAccelerator(msg)) return true;
   if (TranslateDialogMessage(msg)) return true;
   TranslateMessage(msg);
   DispatchMessage(msg);
