@@ -525,12 +525,29 @@ void SetWindowAccelerators(HWND topLevel, HACCEL table) {
 bool TranslateWindowAccelerator(const MSG& message) {
   if (!message.hwnd || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
   HWND top = GetTopLevel(message.hwnd);
+  if (!IsWindow(top) || !IsWindowEnabled(top)) return false;
   HACCEL table = nullptr;
   {
     std::lock_guard guard(Store().lock);
     auto it = Store().windowTables.find(top);
-    if (it == Store().windowTables.end()) return false;
-    table = it->second;
+    if (it != Store().windowTables.end()) table = it->second;
   }
-  return IsWindow(top) && IsWindowEnabled(top) && TranslateAccelerator(top, table, message);
+  if (table && TranslateAccelerator(top, table, message)) return true;
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  const UINT key = static_cast<UINT>(message.wParam & 0xFFFF);
+  const bool alt = GetKeyState(VK_MENU) < 0 || message.message == WM_SYSKEYDOWN;
+  if (GetKeyState(VK_CONTROL) < 0) return false;
+  HMENU bar = GetMenu(top);
+  LPARAM which = -1;
+  if (key == 0x79 && !alt && bar) {  // F10
+    which = 0;
+  } else if (alt && key == VK_SPACE && (GetWindowLong(top, GWL_STYLE) & WS_SYSMENU)) {
+    which = ' ';
+  } else if (alt && bar && std::isalnum(static_cast<int>(key)) &&
+             MenuMnemonicItem(bar, static_cast<char>(key)) >= 0) {
+    which = std::tolower(static_cast<int>(key));
+  }
+  if (which < 0) return false;
+  SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, which);
+  return true;
 }

@@ -28,7 +28,7 @@ inline constexpr UINT kMenuFailed = 0xFFFFFFFFu;
 
 // System menu commands.
 inline constexpr UINT SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
-                      SC_NEXTWINDOW = 0xF040, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
+                      SC_NEXTWINDOW = 0xF040, SC_CLOSE = 0xF060, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117,
                       WM_MENUSELECT = 0x011F, WM_ENTERMENULOOP = 0x0211, WM_EXITMENULOOP = 0x0212;
 
@@ -136,6 +136,8 @@ int MenuMnemonicItem(HMENU menu, char letter);
 
 // The accelerator table of a top-level window (null: none; the caller keeps the table). The
 // program's loop and the test driver offer every key for one of its windows to the table
-// before the key is dispatched.
+// before the key is dispatched. Keys no entry takes that open menus go to the top-level window
+// as WM_SYSCOMMAND SC_KEYMENU with the key in lParam: Alt with a mnemonic of its menu bar (the
+// lower-case letter), Alt+Space (' ', the system menu) and F10 (0, the bar's first item).
 void SetWindowAccelerators(HWND topLevel, HACCEL table);
 bool TranslateWindowAccelerator(const MSG& message);
