@@ -13,6 +13,8 @@
 #include "platform/window/win_types.h"
 #include "standard/res_id.h"
 
+struct HDC__;
+using HDC = HDC__*;
 struct HACCEL__;
 using HACCEL = HACCEL__*;
 

@@ -75,8 +75,9 @@ class TFrameWindow : virtual public TWindow {
   void SetAcceleratorTable(const ResId& name);
   const ResId& GetAcceleratorTable() const { return accelName_; }
 
-  // The part of the window below the menu bar, in client coordinates.
-  TRect GetClientArea() const;
+  // The part of the window below the menu bar, in client coordinates (derived frames take
+  // their caption or decorations off it).
+  virtual TRect GetClientArea() const;
   int GetMenuBarHeight() const;
   // Lays out the client window (and, in derived frames, the decorations) in the client area.
   virtual void Layout();
