@@ -1,0 +1,89 @@
+// The file open and save dialogs and the message box, built from templates in memory.
+//
+// `TOpenSaveDialog` shows a folder's files (matching the chosen filter) and sub-folders, the
+// file name field and the filter list; OK takes the typed or chosen name, enters a folder
+// named so, adds the default extension when saving, asks before replacing a file
+// (OFN_OVERWRITEPROMPT) and refuses a missing one (OFN_FILEMUSTEXIST). With OFN_SHOWHELP it has
+// a Help button, which the dialog reports to itself as WM_NOTIFY with the code CDN_HELP for
+// `DialogFunction`.
+#pragma once
+
+#include <string>
+
+#include "platform/window/classlib/dialog_window.h"
+
+inline constexpr DWORD OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4, OFN_NOCHANGEDIR = 0x8,
+                       OFN_SHOWHELP = 0x10, OFN_NOVALIDATE = 0x100, OFN_PATHMUSTEXIST = 0x800,
+                       OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000, OFN_EXPLORER = 0x80000;
+inline constexpr UINT CDN_HELP = static_cast<UINT>(-605);
+inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+// The dialog's controls.
+inline constexpr int kFileNameEditId = 1152, kFileListId = 1120, kFolderListId = 1121, kFolderTextId = 1088,
+                     kFilterComboId = 1136, kFileHelpButtonId = 1038;
+
+class TOpenSaveDialog : public TDialog {
+ public:
+  class TData {
+   public:
+    // `filter` pairs a description with patterns, each part ended by '|':
+    // "Text files (*.txt)|*.txt|All files|*.*|". `filterIndex` counts from 1 (0: the first).
+    TData(DWORD flags = 0, const char* filter = nullptr, char* customFilter = nullptr, const char* initialDir = nullptr,
+          const char* defExt = nullptr, int maxPath = 0, int filterIndex = 0);
+    TData(const TData& other);
+    TData& operator=(const TData& other);
+    ~TData();
+    void SetFilter(const char* filter);
+
+    DWORD Flags;
+    DWORD Error = 0;
+    // The chosen path (in: the initial name), at most MaxPath - 1 characters.
+    char* FileName;
+    std::string Filter;
+    int FilterIndex;
+    std::string InitialDir;
+    std::string DefExt;
+    int MaxPath;
+  };
+
+  TOpenSaveDialog(TWindow* parent, TData& data, const char* title, bool save);
+  TData& Data;
+
+  // Sees every message before the dialog's own handling; true when it took the message.
+  virtual bool DialogFunction(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  // The folder shown.
+  const std::string& GetFolder() const { return folder_; }
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  void Fill();
+  void Accept();
+  bool save_;
+  std::string folder_;
+};
+
+class TFileOpenDialog : public TOpenSaveDialog {
+ public:
+  // The template name is accepted for the callers' sake; the dialog is always the built-in one.
+  TFileOpenDialog(TWindow* parent, TData& data, const ResId& templateId = ResId(), const char* title = nullptr,
+                  HINSTANCE module = nullptr);
+};
+
+class TFileSaveDialog : public TOpenSaveDialog {
+ public:
+  TFileSaveDialog(TWindow* parent, TData& data, const ResId& templateId = ResId(), const char* title = nullptr,
+                  HINSTANCE module = nullptr);
+};
+
+// The message box: text, an icon-less face and the buttons the style asks for (MB_OK,
+// MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL; MB_DEFBUTTON2/3);
+// answers the id of the button pressed (Esc: Cancel, or No when there is no Cancel).
+inline constexpr UINT MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+                      MB_RETRYCANCEL = 0x5, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30,
+                      MB_ICONINFORMATION = 0x40, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200;
+DialogTemplate MessageBoxTemplate(const char* text, const char* caption, UINT style);
+LONG_PTR MessageBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
