@@ -30,6 +30,10 @@ void TFrameWindow::InitFrame(TWindow* clientWnd, bool shrinkToClient) {
 }
 
 TFrameWindow::~TFrameWindow() {
+  if (GetHandle()) {
+    SetWindowAccelerators(GetHandle(), nullptr);
+    ::SetMenu(GetHandle(), nullptr);
+  }
   if (handleMenu_) ::DestroyMenu(handleMenu_);
   if (accel_) ::DestroyAcceleratorTable(accel_);
 }
