@@ -83,7 +83,7 @@ void PaintTrackbar(HWND window, HDC dc, TrackbarState& state) {
   const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
   if (!(style & TBS_NOTICKS)) {
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ old = SelectObject(dc, pen);
+    HPEN old = SelectObject(dc, pen);
     auto tick = [&](LONG value) {
       const int at = TrackPixelOf(window, state, value);
       const int from = middle + kTrackThumbLength;
