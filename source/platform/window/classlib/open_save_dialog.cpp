@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/window/controls.h"
+#include "standard/exceptions.h"
+#include "standard/resources.h"
 
 namespace {
 
@@ -111,6 +113,12 @@ std::string ItemText(HWND control, UINT getLength, UINT getText, WPARAM index) {
   return text;
 }
 
+DialogTemplate ResourceTemplate(const ResId& name, HINSTANCE module) {
+  const ResHandle found = Resources::Instance().Handle(name, ResId(5), module);
+  if (!found.Ok()) throw Xmsg(LString("Unable to find the dialog template ") + name.Readable());
+  return ReadDialogTemplate(found.Handle(), found.Size());
+}
+
 }  // namespace
 
 // ---- TData ----
@@ -154,10 +162,15 @@ void TOpenSaveDialog::TData::SetFilter(const char* filter) { Filter = filter ? f
 
 // ---- TOpenSaveDialog ----
 
-TOpenSaveDialog::TOpenSaveDialog(TWindow* parent, TData& data, const char* title, bool save)
-    : TDialog(parent, FileDialogTemplate(title ? title : (save ? "Save As" : "Open"), (data.Flags & OFN_SHOWHELP) != 0)),
+TOpenSaveDialog::TOpenSaveDialog(TWindow* parent, TData& data, const char* title, bool save, const ResId& templateId,
+                                 HINSTANCE module)
+    : TDialog(parent, templateId.IsNULL() ? FileDialogTemplate(title ? title : (save ? "Save As" : "Open"),
+                                                                (data.Flags & OFN_SHOWHELP) != 0)
+                                          : ResourceTemplate(templateId, module)),
       Data(data),
-      save_(save) {}
+      save_(save) {
+  if (title) Title = title;
+}
 
 bool TOpenSaveDialog::DialogFunction(UINT, WPARAM, LPARAM) { return false; }
 
@@ -251,50 +264,58 @@ void TOpenSaveDialog::Accept() {
   CloseWindow(IDOK);
 }
 
+DEFINE_RESPONSE_TABLE1(TOpenSaveDialog, TDialog)
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(kFileHelpButtonId, CmHelpButton),
+  KS_EV_ENTRY(WM_COMMAND, kFileListId, self.FileListNotice(HIWORD(wParam)); return 0),
+  KS_EV_ENTRY(WM_COMMAND, kFolderListId, self.FolderListNotice(HIWORD(wParam)); return 0),
+  KS_EV_ENTRY(WM_COMMAND, kFilterComboId, self.FilterNotice(HIWORD(wParam)); return 0),
+END_RESPONSE_TABLE;
+
 LRESULT TOpenSaveDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (DialogFunction(msg, wParam, lParam)) return 1;
-  if (msg == WM_COMMAND) {
-    const WORD id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == IDOK) {
-      Accept();
-      return 0;
-    }
-    if (id == kFileHelpButtonId) {
-      NMHDR header;
-      header.hwndFrom = GetHandle();
-      header.idFrom = kFileHelpButtonId;
-      header.code = CDN_HELP;
-      ::SendMessage(GetHandle(), WM_NOTIFY, kFileHelpButtonId, reinterpret_cast<LPARAM>(&header));
-      return 0;
-    }
-    if (id == kFileListId && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-      HWND files = GetDlgItem(GetHandle(), kFileListId);
-      const LRESULT at = ::SendMessage(files, LB_GETCURSEL, 0, 0);
-      if (at >= 0) SetDlgItemText(GetHandle(), kFileNameEditId, ItemText(files, LB_GETTEXTLEN, LB_GETTEXT, static_cast<WPARAM>(at)).c_str());
-      if (code == LBN_DBLCLK) Accept();
-      return 0;
-    }
-    if (id == kFolderListId && code == LBN_DBLCLK) {
-      HWND folders = GetDlgItem(GetHandle(), kFolderListId);
-      const LRESULT at = ::SendMessage(folders, LB_GETCURSEL, 0, 0);
-      if (at >= 0) {
-        const std::string name = ItemText(folders, LB_GETTEXTLEN, LB_GETTEXT, static_cast<WPARAM>(at));
-        folder_ = (std::filesystem::path(folder_) / name).lexically_normal().string();
-        if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-        Fill();
-      }
-      return 0;
-    }
-    if (id == kFilterComboId && code == CBN_SELCHANGE) {
-      Fill();
-      return 0;
-    }
-  }
   return TDialog::WindowProc(msg, wParam, lParam);
 }
 
-TFileOpenDialog::TFileOpenDialog(TWindow* parent, TData& data, const ResId&, const char* title, HINSTANCE)
-    : TOpenSaveDialog(parent, data, title, false) {}
+void TOpenSaveDialog::CmOk() { Accept(); }
 
-TFileSaveDialog::TFileSaveDialog(TWindow* parent, TData& data, const ResId&, const char* title, HINSTANCE)
-    : TOpenSaveDialog(parent, data, title, true) {}
+void TOpenSaveDialog::CmHelpButton() {
+  NMHDR header;
+  header.hwndFrom = GetHandle();
+  header.idFrom = kFileHelpButtonId;
+  header.code = CDN_HELP;
+  ::SendMessage(GetHandle(), WM_NOTIFY, kFileHelpButtonId, reinterpret_cast<LPARAM>(&header));
+}
+
+void TOpenSaveDialog::FileListNotice(WORD code) {
+  if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+  HWND files = GetDlgItem(GetHandle(), kFileListId);
+  const LRESULT at = ::SendMessage(files, LB_GETCURSEL, 0, 0);
+  if (at >= 0)
+    SetDlgItemText(GetHandle(), kFileNameEditId,
+                   ItemText(files, LB_GETTEXTLEN, LB_GETTEXT, static_cast<WPARAM>(at)).c_str());
+  if (code == LBN_DBLCLK) Accept();
+}
+
+void TOpenSaveDialog::FolderListNotice(WORD code) {
+  if (code != LBN_DBLCLK) return;
+  HWND folders = GetDlgItem(GetHandle(), kFolderListId);
+  const LRESULT at = ::SendMessage(folders, LB_GETCURSEL, 0, 0);
+  if (at < 0) return;
+  const std::string name = ItemText(folders, LB_GETTEXTLEN, LB_GETTEXT, static_cast<WPARAM>(at));
+  folder_ = (std::filesystem::path(folder_) / name).lexically_normal().string();
+  if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  Fill();
+}
+
+void TOpenSaveDialog::FilterNotice(WORD code) {
+  if (code == CBN_SELCHANGE) Fill();
+}
+
+TFileOpenDialog::TFileOpenDialog(TWindow* parent, TData& data, const ResId& templateId, const char* title,
+                                 HINSTANCE module)
+    : TOpenSaveDialog(parent, data, title, false, templateId, module) {}
+
+TFileSaveDialog::TFileSaveDialog(TWindow* parent, TData& data, const ResId& templateId, const char* title,
+                                 HINSTANCE module)
+    : TOpenSaveDialog(parent, data, title, true, templateId, module) {}

@@ -46,12 +46,24 @@ class TOpenSaveDialog : public TDialog {
     int MaxPath;
   };
 
-  TOpenSaveDialog(TWindow* parent, TData& data, const char* title, bool save);
+  // With a template name, the dialog resource of that name (type 5, from `module` on) in place
+  // of the built-in face: it keeps the controls it wants by their ids (1088 the folder text,
+  // 1121 the folder list, ...). Throws Xmsg when the resource is missing or malformed.
+  TOpenSaveDialog(TWindow* parent, TData& data, const char* title, bool save, const ResId& templateId = ResId(),
+                  HINSTANCE module = nullptr);
   TData& Data;
 
   // Sees every message before the dialog's own handling; true when it took the message.
   virtual bool DialogFunction(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  DECLARE_RESPONSE_TABLE(TOpenSaveDialog);
+  // OK: takes the name (derived tables may answer IDOK first).
+  void CmOk();
+  void CmHelpButton();
+  void FileListNotice(WORD code);
+  void FolderListNotice(WORD code);
+  void FilterNotice(WORD code);
 
   // The folder shown.
   const std::string& GetFolder() const { return folder_; }
@@ -68,7 +80,7 @@ class TOpenSaveDialog : public TDialog {
 
 class TFileOpenDialog : public TOpenSaveDialog {
  public:
-  // The template name is accepted for the callers' sake; the dialog is always the built-in one.
+  // A null template name gives the built-in face.
   TFileOpenDialog(TWindow* parent, TData& data, const ResId& templateId = ResId(), const char* title = nullptr,
                   HINSTANCE module = nullptr);
 };

@@ -8,6 +8,7 @@
 
 #include "platform/window/controls.h"
 #include "platform/window/window_driver.h"
+#include "standard/exceptions.h"
 #include "support/scratch_folder.h"
 #include "window_test_support.h"
 
@@ -99,6 +100,36 @@ TEST_F(FileDialogs, SavingAddsTheExtensionReportsAShortBufferAndTellsOfHelp) {
   tight.SendMessage(WM_COMMAND, IDOK);
   EXPECT_EQ(small.Error, FNERR_BUFFERTOOSMALL);
   EXPECT_STREQ(small.FileName, "");
+}
+
+// A dialog of its own answering OK before the file dialog does, as a folder chooser would.
+class FolderChooser : public TFileOpenDialog {
+ public:
+  explicit FolderChooser(TData& data) : TFileOpenDialog(nullptr, data) {}
+  std::string chosen;
+  void CmOk() {
+    char text[260] = {0};
+    GetDlgItemText(GetHandle(), kFolderTextId, text, sizeof text);
+    chosen = text;
+    CloseWindow(IDOK);
+  }
+  DECLARE_RESPONSE_TABLE(FolderChooser);
+};
+
+DEFINE_RESPONSE_TABLE1(FolderChooser, TFileOpenDialog)
+  EV_COMMAND(IDOK, CmOk),
+END_RESPONSE_TABLE;
+
+TEST_F(FileDialogs, DerivedDialogsAnswerFirstAndMissingTemplatesAreRefused) {
+  TOpenSaveDialog::TData data(0, nullptr, nullptr, root_.c_str());
+  FolderChooser chooser(data);
+  ASSERT_TRUE(chooser.Create());
+  driver_.Select(chooser.GetHandle(), kFolderListId, "sub");
+  chooser.SendMessage(WM_COMMAND, kFolderListId | (LBN_DBLCLK << 16), reinterpret_cast<LPARAM>(Item(chooser, kFolderListId)));
+  chooser.SendMessage(WM_COMMAND, IDOK);
+  EXPECT_EQ(chooser.chosen, root_ + "sub");
+  EXPECT_STREQ(data.FileName, "");  // the file dialog's own OK never ran
+  EXPECT_THROW(TFileOpenDialog(nullptr, data, ResId("NoSuchDialog")), Xmsg);
 }
 
 TEST(MessageBoxes, ButtonsEnterAndEscapeAnswerAsTheStyleSays) {
