@@ -7,6 +7,7 @@
 #include "platform/window/classlib/range_controls.h"
 #include "platform/window/common_controls.h"
 #include "platform/window/controls.h"
+#include "platform/window/surface.h"
 #include "platform/window/window_driver.h"
 #include "window_test_support.h"
 

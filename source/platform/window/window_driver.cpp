@@ -7,6 +7,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/surface.h"
 #include "platform/window/window_internal.h"
+#include "platform/window/menu.h"
 #include "platform/window/window_system.h"
 #include "platform/window/backend.h"
 #include "platform/window/control_support.h"
@@ -120,7 +121,7 @@ int WindowDriver::RunUntilIdle(int limit) {
       break;
     }
     // Keys for a dialog's controls go through its navigation first, as in the program's loop.
-    if (!TranslateDialogMessage(message)) {
+    if (!TranslateWindowAccelerator(message) && !TranslateDialogMessage(message)) {
       TranslateMessage(message);
       DispatchMessage(message);
     }

@@ -1,6 +1,8 @@
 #include "platform/window/window_loop.h"
 
 #include "platform/window/dialog.h"
+#include "platform/window/menu.h"
+#include "platform/window/message_box_dialog.h"
 #include "platform/window/window_system.h"
 #include "standard/debug_log.h"
 #include "system/message_box.h"
@@ -25,9 +27,11 @@ bool IsQuietMessage(UINT message) {
 
 }  // namespace
 
-int WindowMessageLoop::MsgBox(unsigned int, const char* text, const char* caption, int) {
+int WindowMessageLoop::MsgBox(unsigned int, const char* text, const char* caption, int flags) {
+  // The owner comes as a 32-bit number that cannot name one of this layer's windows; the box
+  // is task-modal over the active window instead.
   DebugString(LString(caption) + ": " + text, kSourcePath, __LINE__);
-  return IDCANCEL;
+  return MessageBox(GetActiveWindow(), text, caption, static_cast<UINT>(flags));
 }
 
 int WindowMessageLoop::Loop() {
@@ -81,6 +85,7 @@ bool WindowMessageLoop::WindowsMessage(const Message& message) {
   msg.wParam = message.wParam;
   msg.lParam = message.lParam;
   // Keys for a dialog's controls go through its navigation first.
+  if (TranslateWindowAccelerator(msg)) return true;
   if (TranslateDialogMessage(msg)) return true;
   TranslateMessage(msg);
   DispatchMessage(msg);

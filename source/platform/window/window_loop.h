@@ -15,7 +15,7 @@ class WindowMessageLoop : public AppMessageLoop {
 
   void EnableUserInput(bool enable) override { inputEnabled_ = enable; }
   bool UserInputEnabled() const { return inputEnabled_; }
-  // Message boxes go to the log and answer Cancel until the dialog layer provides its own.
+  // Message boxes are logged and shown as the window layer's message box dialog.
   int MsgBox(unsigned int owner, const char* text, const char* caption, int flags) override;
   int Loop() override;
   int StartModal(void* window, int flags) override;

@@ -55,7 +55,8 @@ bool TEventHandler::Find(TEventInfo&) { return false; }
 bool TEventHandler::SearchEntries(const TResponseTableEntry* entries, TEventInfo& info) {
   for (const TResponseTableEntry* entry = entries; entry->Dispatcher; ++entry) {
     if (entry->Msg != info.Msg) continue;
-    const bool keyed = entry->Msg == WM_COMMAND || entry->Msg == kChildCommandNotify || entry->Msg == kChildNotify;
+    const bool keyed = entry->Msg == WM_COMMAND || entry->Msg == kChildCommandNotify || entry->Msg == kChildNotify ||
+                       entry->Msg == kCommandEnable;
     if (keyed && entry->Id != info.Id) continue;
     info.Entry = entry;
     return true;
@@ -78,6 +79,18 @@ TWindow::TWindow(TWindow* parent, const char* title) : Title(title ? title : "")
   } else {
     Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     Attr.W = Attr.H = static_cast<int>(0x80000000u);  // the system's default size
+  }
+}
+
+void TWindow::Init(TWindow* parent, const char* title) {
+  if (title) Title = title;
+  if (parent == parent_ || handle_) return;
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    Attr.Style = WS_CHILD | WS_VISIBLE;
+    Attr.W = Attr.H = 0;
   }
 }
 

@@ -82,6 +82,8 @@ class TEventHandler {
 // would have done.
 inline constexpr UINT kChildCommandNotify = 0xC0DE0111;
 inline constexpr UINT kChildNotify = 0xC0DE004E;
+// Keyed by command id like WM_COMMAND: asks whether and how a command is available.
+inline constexpr UINT kCommandEnable = 0xC0DE0117;
 #define EV_NOTIFY_AT_CHILD(code, method) KS_EV_ENTRY(kChildCommandNotify, code, self.method(); return 0)
 #define EV_CHILD_NOTIFY(code, method) \
   KS_EV_ENTRY(kChildNotify, code, return self.method(*reinterpret_cast<NMHDR*>(lParam)))
@@ -201,6 +203,15 @@ class TWindow : virtual public TEventHandler {
   void EvClose();
   void EvDestroy();
   void EvSize(UINT sizeType, const TSize& size);
+
+ protected:
+  // For classes that share TWindow as a virtual base: the most derived class makes it with
+  // this constructor and a frame class names the parent and title through Init.
+  TWindow() : TWindow(nullptr, nullptr) {}
+
+ public:
+  // Names the parent and title of a window not made yet (a child's style follows the parent).
+  void Init(TWindow* parent, const char* title);
 
  protected:
   // After the handle exists: creates the auto-created children.
