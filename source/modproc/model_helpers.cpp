@@ -60,15 +60,6 @@ const PeriodConverterRegistration kYearToPeriod("GLYearString2Period", &GLYearSt
 
 }  // namespace
 
-OID_Firm GetFirmOID(const LString& firmName) {
-  FirmNameCursor firms;
-  firms.Restrict(FirmNameKey(firmName));
-  const DWORD count = firms.Items();
-  if (count == 0) throw Xfatal("GetFirmOID: Error - '" + firmName + "' doesn't exist - probably a robot issue");
-  if (count > 1) throw Xfatal("GetFirmOID: Error - '" + firmName + "' is not unique - probably a robot issue");
-  return std::as_const(firms)->ObjectId();
-}
-
 double ComputeY(const SCurve& curve, const double& x) { return curve.Y(x); }
 
 LString FloatList2Str(const FloatList& values) {

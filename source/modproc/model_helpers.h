@@ -36,7 +36,6 @@ WORD QRPQuarterString2Period(const LString& text);
 LString GLYearPeriod2String(const WORD& period);
 WORD GLYearString2Period(const LString& text);
 
-OID_Firm GetFirmOID(const LString& firmName);
 double ComputeY(const SCurve& curve, const double& x);
 LString FloatList2Str(const FloatList& values);
 

@@ -9,6 +9,7 @@
 #include "gen/model/fwdmodel_2.h"
 #include "model/scurve.h"
 #include "model/world.h"
+#include "modproc/model_functions.h"
 #include "standard/formatters.h"
 #include "support/debug_log_capture.h"
 #include "support/lstring_text.h"
