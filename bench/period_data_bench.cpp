@@ -8,12 +8,14 @@
 //
 // Counters beside the times, per iteration: the rows the creation inserts and the rows the
 // rollback removes on balance (counted over every model table; the rows of the period made
-// again are removed and inserted once more on top). The logic between the two phases is priced on its own by
+// again are removed and inserted once more on top), and per phase the table cursors' restricts,
+// inserts, updates and removes. The logic between the two phases is priced on its own by
 // logic_framework_bench (700 empty components).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "collect/database/database_cursor.h"
 #include "support/period_world.h"
 
 namespace {
@@ -48,8 +50,16 @@ void BM_CreateAndRollBackPeriod(benchmark::State& state) {
   double rollbackSeconds = 0;
   size_t inserted = 0;
   size_t removed = 0;
+  CursorOperationCounts createOps, rollbackOps;
+  auto add = [](CursorOperationCounts& sum, const CursorOperationCounts& from, const CursorOperationCounts& to) {
+    sum.restricts += to.restricts - from.restricts;
+    sum.inserts += to.inserts - from.inserts;
+    sum.updates += to.updates - from.updates;
+    sum.removes += to.removes - from.removes;
+  };
   for (auto _ : state) {
     const size_t before = CountAllRows();
+    const CursorOperationCounts atStart = CursorOperationTotals();
     const auto start = std::chrono::steady_clock::now();
     {
       PeriodData data(notifier);
@@ -59,12 +69,16 @@ void BM_CreateAndRollBackPeriod(benchmark::State& state) {
     const auto created = std::chrono::steady_clock::now();
     PeriodData::SetWorldNextPeriod(static_cast<short>(current + 1));
     state.PauseTiming();
+    const CursorOperationCounts afterCreate = CursorOperationTotals();
+    add(createOps, atStart, afterCreate);
     const size_t middle = CountAllRows();
+    const CursorOperationCounts beforeRollback = CursorOperationTotals();
     state.ResumeTiming();
     const auto rollbackStart = std::chrono::steady_clock::now();
     PeriodData(notifier).RollBack(1);
     const auto end = std::chrono::steady_clock::now();
     state.PauseTiming();
+    add(rollbackOps, beforeRollback, CursorOperationTotals());
     inserted += middle - before;
     removed += middle - CountAllRows();
     state.ResumeTiming();
@@ -75,6 +89,17 @@ void BM_CreateAndRollBackPeriod(benchmark::State& state) {
   state.counters["rollback_ms"] = benchmark::Counter(rollbackSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["inserts"] = benchmark::Counter(static_cast<double>(inserted), benchmark::Counter::kAvgIterations);
   state.counters["removed"] = benchmark::Counter(static_cast<double>(removed), benchmark::Counter::kAvgIterations);
+  const auto perIteration = [&](const char* name, std::uint64_t count) {
+    state.counters[name] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+  };
+  perIteration("create_restricts", createOps.restricts);
+  perIteration("create_cursor_inserts", createOps.inserts);
+  perIteration("create_updates", createOps.updates);
+  perIteration("create_removes", createOps.removes);
+  perIteration("rollback_restricts", rollbackOps.restricts);
+  perIteration("rollback_inserts", rollbackOps.inserts);
+  perIteration("rollback_updates", rollbackOps.updates);
+  perIteration("rollback_removes", rollbackOps.removes);
 }
 
 // Growth with firms x products at a short history, and with the history at one shape.

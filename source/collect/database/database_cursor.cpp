@@ -1,6 +1,7 @@
 // DatabaseCursor: back-end cursor operations through the table's database.
 #include "collect/database/database_cursor.h"
 
+#include <atomic>
 #include <typeinfo>
 
 #include "collect/database/base_db.h"
@@ -9,6 +10,24 @@
 #include "collect/dbbase/record_model.h"
 #include "standard/check.h"
 #include "standard/exceptions.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_cursorRestricts{0};
+std::atomic<std::uint64_t> g_cursorInserts{0};
+std::atomic<std::uint64_t> g_cursorUpdates{0};
+std::atomic<std::uint64_t> g_cursorRemoves{0};
+
+}  // namespace
+
+CursorOperationCounts CursorOperationTotals() {
+  CursorOperationCounts counts;
+  counts.restricts = g_cursorRestricts.load(std::memory_order_relaxed);
+  counts.inserts = g_cursorInserts.load(std::memory_order_relaxed);
+  counts.updates = g_cursorUpdates.load(std::memory_order_relaxed);
+  counts.removes = g_cursorRemoves.load(std::memory_order_relaxed);
+  return counts;
+}
 
 #define kSourcePath "source\\collect\\database\\dbcursor"
 
@@ -123,6 +142,7 @@ void DatabaseCursor::ToLast() {
 
 bool DatabaseCursor::Remove() {
   KS_REQUIRE(cursor != NULL);
+  g_cursorRemoves.fetch_add(1, std::memory_order_relaxed);
   Functions().Remove(cursor);
   return true;
 }
@@ -158,6 +178,7 @@ DWORD DatabaseCursor::Items() const {
 
 void DatabaseCursor::Restrict(const baseKey& k) {
   KS_REQUIRE(cursor != NULL);
+  g_cursorRestricts.fetch_add(1, std::memory_order_relaxed);
   Functions().Restrict(cursor, table->Fields(), k, false);
 }
 
@@ -191,6 +212,7 @@ const baseModel& DatabaseCursor::Get() const {
 
 void DatabaseCursor::Put(const baseModel& record, bool insert) {
   KS_REQUIRE(cursor != NULL);
+  (insert ? g_cursorInserts : g_cursorUpdates).fetch_add(1, std::memory_order_relaxed);
   Functions().Put(cursor, table->Fields(), record, insert);
 }
 

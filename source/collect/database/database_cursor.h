@@ -12,6 +12,7 @@
 // "cursor != NULL"; comparisons between unlike cursors raise `Xmsg`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "collect/containers/cursor_registry.h"
@@ -31,6 +32,17 @@ class KeyOid : public baseKey {
  private:
   OId value;
 };
+
+// How often the table cursors of the process have restricted, inserted, updated and removed,
+// since the process began: counters that benchmarks read around a piece of work (relaxed
+// atomic additions, so counts of other threads' work mix in).
+struct CursorOperationCounts {
+  std::uint64_t restricts = 0;
+  std::uint64_t inserts = 0;
+  std::uint64_t updates = 0;
+  std::uint64_t removes = 0;
+};
+CursorOperationCounts CursorOperationTotals();
 
 class DatabaseCursor : public VirtualCursor, public iCursorLink {
  public:
