@@ -221,3 +221,18 @@ const char* PredefinedClassName(WORD ordinal) {
     default: return "";
   }
 }
+
+DialogItemTemplate MakeDialogItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, int x, int y, int cx,
+                                  int cy) {
+  DialogItemTemplate item;
+  item.windowClass.isOrdinal = true;
+  item.windowClass.ordinal = classOrdinal;
+  item.text.text = text;
+  item.id = id;
+  item.style = style | WS_CHILD | WS_VISIBLE;
+  item.x = static_cast<std::int16_t>(x);
+  item.y = static_cast<std::int16_t>(y);
+  item.cx = static_cast<std::int16_t>(cx);
+  item.cy = static_cast<std::int16_t>(cy);
+  return item;
+}

@@ -70,3 +70,7 @@ DialogTemplate ReadDialogTemplate(const void* bytes, std::size_t size);
 std::vector<std::uint8_t> WriteDialogTemplate(const DialogTemplate& dialog);
 // The class name of a predefined class ordinal ("button", "edit", ...); empty when unknown.
 const char* PredefinedClassName(WORD ordinal);
+// A visible child control of a predefined class (by ordinal: 0x80 button ... 0x85 combo box)
+// for a template built in memory, at a place in dialog units.
+DialogItemTemplate MakeDialogItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, int x, int y, int cx,
+                                  int cy);

@@ -9,20 +9,6 @@
 
 namespace {
 
-DialogItemTemplate BoxItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, int x, int y, int cx, int cy) {
-  DialogItemTemplate item;
-  item.windowClass.isOrdinal = true;
-  item.windowClass.ordinal = classOrdinal;
-  item.text.text = text;
-  item.id = id;
-  item.style = style | WS_CHILD | WS_VISIBLE;
-  item.x = static_cast<std::int16_t>(x);
-  item.y = static_cast<std::int16_t>(y);
-  item.cx = static_cast<std::int16_t>(cx);
-  item.cy = static_cast<std::int16_t>(cy);
-  return item;
-}
-
 constexpr WORD kBoxButtonClass = 0x80, kBoxStaticClass = 0x82;
 
 }  // namespace
@@ -59,13 +45,13 @@ DialogTemplate MessageBoxTemplate(const char* text, const char* caption, UINT st
   const int textHeight = std::min(lines, 20) * 9;
   dialog.cx = static_cast<std::int16_t>(width);
   dialog.cy = static_cast<std::int16_t>(textHeight + 40);
-  dialog.items.push_back(BoxItem(kBoxStaticClass, static_cast<DWORD>(-1), body.c_str(), SS_LEFT | SS_NOPREFIX, 10, 10,
+  dialog.items.push_back(MakeDialogItem(kBoxStaticClass, static_cast<DWORD>(-1), body.c_str(), SS_LEFT | SS_NOPREFIX, 10, 10,
                                     width - 20, textHeight));
   const std::size_t defaultIndex = std::min<std::size_t>((style >> 8) & 0xF, buttons.size() - 1);
   int x = (width - buttonRow) / 2 + 2;
   for (std::size_t i = 0; i < buttons.size(); ++i, x += 54) {
     const DWORD kind = (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
-    dialog.items.push_back(BoxItem(kBoxButtonClass, static_cast<DWORD>(buttons[i].first), buttons[i].second, kind, x,
+    dialog.items.push_back(MakeDialogItem(kBoxButtonClass, static_cast<DWORD>(buttons[i].first), buttons[i].second, kind, x,
                                       textHeight + 20, 50, 14));
   }
   return dialog;

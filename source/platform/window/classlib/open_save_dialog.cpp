@@ -15,20 +15,6 @@ namespace {
 
 constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kListClass = 0x83, kComboClass = 0x85;
 
-DialogItemTemplate DialogItem(WORD classOrdinal, DWORD id, const char* text, DWORD style, int x, int y, int cx, int cy) {
-  DialogItemTemplate item;
-  item.windowClass.isOrdinal = true;
-  item.windowClass.ordinal = classOrdinal;
-  item.text.text = text;
-  item.id = id;
-  item.style = style | WS_CHILD | WS_VISIBLE;
-  item.x = static_cast<std::int16_t>(x);
-  item.y = static_cast<std::int16_t>(y);
-  item.cx = static_cast<std::int16_t>(cx);
-  item.cy = static_cast<std::int16_t>(cy);
-  return item;
-}
-
 DialogTemplate FileDialogTemplate(const char* caption, bool help) {
   DialogTemplate dialog;
   dialog.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -38,20 +24,20 @@ DialogTemplate FileDialogTemplate(const char* caption, bool help) {
   dialog.pointSize = 8;
   dialog.typeface = "MS Sans Serif";
   auto& items = dialog.items;
-  items.push_back(DialogItem(kStaticClass, static_cast<DWORD>(-1), "File &name:", SS_LEFT, 6, 6, 130, 9));
-  items.push_back(DialogItem(kEditClass, kFileNameEditId, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 16,
+  items.push_back(MakeDialogItem(kStaticClass, static_cast<DWORD>(-1), "File &name:", SS_LEFT, 6, 6, 130, 9));
+  items.push_back(MakeDialogItem(kEditClass, kFileNameEditId, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 16,
                              130, 12));
-  items.push_back(DialogItem(kListClass, kFileListId, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6,
+  items.push_back(MakeDialogItem(kListClass, kFileListId, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6,
                              32, 130, 92));
-  items.push_back(DialogItem(kStaticClass, static_cast<DWORD>(-1), "&Folders:", SS_LEFT, 144, 6, 130, 9));
-  items.push_back(DialogItem(kStaticClass, kFolderTextId, "", SS_LEFT | SS_NOPREFIX, 144, 17, 130, 9));
-  items.push_back(DialogItem(kListClass, kFolderListId, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 144, 32,
+  items.push_back(MakeDialogItem(kStaticClass, static_cast<DWORD>(-1), "&Folders:", SS_LEFT, 144, 6, 130, 9));
+  items.push_back(MakeDialogItem(kStaticClass, kFolderTextId, "", SS_LEFT | SS_NOPREFIX, 144, 17, 130, 9));
+  items.push_back(MakeDialogItem(kListClass, kFolderListId, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 144, 32,
                              130, 92));
-  items.push_back(DialogItem(kStaticClass, static_cast<DWORD>(-1), "Files of &type:", SS_LEFT, 6, 128, 130, 9));
-  items.push_back(DialogItem(kComboClass, kFilterComboId, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 138, 130, 60));
-  items.push_back(DialogItem(kButtonClass, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 144, 152, 40, 14));
-  items.push_back(DialogItem(kButtonClass, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 188, 152, 40, 14));
-  if (help) items.push_back(DialogItem(kButtonClass, kFileHelpButtonId, "&Help", BS_PUSHBUTTON | WS_TABSTOP, 232, 152, 40, 14));
+  items.push_back(MakeDialogItem(kStaticClass, static_cast<DWORD>(-1), "Files of &type:", SS_LEFT, 6, 128, 130, 9));
+  items.push_back(MakeDialogItem(kComboClass, kFilterComboId, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 138, 130, 60));
+  items.push_back(MakeDialogItem(kButtonClass, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 144, 152, 40, 14));
+  items.push_back(MakeDialogItem(kButtonClass, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 188, 152, 40, 14));
+  if (help) items.push_back(MakeDialogItem(kButtonClass, kFileHelpButtonId, "&Help", BS_PUSHBUTTON | WS_TABSTOP, 232, 152, 40, 14));
   return dialog;
 }
 
