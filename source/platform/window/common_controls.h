@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "platform/window/controls.h"
 #include "platform/window/gdi.h"
 #include "platform/window/icons.h"
 #include "platform/window/win_types.h"
@@ -55,10 +56,6 @@ struct tagNMLVCUSTOMDRAW {
 };
 using NMLVCUSTOMDRAW = tagNMLVCUSTOMDRAW;
 
-// Scroll requests of WM_VSCROLL (LOWORD of WPARAM; the position in HIWORD for the thumb).
-inline constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
-inline constexpr WORD SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
-                      SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
 
 // ---- header control
 

@@ -10,6 +10,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace controls {
 
@@ -70,5 +71,6 @@ void RegisterStandardControls() {
     controls::RegisterControlClass("edit", EditProcedure);
     controls::RegisterControlClass("listbox", ListBoxProcedure);
     controls::RegisterControlClass("combobox", ComboBoxProcedure);
+    controls::RegisterControlClass("scrollbar", ScrollBarProcedure);
   });
 }

@@ -63,6 +63,30 @@ inline constexpr LRESULT CB_ERR = -1;
 inline constexpr WORD CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_EDITCHANGE = 5,
                       CBN_EDITUPDATE = 6, CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10;
 
+// Scroll requests of WM_VSCROLL (LOWORD of WPARAM; the position in HIWORD for the thumb).
+inline constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
+inline constexpr WORD SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+                      SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
+
+// Scroll bar styles, messages and the scroll information they exchange. A scroll bar tells its
+// parent the user's requests by WM_HSCROLL / WM_VSCROLL (SB_ codes, common_controls.h) with its
+// handle as LPARAM, ending each with SB_ENDSCROLL; it moves its thumb only when told (SBM_SETPOS,
+// SBM_SETSCROLLINFO), except while the user drags it.
+inline constexpr DWORD SBS_HORZ = 0x0, SBS_VERT = 0x1;
+inline constexpr UINT SBM_SETPOS = 0x00E0, SBM_GETPOS = 0x00E1, SBM_SETRANGE = 0x00E2, SBM_GETRANGE = 0x00E3,
+                      SBM_SETRANGEREDRAW = 0x00E6, SBM_SETSCROLLINFO = 0x00E9, SBM_GETSCROLLINFO = 0x00EA;
+inline constexpr UINT SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_TRACKPOS = 0x10, SIF_ALL = 0x17;
+struct tagSCROLLINFO {
+  UINT cbSize = sizeof(tagSCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0;
+  int nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;
+};
+using SCROLLINFO = tagSCROLLINFO;
+
 // Owner-drawn buttons ask their parent to draw them.
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10;
@@ -80,7 +104,8 @@ struct tagDRAWITEMSTRUCT {
 };
 using DRAWITEMSTRUCT = tagDRAWITEMSTRUCT;
 
-// Registers the classes "button", "static", "edit", "listbox" and "combobox" (once; any thread).
+// Registers the classes "button", "static", "edit", "listbox", "combobox" and "scrollbar" (once;
+// any thread).
 void RegisterStandardControls();
 // The window's text as a string.
 std::string GetWindowTextString(HWND window);

@@ -119,3 +119,68 @@ std::string TComboBox::GetString(int index) const {
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
+
+// ---- scroll bar
+
+TScrollBar::TScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool isHScrollBar)
+    : TControl(parent, id, nullptr, x, y, w, h) {
+  Attr.Style = (Attr.Style & ~WS_TABSTOP) | (isHScrollBar ? SBS_HORZ : SBS_VERT);
+}
+
+DEFINE_RESPONSE_TABLE1(TScrollBar, TControl)
+EV_MESSAGE(WM_HSCROLL, EvScroll),
+EV_MESSAGE(WM_VSCROLL, EvScroll),
+END_RESPONSE_TABLE;
+
+void TScrollBar::SetupWindow() {
+  TControl::SetupWindow();
+  ::SendMessage(GetHandle(), SBM_SETRANGE, static_cast<WPARAM>(min_), max_);
+  ::SendMessage(GetHandle(), SBM_SETPOS, static_cast<WPARAM>(position_), 1);
+}
+
+void TScrollBar::SetRange(int minValue, int maxValue) {
+  min_ = minValue;
+  max_ = std::max(minValue, maxValue);
+  position_ = std::clamp(position_, min_, max_);
+  if (GetHandle()) ::SendMessage(GetHandle(), SBM_SETRANGEREDRAW, static_cast<WPARAM>(min_), max_);
+}
+
+void TScrollBar::GetRange(int& minValue, int& maxValue) const {
+  minValue = min_;
+  maxValue = max_;
+}
+
+int TScrollBar::GetPosition() const {
+  return GetHandle() ? static_cast<int>(::SendMessage(GetHandle(), SBM_GETPOS, 0, 0)) : position_;
+}
+
+void TScrollBar::SetPosition(int position) {
+  position_ = std::clamp(position, min_, max_);
+  if (GetHandle()) ::SendMessage(GetHandle(), SBM_SETPOS, static_cast<WPARAM>(position_), 1);
+  position_ = GetPosition();
+}
+
+int TScrollBar::DeltaPos(int delta) {
+  const int before = GetPosition();
+  SetPosition(before + delta);
+  return GetPosition() - before;
+}
+
+void TScrollBar::HandleScroll(WORD code, int thumbPosition) {
+  switch (code) {
+    case SB_LINEUP: DeltaPos(-LineMagnitude); break;
+    case SB_LINEDOWN: DeltaPos(LineMagnitude); break;
+    case SB_PAGEUP: DeltaPos(-PageMagnitude); break;
+    case SB_PAGEDOWN: DeltaPos(PageMagnitude); break;
+    case SB_TOP: SetPosition(min_); break;
+    case SB_BOTTOM: SetPosition(max_); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetPosition(thumbPosition); break;
+    default: break;
+  }
+}
+
+LRESULT TScrollBar::EvScroll(WPARAM wParam, LPARAM) {
+  HandleScroll(LOWORD(wParam), static_cast<std::int16_t>(HIWORD(wParam)));
+  return 0;
+}

@@ -154,3 +154,36 @@ class TComboBox : public TControl {
     return GetHandle() ? static_cast<int>(::SendMessage(GetHandle(), message, wParam, lParam)) : static_cast<int>(CB_ERR);
   }
 };
+
+// A scroll bar that moves its own thumb: the parent hands it its scroll requests (a window
+// passes scroll messages from a child scroll bar on to the bar's object when its own table has
+// no entry for them), and the bar moves by a line, a page, to an end or to the thumb.
+class TScrollBar : public TControl {
+ public:
+  TScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool isHScrollBar);
+  TScrollBar(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+  const char* GetClassName() override { return "scrollbar"; }
+
+  void SetRange(int minValue, int maxValue);
+  void GetRange(int& minValue, int& maxValue) const;
+  int GetPosition() const;
+  void SetPosition(int position);
+  // Moves by `delta` within the range; answers the distance moved.
+  int DeltaPos(int delta);
+  // Handles one scroll request (an SB_ code, with the thumb position for the thumb codes).
+  void HandleScroll(WORD code, int thumbPosition);
+
+  int LineMagnitude = 1;
+  int PageMagnitude = 10;
+
+  DECLARE_RESPONSE_TABLE(TScrollBar);
+  LRESULT EvScroll(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+};

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/window/controls.h"
 #include "system/message_loop.h"
 
 // Windows of the library share one procedure per class; the procedure finds the object by
@@ -209,11 +210,19 @@ LRESULT TWindow::OwnProcessing(UINT msg, WPARAM wParam, LPARAM lParam) {
   TEventInfo info(msg, msg == WM_COMMAND ? LOWORD(wParam) : 0);
   if (Find(info))
     result = Dispatch(info, wParam, lParam);
+  else if (TWindow* bar = ScrollingChild(msg, lParam))
+    result = bar->WindowProc(msg, wParam, lParam);
   else
     result = DefaultProcessing();
   current_.pop_back();
   if (current_.empty() && deletePending_) delete this;
   return result;
+}
+
+TWindow* TWindow::ScrollingChild(UINT msg, LPARAM lParam) const {
+  if ((msg != WM_HSCROLL && msg != WM_VSCROLL) || !lParam) return nullptr;
+  TWindow* child = FromHandle(reinterpret_cast<HWND>(lParam));
+  return child != this ? child : nullptr;
 }
 
 bool TWindow::OfferToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer) {

@@ -239,8 +239,10 @@ class TWindow : virtual public TEventHandler {
   };
   // Hands a child's notification to the child object's table; false when it has no entry.
   bool OfferToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer);
-  // The window's own table, else its default processing.
+  // The window's own table, else (for a scroll message from a child with an object) the child's
+  // handling, else its default processing.
   LRESULT OwnProcessing(UINT msg, WPARAM wParam, LPARAM lParam);
+  TWindow* ScrollingChild(UINT msg, LPARAM lParam) const;
   std::vector<Current> current_;
   bool deletePending_ = false;
 };
