@@ -25,7 +25,7 @@ using model_rows::RowOf;
 
 namespace {
 
-// Where a specification lies within reach of the spend curve: a distance fraction at or below
+// Where a design lies within reach of the spend curve: a distance fraction at or below
 // the best reachable one counts as a tenth of the way from it to the rim.
 constexpr double kFractionFloorShare = 0.1;
 // A cost at or below the segment's minimum counts as 10% above it.
@@ -49,7 +49,7 @@ struct DesignPoint {
 
 double Distance(const DesignPoint& a, const DesignPoint& b) { return std::hypot(a.style - b.style, a.tech - b.tech); }
 
-// The point at distance r from the ideal point: towards the origin for fixed specifications,
+// The point at distance r from the ideal point: towards the origin for a fixed design,
 // else in a random direction of the lower-left quarter.
 DesignPoint GeneratedPoint(const DesignPoint& ideal, double r, bool fixedSpecs) {
   double angle = std::numbers::pi;
@@ -186,8 +186,8 @@ void LiteKelkPeriodSteps::CreateLiteDecisionData() {
       const bool qualifies = forSegment == segmentPeriod.Segment_OID() ||
                              (!::Valid(forSegment) && PointInSegment(segmentPeriod, attribs));
       if (!qualifies) continue;
-      for (const auto& [spec, cost] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}})
-        CreateImprovementProject(decision.Product_OID(), projectOID, target, spec, cost);
+      for (const auto& [design, cost] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}})
+        CreateImprovementProject(decision.Product_OID(), projectOID, target, design, cost);
     }
   }
 

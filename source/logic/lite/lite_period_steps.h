@@ -10,7 +10,7 @@
 //      the segment's ideal point, or copied from the firm's best project for the segment when
 //      that one is worth more;
 //   2. improvement projects: for every product decision of the new period and every segment its
-//      project serves, a specification improvement, a cost improvement and both together;
+//      project serves, a design improvement, a cost improvement and both together;
 //   3. the planned production of every product with demand is limited to the product's maximum
 //      production, rounded to three significant figures.
 // `DeleteLiteDecisionData` runs after the ordinary removal and removes every project decision of
@@ -43,7 +43,7 @@ class LiteKelkPeriodSteps {
                                 const OID_SegmentPeriod& forSegmentPeriodOID, const bool& doSpecImprovement,
                                 const bool& doCostImprovement);
 
-  // The specification spend that reaches the point's distance from the segment's ideal point in
+  // The design spend that reaches the point's distance from the segment's ideal point in
   // the period, and the cost spend that reaches the prime cost.
   static double SpecSpendForPoint(const double& style, const double& tech, const OID_Segment& segmentOID,
                                   const short& period);

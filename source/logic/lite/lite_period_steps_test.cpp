@@ -21,9 +21,9 @@ constexpr short kOld = 4;
 constexpr short kNew = 5;
 
 // One industry with research curves, one segment of radius 10 with its ideal point at (6, 8) in
-// both periods, a best specification index 0.9 (a = 0.1) and prime costs from 20 to 100
+// both periods, a best design index 0.9 (a = 0.1) and prime costs from 20 to 100
 // (m = 0.2), and one project template in each period (index 0.5, cost 60, capacity 2,
-// investment 1000, fixed specifications, stub "S").
+// investment 1000, fixed design, stub "S").
 class LitePeriodTest : public testing_support::ModelEntityTest {
  protected:
   void SetUp() override {
@@ -175,8 +175,8 @@ TEST_F(LitePeriodTest, ImprovementProjectsOfEachProductsProject) {
   SegmentPeriodSegmentCursor target;
   target.Restrict(SegmentPeriodSegmentKey(segment, kNew));
   const OID_SegmentPeriod targetPeriod = std::as_const(target)->ObjectId();
-  for (const auto& [spec, cost] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}})
-    steps.CreateImprovementProject(product, project, targetPeriod, spec, cost);
+  for (const auto& [design, cost] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}})
+    steps.CreateImprovementProject(product, project, targetPeriod, design, cost);
 
   const std::vector<ProjectDecision> rows = NewProjectDecisions();
   ASSERT_EQ(rows.size(), 3u);
@@ -184,7 +184,7 @@ TEST_F(LitePeriodTest, ImprovementProjectsOfEachProductsProject) {
     const char* name;
     double expenditure, style, tech, targetCost;
   };
-  // The specification moves (5, 7) towards (6, 8) by what a spend of 100 buys on the curve; the
+  // The design moves (5, 7) towards (6, 8) by what a spend of 100 buys on the curve; the
   // cost falls to 100 x (1 / ((5 + 495 + 100) x 0.02) + 0.2).
   const Expected expected[] = {
       {"Bee_Spec_5", 100, 5.011649496414974, 7.011649496414974, 30},

@@ -39,16 +39,12 @@ RECT HeaderItemRect(HWND window, const HeaderState& state, std::size_t index) {
 
 LRESULT HeaderCustomDraw(HWND window, HDC dc, DWORD stage, const RECT& rect, std::size_t item, LPARAM data) {
   NMCUSTOMDRAW draw;
-  draw.hdr.hwndFrom = window;
-  draw.hdr.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-  draw.hdr.code = NM_CUSTOMDRAW;
   draw.dwDrawStage = stage;
   draw.hdc = dc;
   draw.rc = rect;
   draw.dwItemSpec = item;
   draw.lItemlParam = data;
-  HWND parent = GetParent(window);
-  return parent ? SendMessage(parent, WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)) : 0;
+  return controls::NotifyParent(window, draw.hdr, NM_CUSTOMDRAW);
 }
 
 void PaintHeaderItem(HDC dc, const HeaderState& state, const HeaderItem& item, RECT rect) {
@@ -135,12 +131,8 @@ LRESULT HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         const RECT rect = HeaderItemRect(window, *state, i);
         if (x < rect.left || x >= rect.right) continue;
         NMHEADER click;
-        click.hdr.hwndFrom = window;
-        click.hdr.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-        click.hdr.code = HDN_ITEMCLICKA;
         click.iItem = static_cast<int>(i);
-        if (HWND parent = GetParent(window))
-          SendMessage(parent, WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+        controls::NotifyParent(window, click.hdr, HDN_ITEMCLICKA);
         break;
       }
       return 0;

@@ -20,7 +20,7 @@ RichCharFormat RtfFormat(const char* face, int halfPoints, bool bold = false, bo
 
 }  // namespace
 
-// Written by hand after the RTF specification's own examples: a font table with a default
+// Written by hand after the published RTF format's own examples: a font table with a default
 // font, a colour table with the automatic first entry, an ignored information group, an
 // optional destination, escaped and Unicode characters, bullets and alignment.
 TEST(Rtf, AHandWrittenDocumentIsReadAsTheSpecificationDescribes) {

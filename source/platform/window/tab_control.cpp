@@ -72,15 +72,10 @@ void TabAdjust(HWND window, const TabState& state, bool larger, RECT& rect) {
 void TabUserSelect(HWND window, TabState& state, int index) {
   if (index < 0 || index >= static_cast<int>(state.items.size()) || index == state.selected) return;
   NMHDR notice;
-  notice.hwndFrom = window;
-  notice.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-  notice.code = TCN_SELCHANGING;
-  HWND parent = GetParent(window);
-  if (parent && SendMessage(parent, WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice)) != 0) return;
+  if (controls::NotifyParent(window, notice, TCN_SELCHANGING) != 0) return;
   state.selected = index;
   InvalidateRect(window, nullptr, true);
-  notice.code = TCN_SELCHANGE;
-  if (parent) SendMessage(parent, WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+  controls::NotifyParent(window, notice, TCN_SELCHANGE);
 }
 
 void PaintTabs(HWND window, HDC dc, TabState& state) {

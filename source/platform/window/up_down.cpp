@@ -56,13 +56,10 @@ void UpDownStep(HWND window, UpDownState& state, int direction) {
   UpDownReadBuddy(state, window, current);
   const int delta = state.upper >= state.lower ? direction : -direction;
   NMUPDOWN notice;
-  notice.hdr.hwndFrom = window;
-  notice.hdr.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID(window));
-  notice.hdr.code = UDN_DELTAPOS;
   notice.iPos = current;
   notice.iDelta = delta;
+  if (controls::NotifyParent(window, notice.hdr, UDN_DELTAPOS) != 0) return;
   HWND parent = GetParent(window);
-  if (parent && SendMessage(parent, WM_NOTIFY, notice.hdr.idFrom, reinterpret_cast<LPARAM>(&notice)) != 0) return;
   const int low = std::min(state.lower, state.upper), high = std::max(state.lower, state.upper);
   int next = current + notice.iDelta;
   if (next < low || next > high) {
