@@ -81,8 +81,7 @@ StaffWorkload CapacityCalcs::Workload() {
 }
 
 void CapacityCalcs::StoreStaff(const StaffSplit& split) {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.AdminStaff(split.admin);
   out.MarketingStaff(split.marketing);
@@ -110,8 +109,7 @@ bool CapacityCalcsGL::Recalc() {
   const Industry industry = std::as_const(industryCursor)();
   FirmPeriod fp;
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
     fp = std::as_const(cur)();
   }
   const StaffWorkload work = Workload();
@@ -137,8 +135,7 @@ bool CapacityCalcsGL::Recalc() {
     ThrowXmsg("CapacityCalcsGL: last period's plant is negative (prevPlantSCU >= 0.0)");
   const double capacity = FiniteField(std::sqrt(workerCapacity) * std::sqrt(prevPlantSCU), kCapacityName,
                                       "TheoreticalCapacity");
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TheoreticalCapacity(capacity);
   cur.Update();
   return true;
@@ -162,8 +159,7 @@ bool CapacityCalcsLiteKelk::Recalc() {
   const Industry industry = std::as_const(industryCursor)();
   FirmPeriod fp;
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
     fp = std::as_const(cur)();
   }
   const StaffWorkload work = Workload();
@@ -187,8 +183,7 @@ bool CapacityCalcsLiteKelk::Recalc() {
                                          "TheoreticalCapacity");
   if (!(capacitySCU >= 0))
     ThrowXmsg("CapacityCalcsLiteKelk: more plant is sold than there is (capacitySCU >= 0)");
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TheoreticalCapacity(capacitySCU);
   cur().PlantSCU(capacitySCU);
   cur.Update();

@@ -133,8 +133,7 @@ bool CapitalTransferCalcs::Recalc() {
       owned.Update();
     }
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.OwnedCoSharesPurchased(purchased);
   out.OwnedCoSharesSoldBack(soldBack);
@@ -182,8 +181,7 @@ bool TakeOverCalcs::Recalc() {
     holding().TakeoverPremium(p.premium);
     holding.Update();
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TakeoverBids(bids);
   cur().TakeoverPremium(premiumTotal);
   cur.Update();
@@ -235,8 +233,7 @@ bool SellCompanyCalcs::Recalc() {
     h.Sold(true);
     holding.Update();
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.OwnedCoSalesRealisation(value);
   out.OwnedCoTotalValue(out.OwnedCoTotalValue() - value);

@@ -47,8 +47,7 @@ void DepreciationCalcs::BookPlant(bool withIndices) {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto prev = previousDoc.FirmPeriodCursor(firm);
   prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   const FirmPeriod& in = std::as_const(cur)();
 
   PlantBook book;
@@ -160,8 +159,7 @@ bool DepreciationCalcsQRP::Recalc() {
     gain += book.gain;
     loss += book.loss;
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.AccumulatedDepreciation(accumulated);
   out.Depreciation(depreciation);

@@ -86,8 +86,7 @@ bool MotivationCalcsGL::Recalc() {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto prev = previousDoc.FirmPeriodCursor(firm);
   prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   const SCurves curves(doc->Period(), OID_Industry(industry));
   const SCurve training = curves.TrainingCurve();
 

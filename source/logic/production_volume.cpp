@@ -419,8 +419,7 @@ bool ProductionVolumeCalcsTNC::Recalc() {
   industryCursor.ToFirst();
   const double industryResponsiveness = industryCursor->DemandResponsiveness();
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
   }
   const bool robot = RobotControlled(firm, doc->Period());
   for (ProductPeriod thisProduct : LiveProducts(doc, firm)) {
@@ -461,8 +460,7 @@ bool ProductionVolumeCalcsSWCK::Recalc() {
   worldCursor.ToFirst();
   const std::int16_t weeksPerYear = worldCursor->WeeksPerYear();
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
   }
   for (ProductPeriod thisProduct : LiveProducts(doc, firm)) {
     const OID_Product productId(thisProduct.Product_OID());

@@ -67,8 +67,7 @@ bool QualityCalcsGL::Recalc() {
   const FirmPeriod prev = prevCursor();
   const double qualityMod = QualityModOf(doc, firm, kQualityName);
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).QualSysCurve();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod copy = std::as_const(cur)();
 
   // Plant bought last period brings no quality systems.
@@ -122,8 +121,7 @@ bool QualityCalcsLiteKelk::Recalc() {
   const FirmPeriod prev = prevCursor();
   const double qualityMod = QualityModOf(doc, firm, kLiteQualityName);
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).QualSysCurve();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod copy = std::as_const(cur)();
 
   copy.AccumulatedQualitySys(FiniteField(
@@ -145,8 +143,7 @@ QualityCalcsTNC::QualityCalcsTNC(LogicDoc* doc, const StringList& paramTypes, co
     : QualityCalcs(doc, "QualityCalcsTNC", paramTypes, oids) {}
 
 bool QualityCalcsTNC::Recalc() {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   return true;
 }
 
@@ -166,8 +163,7 @@ bool EfficiencyCalcsLiteKelk::Recalc() {
   const auto prevCursor = PreviousFirmPeriod();
   const FirmPeriod prev = prevCursor();
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).EfficiencyCurve();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod copy = std::as_const(cur)();
 
   copy.AccumulatedEffic(FiniteField(
@@ -191,8 +187,7 @@ ProductQualityCalcsGL::ProductQualityCalcsGL(LogicDoc* doc, const StringList& pa
 bool ProductQualityCalcsGL::Recalc() {
   double quality = 0;
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
     quality = FiniteField(cur->QualityIndex(), "ProductQualityCalcsGL", "QualityIndex");
   }
   std::vector<OID_Product> products;

@@ -261,8 +261,7 @@ bool CapacityCalcsQRP::Recalc() {
   }
   double externalDefectRate = 0;
   {
-    auto cur = doc->FirmPeriodCursor(firm);
-    cur.ToFirst();
+    auto cur = CurrentFirmPeriod();
     cur().CapacityLeaseCost(FiniteField(leaseCost, kServiceCapacityName, "CapacityLeaseCost"));
     cur.Update();
     externalDefectRate = cur->ExternalDefectRate();

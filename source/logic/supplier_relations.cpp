@@ -43,8 +43,7 @@ bool SupplierRelationsCalcs::Recalc() {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto prev = previousDoc.FirmPeriodCursor(firm);
   prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   const double level = FiniteField(std::as_const(cur)->SupplierRelations() +
                                        (1 - world->SuppRelations()) * prev->AccumulatedSupRelations(),
                                    kSupplierName, "AccumulatedSupRelations");
@@ -75,8 +74,7 @@ bool SupplierRelationsCalcsGL::Recalc() {
   RawMaterialStockout(noStockLoss, fourWeekLoss, 0, 0, 0);
 
   SupplierRelationsCalcs::Recalc();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   const double stockout = FiniteField(
       RawMaterialStockout(noStockLoss, fourWeekLoss, std::as_const(cur)->SupplierRelationsIndex(),
                           std::as_const(cur)->RawMaterialsInvWeeks(), shock),

@@ -106,8 +106,7 @@ bool TrainingCalcsGL::Recalc() {
   const Industry industry = std::as_const(industryCursor)();
   const SCurve curve = SCurves(doc->Period(), OID_Industry(industryCursor)).TrainingCurve();
 
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   // Every result is set on a copy, which later steps read, and stored once all are checked.
   FirmPeriod copy = std::as_const(cur)();
   TrainWorkforce(copy, prev, industry, trainingMod, world, curve, kTrainingName);
@@ -168,8 +167,7 @@ bool TrainingCalcsQRP::Recalc() {
     cur() = copy;
     cur.Update();
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   FirmPeriod& out = cur();
   out.TrainingExpenses(FiniteField(expenses, kStaffTrainingName, "TrainingExpenses"));
   out.WorkforceChangeCost(FiniteField(changeCost, kStaffTrainingName, "WorkforceChangeCost"));

@@ -150,8 +150,7 @@ MBrandCalcs::MBrandCalcs(LogicDoc* doc, const StringList& paramTypes, const OIDL
     : FirmCalcs(doc, "MBrandCalcs", paramTypes, oids) {}
 
 bool MBrandCalcs::Recalc() {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto old = previousDoc.FirmPeriodCursor(firm);
   old.ToFirst();
@@ -283,8 +282,7 @@ bool MAdvertCostCalcs::Recalc() {
     advertising += std::as_const(products)->Advertising();
     agency += std::as_const(products)->AgencyCost();
   }
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TotalAdvertising(FiniteField(advertising, "MAdvertCostCalcs", "TotalAdvertising"));
   cur().TotalAgencyCost(FiniteField(agency, "MAdvertCostCalcs", "TotalAgencyCost"));
   cur.Update();

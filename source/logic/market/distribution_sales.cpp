@@ -100,8 +100,7 @@ bool DistributionSalesAndCostCalcs::Recalc() {
   }
 
   // 3.
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TotalDistributionCost(FiniteField(total, kDistributionSalesName, "TotalDistributionCost"));
   cur.Update();
   return true;

@@ -63,8 +63,7 @@ bool LeadTimeCalcsGL::Recalc() {
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto prev = previousDoc.FirmPeriodCursor(firm);
   prev.ToFirst();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   auto industry = doc->IndustryCursor();
   industry.ToFirst();
   auto world = doc->WorldCursor();

@@ -126,8 +126,7 @@ void PerformanceEvaluationCalcs::Init() {
 }
 
 void PerformanceEvaluationCalcs::Evaluate() {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   LogicDoc previousDoc = doc->PreviousPeriodDoc();
   auto old = previousDoc.FirmPeriodCursor(firm);
   old.ToFirst();
@@ -173,8 +172,7 @@ PerformanceEvaluationCalcsGL::PerformanceEvaluationCalcsGL(LogicDoc* doc, const 
     : PerformanceEvaluationCalcs(doc, "PerformanceEvaluationCalcsGL", paramTypes, oids) {}
 
 bool PerformanceEvaluationCalcsGL::Recalc() {
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   trainingSpend = TrainingSpendOf(*std::as_const(cur));
   Evaluate();
   return true;

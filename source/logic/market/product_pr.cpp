@@ -166,8 +166,7 @@ bool ProductPRCostCalcs::Recalc() {
   double total = 0.0;
   for (auto products = doc->FirmProductsCursor(firm); products.Valid(); products++)
     if (!std::as_const(products)->IsDeleted()) total += std::as_const(products)->PublicRelations();
-  auto cur = doc->FirmPeriodCursor(firm);
-  cur.ToFirst();
+  auto cur = CurrentFirmPeriod();
   cur().TotalProdPRExpenditure(FiniteField(total, "ProductPRCostCalcs", "TotalProdPRExpenditure"));
   cur.Update();
   return true;
